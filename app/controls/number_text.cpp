@@ -1,0 +1,98 @@
+#include "app/controls/number_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view skip_blanks(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && is_blank(text[i]))
+        ++i;
+    return text.substr(i);
+}
+
+} // namespace
+
+bool scan_double(std::string_view text, double& value)
+{
+    text = skip_blanks(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars takes no sign of its own and wants a digit or a point first.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return false;
+    double v = 0.0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), v,
+                                  std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        v = HUGE_VAL;
+    } else if (result.ec != std::errc()) {
+        return false;
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+bool scan_int(std::string_view text, int& value)
+{
+    text = skip_blanks(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    long long v = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            break;
+        v = v * 10 + (c - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int text_to_int(std::string_view text)
+{
+    int v = 0;
+    return scan_int(text, v) ? v : 0;
+}
+
+double text_to_double(std::string_view text)
+{
+    double v = 0.0;
+    return scan_double(text, v) ? v : 0.0;
+}
+
+std::string format_fixed(double value)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (result.ec != std::errc())
+        return "0.000000";
+    return std::string(buffer, result.ptr);
+}
+
+std::string format_int(int value)
+{
+    return std::to_string(value);
+}

@@ -1,0 +1,200 @@
+#include "app/controls/num_char_rules.h"
+#include "app/controls/num_edit_model.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CNumEditModel float_model(int min, int max, double offset, double scale)
+{
+    CNumEditModel m;
+    m.SetFloatMode(true);
+    m.SetScale(offset, scale);
+    m.SetRange(min, max);
+    return m;
+}
+
+TEST(NumEditModel, FloatPositionGivesScaledValue)
+{
+    // Ground size: positions 1..100, offset 10, scale 100.
+    CNumEditModel m = float_model(1, 100, 10.0, 100.0);
+    m.SetPos(1);
+    EXPECT_DOUBLE_EQ(m.GetValue(), 110.0);
+    m.SetPos(100);
+    EXPECT_DOUBLE_EQ(m.GetValue(), 10010.0);
+    EXPECT_EQ(m.Text(), "10010.000000");
+}
+
+TEST(NumEditModel, ValueToPositionTable)
+{
+    struct Case {
+        double value;
+        double expectValue;
+        int expectPos;
+    };
+    // Angles: positions 0..360, offset -180, scale 1.
+    const Case cases[] = {
+        {0.0, 0.0, 180},       {-180.0, -180.0, 0}, {180.0, 180.0, 360}, {200.0, 180.0, 360},
+        {-500.0, -180.0, 0},   {10.4, 10.4, 190},   {10.5, 10.5, 191},   {-0.6, -0.6, 179},
+    };
+    for (const Case& c : cases) {
+        CNumEditModel m = float_model(0, 360, -180.0, 1.0);
+        m.SetValue(c.value);
+        EXPECT_DOUBLE_EQ(m.GetValue(), c.expectValue) << c.value;
+        EXPECT_EQ(m.GetPos(), c.expectPos) << c.value;
+    }
+}
+
+TEST(NumEditModel, FloatBetweenStepsStaysAsTypedAndEdgesAreNotRewritten)
+{
+    CNumEditModel m = float_model(0, 100, 0.0, 0.01);
+    EXPECT_FALSE(m.Commit("0.555"));
+    EXPECT_DOUBLE_EQ(m.GetValue(), 0.555);
+    EXPECT_EQ(m.GetPos(), 56);
+    EXPECT_FALSE(m.Commit("1.0"));  // exactly the maximum value
+    EXPECT_FALSE(m.Commit("0"));    // exactly the minimum value
+    EXPECT_TRUE(m.Commit("1.5"));
+    EXPECT_EQ(m.Text(), "1.000000");
+}
+
+TEST(NumEditModel, IntegerClampsOnlyWhenCommitted)
+{
+    CNumEditModel m;
+    m.SetRange(6, 24);
+    m.SetPos(8);
+    // Typing "12" passes through "1", which is below the minimum: the model
+    // follows with the minimum but the text is not forced yet.
+    m.Typed("1");
+    EXPECT_EQ(m.GetPos(), 6);
+    m.Typed("12");
+    EXPECT_EQ(m.GetPos(), 12);
+    EXPECT_FALSE(m.Commit("12"));
+    EXPECT_EQ(m.GetPos(), 12);
+
+    struct Case {
+        const char* text;
+        bool rewrite;
+        int pos;
+    };
+    const Case cases[] = {{"30", true, 24}, {"2", true, 6},  {"", true, 6},   {"-", true, 6},
+                          {"abc", true, 6}, {" 7", false, 7}, {"+9", false, 9}, {"15x", false, 15}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.Commit(c.text), c.rewrite) << c.text;
+        EXPECT_EQ(m.GetPos(), c.pos) << c.text;
+    }
+}
+
+TEST(NumEditModel, EmptyTextCountsAsZeroInsideTheRange)
+{
+    CNumEditModel m;
+    m.SetRange(0, 100);
+    m.SetPos(40);
+    EXPECT_FALSE(m.Commit(""));
+    EXPECT_EQ(m.GetPos(), 0);
+}
+
+// Holding an arrow key with the spin button's default table: steps of 1 for
+// two seconds, then 5 snapped to multiples of 5, after five seconds 20
+// snapped to multiples of 20.
+TEST(NumEditModel, ArrowKeysAccelerateWithTheClock)
+{
+    uint32_t now = 1000;
+    CNumEditModel m([&now] { return now; });
+    m.SetRange(0, 1000);
+    m.SetAccel(default_spin_accel());
+    m.SetPos(3);
+
+    EXPECT_TRUE(m.ArrowKey(true));
+    EXPECT_EQ(m.GetPos(), 4);
+    now += 1999;
+    m.ArrowKey(true);
+    EXPECT_EQ(m.GetPos(), 5);
+    now += 1;  // two seconds held
+    m.ArrowKey(true);
+    EXPECT_EQ(m.GetPos(), 10);
+    m.ArrowKey(true);
+    EXPECT_EQ(m.GetPos(), 15);
+    now += 3000;  // five seconds held
+    m.ArrowKey(true);
+    EXPECT_EQ(m.GetPos(), 20);
+    m.ArrowKey(true);
+    EXPECT_EQ(m.GetPos(), 40);
+
+    // Releasing starts a new hold with steps of 1 again.
+    m.KeyReleased();
+    m.SetPos(47);
+    m.ArrowKey(false);
+    EXPECT_EQ(m.GetPos(), 46);
+    now += 6000;
+    m.ArrowKey(false);
+    EXPECT_EQ(m.GetPos(), 40);
+    m.ArrowKey(false);
+    EXPECT_EQ(m.GetPos(), 20);
+}
+
+TEST(NumEditModel, ArrowKeysStopAtTheLimits)
+{
+    uint32_t now = 0;
+    CNumEditModel m([&now] { return now; });
+    m.SetRange(0, 30);
+    m.SetAccel(default_spin_accel());
+    m.SetPos(30);
+    EXPECT_FALSE(m.ArrowKey(true));
+    EXPECT_EQ(m.GetPos(), 30);
+    EXPECT_FALSE(m.IsHolding());
+
+    m.SetPos(25);
+    m.ArrowKey(true);
+    now += 10000;
+    m.ArrowKey(true);  // 20 would pass the maximum: the maximum it is
+    EXPECT_EQ(m.GetPos(), 30);
+
+    m.SetPos(12);
+    m.ArrowKey(false);  // a step of 20 from 12 reaches the minimum
+    EXPECT_EQ(m.GetPos(), 0);
+}
+
+TEST(NumEditModel, WithoutSpinButtonStepsStayOne)
+{
+    uint32_t now = 0;
+    CNumEditModel m([&now] { return now; });
+    m.SetRange(0, 100);
+    m.SetPos(50);
+    m.ArrowKey(true);
+    now += 10000;
+    m.ArrowKey(true);
+    EXPECT_EQ(m.GetPos(), 52);
+}
+
+TEST(NumEditModel, ZeroStepDoesNothing)
+{
+    CNumEditModel m([] { return 0u; });
+    m.SetRange(0, 100);
+    m.SetAccel({{0, 0}});
+    m.SetPos(50);
+    EXPECT_FALSE(m.ArrowKey(true));
+    EXPECT_EQ(m.GetPos(), 50);
+}
+
+TEST(NumCharRules, CharacterFilter)
+{
+    const struct {
+        unsigned int c;
+        bool accepted;
+    } cases[] = {{'0', true},  {'9', true},  {'-', true},  {'+', true}, {'.', true},
+                 {' ', true},  {'\b', true}, {'a', false}, {'E', false}, {',', false},
+                 {'/', false}, {'(', false}, {200, true}, {0x20ac, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(num_char_accepts(c.c), c.accepted) << c.c;
+}
+
+TEST(NumCharRules, ReformatAsRealNumber)
+{
+    EXPECT_EQ(num_char_reformat("1.5"), " 1.500000");
+    EXPECT_EQ(num_char_reformat(""), " 0.000000");
+    EXPECT_EQ(num_char_reformat("-2"), " -2.000000");
+    EXPECT_EQ(num_char_reformat("x"), " 0.000000");
+    EXPECT_EQ(num_char_reformat(" +3.25junk"), " 3.250000");
+}
+
+} // namespace
