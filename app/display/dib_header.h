@@ -1,0 +1,62 @@
+// The header of a device-independent bitmap: the 40-byte information header
+// followed by its colour table, with the meaning of the classic format (a
+// negative height means rows stored top-down; rows padded to 4 bytes).
+#pragma once
+
+#include <cstdint>
+
+struct RgbQuad {
+    uint8_t blue = 0;
+    uint8_t green = 0;
+    uint8_t red = 0;
+    uint8_t reserved = 0;
+};
+
+struct BitmapInfoHeader {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0; // negative: top-down rows
+    uint16_t biPlanes = 1;
+    uint16_t biBitCount = 0;
+    uint32_t biCompression = 0; // BI_RGB, the only one used
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+};
+static_assert(sizeof(BitmapInfoHeader) == 40);
+static_assert(sizeof(RgbQuad) == 4);
+
+// The header and the colour table that follows it in one block.
+struct BitmapInfo {
+    BitmapInfoHeader bmiHeader;
+    RgbQuad bmiColors[1]; // as many as the bit count gives
+};
+
+constexpr uint32_t BI_RGB = 0;
+
+// Entries of the colour table a header of this bit count carries.
+inline int dib_color_count(int bitCount)
+{
+    return bitCount > 0 && bitCount < 16 ? 1 << bitCount : 0;
+}
+
+// Bytes per row: whole bytes per pixel, rows padded to 4 bytes.
+inline int32_t dib_row_bytes(int32_t width, int bitCount)
+{
+    return static_cast<int32_t>(((int64_t(bitCount) + 7) / 8 * width + 3) & ~int64_t(3));
+}
+
+// The colour table right after the 40-byte header (the block is allocated
+// with room for all entries).
+inline RgbQuad* dib_colors(BitmapInfo* info)
+{
+    return reinterpret_cast<RgbQuad*>(reinterpret_cast<uint8_t*>(info) + sizeof(BitmapInfoHeader));
+}
+
+inline const RgbQuad* dib_colors(const BitmapInfo* info)
+{
+    return reinterpret_cast<const RgbQuad*>(reinterpret_cast<const uint8_t*>(info) +
+                                            sizeof(BitmapInfoHeader));
+}
