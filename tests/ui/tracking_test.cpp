@@ -1,0 +1,124 @@
+#include "platform/ui/tracking.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct TrackingTest : ::testing::Test {
+    QWidget pane;
+    std::vector<QPoint> moves;
+    int idle_steps = 0;
+
+    void SetUp() override
+    {
+        pane.resize(200, 200);
+        pane.show();
+        pane.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    }
+
+    // Runs a drag on the pane while script plays the user's part.
+    int drag(std::function<void()> script)
+    {
+        QTimer::singleShot(0, &pane, std::move(script));
+        TrackHandlers handlers;
+        handlers.on_move = [this](QPoint p) { moves.push_back(p); };
+        handlers.on_idle = [this] {
+            ++idle_steps;
+            return false;
+        };
+        return track_mouse(&pane, handlers);
+    }
+};
+
+TEST_F(TrackingTest, ReleaseAccepts)
+{
+    int result = drag([this] {
+        QTest::mouseMove(&pane, QPoint(10, 20));
+        QTest::mouseMove(&pane, QPoint(30, 40));
+        QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(50, 60));
+    });
+    EXPECT_EQ(result, TRACK_ACCEPTED);
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0], QPoint(10, 20));
+    EXPECT_EQ(moves[2], QPoint(50, 60));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(TrackingTest, EscCancels)
+{
+    int result = drag([this] {
+        QTest::mouseMove(&pane, QPoint(10, 20));
+        QTest::keyClick(&pane, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, TRACK_CANCELLED);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(TrackingTest, RightButtonCancels)
+{
+    int result = drag([this] { QTest::mousePress(&pane, Qt::RightButton, {}, QPoint(5, 5)); });
+    EXPECT_EQ(result, TRACK_CANCELLED);
+}
+
+TEST_F(TrackingTest, LostCaptureCancels)
+{
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    int result = drag([&] {
+        other.grabMouse();
+        QTest::mouseMove(&pane, QPoint(10, 10));
+    });
+    other.releaseMouse();
+    EXPECT_EQ(result, TRACK_CANCELLED);
+}
+
+TEST_F(TrackingTest, IdleStepsRunWhenTheQueueIsEmpty)
+{
+    int result = drag([this] {
+        QTimer::singleShot(30, &pane, [this] {
+            QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(1, 1));
+        });
+    });
+    EXPECT_EQ(result, TRACK_ACCEPTED);
+    EXPECT_GE(idle_steps, 1);
+}
+
+TEST_F(TrackingTest, SecondDragIsRefusedWhileOneRuns)
+{
+    int inner = -1;
+    int result = drag([&] {
+        inner = track_mouse(&pane, {});
+        QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(1, 1));
+    });
+    EXPECT_EQ(inner, TRACK_CANCELLED);
+    EXPECT_EQ(result, TRACK_ACCEPTED);
+}
+
+TEST_F(TrackingTest, QuitInsideTheDragStillEndsTheApplication)
+{
+    int result = -1;
+    bool loop_ended = false;
+    QTimer::singleShot(0, &pane, [&] {
+        result = drag([] { QCoreApplication::quit(); });
+    });
+    // Ends the application loop if the quit got lost.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(3000);
+    int code = QApplication::exec();
+    loop_ended = true;
+    guard.stop();
+    EXPECT_TRUE(loop_ended);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(result, TRACK_CANCELLED);
+}
+
+} // namespace
