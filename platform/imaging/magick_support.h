@@ -1,0 +1,25 @@
+// What the loader and the saver share around Magick++: starting the library
+// once with limits that keep a damaged file from allocating without bound,
+// turning its exceptions into the library's result codes, and reading a file
+// whole.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+// Starts Magick++ once per process; later calls do nothing.
+void start_magick();
+
+// The result code for an exception Magick++ (or the standard library)
+// threw while reading (`writing` 0) or writing (`writing` 1).
+int picture_code_for_exception(const std::exception_ptr& error, int writing);
+
+// Reads the whole file. Returns PICTURE_SUCCESS or the failure code.
+int read_whole_file(const char* file_name, std::vector<uint8_t>* bytes);
+
+// Writes the bytes to a temporary file beside `file_name` and renames it
+// over the target; on failure the temporary file is removed and the old
+// file stays. Returns PICTURE_SUCCESS or the failure code.
+int replace_file(const std::string& file_name, const std::vector<uint8_t>& bytes);

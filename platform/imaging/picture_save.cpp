@@ -1,0 +1,175 @@
+// Writing pictures: the rows are gathered from the caller, turned into a
+// Magick++ picture (or our own metafile) and written beside the target
+// before they replace it.
+#include "platform/imaging/magick_support.h"
+#include "platform/imaging/picture_formats.h"
+#include "platform/imaging/picture_library.h"
+#include "platform/imaging/wmf_writer.h"
+
+#include <Magick++.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int ROWS_PER_BLOCK = 16;
+
+
+// Asks every row from the caller and keeps them top row first.
+int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
+                PictureRows* rows)
+{
+    rows->width = bitmap->width;
+    rows->height = bitmap->height;
+    rows->bits_per_pixel = bitmap->bits_per_pixel;
+    rows->stride = picture_row_bytes(bitmap->width, bitmap->bits_per_pixel);
+    try {
+        rows->pixels.assign(static_cast<std::size_t>(rows->stride) * bitmap->height, 0);
+    } catch (...) {
+        return PICTURE_ERR_NO_MEMORY;
+    }
+    std::vector<uint8_t> block(static_cast<std::size_t>(rows->stride) * ROWS_PER_BLOCK);
+    const bool bottom_first = bitmap->row_order == PICTURE_ROWS_BOTTOM_FIRST;
+    for (int first = 0; first < bitmap->height; first += ROWS_PER_BLOCK) {
+        const int count = std::min(ROWS_PER_BLOCK, bitmap->height - first);
+        if (write_rows(bitmap, block.data(), first, count, user) != 1)
+            return PICTURE_ERR_WRITE;
+        for (int i = 0; i < count; ++i) {
+            const int y = bottom_first ? bitmap->height - 1 - (first + i) : first + i;
+            std::memcpy(rows->pixels.data() + static_cast<std::size_t>(y) * rows->stride,
+                        block.data() + static_cast<std::size_t>(i) * rows->stride,
+                        static_cast<std::size_t>(rows->stride));
+        }
+    }
+    rows->color_count = bitmap->bits_per_pixel == 8 ? 256 : 0;
+    std::copy(std::begin(bitmap->colors), std::end(bitmap->colors), rows->colors);
+    return PICTURE_SUCCESS;
+}
+
+
+// A direct-colour picture of 24-bit rows.
+Magick::Image image_from_24(const PictureRows& rows)
+{
+    std::vector<uint8_t> packed(static_cast<std::size_t>(rows.width) * 3 * rows.height);
+    for (int y = 0; y < rows.height; ++y)
+        std::memcpy(packed.data() + static_cast<std::size_t>(y) * rows.width * 3,
+                    rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride,
+                    static_cast<std::size_t>(rows.width) * 3);
+    return Magick::Image(rows.width, rows.height, "BGR", MagickCore::CharPixel, packed.data());
+}
+
+// A picture of 8-bit rows, expanded through their colour table.
+Magick::Image image_from_8(const PictureRows& rows)
+{
+    PictureRows expanded;
+    expanded.width = rows.width;
+    expanded.height = rows.height;
+    expanded.bits_per_pixel = 24;
+    expanded.stride = rows.width * 3;
+    expanded.pixels.resize(static_cast<std::size_t>(expanded.stride) * rows.height);
+    for (int y = 0; y < rows.height; ++y) {
+        const uint8_t* in = rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride;
+        uint8_t* out = expanded.pixels.data() + static_cast<std::size_t>(y) * expanded.stride;
+        for (int x = 0; x < rows.width; ++x) {
+            const PictureRgbQuad& q = rows.colors[in[x]];
+            out[3 * x + 0] = q.blue;
+            out[3 * x + 1] = q.green;
+            out[3 * x + 2] = q.red;
+        }
+    }
+    return image_from_24(expanded);
+}
+
+// Gives the picture a palette of at most `colors` entries; a picture of no
+// more colours than that keeps every colour exactly.
+void palettise(Magick::Image* image, unsigned colors)
+{
+    image->quantizeColorSpace(MagickCore::sRGBColorspace);
+    image->quantizeColors(colors);
+    image->quantizeDither(false);
+    image->quantize();
+}
+
+int encode_with_magick(const PictureRows& rows, const PictureWriter& writer, int bits_per_pixel,
+                       int quality, std::vector<uint8_t>* out)
+{
+    start_magick();
+    try {
+        const bool palettised_file = writer.holds_palette && bits_per_pixel <= 8;
+        Magick::Image image = rows.bits_per_pixel == 8 ? image_from_8(rows) : image_from_24(rows);
+        if (palettised_file)
+            palettise(&image, 1u << std::clamp(bits_per_pixel, 1, 8));
+        // Pictures are stored with their top row at the top; some writers
+        // (Targa) otherwise leave the orientation field contradicting the
+        // row order they wrote.
+        image.orientation(MagickCore::TopLeftOrientation);
+        image.magick(writer.encoder);
+        image.depth(8);
+        image.matte(false);
+        if (writer.sampling) {
+            image.quality(static_cast<std::size_t>(jpeg_quality_for(quality)));
+            image.defineValue("jpeg", "sampling-factor", writer.sampling);
+        }
+        if (writer.jpeg_compressed)
+            image.compressType(MagickCore::JPEGCompression);
+        else if (writer.format == PICTURE_FORMAT_TIFF || writer.format == PICTURE_FORMAT_TGA ||
+                 writer.format == PICTURE_FORMAT_BMP)
+            image.compressType(MagickCore::NoCompression);
+        Magick::Blob blob;
+        image.write(&blob);
+        const auto* data = static_cast<const uint8_t*>(blob.data());
+        out->assign(data, data + blob.length());
+    } catch (const Magick::Warning&) {
+        if (out->empty())
+            return PICTURE_ERR_WRITE;
+    } catch (...) {
+        return picture_code_for_exception(std::current_exception(), 1);
+    }
+    return out->empty() ? PICTURE_ERR_WRITE : PICTURE_SUCCESS;
+}
+
+} // namespace
+
+int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format,
+                      int bits_per_pixel, int quality, int palette_mode,
+                      PictureWriteRows write_rows, void* user)
+{
+    if (!file_name || !*file_name)
+        return PICTURE_ERR_BAD_FILENAME;
+    const PictureWriter* writer = find_picture_writer(format);
+    if (!writer)
+        return PICTURE_ERR_UNSUPPORTED_FORMAT;
+    if (bitmap->bits_per_pixel != 8 && bitmap->bits_per_pixel != 24)
+        return PICTURE_ERR_UNSUPPORTED_FORMAT;
+    if (bitmap->width <= 0 || bitmap->height <= 0 || bitmap->width > PICTURE_MAX_SIDE ||
+        bitmap->height > PICTURE_MAX_SIDE)
+        return PICTURE_ERR_NO_MEMORY;
+    if (!write_rows)
+        return PICTURE_ERR_WRITE;
+    // The palette mode follows from the two depths (8-bit rows bring their
+    // colour table, 24-bit rows saved at 8 bits get a palette of their own),
+    // so the depths alone decide what is written.
+    (void)palette_mode;
+
+    PictureRows rows;
+    int result = gather_rows(bitmap, write_rows, user, &rows);
+    if (result != PICTURE_SUCCESS)
+        return result;
+
+    std::vector<uint8_t> bytes;
+    if (writer->format == PICTURE_FORMAT_WMF) {
+        try {
+            bytes = encode_wmf(rows);
+        } catch (...) {
+            return PICTURE_ERR_NO_MEMORY;
+        }
+        if (bytes.empty())
+            return PICTURE_ERR_WRITE;
+    } else {
+        result = encode_with_magick(rows, *writer, bits_per_pixel, quality, &bytes);
+        if (result != PICTURE_SUCCESS)
+            return result;
+    }
+    return replace_file(file_name, bytes);
+}
