@@ -229,8 +229,9 @@ void Profile::parse(std::string_view text)
             continue;
         if (line[0] == '[') {
             std::size_t close = line.find(']');
-            std::string_view name =
-                close == std::string_view::npos ? std::string_view() : trim(line.substr(1, close - 1));
+            std::string_view name = close == std::string_view::npos
+                                        ? std::string_view()
+                                        : trim(line.substr(1, close - 1));
             if (name.empty()) {
                 current = nullptr;
                 continue;
@@ -411,8 +412,8 @@ std::string profile_default_path()
     return base + "/solvane/solvane.ini";
 }
 
-double profile_get_double(const Profile& profile, std::string_view section,
-                          std::string_view key, double default_value)
+double profile_get_double(const Profile& profile, std::string_view section, std::string_view key,
+                          double default_value)
 {
     std::string text = profile.get_string(section, key);
     std::string_view rest = text;

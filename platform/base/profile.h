@@ -98,8 +98,8 @@ std::string profile_default_path();
 // precision settings have always had). Leading blanks are skipped and the
 // number may be followed by other text. An empty, missing, unparsable or
 // non-finite value gives `default_value`.
-double profile_get_double(const Profile& profile, std::string_view section,
-                          std::string_view key, double default_value);
+double profile_get_double(const Profile& profile, std::string_view section, std::string_view key,
+                          double default_value);
 
 // Writes the value with six decimals ("1.500000").
 bool profile_write_double(Profile& profile, std::string_view section, std::string_view key,

@@ -12,7 +12,10 @@
 uint32_t tick_count();
 
 // Milliseconds from `start` to `now`, correct across one wrap of the counter.
-inline uint32_t ticks_between(uint32_t start, uint32_t now) { return now - start; }
+inline uint32_t ticks_between(uint32_t start, uint32_t now)
+{
+    return now - start;
+}
 
 class TickClock {
 public:

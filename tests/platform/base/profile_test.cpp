@@ -130,10 +130,20 @@ TEST(Profile, IntegersAreDecimalOrTheDefault)
         int expected;
     };
     const Case cases[] = {
-        {"12", 12},         {" -5 ", -5},       {"+7", 7},         {"-0", 0},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-        {"2147483648", 99}, {"99999999999", 99}, {"abc", 99},      {"", 99},
-        {"12abc", 99},      {"0x10", 99},        {"1.5", 99},       {"- 1", 99},
+        {"12", 12},
+        {" -5 ", -5},
+        {"+7", 7},
+        {"-0", 0},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 99},
+        {"99999999999", 99},
+        {"abc", 99},
+        {"", 99},
+        {"12abc", 99},
+        {"0x10", 99},
+        {"1.5", 99},
+        {"- 1", 99},
         {"++1", 99},
     };
     for (const Case& c : cases) {
@@ -173,8 +183,7 @@ TEST(Profile, DoublesReadWithSinglePrecision)
     for (const Case& c : cases) {
         Profile profile;
         profile.parse(std::string("[S]\nD=") + c.text + "\n");
-        EXPECT_EQ(profile_get_double(profile, "S", "D", 42.0), c.expected)
-            << '"' << c.text << '"';
+        EXPECT_EQ(profile_get_double(profile, "S", "D", 42.0), c.expected) << '"' << c.text << '"';
     }
     Profile empty;
     EXPECT_EQ(profile_get_double(empty, "S", "Missing", 8.5), 8.5);
@@ -227,23 +236,23 @@ TEST(Profile, NumbersIgnoreTheProcessLocale)
 TEST(Profile, DamagedLinesAreSkipped)
 {
     static const char raw[] = ("Orphan=before any section\r\n"
-                                         "[Good]\r\n"
-                                         "  Spaced  =  value  \r\n"
-                                         "no equals sign here\r\n"
-                                         "=no key\r\n"
-                                         "; a comment\r\n"
-                                         "# another\r\n"
-                                         "Bin\0ary=1\r\n"
-                                         "\xff\xfe\x01\r\n"
-                                         "Dup=first\r\n"
-                                         "dup=second\r\n"
-                                         "[Unclosed\r\n"
-                                         "Lost=1\r\n"
-                                         "[]\r\n"
-                                         "AlsoLost=1\r\n"
-                                         "[  Trimmed ] trailing\n"
-                                         "LfOnly=yes\n"
-                                         "Last=no newline at the end");
+                               "[Good]\r\n"
+                               "  Spaced  =  value  \r\n"
+                               "no equals sign here\r\n"
+                               "=no key\r\n"
+                               "; a comment\r\n"
+                               "# another\r\n"
+                               "Bin\0ary=1\r\n"
+                               "\xff\xfe\x01\r\n"
+                               "Dup=first\r\n"
+                               "dup=second\r\n"
+                               "[Unclosed\r\n"
+                               "Lost=1\r\n"
+                               "[]\r\n"
+                               "AlsoLost=1\r\n"
+                               "[  Trimmed ] trailing\n"
+                               "LfOnly=yes\n"
+                               "Last=no newline at the end");
     const std::string text(raw, sizeof raw - 1); // with its NUL byte
     Profile profile;
     profile.parse(text);
@@ -265,10 +274,12 @@ TEST(Profile, WritesThatWouldBreakTheFileAreRefused)
         std::string section, key, value;
     };
     const Case cases[] = {
-        {"", "K", "v"},        {"S]", "K", "v"},     {" S", "K", "v"},
-        {"S\n", "K", "v"},     {"S", "", "v"},       {"S", "K=", "v"},
-        {"S", "[K", "v"},      {"S", ";K", "v"},     {"S", "K ", "v"},
-        {"S", "K", "line\nbreak"}, {"S", "K", "cr\r"}, {"S", "K", std::string("n\0l", 3)},
+        {"", "K", "v"},     {"S]", "K", "v"},
+        {" S", "K", "v"},   {"S\n", "K", "v"},
+        {"S", "", "v"},     {"S", "K=", "v"},
+        {"S", "[K", "v"},   {"S", ";K", "v"},
+        {"S", "K ", "v"},   {"S", "K", "line\nbreak"},
+        {"S", "K", "cr\r"}, {"S", "K", std::string("n\0l", 3)},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(profile.write_string(c.section, c.key, c.value))
