@@ -10,39 +10,53 @@ void link_between(Node* node, Node* before, Node* after)
     after->prev = node;
 }
 
-// Moves up to count nodes from the front of source to the end of target and
-// returns how many were moved.
-int move_front_nodes(List* target, List* source, int count)
+// Moves the first count nodes of source to the end of target in one splice.
+void move_front_nodes(List* target, List* source, int count)
 {
-    int moved = 0;
-    while (moved < count) {
-        Node* node = list_rem_head(source);
-        if (!node)
-            break;
-        list_add_tail(target, node);
-        ++moved;
-    }
-    return moved;
+    if (count <= 0)
+        return;
+    Node* first = source->front.next;
+    Node* last = first;
+    for (int i = 1; i < count; ++i)
+        last = last->next;
+    Node* after = last->next;
+    source->front.next = after;
+    after->prev = &source->front;
+    Node* before = target->back.prev;
+    before->next = first;
+    first->prev = before;
+    last->next = &target->back;
+    target->back.prev = last;
 }
 
+// Merges the run of left_count nodes at the front of source with the
+// right_count nodes that follow it onto the end of destination. The left node
+// is taken unless it must come after the right one, so equal nodes keep
+// their order.
 template <typename Compare>
-void merge_runs(List* destination, List* left, List* right, Compare&& compare)
+void merge_runs(List* destination, List* source, int left_count, int right_count,
+                Compare&& compare)
 {
-    for (;;) {
-        Node* a = left->front.next;
-        Node* b = right->front.next;
-        if (!a->next) {
-            list_append_all(destination, right);
-            return;
+    Node* a = source->front.next;
+    Node* b = a;
+    for (int i = 0; i < left_count; ++i)
+        b = b->next;
+    while (left_count > 0 && right_count > 0) {
+        Node* taken;
+        if (compare(a, b) > 0) {
+            taken = b;
+            b = b->next;
+            --right_count;
+        } else {
+            taken = a;
+            a = a->next;
+            --left_count;
         }
-        if (!b->next) {
-            list_append_all(destination, left);
-            return;
-        }
-        Node* taken = compare(a, b) > 0 ? b : a;
         list_remove(taken);
         list_add_tail(destination, taken);
     }
+    // One run is used up; the rest of the other follows unchanged.
+    move_front_nodes(destination, source, left_count + right_count);
 }
 
 template <typename Compare>
@@ -51,19 +65,18 @@ void merge_sort(List* list, Compare&& compare)
     List work;
     list_new(&work);
     int count = 0;
-    for (Node* node; (node = list_rem_head(list)) != nullptr; ++count)
-        list_add_tail(&work, node);
+    for (Node* n = list->front.next; n->next; n = n->next)
+        ++count;
+    list_append_all(&work, list);
     if (count <= 1) {
         list_append_all(list, &work);
         return;
     }
 
+    // Runs of width w are merged pairwise from source into destination;
+    // the two lists swap roles after each pass.
     List* source = &work;
     List* destination = list;
-    List left;
-    List right;
-    list_new(&left);
-    list_new(&right);
     for (int width = 1; width < count; width *= 2) {
         int remaining = count;
         while (remaining > 0) {
@@ -72,9 +85,9 @@ void merge_sort(List* list, Compare&& compare)
                 move_front_nodes(destination, source, remaining);
                 break;
             }
-            remaining -= move_front_nodes(&left, source, width);
-            remaining -= move_front_nodes(&right, source, width);
-            merge_runs(destination, &left, &right, compare);
+            int right = remaining - width < width ? remaining - width : width;
+            merge_runs(destination, source, width, right, compare);
+            remaining -= width + right;
         }
         List* swap = source;
         source = destination;
