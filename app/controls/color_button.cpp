@@ -55,8 +55,8 @@ void paint_color_swatch(QPainter& painter, QWidget* widget, const QRect& area, C
     if (dither) {
         painter.fillRect(rect, QBrush(swatch_dither_tile(colour)));
     } else {
-        painter.fillRect(rect, QColor(colorref_red(colour), colorref_green(colour),
-                                      colorref_blue(colour)));
+        painter.fillRect(
+            rect, QColor(colorref_red(colour), colorref_green(colour), colorref_blue(colour)));
     }
 }
 

@@ -50,8 +50,7 @@ QVector<QRgb> cube_table()
 
 // An image of the area's size whose pixel at (x, y) has the colour `at`
 // gives, exact in 24 bits or dithered onto the cube in 8 bits.
-template <class ColourAt>
-QImage make_image(int width, int height, bool eightBit, ColourAt at)
+template <class ColourAt> QImage make_image(int width, int height, bool eightBit, ColourAt at)
 {
     if (width <= 0 || height <= 0)
         return {};
@@ -94,8 +93,8 @@ CColorDlg::CColorDlg(ColorRef initial, bool palette, QWidget* parent)
     slider->setTickPosition(QSlider::TicksRight);
     slider->setFixedHeight(kSpectrumHeight + 2);
 
-    static const char* const labels[FIELD_COUNT] = {"&Hue", "&Sat", "&Lum",
-                                                     "&Red", "&Green", "&Blue"};
+    static const char* const labels[FIELD_COUNT] = {"&Hue", "&Sat",   "&Lum",
+                                                    "&Red", "&Green", "&Blue"};
     auto* fields = new QGridLayout;
     for (int f = 0; f < FIELD_COUNT; ++f) {
         edits[f] = new QLineEdit(this);
@@ -144,10 +143,13 @@ CColorDlg::CColorDlg(ColorRef initial, bool palette, QWidget* parent)
 int CColorDlg::Maximum(Field f)
 {
     switch (f) {
-    case HUE: return 239;
+    case HUE:
+        return 239;
     case SAT:
-    case LUM: return 240;
-    default: return 255;
+    case LUM:
+        return 240;
+    default:
+        return 255;
     }
 }
 
@@ -192,7 +194,7 @@ void CColorDlg::SetRGB(int r, int g, int b)
     const HslColor hsl = rgb_to_hsl(r, g, b);
     hue = hsl.hue, saturation = hsl.saturation, luminance = hsl.luminance;
     if (!slider)
-        return;  // the fields are made after the colour is known
+        return; // the fields are made after the colour is known
     {
         BusyScope scope(busy);
         WriteField(HUE, hue);
@@ -262,7 +264,8 @@ void CColorDlg::OnFieldChanged(Field f)
         InvalidateLumBar();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -77,12 +77,18 @@ Levels mid_levels(int hue, int saturation)
 ColorRef by_sector(const Levels& l)
 {
     switch (l.sector) {
-    case 0: return make_colorref(l.hi, l.mid, l.lo);
-    case 1: return make_colorref(l.mid, l.hi, l.lo);
-    case 2: return make_colorref(l.lo, l.hi, l.mid);
-    case 3: return make_colorref(l.lo, l.mid, l.hi);
-    case 4: return make_colorref(l.mid, l.lo, l.hi);
-    default: return make_colorref(l.hi, l.lo, l.mid);
+    case 0:
+        return make_colorref(l.hi, l.mid, l.lo);
+    case 1:
+        return make_colorref(l.mid, l.hi, l.lo);
+    case 2:
+        return make_colorref(l.lo, l.hi, l.mid);
+    case 3:
+        return make_colorref(l.lo, l.mid, l.hi);
+    case 4:
+        return make_colorref(l.mid, l.lo, l.hi);
+    default:
+        return make_colorref(l.hi, l.lo, l.mid);
     }
 }
 
@@ -168,10 +174,10 @@ int lum_bar_row_luminance(int row, int height)
 namespace {
 
 const unsigned char kDither[8][8] = {
-    {0, 38, 9, 47, 2, 40, 11, 50},   {25, 12, 35, 22, 27, 15, 37, 24},
-    {6, 44, 3, 41, 8, 47, 5, 43},    {31, 19, 28, 15, 34, 21, 31, 18},
-    {1, 39, 11, 49, 0, 39, 10, 48},  {27, 14, 36, 23, 26, 13, 35, 23},
-    {7, 46, 4, 43, 7, 45, 3, 42},    {33, 20, 30, 17, 32, 19, 29, 16},
+    {0, 38, 9, 47, 2, 40, 11, 50},  {25, 12, 35, 22, 27, 15, 37, 24},
+    {6, 44, 3, 41, 8, 47, 5, 43},   {31, 19, 28, 15, 34, 21, 31, 18},
+    {1, 39, 11, 49, 0, 39, 10, 48}, {27, 14, 36, 23, 26, 13, 35, 23},
+    {7, 46, 4, 43, 7, 45, 3, 42},   {33, 20, 30, 17, 32, 19, 29, 16},
 };
 
 } // namespace

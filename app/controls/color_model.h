@@ -14,9 +14,18 @@ constexpr ColorRef make_colorref(int red, int green, int blue)
 {
     return static_cast<ColorRef>((red & 0xff) | ((green & 0xff) << 8) | ((blue & 0xff) << 16));
 }
-constexpr int colorref_red(ColorRef c) { return c & 0xff; }
-constexpr int colorref_green(ColorRef c) { return (c >> 8) & 0xff; }
-constexpr int colorref_blue(ColorRef c) { return (c >> 16) & 0xff; }
+constexpr int colorref_red(ColorRef c)
+{
+    return c & 0xff;
+}
+constexpr int colorref_green(ColorRef c)
+{
+    return (c >> 8) & 0xff;
+}
+constexpr int colorref_blue(ColorRef c)
+{
+    return (c >> 16) & 0xff;
+}
 
 struct HslColor {
     int hue;
@@ -31,7 +40,7 @@ ColorRef hsl_to_rgb_mid(int hue, int saturation);
 
 // What the check of a colour field decides before its change is handled.
 struct FieldCheck {
-    bool rewrite = false;  // the edit's text must become `text`
+    bool rewrite = false; // the edit's text must become `text`
     std::string text;
     bool beep = false;
 };

@@ -176,8 +176,7 @@ void DDX_NumEditInt(bool saving, CNumEdit& control, int minimum, int maximum, in
     select_all(control);
 }
 
-void DDX_NumEditByte(bool saving, CNumEdit& control, int minimum, int maximum,
-                     unsigned char& value)
+void DDX_NumEditByte(bool saving, CNumEdit& control, int minimum, int maximum, unsigned char& value)
 {
     int v = value;
     DDX_NumEditInt(saving, control, minimum, maximum, v);

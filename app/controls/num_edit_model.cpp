@@ -72,8 +72,8 @@ void CNumEditModel::SetValue(double v)
     }
     value = v;
     // A zero scale has one step only; never divide by it.
-    pos = scale != 0.0 ? minPos + static_cast<int>(std::floor((v - minValue) / scale + 0.5))
-                       : minPos;
+    pos =
+        scale != 0.0 ? minPos + static_cast<int>(std::floor((v - minValue) / scale + 0.5)) : minPos;
 }
 
 std::string CNumEditModel::Text() const

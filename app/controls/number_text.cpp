@@ -34,8 +34,8 @@ bool scan_double(std::string_view text, double& value)
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
         return false;
     double v = 0.0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), v,
-                                  std::chars_format::general);
+    auto result =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         v = HUGE_VAL;
     } else if (result.ec != std::errc()) {

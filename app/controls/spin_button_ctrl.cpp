@@ -3,10 +3,10 @@
 #include "app/controls/number_text.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     : QWidget(parent), upButton(new QToolButton(this)), downButton(new QToolButton(this)),
@@ -80,7 +80,8 @@ void CSpinButtonCtrl::StepBy(int direction)
     const int lo = std::min(lower, upper);
     const int hi = std::max(lower, upper);
     current = std::clamp(current, lo, hi);
-    long long next = static_cast<long long>(current) + static_cast<long long>(direction) * increment;
+    long long next =
+        static_cast<long long>(current) + static_cast<long long>(direction) * increment;
     if (next > hi)
         next = wrap ? lo : hi;
     else if (next < lo)

@@ -1,7 +1,7 @@
 #include "app/toolbars/toolbar_layout.h"
 
-#include "app/toolbars/profile_access.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "platform/base/profile.h"
 
 std::string toolbar_section(int editorKind, int number)
 {
@@ -13,13 +13,13 @@ static std::string dock_state_name(int editorKind)
     return editor_kind_name(editorKind) + "_DockState";
 }
 
-int load_toolbar_layout(ProfileAccess& profile, std::vector<std::unique_ptr<ToolBarLayout>>& list,
+int load_toolbar_layout(const Profile& profile, std::vector<std::unique_ptr<ToolBarLayout>>& list,
                         int editorKind, int barType, const std::string& section,
                         std::span<const uint16_t> defaultButtons, const std::string& defaultTitle,
                         int defaultId)
 {
     const bool hasDefaults = barType != TOOLBAR_USER;
-    long long count = profile.GetInt(section, "Count", -1);
+    long long count = profile.get_int(section, "Count", -1);
     bool useDefaults = false;
     if (count < 0) {
         if (!hasDefaults)
@@ -31,9 +31,9 @@ int load_toolbar_layout(ProfileAccess& profile, std::vector<std::unique_ptr<Tool
     layout->editorKind = editorKind;
     layout->barType = barType;
     layout->dockBarId = dock_bar_for_type(barType);
-    layout->title = profile.GetString(section, "Title", defaultTitle);
-    layout->id = profile.GetInt(section, "ID", defaultId);
-    layout->rmb = profile.GetInt(section, "RMB", 0);
+    layout->title = profile.get_string(section, "Title", defaultTitle);
+    layout->id = profile.get_int(section, "ID", defaultId);
+    layout->rmb = profile.get_int(section, "RMB", 0);
 
     if (useDefaults) {
         layout->buttons.assign(defaultButtons.begin(), defaultButtons.end());
@@ -41,7 +41,7 @@ int load_toolbar_layout(ProfileAccess& profile, std::vector<std::unique_ptr<Tool
         // The list grows only by the button keys that exist, so a damaged
         // Count allocates nothing beyond what the profile holds.
         for (long long i = 1; i <= count; ++i) {
-            const int command = profile.GetInt(section, "Button" + std::to_string(i), -1);
+            const int command = profile.get_int(section, "Button" + std::to_string(i), -1);
             if (command < 0) {
                 if (i > 1)
                     break;
@@ -59,7 +59,7 @@ int load_toolbar_layout(ProfileAccess& profile, std::vector<std::unique_ptr<Tool
     return 1;
 }
 
-void load_toolbar_layouts(ProfileAccess& profile, int editorKind, ToolBarSet& set)
+void load_toolbar_layouts(const Profile& profile, int editorKind, ToolBarSet& set)
 {
     set.layouts.clear();
     set.dockState.reset();
@@ -93,26 +93,25 @@ void load_toolbar_layouts(ProfileAccess& profile, int editorKind, ToolBarSet& se
     }
 
     const std::string name = dock_state_name(editorKind);
-    if (profile.GetInt(name + "-Summary", "Bars", 0) != 0) {
+    if (profile.get_int(name + "-Summary", "Bars", 0) != 0) {
         auto state = std::make_unique<DockState>();
         if (load_dock_state(profile, name, *state))
             set.dockState = std::move(state);
     }
 }
 
-void save_toolbar_layout(ProfileAccess& profile, const std::string& section,
-                         const ToolBarLayout& layout)
+void save_toolbar_layout(Profile& profile, const std::string& section, const ToolBarLayout& layout)
 {
-    profile.DeleteSection(section);
-    profile.WriteString(section, "Title", layout.title);
-    profile.WriteInt(section, "ID", layout.id);
-    profile.WriteInt(section, "RMB", layout.rmb);
-    profile.WriteInt(section, "Count", static_cast<int>(layout.buttons.size()));
+    profile.delete_section(section);
+    profile.write_string(section, "Title", layout.title);
+    profile.write_int(section, "ID", layout.id);
+    profile.write_int(section, "RMB", layout.rmb);
+    profile.write_int(section, "Count", static_cast<int>(layout.buttons.size()));
     for (size_t i = 0; i < layout.buttons.size(); ++i)
-        profile.WriteInt(section, "Button" + std::to_string(i + 1), layout.buttons[i]);
+        profile.write_int(section, "Button" + std::to_string(i + 1), layout.buttons[i]);
 }
 
-void save_toolbar_layouts(ProfileAccess& profile, int editorKind, const ToolBarSet& set)
+void save_toolbar_layouts(Profile& profile, int editorKind, const ToolBarSet& set)
 {
     if (!is_editor_kind(editorKind))
         return;
@@ -122,9 +121,9 @@ void save_toolbar_layouts(ProfileAccess& profile, int editorKind, const ToolBarS
     // Bars deleted since the last save leave sections behind them.
     for (;; ++n) {
         const std::string section = toolbar_section(editorKind, n);
-        if (!profile.HasKey(section, "Count"))
+        if (!profile.key_exists(section, "Count"))
             break;
-        profile.DeleteSection(section);
+        profile.delete_section(section);
     }
     const std::string name = dock_state_name(editorKind);
     delete_dock_state(profile, name);

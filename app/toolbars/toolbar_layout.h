@@ -15,16 +15,26 @@
 #include <string>
 #include <vector>
 
-class ProfileAccess;
+class CCustomToolBar;
+class Profile;
+class QMainWindow;
+struct ToolBarContext;
 
 struct ToolBarLayout {
-    std::string title;           // the toolbar's window title
-    int id = -1;                 // control id of the toolbar window
-    int editorKind = 0;          // 1 Detail, 2 Spline, 3 Forms, 4 Stage
-    int barType = 0;             // ToolBarType; follows from the bar's number
-    int dockBarId = 0;           // dock side when no saved state places it
-    int rmb = 0;                 // right-button popup roles (RMB_OBJECT_MODES | RMB_OTHER_MODES)
+    std::string title;             // the toolbar's window title
+    int id = -1;                   // control id of the toolbar window
+    int editorKind = 0;            // 1 Detail, 2 Spline, 3 Forms, 4 Stage
+    int barType = 0;               // ToolBarType; follows from the bar's number
+    int dockBarId = 0;             // dock side when no saved state places it
+    int rmb = 0;                   // right-button popup roles (RMB_OBJECT_MODES | RMB_OTHER_MODES)
     std::vector<uint16_t> buttons; // command ids in button order, 0 a separator
+
+    // Makes this layout's toolbar in `frame` and appends it to `list`; null
+    // when the window cannot be made. Placing it is left to the caller.
+    CCustomToolBar* CreateToolBar(QMainWindow* frame, const ToolBarContext& context,
+                                  std::vector<CCustomToolBar*>& list);
+    // Copies the toolbar's title, control id and buttons into the layout.
+    void ReadFrom(const CCustomToolBar& toolbar);
 };
 
 // The layouts of one editor kind in list order, and its saved docking state.
@@ -39,17 +49,16 @@ std::string toolbar_section(int editorKind, int number);
 
 // Reads one layout from its section and adds it at the end of `list`.
 // Returns 1 when a layout was added, 0 when the section gives none.
-int load_toolbar_layout(ProfileAccess& profile, std::vector<std::unique_ptr<ToolBarLayout>>& list,
+int load_toolbar_layout(const Profile& profile, std::vector<std::unique_ptr<ToolBarLayout>>& list,
                         int editorKind, int barType, const std::string& section,
                         std::span<const uint16_t> defaultButtons, const std::string& defaultTitle,
                         int defaultId);
 
 // Replaces the kind's layouts and docking state with those of the profile;
 // the predefined bars come from their defaults when the profile has none.
-void load_toolbar_layouts(ProfileAccess& profile, int editorKind, ToolBarSet& set);
+void load_toolbar_layouts(const Profile& profile, int editorKind, ToolBarSet& set);
 
-void save_toolbar_layout(ProfileAccess& profile, const std::string& section,
-                         const ToolBarLayout& layout);
+void save_toolbar_layout(Profile& profile, const std::string& section, const ToolBarLayout& layout);
 // Writes the kind's layouts, removes the sections of bars that no longer
 // exist, and writes the docking state when there is one.
-void save_toolbar_layouts(ProfileAccess& profile, int editorKind, const ToolBarSet& set);
+void save_toolbar_layouts(Profile& profile, int editorKind, const ToolBarSet& set);

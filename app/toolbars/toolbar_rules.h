@@ -39,9 +39,9 @@ void apply_popup_roles(std::vector<std::unique_ptr<ToolBarLayout>>& layouts,
 
 // The answers of the "Reset To ..." dialog.
 enum ResetChoice {
-    RESET_INITIAL = 1,  // "&Initial State"
+    RESET_INITIAL = 1, // "&Initial State"
     RESET_CANCEL = 2,
-    RESET_DEFAULT = 6,  // "Software &Default"
+    RESET_DEFAULT = 6, // "Software &Default"
 };
 // The buttons a toolbar returns to: `initial` is the state at the start of
 // customisation; a predefined bar may return to its default list instead.

@@ -14,7 +14,7 @@ TEST(ColorModel, RgbToHslTable)
         {128, 128, 128, {160, 0, 120}}, {0, 0, 0, {160, 0, 0}},
         {0, 255, 0, {80, 240, 120}},    {0, 0, 255, {160, 240, 120}},
         {255, 255, 0, {40, 240, 120}},  {0, 255, 255, {120, 240, 120}},
-        {255, 0, 255, {200, 240, 120}}, {255, 0, 1, {0, 240, 120}},  // 240 - 0 wraps to 0
+        {255, 0, 255, {200, 240, 120}}, {255, 0, 1, {0, 240, 120}}, // 240 - 0 wraps to 0
         {128, 0, 0, {0, 240, 60}},      {255, 128, 128, {0, 240, 180}},
     };
     for (const auto& c : cases) {
@@ -80,7 +80,7 @@ TEST(ColorModel, ValidateFieldTable)
 
 TEST(ColorModel, TrackingGeometry)
 {
-    const AreaRect spectrum{10, 20, 250, 141};  // 240 x 121
+    const AreaRect spectrum{10, 20, 250, 141}; // 240 x 121
     int hue = -1, sat = -1;
     hue_sat_at(spectrum, 10, 20, hue, sat);
     EXPECT_EQ(hue, 0);

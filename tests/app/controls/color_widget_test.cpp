@@ -126,7 +126,7 @@ TEST_F(ColorDialog, FieldsAreCheckedAsTyped)
     EXPECT_EQ(dialog.Edit(CColorDlg::GREEN)->text(), "0");
     type(CColorDlg::BLUE, "100");
     EXPECT_EQ(dialog.GetColor(), make_colorref(255, 0, 100));
-    QTest::keyClicks(dialog.Edit(CColorDlg::BLUE), "0");  // a fourth character
+    QTest::keyClicks(dialog.Edit(CColorDlg::BLUE), "0"); // a fourth character
     EXPECT_EQ(dialog.Edit(CColorDlg::BLUE)->text(), "100");
     type(CColorDlg::HUE, "240");
     EXPECT_EQ(dialog.Edit(CColorDlg::HUE)->text(), "239");
@@ -137,7 +137,7 @@ TEST_F(ColorDialog, HslFieldsAndSliderChangeTheColour)
     type(CColorDlg::HUE, "80");
     EXPECT_EQ(dialog.GetColor(), make_colorref(0, 255, 0));
     EXPECT_EQ(field(CColorDlg::GREEN), 255);
-    dialog.Slider()->setValue(0);  // top: brightest
+    dialog.Slider()->setValue(0); // top: brightest
     EXPECT_EQ(dialog.Luminance(), 240);
     EXPECT_EQ(field(CColorDlg::LUM), 240);
     EXPECT_EQ(dialog.GetColor(), make_colorref(255, 255, 255));
@@ -162,7 +162,7 @@ TEST_F(ColorDialog, MouseTracking)
 {
     QWidget* spectrum = dialog.SpectrumArea();
     const AreaRect spec = dialog.GetAreaRect(spectrum);
-    const QPoint inSpectrum(spec.width() / 2 + 1, 1);  // area coordinates, inside the frame
+    const QPoint inSpectrum(spec.width() / 2 + 1, 1); // area coordinates, inside the frame
     send_mouse(spectrum, QEvent::MouseButtonPress, inSpectrum, Qt::LeftButton);
     EXPECT_EQ(dialog.Hue(), 240 * (spec.width() / 2) / spec.width());
     EXPECT_EQ(dialog.Saturation(), 240);

@@ -34,8 +34,8 @@ TEST(NumEditModel, ValueToPositionTable)
     };
     // Angles: positions 0..360, offset -180, scale 1.
     const Case cases[] = {
-        {0.0, 0.0, 180},       {-180.0, -180.0, 0}, {180.0, 180.0, 360}, {200.0, 180.0, 360},
-        {-500.0, -180.0, 0},   {10.4, 10.4, 190},   {10.5, 10.5, 191},   {-0.6, -0.6, 179},
+        {0.0, 0.0, 180},     {-180.0, -180.0, 0}, {180.0, 180.0, 360}, {200.0, 180.0, 360},
+        {-500.0, -180.0, 0}, {10.4, 10.4, 190},   {10.5, 10.5, 191},   {-0.6, -0.6, 179},
     };
     for (const Case& c : cases) {
         CNumEditModel m = float_model(0, 360, -180.0, 1.0);
@@ -51,8 +51,8 @@ TEST(NumEditModel, FloatBetweenStepsStaysAsTypedAndEdgesAreNotRewritten)
     EXPECT_FALSE(m.Commit("0.555"));
     EXPECT_DOUBLE_EQ(m.GetValue(), 0.555);
     EXPECT_EQ(m.GetPos(), 56);
-    EXPECT_FALSE(m.Commit("1.0"));  // exactly the maximum value
-    EXPECT_FALSE(m.Commit("0"));    // exactly the minimum value
+    EXPECT_FALSE(m.Commit("1.0")); // exactly the maximum value
+    EXPECT_FALSE(m.Commit("0"));   // exactly the minimum value
     EXPECT_TRUE(m.Commit("1.5"));
     EXPECT_EQ(m.Text(), "1.000000");
 }
@@ -76,7 +76,7 @@ TEST(NumEditModel, IntegerClampsOnlyWhenCommitted)
         bool rewrite;
         int pos;
     };
-    const Case cases[] = {{"30", true, 24}, {"2", true, 6},  {"", true, 6},   {"-", true, 6},
+    const Case cases[] = {{"30", true, 24}, {"2", true, 6},   {"", true, 6},    {"-", true, 6},
                           {"abc", true, 6}, {" 7", false, 7}, {"+9", false, 9}, {"15x", false, 15}};
     for (const Case& c : cases) {
         EXPECT_EQ(m.Commit(c.text), c.rewrite) << c.text;
@@ -109,12 +109,12 @@ TEST(NumEditModel, ArrowKeysAccelerateWithTheClock)
     now += 1999;
     m.ArrowKey(true);
     EXPECT_EQ(m.GetPos(), 5);
-    now += 1;  // two seconds held
+    now += 1; // two seconds held
     m.ArrowKey(true);
     EXPECT_EQ(m.GetPos(), 10);
     m.ArrowKey(true);
     EXPECT_EQ(m.GetPos(), 15);
-    now += 3000;  // five seconds held
+    now += 3000; // five seconds held
     m.ArrowKey(true);
     EXPECT_EQ(m.GetPos(), 20);
     m.ArrowKey(true);
@@ -146,11 +146,11 @@ TEST(NumEditModel, ArrowKeysStopAtTheLimits)
     m.SetPos(25);
     m.ArrowKey(true);
     now += 10000;
-    m.ArrowKey(true);  // 20 would pass the maximum: the maximum it is
+    m.ArrowKey(true); // 20 would pass the maximum: the maximum it is
     EXPECT_EQ(m.GetPos(), 30);
 
     m.SetPos(12);
-    m.ArrowKey(false);  // a step of 20 from 12 reaches the minimum
+    m.ArrowKey(false); // a step of 20 from 12 reaches the minimum
     EXPECT_EQ(m.GetPos(), 0);
 }
 
@@ -181,9 +181,9 @@ TEST(NumCharRules, CharacterFilter)
     const struct {
         unsigned int c;
         bool accepted;
-    } cases[] = {{'0', true},  {'9', true},  {'-', true},  {'+', true}, {'.', true},
-                 {' ', true},  {'\b', true}, {'a', false}, {'E', false}, {',', false},
-                 {'/', false}, {'(', false}, {200, true}, {0x20ac, true}};
+    } cases[] = {{'0', true},  {'9', true},  {'-', true},  {'+', true},   {'.', true},
+                 {' ', true},  {'\b', true}, {'a', false}, {'E', false},  {',', false},
+                 {'/', false}, {'(', false}, {200, true},  {0x20ac, true}};
     for (const auto& c : cases)
         EXPECT_EQ(num_char_accepts(c.c), c.accepted) << c.c;
 }

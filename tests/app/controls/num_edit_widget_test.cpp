@@ -62,18 +62,18 @@ TEST_F(NumEditPage, ThreeControlsStayInStep)
     EXPECT_EQ(slider->minimum(), 6);
     EXPECT_EQ(slider->maximum(), 24);
 
-    slider->setValue(15);  // the slider moves
+    slider->setValue(15); // the slider moves
     ExpectInStep(15, "15");
 
-    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);  // the up-down control steps
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton); // the up-down control steps
     ExpectInStep(16, "16");
 
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, "20");  // the text changes
+    QTest::keyClicks(edit, "20"); // the text changes
     ExpectInStep(20, "20");
 
-    QTest::keyClick(edit, Qt::Key_Down);  // an arrow key steps
+    QTest::keyClick(edit, Qt::Key_Down); // an arrow key steps
     ExpectInStep(19, "19");
 
     value = 0;
@@ -104,7 +104,7 @@ TEST_F(NumEditPage, ClampsWhenCommittedNotWhileTyping)
 
     edit->selectAll();
     QTest::keyClicks(edit, "3");
-    other->setFocus();  // focus leaves
+    other->setFocus(); // focus leaves
     QApplication::processEvents();
     ExpectInStep(6, "6");
 
@@ -120,7 +120,7 @@ TEST_F(NumEditPage, ClampsWhenCommittedNotWhileTyping)
 
 TEST_F(NumEditPage, FloatModeShowsScaledValues)
 {
-    float value = 2010.0f;  // ground size: positions 1..100, offset 10, scale 100
+    float value = 2010.0f; // ground size: positions 1..100, offset 10, scale 100
     DDX_NumEditFloat(false, *edit, 1, 100, 10.0, 100.0, value);
     ExpectInStep(20, "2010.000000");
     slider->setValue(100);
@@ -130,7 +130,7 @@ TEST_F(NumEditPage, FloatModeShowsScaledValues)
     edit->selectAll();
     QTest::keyClicks(edit, "555");
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(edit->text().toStdString(), "555");  // between steps: stays as typed
+    EXPECT_EQ(edit->text().toStdString(), "555"); // between steps: stays as typed
     EXPECT_EQ(slider->value(), 5);
     DDX_NumEditFloat(true, *edit, 1, 100, 10.0, 100.0, value);
     EXPECT_FLOAT_EQ(value, 555.0f);
@@ -143,7 +143,7 @@ TEST_F(NumEditPage, HeldArrowAccelerates)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(edit->GetPos(), 1);
-    QTest::keyPress(edit, Qt::Key_Up);  // a held key repeats
+    QTest::keyPress(edit, Qt::Key_Up); // a held key repeats
     EXPECT_EQ(edit->GetPos(), 2);
     now += 2500;
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
@@ -164,7 +164,7 @@ TEST_F(NumEditPage, ScrollBarOwnership)
     EXPECT_TRUE(edit->IsOwnScrollBar(edit));
     EXPECT_FALSE(edit->IsOwnScrollBar(other));
     EXPECT_FALSE(edit->IsOwnScrollBar(nullptr));
-    EXPECT_FALSE(edit->Attach(nullptr, nullptr));  // attached once only
+    EXPECT_FALSE(edit->Attach(nullptr, nullptr)); // attached once only
 }
 
 TEST(NumCharEdit, DropsLettersAndReformatsOnLeaving)

@@ -1,10 +1,18 @@
 #include "app/toolbars/toolbar_layout.h"
 #include "app/toolbars/toolbar_tables.h"
-#include "memory_profile.h"
+#include "platform/base/profile.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+bool has_section(const Profile& profile, const std::string& name)
+{
+    for (const std::string& section : profile.sections())
+        if (section == name)
+            return true;
+    return false;
+}
 
 std::vector<std::string> titles(const ToolBarSet& set)
 {
@@ -24,7 +32,8 @@ TEST(ToolbarTables, StripAndListsAreConsistent)
     const struct {
         int kind;
         size_t available;
-    } kinds[] = {{EDITOR_DETAIL, 190}, {EDITOR_STAGE, 122}, {EDITOR_SPLINE, 92}, {EDITOR_FORMS, 64}};
+    } kinds[] = {
+        {EDITOR_DETAIL, 190}, {EDITOR_STAGE, 122}, {EDITOR_SPLINE, 92}, {EDITOR_FORMS, 64}};
     for (const auto& k : kinds) {
         EXPECT_EQ(available_buttons(k.kind).size(), k.available);
         for (uint16_t command : available_buttons(k.kind))
@@ -52,7 +61,7 @@ TEST(ToolbarLayout, EmptyProfileGivesThePredefinedBars)
         {EDITOR_STAGE, {"Stage", "Common", "Interactive"}, 10},
     };
     for (const auto& c : cases) {
-        MemoryProfile profile;
+        Profile profile;
         ToolBarSet set;
         load_toolbar_layouts(profile, c.kind, set);
         ASSERT_EQ(titles(set), c.titles) << c.kind;
@@ -73,26 +82,26 @@ TEST(ToolbarLayout, EmptyProfileGivesThePredefinedBars)
 
 TEST(ToolbarLayout, CountBeyondTheButtonKeysIsCut)
 {
-    MemoryProfile profile;
-    profile.WriteInt("Detail_ToolBar2", "Count", 5);
-    profile.WriteInt("Detail_ToolBar2", "Button1", 32899);
-    profile.WriteInt("Detail_ToolBar2", "Button2", 0);
-    profile.WriteInt("Detail_ToolBar2", "Button3", 32789);
+    Profile profile;
+    profile.write_int("Detail_ToolBar2", "Count", 5);
+    profile.write_int("Detail_ToolBar2", "Button1", 32899);
+    profile.write_int("Detail_ToolBar2", "Button2", 0);
+    profile.write_int("Detail_ToolBar2", "Button3", 32789);
     ToolBarSet set;
     load_toolbar_layouts(profile, EDITOR_DETAIL, set);
     ASSERT_EQ(set.layouts.size(), 3u);
     EXPECT_EQ(set.layouts[1]->buttons, (std::vector<uint16_t>{32899, 0, 32789}));
-    EXPECT_EQ(set.layouts[1]->title, "Common");  // no Title key: the default
+    EXPECT_EQ(set.layouts[1]->title, "Common"); // no Title key: the default
 }
 
 TEST(ToolbarLayout, MissingFirstButtonFallsBackOrDrops)
 {
-    MemoryProfile profile;
-    profile.WriteInt("Detail_ToolBar1", "Count", 5);
-    profile.WriteString("Detail_ToolBar1", "Title", "Mine");
-    profile.WriteInt("Detail_ToolBar4", "Count", 5);  // a user bar without buttons
-    profile.WriteInt("Detail_ToolBar5", "Count", 1);
-    profile.WriteInt("Detail_ToolBar5", "Button1", 32786);
+    Profile profile;
+    profile.write_int("Detail_ToolBar1", "Count", 5);
+    profile.write_string("Detail_ToolBar1", "Title", "Mine");
+    profile.write_int("Detail_ToolBar4", "Count", 5); // a user bar without buttons
+    profile.write_int("Detail_ToolBar5", "Count", 1);
+    profile.write_int("Detail_ToolBar5", "Button1", 32786);
     ToolBarSet set;
     load_toolbar_layouts(profile, EDITOR_DETAIL, set);
     // Bar 4 is dropped, which ends the list before bar 5.
@@ -103,11 +112,11 @@ TEST(ToolbarLayout, MissingFirstButtonFallsBackOrDrops)
 // A damaged profile with an enormous Count costs nothing beyond its keys.
 TEST(ToolbarLayout, HugeCountIsBoundedByTheKeys)
 {
-    MemoryProfile profile;
-    profile.WriteInt("Stage_ToolBar4", "Count", 2147483647);
-    profile.WriteInt("Stage_ToolBar4", "Button1", 32786);
-    profile.WriteInt("Stage_ToolBar4", "Button2", 99999);  // no such command: a separator
-    profile.WriteInt("Stage_ToolBar4", "ID", 59440);
+    Profile profile;
+    profile.write_int("Stage_ToolBar4", "Count", 2147483647);
+    profile.write_int("Stage_ToolBar4", "Button1", 32786);
+    profile.write_int("Stage_ToolBar4", "Button2", 99999); // no such command: a separator
+    profile.write_int("Stage_ToolBar4", "ID", 59440);
     ToolBarSet set;
     load_toolbar_layouts(profile, EDITOR_STAGE, set);
     ASSERT_EQ(set.layouts.size(), 4u);
@@ -118,33 +127,33 @@ TEST(ToolbarLayout, HugeCountIsBoundedByTheKeys)
 
 TEST(ToolbarLayout, SavingFewerBarsDeletesStaleSections)
 {
-    MemoryProfile profile;
+    Profile profile;
     for (int n = 1; n <= 5; ++n)
-        profile.WriteInt(toolbar_section(EDITOR_DETAIL, n), "Count", 0);
-    profile.WriteInt("Detail_DockState-Summary", "Bars", 2);
-    profile.WriteInt("Detail_DockState-Bar0", "BarID", 59424);
-    profile.WriteInt("Detail_DockState-Bar1", "BarID", 59425);
+        profile.write_int(toolbar_section(EDITOR_DETAIL, n), "Count", 0);
+    profile.write_int("Detail_DockState-Summary", "Bars", 2);
+    profile.write_int("Detail_DockState-Bar0", "BarID", 59424);
+    profile.write_int("Detail_DockState-Bar1", "BarID", 59425);
 
     ToolBarSet set;
-    MemoryProfile empty;
+    Profile empty;
     load_toolbar_layouts(empty, EDITOR_DETAIL, set);
     save_toolbar_layouts(profile, EDITOR_DETAIL, set);
-    EXPECT_TRUE(profile.HasSection("Detail_ToolBar3"));
-    EXPECT_FALSE(profile.HasSection("Detail_ToolBar4"));
-    EXPECT_FALSE(profile.HasSection("Detail_ToolBar5"));
-    EXPECT_FALSE(profile.HasSection("Detail_DockState-Summary"));
-    EXPECT_FALSE(profile.HasSection("Detail_DockState-Bar0"));
-    EXPECT_FALSE(profile.HasSection("Detail_DockState-Bar1"));
-    EXPECT_EQ(profile.GetInt("Detail_ToolBar1", "Count", -1), 25);
-    EXPECT_EQ(profile.GetInt("Detail_ToolBar1", "Button25", -1), 33015);
-    EXPECT_EQ(profile.GetString("Detail_ToolBar2", "Title", ""), "Common");
-    EXPECT_EQ(profile.GetInt("Detail_ToolBar3", "ID", 0), ID_TOOLBAR_INTERACTIVE);
+    EXPECT_TRUE(has_section(profile, "Detail_ToolBar3"));
+    EXPECT_FALSE(has_section(profile, "Detail_ToolBar4"));
+    EXPECT_FALSE(has_section(profile, "Detail_ToolBar5"));
+    EXPECT_FALSE(has_section(profile, "Detail_DockState-Summary"));
+    EXPECT_FALSE(has_section(profile, "Detail_DockState-Bar0"));
+    EXPECT_FALSE(has_section(profile, "Detail_DockState-Bar1"));
+    EXPECT_EQ(profile.get_int("Detail_ToolBar1", "Count", -1), 25);
+    EXPECT_EQ(profile.get_int("Detail_ToolBar1", "Button25", -1), 33015);
+    EXPECT_EQ(profile.get_string("Detail_ToolBar2", "Title", ""), "Common");
+    EXPECT_EQ(profile.get_int("Detail_ToolBar3", "ID", 0), ID_TOOLBAR_INTERACTIVE);
 }
 
 TEST(ToolbarLayout, UserBarsAndDockStateSurviveSaveAndLoad)
 {
     for (int kind : {EDITOR_DETAIL, EDITOR_FORMS}) {
-        MemoryProfile profile;
+        Profile profile;
         ToolBarSet set;
         load_toolbar_layouts(profile, kind, set);
         const size_t predefined = set.layouts.size();
@@ -185,9 +194,9 @@ TEST(ToolbarLayout, UserBarsAndDockStateSurviveSaveAndLoad)
 
 TEST(ToolbarLayout, DockStateCountIsBoundedBySections)
 {
-    MemoryProfile profile;
-    profile.WriteInt("Spline_DockState-Summary", "Bars", 1000000000);
-    profile.WriteInt("Spline_DockState-Bar0", "BarID", 59424);
+    Profile profile;
+    profile.write_int("Spline_DockState-Summary", "Bars", 1000000000);
+    profile.write_int("Spline_DockState-Bar0", "BarID", 59424);
     ToolBarSet set;
     load_toolbar_layouts(profile, EDITOR_SPLINE, set);
     ASSERT_TRUE(set.dockState);
