@@ -1,10 +1,13 @@
 #include "core/forms_mesh.h"
 
+#include "core/forms_data.h"
+#include "core/memory.h"
+#include "core/object.h"
+#include "core/object_cache.h"
+
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t MAX_ELEMENTS = 32767;
 
 // A quotient whose divisor is zero is taken as 0: sections or boxes of zero
 // width or height then collapse instead of filling the mesh with NaN.
@@ -199,7 +202,8 @@ bool forms_mesh_counts(uint16_t P, uint16_t S, uint16_t flags, uint16_t K, Forms
     const uint32_t points = uint32_t(S) * P - uint32_t(P - 1) * sealed;
     const uint32_t edges = (3u * S - 2) * P - 2u * P * sealed;
     const uint32_t faces = 2u * (S - 1) * P - uint32_t(P) * sealed;
-    if (points > MAX_ELEMENTS || edges > MAX_ELEMENTS || faces > MAX_ELEMENTS)
+    if (points > uint32_t(MAX_ELEMENTS) || edges > uint32_t(MAX_ELEMENTS) ||
+        faces > uint32_t(MAX_ELEMENTS))
         return false;
     *counts = {points, edges, faces};
     return true;
@@ -404,4 +408,93 @@ bool forms_mesh_generate(const FormsBlockView& block, int apply_orientation, flo
         }
     }
     return true;
+}
+
+namespace {
+
+// A new array for a mesh element, or the existing one when its count stays.
+struct Slot {
+    void** field;
+    std::size_t bytes;
+    int fill; // byte value for the new array, or -1 to leave it
+    bool renew;
+    void* fresh = nullptr;
+};
+
+} // namespace
+
+int build_forms_mesh(Object* object, int apply_orientation)
+{
+    FormsData* forms = object->forms;
+    if (!forms || !forms->points || !forms->key_slices)
+        return 0;
+    FormsMeshCounts counts;
+    if (!forms_mesh_counts(forms->point_count, forms->slice_count, forms->flags,
+                           forms->key_count, &counts))
+        return 0;
+    drop_shade_data(object);
+
+    const bool points_change = counts.points != object->point_count;
+    const bool edges_change = counts.edges != object->edge_count;
+    const bool faces_change = counts.faces != object->face_count;
+    Slot slots[] = {
+        {reinterpret_cast<void**>(&object->points), 12u * counts.points, -1,
+         points_change || !object->points},
+        {reinterpret_cast<void**>(&object->point_marks), counts.points, MARK_ALL_VIEWS,
+         points_change || !object->point_marks},
+        {reinterpret_cast<void**>(&object->edges), 4u * counts.edges, -1,
+         edges_change || !object->edges},
+        {reinterpret_cast<void**>(&object->edge_marks), counts.edges, MARK_ALL_VIEWS,
+         edges_change || !object->edge_marks},
+        {reinterpret_cast<void**>(&object->faces), 6u * counts.faces, -1,
+         faces_change || !object->faces},
+        {reinterpret_cast<void**>(&object->face_marks), counts.faces, MARK_ALL_VIEWS,
+         faces_change || !object->face_marks},
+        {reinterpret_cast<void**>(&object->face_colors), 3u * counts.faces, 255,
+         faces_change || !object->face_colors},
+        {reinterpret_cast<void**>(&object->face_reflects), 3u * counts.faces, 0,
+         faces_change || !object->face_reflects},
+        {reinterpret_cast<void**>(&object->face_filters), 3u * counts.faces, 0,
+         faces_change || !object->face_filters},
+    };
+    float* work = static_cast<float*>(mem_alloc(12u * forms->point_count, MEMF_CLEAR));
+    bool ok = work != nullptr;
+    for (Slot& slot : slots) {
+        if (!ok || !slot.renew)
+            continue;
+        slot.fresh = mem_alloc(slot.bytes, 0);
+        ok = slot.fresh != nullptr;
+        if (ok && slot.fill >= 0)
+            std::memset(slot.fresh, slot.fill, slot.bytes);
+    }
+    // The display cache keeps one entry per point.
+    if (ok && object->cache && object->cache->point_slots != counts.points)
+        ok = resize_cache_points(object, int(counts.points)) != 0;
+    if (!ok) {
+        for (Slot& slot : slots)
+            mem_free(slot.fresh, slot.bytes);
+        mem_free(work, 12u * forms->point_count);
+        return 0;
+    }
+    for (Slot& slot : slots)
+        if (slot.renew) {
+            mem_free(*slot.field, 0);
+            *slot.field = slot.fresh;
+        }
+    object->point_count = uint16_t(counts.points);
+    object->edge_count = uint16_t(counts.edges);
+    object->face_count = uint16_t(counts.faces);
+
+    const FormsBlockView view{forms->point_count,
+                              forms->slice_count,
+                              forms->flags,
+                              forms->key_count,
+                              &forms->orientation.X.x,
+                              &forms->offset.x,
+                              &forms->points[0].x,
+                              forms->key_slices};
+    forms_mesh_generate(view, apply_orientation, &object->points[0].x,
+                        &object->edges[0].p[0], &object->faces[0].e[0], work);
+    mem_free(work, 12u * forms->point_count);
+    return 1;
 }

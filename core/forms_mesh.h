@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct Object;
+
 // Flags word of a forms block.
 constexpr uint16_t FORMS_SECTIONS_XY = 0x0001; // sections in the X-Y plane (else Y-Z)
 constexpr uint16_t FORMS_TYPE_MASK = 0x0006;   // 0 two former views, 2 one, 4 one spacer view
@@ -50,6 +52,13 @@ void interpolate_section(float* out, const float* section_a, const float* sectio
                          SectionBox* out_box, const SectionBox& box_a, const SectionBox& box_b,
                          int slice, int slice_a, int slice_b, int points, int sections_xy,
                          int forms_type);
+
+// Builds the object's points, edges and faces from its forms data, applying
+// the block's orientation when asked. Arrays whose count changes (or that are
+// missing) are made anew: marks 0x0f, the face colour list white, the other
+// two face lists zero. 1 when built; 0, with the object untouched, when it has
+// no usable forms data or memory is short.
+int build_forms_mesh(Object* object, int apply_orientation);
 
 // The core of build_forms_mesh on plain arrays, for callers that hold the
 // block's fields themselves. The outputs must hold the counts that
