@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 std::string fixture_path(const std::string& name)
 {
     const char* root = std::getenv("SOLVANE_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/files/" + name;
+    return std::string(root && *root ? root : FILES_TEST_DATA) + "/files/" + name;
 }
 
 std::vector<uint8_t> read_file(const std::string& path)
