@@ -175,7 +175,38 @@ int same_shape_tree(const Object* a, const Object* b, bool children);
 // children, of its descendants, by a trailing number without separator.
 void make_state_name_unique(char* name, const Object* object, bool children);
 
-// --- Deleting and undoing ---------------------------------------------------
+// --- Operations (1 on success, 0 on failure) ---------------------------------
+
+// Stores the groups of the mask from source (the object itself, or its
+// counterpart in a parallel hierarchy) into the object's state of that name.
+// With STATE_NEW in the mask a missing state or group is created; without it
+// only the groups the state already holds are rewritten. child_mode: the
+// object is stored as part of a whole group. Exhausted memory leaves the state
+// exactly as it was.
+int state_store(Object* object, const Object* source, const char* name, uint16_t mask,
+                bool child_mode);
+// The same on the object and every descendant, paired in pre-order with the
+// source's; a failure anywhere leaves every state of the tree as it was.
+int state_store_tree(Object* object, const Object* source, const char* name, uint16_t mask);
+
+// Sets the object's data of the mask's groups from the named state, blended
+// by fraction (1.0 copies). When the object's frame moves, its points and
+// knots move with it. child_mode is accepted for callers that restore a group
+// object by object; the blend is the same. 0 when the state does not exist.
+int state_restore(Object* object, const char* name, uint16_t mask, double fraction,
+                  bool child_mode);
+// The same on the object and every descendant that has the state; with the
+// Grouping group, children follow their parents. 0 when no object of the tree
+// has the state.
+int state_restore_tree(Object* object, const char* name, uint16_t mask, double fraction);
+
+// Makes a new state named to with copies of the from-state's blocks of the
+// mask's groups.
+int state_copy(Object* object, const char* from, const char* to, uint16_t mask);
+// Copies the first block of that kind into to_state, marked BLOCK_ADDED; 1
+// also when the source lacks the kind.
+int state_copy_block(State* to_state, const State* from_state, uint16_t kind);
+int state_copy_tree(Object* object, const char* from, const char* to, uint16_t mask);
 
 // With STATE_NEW in the mask the state goes; otherwise the mask's groups are
 // removed from it (and always any block of kinds 110, 111 or unknown kinds).
