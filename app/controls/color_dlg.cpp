@@ -1,5 +1,6 @@
 #include "app/controls/color_dlg.h"
 
+#include "app/controls/busy_scope.h"
 #include "app/controls/color_button.h"
 #include "app/controls/number_text.h"
 #include "app/controls/spin_button_ctrl.h"
@@ -15,12 +16,6 @@
 #include <QSlider>
 
 namespace {
-
-struct BusyScope {
-    explicit BusyScope(int& c) : count(c) { ++count; }
-    ~BusyScope() { --count; }
-    int& count;
-};
 
 // The inside of each area in pixels; the areas carry a one-pixel black frame
 // around it.

@@ -1,6 +1,7 @@
 #include "app/controls/color_model.h"
 
 #include "app/controls/number_text.h"
+#include "app/display/dither.h"
 
 HslColor rgb_to_hsl(int red, int green, int blue)
 {
@@ -171,27 +172,15 @@ int lum_bar_row_luminance(int row, int height)
     return 240 * (height - 1 - row) / span(height);
 }
 
-namespace {
-
-const unsigned char kDither[8][8] = {
-    {0, 38, 9, 47, 2, 40, 11, 50},  {25, 12, 35, 22, 27, 15, 37, 24},
-    {6, 44, 3, 41, 8, 47, 5, 43},   {31, 19, 28, 15, 34, 21, 31, 18},
-    {1, 39, 11, 49, 0, 39, 10, 48}, {27, 14, 36, 23, 26, 13, 35, 23},
-    {7, 46, 4, 43, 7, 45, 3, 42},   {33, 20, 30, 17, 32, 19, 29, 16},
-};
-
-} // namespace
-
 int dither_matrix(int row, int column)
 {
-    return kDither[row & 7][column & 7];
+    return kDitherMatrix[row & 7][column & 7];
 }
 
 int cube_index_dithered(ColorRef colour, int row, int column)
 {
-    const int d = dither_matrix(row, column);
-    return 36 * ((colorref_red(colour) + d) / 51) + 6 * ((colorref_green(colour) + d) / 51) +
-           (colorref_blue(colour) + d) / 51;
+    return dither_cube_index(colorref_red(colour), colorref_green(colour), colorref_blue(colour),
+                             dither_matrix(row, column));
 }
 
 ColorRef cube_colour(int index)

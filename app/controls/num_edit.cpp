@@ -1,21 +1,10 @@
 #include "app/controls/num_edit.h"
 
+#include "app/controls/busy_scope.h"
 #include "app/controls/spin_button_ctrl.h"
 
 #include <QKeyEvent>
 #include <QSlider>
-
-namespace {
-
-// Raises a busy count for a scope: the edit ignores the notifications its
-// own writes cause.
-struct BusyScope {
-    explicit BusyScope(int& c) : count(c) { ++count; }
-    ~BusyScope() { --count; }
-    int& count;
-};
-
-} // namespace
 
 CNumEdit::CNumEdit(QWidget* parent, CNumEditModel::Clock clock)
     : QLineEdit(parent), model(std::move(clock))
@@ -23,7 +12,7 @@ CNumEdit::CNumEdit(QWidget* parent, CNumEditModel::Clock clock)
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (busy)
             return;
-        model.Typed(text.toStdString());
+        model.Typed(text.left(30).toStdString());
         Show(this, false);
         emit numberChanged();
     });
