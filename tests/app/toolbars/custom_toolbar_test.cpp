@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +88,39 @@ TEST_F(ToolbarTest, CommandGuardSwallowsDisabledCommands)
 
     detail->UpdateButtons();
     EXPECT_FALSE(render->isEnabled());
+}
+
+// The right button offers the Toolbars dialog (through the frame's command,
+// once the menu has closed), hiding and customising.
+TEST_F(ToolbarTest, RightButtonMenu)
+{
+    EditorWindow window(EDITOR_DETAIL, set, target, strings);
+    CCustomToolBar* common = window.Find("Common");
+    auto choose = [common](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == text) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << text.toStdString();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                common->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(common, &event);
+    };
+    choose("&Toolbars ...");
+    EXPECT_EQ(target.runs[ID_VIEW_TOOLBARS], 0);
+    QApplication::processEvents();
+    EXPECT_EQ(target.runs[ID_VIEW_TOOLBARS], 1);
+
+    choose("&Hide");
+    EXPECT_TRUE(common->isHidden());
 }
 
 TEST_F(ToolbarTest, CustomizeInsertsRemovesAndMoves)
