@@ -12,12 +12,21 @@ function(solvane_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
+  # Each test runs under "cmake -E env" with these variables: a list handed
+  # to the ENVIRONMENT property of discovered tests keeps only its first entry.
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env
+    "QT_QPA_PLATFORM=offscreen"
+    "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
+    "SOLVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    "SOLVANE_MODULE_PATH=${CMAKE_BINARY_DIR}/modules"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "ASAN_OPTIONS=detect_leaks=1")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      LABELS ${T_LABEL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;SOLVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;SOLVANE_MODULE_PATH=${CMAKE_BINARY_DIR}/modules;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1")
+      LABELS ${T_LABEL})
 endfunction()
 
 # solvane_add_fuzzer(NAME <target> SOURCES ... LIBS ... CORPUS <dir>)

@@ -135,8 +135,8 @@ void CDisplayBuffer::FillRect(const Rect& rect)
     int firstWord = rect.left / 4;
     int lastWord = (rect.right + 3) / 4 - 1;
     uint32_t leftMask = 0xFFFFFFFFu << (8 * (rect.left & 3));
-    uint32_t rightMask = (rect.right & 3) ? 0xFFFFFFFFu >> (8 * (4 - (rect.right & 3)))
-                                          : 0xFFFFFFFFu;
+    uint32_t rightMask =
+        (rect.right & 3) ? 0xFFFFFFFFu >> (8 * (4 - (rect.right & 3))) : 0xFFFFFFFFu;
     if (firstWord == lastWord)
         leftMask &= rightMask;
     int stride = Stride();
@@ -158,8 +158,7 @@ void CDisplayBuffer::FillRect(const Rect& rect)
     }
 }
 
-void CDisplayBuffer::ChangeWhere(uint8_t bitsToChange, uint8_t testBits, const Rect* rect,
-                                 bool set)
+void CDisplayBuffer::ChangeWhere(uint8_t bitsToChange, uint8_t testBits, const Rect* rect, bool set)
 {
     Rect r = rect ? *rect : Rect{0, 0, width, height};
     MarkDirty(&r, DIRTY_AREA);

@@ -79,15 +79,14 @@ public:
     void LineTo(int x, int y);
     void FillRect(const Rect& rect);
     // One pixel per bit of a 1-bit source, most significant bit first.
-    void DrawMask(int x, int y, const uint8_t* sourceBits, int sourceRowBytes,
-                  int sourceBitColumn, int sourceRow, int w, int h);
+    void DrawMask(int x, int y, const uint8_t* sourceBits, int sourceRowBytes, int sourceBitColumn,
+                  int sourceRow, int w, int h);
     // A scaled, dithered copy of an 8- or 24-bit image into cube indices
     // 1..216; a negative destination size mirrors that axis. Returns 1, or 0
     // for a source it cannot read.
     int DrawImageDithered(int destX, int destY, int destWidth, int destHeight, int sourceX,
-                          int sourceY, int sourceWidth, int sourceHeight,
-                          const uint8_t* sourceBits, const BitmapInfo* sourceInfo,
-                          const Rect* clip);
+                          int sourceY, int sourceWidth, int sourceHeight, const uint8_t* sourceBits,
+                          const BitmapInfo* sourceInfo, const Rect* clip);
     void SetBitsWhere(uint8_t bitsToSet, uint8_t testBits, const Rect* rect);
     void ClearBitsWhere(uint8_t bitsToClear, uint8_t testBits, const Rect* rect);
 

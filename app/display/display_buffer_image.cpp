@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 int CDisplayBuffer::DrawImageDithered(int destX, int destY, int destWidth, int destHeight,
-                                      int sourceX, int sourceY, int sourceWidth,
-                                      int sourceHeight, const uint8_t* sourceBits,
-                                      const BitmapInfo* sourceInfo, const Rect* clip)
+                                      int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                                      const uint8_t* sourceBits, const BitmapInfo* sourceInfo,
+                                      const Rect* clip)
 {
     if (!pixels || !sourceBits || !sourceInfo)
         return 0;

@@ -41,8 +41,7 @@ void run_line(uint8_t* p, int major, int minor, ptrdiff_t majorStep, ptrdiff_t m
 
 void CDisplayBuffer::LineTo(int x, int y)
 {
-    Rect box{std::min(curX, x), std::min(curY, y), std::max(curX, x) + 1,
-             std::max(curY, y) + 1};
+    Rect box{std::min(curX, x), std::min(curY, y), std::max(curX, x) + 1, std::max(curY, y) + 1};
     MarkDirty(&box, DIRTY_AREA);
 
     const DrawState& s = State();
@@ -81,11 +80,9 @@ void CDisplayBuffer::LineTo(int x, int y)
         uint32_t doubled = uint32_t(pattern) | uint32_t(pattern) << 16;
         int phase = state.patternPhase & 15;
         if (solid)
-            run_line<true, false>(p, major, minor, majorStep, minorStep, first, doubled, phase,
-                                  op);
+            run_line<true, false>(p, major, minor, majorStep, minorStep, first, doubled, phase, op);
         else if (op.drawOff)
-            run_line<false, true>(p, major, minor, majorStep, minorStep, first, doubled, phase,
-                                  op);
+            run_line<false, true>(p, major, minor, majorStep, minorStep, first, doubled, phase, op);
         else
             run_line<false, false>(p, major, minor, majorStep, minorStep, first, doubled, phase,
                                    op);

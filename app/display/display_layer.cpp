@@ -10,20 +10,18 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-constexpr Rgb kFirstSystem[10] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},
-                                  {128, 128, 0},   {0, 0, 128},     {128, 0, 128},
-                                  {0, 128, 128},   {192, 192, 192}, {192, 220, 192},
-                                  {166, 202, 240}};
+constexpr Rgb kFirstSystem[10] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                  {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                  {192, 220, 192}, {166, 202, 240}};
 constexpr uint8_t kLowGreys[13] = {4, 8, 12, 17, 22, 28, 34, 41, 85, 77, 66, 57, 129};
-constexpr Rgb kDarkPrimaries[6] = {{129, 0, 0},   {0, 129, 0},   {129, 129, 0},
-                                   {0, 0, 129},   {129, 0, 129}, {0, 129, 129}};
+constexpr Rgb kDarkPrimaries[6] = {{129, 0, 0}, {0, 129, 0},   {129, 129, 0},
+                                   {0, 0, 129}, {129, 0, 129}, {0, 129, 129}};
 constexpr Rgb kLightPrimaries[6] = {{255, 102, 102}, {102, 255, 102}, {255, 255, 102},
                                     {102, 102, 255}, {255, 102, 255}, {102, 255, 255}};
 constexpr uint8_t kHighGreys[13] = {193, 95, 119, 134, 150, 203, 178, 215, 221, 227, 234, 241, 248};
-constexpr Rgb kLastSystem[10] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128},
-                                 {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                                 {0, 0, 255},     {255, 0, 255},   {0, 255, 255},
-                                 {255, 255, 255}};
+constexpr Rgb kLastSystem[10] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                 {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                 {0, 255, 255},   {255, 255, 255}};
 // Cube colours the table has no room for.
 constexpr Rgb kLeftOut[4] = {{0, 51, 255}, {0, 255, 51}, {51, 0, 255}, {51, 255, 0}};
 
@@ -155,11 +153,11 @@ int display_bitblt(CDisplayDevice& dest, int x, int y, int width, int height,
 }
 
 int display_stretchblt(CDisplayDevice& dest, int x, int y, int width, int height,
-                       const COffscreenBitmap& source, int sourceX, int sourceY,
-                       int sourceWidth, int sourceHeight)
+                       const COffscreenBitmap& source, int sourceX, int sourceY, int sourceWidth,
+                       int sourceHeight)
 {
     if (!source.bits || !source.dib.header)
         return 0;
-    return dest.StretchPixels(x, y, width, height, source.dib.header, source.bits, sourceX,
-                              sourceY, sourceWidth, sourceHeight);
+    return dest.StretchPixels(x, y, width, height, source.dib.header, source.bits, sourceX, sourceY,
+                              sourceWidth, sourceHeight);
 }

@@ -27,8 +27,8 @@ constexpr uint8_t PC_NOCOLLAPSE = 4;
 // Indices of the fixed points of the program palette.
 constexpr int PALETTE_BLACK = 0;
 constexpr int PALETTE_WHITE = 255;
-constexpr int PALETTE_CUBE_FIRST = 29;  // first colour-cube entry
-constexpr int PALETTE_CUBE_LAST = 232;  // last colour-cube entry
+constexpr int PALETTE_CUBE_FIRST = 29; // first colour-cube entry
+constexpr int PALETTE_CUBE_LAST = 232; // last colour-cube entry
 
 // The program palette: the twenty system colours at both ends, two runs of
 // greys, and 212 of the 216 colours of the 6 x 6 x 6 cube (channels 0, 51,
@@ -95,5 +95,5 @@ int display_bitblt(CDisplayDevice& dest, int x, int y, int width, int height,
 
 // A scaled copy from a bitmap to a device.
 int display_stretchblt(CDisplayDevice& dest, int x, int y, int width, int height,
-                       const COffscreenBitmap& source, int sourceX, int sourceY,
-                       int sourceWidth, int sourceHeight);
+                       const COffscreenBitmap& source, int sourceX, int sourceY, int sourceWidth,
+                       int sourceHeight);

@@ -13,8 +13,8 @@ constexpr int64_t kMaxStoreBytes = int64_t(1) << 31;
 
 bool valid_depth(int bitCount)
 {
-    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
-           bitCount == 24 || bitCount == 32;
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+           bitCount == 32;
 }
 
 // True when the rectangle lies inside a width x height image.
@@ -101,15 +101,14 @@ int COffscreenBitmap::GetColors(int first, int count, RgbQuad* out) const
     return count;
 }
 
-int COffscreenBitmap::Blit(CDisplayDevice& dest, int x, int y, int width, int height,
-                           int sourceX, int sourceY) const
+int COffscreenBitmap::Blit(CDisplayDevice& dest, int x, int y, int width, int height, int sourceX,
+                           int sourceY) const
 {
     return display_bitblt(dest, x, y, width, height, *this, sourceX, sourceY);
 }
 
 int COffscreenBitmap::StretchBlit(CDisplayDevice& dest, int x, int y, int width, int height,
-                                  int sourceX, int sourceY, int sourceWidth,
-                                  int sourceHeight) const
+                                  int sourceX, int sourceY, int sourceWidth, int sourceHeight) const
 {
     return display_stretchblt(dest, x, y, width, height, *this, sourceX, sourceY, sourceWidth,
                               sourceHeight);
@@ -155,12 +154,10 @@ int COffscreenBitmap::CopyRectFrom(const COffscreenBitmap& source, int sourceX, 
     Rect from{sourceX, sourceY, sourceX + w, sourceY + h};
     int pixelBytes = (BitCount() + 7) / 8;
     if (!bits || !source.bits || (source.BitCount() + 7) / 8 != pixelBytes ||
-        !inside(from, source.Width(), source.Height()) ||
-        !inside(destination, Width(), Height()))
+        !inside(from, source.Width(), source.Height()) || !inside(destination, Width(), Height()))
         return 0;
     for (int r = 0; r < h; ++r)
         std::memcpy(Row(destination.top + r) + size_t(destination.left) * pixelBytes,
-                    source.Row(sourceY + r) + size_t(sourceX) * pixelBytes,
-                    size_t(w) * pixelBytes);
+                    source.Row(sourceY + r) + size_t(sourceX) * pixelBytes, size_t(w) * pixelBytes);
     return 1;
 }

@@ -14,8 +14,8 @@ Rect clip_scaled_rect(const COffscreenBitmap& dest, int left, int top, int right
 {
     Rect r{left, top, right, bottom};
     r = rect_intersect(r, Rect{0, 0, dest.Width(), dest.Height()});
-    return rect_intersect(r, Rect{-offsetX, -offsetY, scaledWidth - offsetX,
-                                  scaledHeight - offsetY});
+    return rect_intersect(r,
+                          Rect{-offsetX, -offsetY, scaledWidth - offsetX, scaledHeight - offsetY});
 }
 
 // Walks the source columns of one destination row: calls put(x, source pixel)
@@ -85,9 +85,9 @@ int COffscreenBitmap::ScaleRect24(const COffscreenBitmap& source, int left, int 
         });
 }
 
-int COffscreenBitmap::ScaleRectDither8(const COffscreenBitmap& source, int left, int top,
-                                       int right, int bottom, int scaledWidth, int scaledHeight,
-                                       int offsetX, int offsetY, const uint8_t* cubeMap)
+int COffscreenBitmap::ScaleRectDither8(const COffscreenBitmap& source, int left, int top, int right,
+                                       int bottom, int scaledWidth, int scaledHeight, int offsetX,
+                                       int offsetY, const uint8_t* cubeMap)
 {
     if (!cubeMap)
         return 0;

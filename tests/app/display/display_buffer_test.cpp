@@ -81,8 +81,8 @@ TEST_F(DisplayBufferTest, FillEdgesInsideAndAcrossWords)
         int left, right;
         const char* expected; // pixels 0..11 of the row
     } cases[] = {
-        {1, 3, ".##........."}, {1, 4, ".###........"}, {0, 2, "##.........."},
-        {2, 6, "..####......"}, {3, 9, "...######..."}, {4, 8, "....####...."},
+        {1, 3, ".##........."}, {1, 4, ".###........"},  {0, 2, "##.........."},
+        {2, 6, "..####......"}, {3, 9, "...######..."},  {4, 8, "....####...."},
         {5, 5, "............"}, {0, 12, "############"},
     };
     for (const auto& c : cases) {
@@ -271,25 +271,24 @@ TEST_F(DisplayBufferTest, DitheredImageUsesIndicesAfterZero)
     set(1, 0, 0, 255, 0);
     set(0, 1, 0, 0, 255);
     set(1, 1, 255, 255, 255);
-    ASSERT_TRUE(buf.DrawImageDithered(4, 2, 8, 6, 0, 0, 2, 2, image.bits, image.dib.header,
-                                      nullptr));
-    EXPECT_EQ(at(4, 2), 1 + 36 * 5);      // red
-    EXPECT_EQ(at(11, 2), 1 + 6 * 5);      // green
-    EXPECT_EQ(at(4, 7), 1 + 5);           // blue
-    EXPECT_EQ(at(11, 7), 216);            // white
+    ASSERT_TRUE(
+        buf.DrawImageDithered(4, 2, 8, 6, 0, 0, 2, 2, image.bits, image.dib.header, nullptr));
+    EXPECT_EQ(at(4, 2), 1 + 36 * 5); // red
+    EXPECT_EQ(at(11, 2), 1 + 6 * 5); // green
+    EXPECT_EQ(at(4, 7), 1 + 5);      // blue
+    EXPECT_EQ(at(11, 7), 216);       // white
     EXPECT_EQ(at(3, 2), 0);
     EXPECT_EQ(at(12, 7), 0);
 
     // Mirrored on both axes and clipped on the left.
     fill_all(0);
     Rect clip{6, 0, 24, 16};
-    ASSERT_TRUE(buf.DrawImageDithered(12, 8, -8, -6, 0, 0, 2, 2, image.bits, image.dib.header,
-                                      &clip));
+    ASSERT_TRUE(
+        buf.DrawImageDithered(12, 8, -8, -6, 0, 0, 2, 2, image.bits, image.dib.header, &clip));
     EXPECT_EQ(at(5, 2), 0);
-    EXPECT_EQ(at(6, 2), 216);      // white now top left, left part cut
+    EXPECT_EQ(at(6, 2), 216);         // white now top left, left part cut
     EXPECT_EQ(at(11, 7), 1 + 36 * 5); // red bottom right
-    EXPECT_EQ(buf.DrawImageDithered(0, 0, 4, 4, 1, 1, 2, 2, image.bits, image.dib.header,
-                                    nullptr),
+    EXPECT_EQ(buf.DrawImageDithered(0, 0, 4, 4, 1, 1, 2, 2, image.bits, image.dib.header, nullptr),
               0); // source rectangle beyond the image
 }
 
@@ -300,8 +299,8 @@ TEST_F(DisplayBufferTest, DitheredImageFromAPaletteImage)
     RgbQuad c{0, 0, 102, 0}; // red 102
     image.SetColors(3, 1, &c);
     image.bits[0] = 3;
-    ASSERT_TRUE(buf.DrawImageDithered(0, 0, 8, 8, 0, 0, 1, 1, image.bits, image.dib.header,
-                                      nullptr));
+    ASSERT_TRUE(
+        buf.DrawImageDithered(0, 0, 8, 8, 0, 0, 1, 1, image.bits, image.dib.header, nullptr));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(at(x, y), 1 + 36 * ((102 + kDitherMatrix[y][x]) / 51));

@@ -87,8 +87,7 @@ void fill_pattern(COffscreenBitmap& bmp)
 }
 
 // What MoveRect must give: a copy of the block taken before anything moves.
-std::vector<uint8_t> move_through_spare(const COffscreenBitmap& bmp, int sx, int sy,
-                                        const Rect& d)
+std::vector<uint8_t> move_through_spare(const COffscreenBitmap& bmp, int sx, int sy, const Rect& d)
 {
     int w = bmp.Width();
     std::vector<uint8_t> before(size_t(w) * bmp.Height());
@@ -109,12 +108,9 @@ TEST(OffscreenBitmap, MoveRectEqualsACopyThroughASpareImage)
         int sx, sy;
         Rect dest;
     } cases[] = {
-        {"same rows, right", 2, 3, {5, 3, 15, 9}},
-        {"same rows, left", 6, 3, {1, 3, 11, 9}},
-        {"down, overlapping", 2, 2, {4, 5, 12, 12}},
-        {"up, overlapping", 4, 6, {2, 1, 10, 8}},
-        {"disjoint", 0, 0, {10, 8, 16, 12}},
-        {"in place", 3, 3, {3, 3, 9, 9}},
+        {"same rows, right", 2, 3, {5, 3, 15, 9}},   {"same rows, left", 6, 3, {1, 3, 11, 9}},
+        {"down, overlapping", 2, 2, {4, 5, 12, 12}}, {"up, overlapping", 4, 6, {2, 1, 10, 8}},
+        {"disjoint", 0, 0, {10, 8, 16, 12}},         {"in place", 3, 3, {3, 3, 9, 9}},
     };
     for (int height : {-14, 14}) {
         for (const auto& c : cases) {
@@ -186,8 +182,8 @@ TEST(OffscreenBitmap, ScaledCopyTakesTheNearestLowerSourcePixel)
     for (const auto& c : cases) {
         COffscreenBitmap dest;
         ASSERT_TRUE(dest.Create(8, -6, 24));
-        ASSERT_TRUE(dest.ScaleRect24(source, 0, 0, 8, 6, c.scaledWidth, c.scaledHeight,
-                                     c.offsetX, c.offsetY));
+        ASSERT_TRUE(dest.ScaleRect24(source, 0, 0, 8, 6, c.scaledWidth, c.scaledHeight, c.offsetX,
+                                     c.offsetY));
         for (int y = 0; y < 6 && y + c.offsetY < c.scaledHeight; ++y)
             for (int x = 0; x < 8 && x + c.offsetX < c.scaledWidth; ++x) {
                 EXPECT_EQ(dest.Row(y)[3 * x], (x + c.offsetX) * 7 / c.scaledWidth);

@@ -48,8 +48,8 @@ TEST(ProgramPalette, HoldsExactly212CubeColoursAndLacksTheFourNamedOnes)
             cube.insert(entry(i));
     }
     EXPECT_EQ(cube.size(), 212u);
-    for (Colour missing : {Colour{0, 51, 255}, Colour{0, 255, 51}, Colour{51, 0, 255},
-                           Colour{51, 255, 0}})
+    for (Colour missing :
+         {Colour{0, 51, 255}, Colour{0, 255, 51}, Colour{51, 0, 255}, Colour{51, 255, 0}})
         EXPECT_EQ(cube.count(missing), 0u);
     // Every entry between the dark primaries and the light ones is a cube
     // colour, and none repeats.

@@ -1,0 +1,102 @@
+#include "editors/common/generic_editor.h"
+
+#include <new>
+
+namespace {
+
+CGenericEditor* create_generic_editor()
+{
+    return new (std::nothrow) CGenericEditor;
+}
+
+CGenericEditor* g_current_editor = nullptr;
+RemoveEditorMenuFn g_remove_editor_menu = nullptr;
+
+} // namespace
+
+const EditorClass CGenericEditor::classCGenericEditor = {"CGenericEditor", create_generic_editor};
+
+void CGenericEditor::Deactivate()
+{
+    if (g_remove_editor_menu)
+        g_remove_editor_menu();
+}
+
+void CGenericEditor::OnFrameActivate(QWidget*, int, QWidget*, int) {}
+
+void CGenericEditor::OnCancelMode(QWidget*) {}
+
+int CGenericEditor::OnIdle(long)
+{
+    return 0;
+}
+
+int CGenericEditor::OnChar(int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnKeyDown(int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnKeyUp(int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnLButtonDown(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnLButtonDblClk(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnLButtonUp(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnRButtonDown(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnRButtonDblClk(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnRButtonUp(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::OnMouseMove(QWidget*, int, int, int, int)
+{
+    return 1;
+}
+
+int CGenericEditor::IsCommandEnabled(unsigned id)
+{
+    return query_command_enabled(*this, id) ? 1 : 0;
+}
+
+CGenericEditor* current_editor()
+{
+    return g_current_editor;
+}
+
+void set_current_editor(CGenericEditor* editor)
+{
+    g_current_editor = editor;
+}
+
+void set_remove_editor_menu(RemoveEditorMenuFn fn)
+{
+    g_remove_editor_menu = fn;
+}
