@@ -101,9 +101,11 @@ void free_list_caches(List* list)
 void update_bbox(Object* object)
 {
     bool plain = object_shape(object) == SHAPE_PLAIN;
-    if (plain && (object->point_count > 0 || object->knot_count > 0)) {
+    bool points = object->point_count > 0 && object->points;
+    bool knots = object->knot_count > 0 && object->knots;
+    if (plain && (points || knots)) {
         object->bbox_min = object->bbox_max = Vector{0.0f, 0.0f, 0.0f};
-        if (object->point_count > 0) {
+        if (points) {
             for (int i = 0; i < object->point_count; i++)
                 grow_box(object, &object->points[i]);
         } else {
@@ -159,7 +161,7 @@ void update_object_cache(Object* object)
             free_cache_points(cache);
             report_message("Not enough memory");
         }
-        if (cache->points) {
+        if (cache->points && object->points) {
             for (int i = 0; i < object->point_count; i++)
                 cache_point_set(&cache->points[i], &object->points[i]);
         }

@@ -90,7 +90,7 @@ int gimmeBiggerObj(Object* object, int more_points, int more_edges, int more_fac
         }
     }
     for (Regrow& a : arrays) {
-        if (a.count > 0)
+        if (a.count > 0 && *a.slot)
             mem_copy(*a.slot, a.block, a.count * a.entry_size);
         mem_free(*a.slot, a.count * a.entry_size);
         *a.slot = a.block;

@@ -162,31 +162,27 @@ void merge_objects(List* source, List* target, const List* scope, bool stage_onl
 
 // --- Subgroups ----------------------------------------------------------------
 
-Subgroup* find_subgroup(const char* name, const List* list)
+// The first subgroup of the list named exactly name, other than except.
+static Subgroup* find_other_subgroup(const char* name, const List* list, const Subgroup* except)
 {
     if (!name)
         return nullptr;
     for (Node* n = list->head; n->next; n = n->next) {
         auto* subgroup = reinterpret_cast<Subgroup*>(n);
-        if (name_equals(subgroup->name, name))
+        if (subgroup != except && name_equals(subgroup->name, name))
             return subgroup;
     }
     return nullptr;
 }
 
-static bool subgroup_name_taken(const char* name, const Object* object, const Subgroup* self)
+Subgroup* find_subgroup(const char* name, const List* list)
 {
-    for (Node* n = object->subgroups.head; n->next; n = n->next) {
-        auto* subgroup = reinterpret_cast<Subgroup*>(n);
-        if (subgroup != self && name_equals(subgroup->name, name))
-            return true;
-    }
-    return false;
+    return find_other_subgroup(name, list, nullptr);
 }
 
 void make_unique_subgroup_name(Subgroup* subgroup, const Object* object)
 {
-    if (subgroup->name[0] && !subgroup_name_taken(subgroup->name, object, subgroup))
+    if (subgroup->name[0] && !find_other_subgroup(subgroup->name, &object->subgroups, subgroup))
         return;
     char base[NAME_SIZE];
     set_name_field(base, subgroup->name);
@@ -198,5 +194,5 @@ void make_unique_subgroup_name(Subgroup* subgroup, const Object* object)
         number = 0;
     do
         format_suffix_name(subgroup->name, base, ++number);
-    while (subgroup_name_taken(subgroup->name, object, subgroup) && number < MAX_SUFFIX);
+    while (find_other_subgroup(subgroup->name, &object->subgroups, subgroup) && number < MAX_SUFFIX);
 }

@@ -110,7 +110,8 @@ bool plan_blocks(const Object* object, const Object* source, State* state, uint1
             !add_block(state, KIND_KNOTS, sizeof(Knot) * source->knot_count, mask))
             return false;
     }
-    if ((groups & STATE_FACE_COLORS) && plain && source->face_count > 0 && source->face_colors) {
+    if ((groups & STATE_FACE_COLORS) && plain && source->face_count > 0 && source->face_colors &&
+        source->face_filters && source->face_reflects) {
         for (uint16_t kind : {KIND_FACE_COLORS, KIND_FACE_FILTERS, KIND_FACE_REFLECTS}) {
             if (!add_block(state, kind, 3u * source->face_count, mask))
                 return false;

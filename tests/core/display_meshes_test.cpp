@@ -48,48 +48,35 @@ Object* sphere(double radius)
 
 } // namespace
 
-TEST(DisplayMeshes, SphereCounts)
+TEST(DisplayMeshes, CountsBySectionsAndDivisions)
 {
     struct Case {
+        bool (*counts)(int, MeshCounts*);
         int n;
         bool ok;
-        MeshCounts counts;
+        MeshCounts expected;
     };
     const Case cases[] = {
-        {2, true, {6, 12, 8}},        {8, true, {114, 336, 224}},
-        {24, true, {1106, 3312, 2208}}, {74, true, {10806, 32412, 21608}},
-        {75, false, {}},              {1, false, {}},
+        {sphere_mesh_counts, 2, true, {6, 12, 8}},
+        {sphere_mesh_counts, 8, true, {114, 336, 224}},
+        {sphere_mesh_counts, 24, true, {1106, 3312, 2208}},
+        {sphere_mesh_counts, 74, true, {10806, 32412, 21608}},
+        {sphere_mesh_counts, 75, false, {}},
+        {sphere_mesh_counts, 1, false, {}},
+        {ground_mesh_counts, 1, true, {4, 5, 2}},
+        {ground_mesh_counts, 8, true, {81, 208, 128}},
+        {ground_mesh_counts, 12, true, {169, 456, 288}},
+        {ground_mesh_counts, 104, true, {11025, 32656, 21632}},
+        {ground_mesh_counts, 105, false, {}},
+        {ground_mesh_counts, 0, false, {}},
     };
     for (const Case& c : cases) {
         MeshCounts counts{};
-        EXPECT_EQ(sphere_mesh_counts(c.n, &counts), c.ok) << c.n;
+        EXPECT_EQ(c.counts(c.n, &counts), c.ok) << c.n;
         if (c.ok) {
-            EXPECT_EQ(counts.points, c.counts.points) << c.n;
-            EXPECT_EQ(counts.edges, c.counts.edges) << c.n;
-            EXPECT_EQ(counts.faces, c.counts.faces) << c.n;
-        }
-    }
-}
-
-TEST(DisplayMeshes, GroundCounts)
-{
-    struct Case {
-        int n;
-        bool ok;
-        MeshCounts counts;
-    };
-    const Case cases[] = {
-        {1, true, {4, 5, 2}},           {8, true, {81, 208, 128}},
-        {12, true, {169, 456, 288}},    {104, true, {11025, 32656, 21632}},
-        {105, false, {}},               {0, false, {}},
-    };
-    for (const Case& c : cases) {
-        MeshCounts counts{};
-        EXPECT_EQ(ground_mesh_counts(c.n, &counts), c.ok) << c.n;
-        if (c.ok) {
-            EXPECT_EQ(counts.points, c.counts.points) << c.n;
-            EXPECT_EQ(counts.edges, c.counts.edges) << c.n;
-            EXPECT_EQ(counts.faces, c.counts.faces) << c.n;
+            EXPECT_EQ(counts.points, c.expected.points) << c.n;
+            EXPECT_EQ(counts.edges, c.expected.edges) << c.n;
+            EXPECT_EQ(counts.faces, c.expected.faces) << c.n;
         }
     }
 }

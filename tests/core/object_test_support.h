@@ -21,6 +21,14 @@ inline Object* add_named(List* list, const char* name, Object* parent = nullptr)
     return object;
 }
 
+// Links child as the last child of parent.
+inline Object* adopt(Object* parent, Object* child)
+{
+    child->parent = parent;
+    list_add_tail(&parent->children, &child->node);
+    return child;
+}
+
 // Owns a top-level object list for one test and frees it at the end.
 struct ObjectList {
     List list;

@@ -310,11 +310,9 @@ TEST(StateStore, AFailedTreeStoreLeavesEveryStateOfTheTree)
     Object* p = shaped_object("P");
     list_add_tail(&objects.list, &p->node);
     Object* c = shaped_object("C");
-    c->parent = p;
-    list_add_tail(&p->children, &c->node);
+    adopt(p, c);
     Object* g = shaped_object("G");
-    g->parent = c;
-    list_add_tail(&c->children, &g->node);
+    adopt(c, g);
     ASSERT_EQ(state_store_tree(p, p, "S", STATE_NEW | STATE_GROUPING | STATE_SHAPE), 1);
     change_data(c);
     std::string before = states_bytes(p);
@@ -389,8 +387,7 @@ protected:
     {
         p = objects.add("P");
         c = shaped_object("C");
-        c->parent = p;
-        list_add_tail(&p->children, &c->node);
+        adopt(p, c);
         translate(c, {-5, 0, 0}); // C at (5, 0, 0), P at the origin
     }
 };
@@ -414,8 +411,7 @@ TEST_F(StateGroup, ChildrenFollowTheirParentsEvenWhileBlending)
 {
     Object* top = objects.add("TOP");
     list_remove(&p->node);
-    p->parent = top;
-    list_add_tail(&top->children, &p->node);
+    adopt(top, p);
     ASSERT_EQ(state_store_tree(top, top, "S", STATE_NEW | STATE_GROUPING), 1);
     turn_about_origin(p); // the group P turns in TOP, C with it
     turn_about_origin(c);
@@ -443,8 +439,7 @@ TEST_F(StateGroup, RewritingAParentsBlockCarriesItsDescendants)
 {
     Object* top = objects.add("TOP");
     list_remove(&p->node);
-    p->parent = top;
-    list_add_tail(&top->children, &p->node);
+    adopt(top, p);
     ASSERT_EQ(state_store_tree(top, top, "S", STATE_NEW | STATE_GROUPING), 1);
     translate(p, {0, 10, 0}); // the group P moves in TOP, C with it
     translate(c, {0, 10, 0});
@@ -480,8 +475,7 @@ TEST(StateCopy, AFailedCopyLeavesNoState)
     Object* p = shaped_object("P");
     list_add_tail(&objects.list, &p->node);
     Object* c = shaped_object("C");
-    c->parent = p;
-    list_add_tail(&p->children, &c->node);
+    adopt(p, c);
     ASSERT_EQ(state_store_tree(p, p, "S", STORE_ALL), 1);
     std::string before = states_bytes(p);
     for_each_allocation_failure<int>(
