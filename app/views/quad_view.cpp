@@ -221,51 +221,39 @@ void CQuadView::CaptionPress(QMouseEvent* event, bool doubleClick)
     }
 }
 
-void CQuadView::mousePressEvent(QMouseEvent* event)
+void CQuadView::MouseToEditor(QMouseEvent* event, MouseSlot left, MouseSlot right)
 {
-    QPoint p = event->position().toPoint();
-    if (InCaption(p)) {
-        CaptionPress(event, false);
-        return;
-    }
     CGenericEditor* e = editor();
     if (!e)
         return;
+    QPoint p = event->position().toPoint();
     int flags = mouse_key_flags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton)
-        e->OnLButtonDown(this, 1, flags, p.x(), p.y());
+        (e->*left)(this, 1, flags, p.x(), p.y());
     else if (event->button() == Qt::RightButton)
-        e->OnRButtonDown(this, 1, flags, p.x(), p.y());
+        (e->*right)(this, 1, flags, p.x(), p.y());
+}
+
+void CQuadView::mousePressEvent(QMouseEvent* event)
+{
+    if (InCaption(event->position().toPoint()))
+        CaptionPress(event, false);
+    else
+        MouseToEditor(event, &CGenericEditor::OnLButtonDown, &CGenericEditor::OnRButtonDown);
 }
 
 void CQuadView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QPoint p = event->position().toPoint();
-    if (InCaption(p)) {
+    if (InCaption(event->position().toPoint()))
         CaptionPress(event, true);
-        return;
-    }
-    CGenericEditor* e = editor();
-    if (!e)
-        return;
-    int flags = mouse_key_flags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
-        e->OnLButtonDblClk(this, 1, flags, p.x(), p.y());
-    else if (event->button() == Qt::RightButton)
-        e->OnRButtonDblClk(this, 1, flags, p.x(), p.y());
+    else
+        MouseToEditor(event, &CGenericEditor::OnLButtonDblClk, &CGenericEditor::OnRButtonDblClk);
 }
 
 void CQuadView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QPoint p = event->position().toPoint();
-    CGenericEditor* e = editor();
-    if (!e || InCaption(p))
-        return;
-    int flags = mouse_key_flags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
-        e->OnLButtonUp(this, 1, flags, p.x(), p.y());
-    else if (event->button() == Qt::RightButton)
-        e->OnRButtonUp(this, 1, flags, p.x(), p.y());
+    if (!InCaption(event->position().toPoint()))
+        MouseToEditor(event, &CGenericEditor::OnLButtonUp, &CGenericEditor::OnRButtonUp);
 }
 
 void CQuadView::mouseMoveEvent(QMouseEvent* event)

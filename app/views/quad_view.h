@@ -161,6 +161,9 @@ private:
     bool InCaption(const QPoint& p) const { return p.x() >= width() - captionWidth_; }
     void PaintCaption(QPainter& painter);
     void CaptionPress(QMouseEvent* event, bool doubleClick);
+    using MouseSlot = int (CGenericEditor::*)(QWidget*, int, int, int, int);
+    // Hands a button event to the editor's slot for its button.
+    void MouseToEditor(QMouseEvent* event, MouseSlot left, MouseSlot right);
 
     CPaneCanvas canvas_;
     CPaneFrame* frame_ = nullptr;
