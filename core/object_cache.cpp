@@ -220,3 +220,49 @@ void reset_list_caches(List* list)
     for (Object* o = first_object(list); o; o = next_object(o, list))
         reset_object_cache(o, true);
 }
+
+// --- The picked set ---------------------------------------------------------------
+
+namespace {
+
+void update_descendant_axis_caches(Object* object)
+{
+    for (Node* n = object->children.head; n->next; n = n->next) {
+        Object* child = node_object(n);
+        update_descendant_axis_caches(child);
+        update_axis_cache(child);
+    }
+}
+
+} // namespace
+
+void update_picked_caches(const List* picked)
+{
+    for (Node* n = picked->head; n->next; n = n->next) {
+        Object* object = pick_node_object(n);
+        for (Object* o = object; o; o = next_in_subtree(o, object))
+            update_object_cache(o);
+    }
+}
+
+void update_picked_axis_caches(const List* picked, bool groups)
+{
+    for (Node* n = picked->head; n->next; n = n->next) {
+        Object* object = pick_node_object(n);
+        if (groups)
+            update_descendant_axis_caches(object);
+        update_axis_cache(object);
+    }
+}
+
+void update_picked_point_cache(Object* object)
+{
+    ObjectCache* cache = object->cache;
+    if (!cache || !cache->points || !object->points || !object->point_marks)
+        return;
+    int count = std::min<int>(object->point_count, cache->point_slots);
+    for (int i = 0; i < count; i++) {
+        if (object->point_marks[i] & OBJ_PICKED)
+            cache_point_set(&cache->points[i], &object->points[i]);
+    }
+}

@@ -99,3 +99,16 @@ int ensure_list_caches(List* list);
 // point entry) stale, and the parent-origin entry of every child.
 void reset_object_cache(Object* object, bool points_too);
 void reset_list_caches(List* list);
+
+// --- The picked set (an editor's list of picked objects, linked through their
+// pick nodes) ------------------------------------------------------------------
+
+// update_object_cache on every picked object and all its descendants.
+void update_picked_caches(const List* picked);
+
+// The glyph entries of every picked object; with groups, first those of all
+// its descendants, children before parents.
+void update_picked_axis_caches(const List* picked, bool groups);
+
+// The cache entries of the object's picked points, from their coordinates.
+void update_picked_point_cache(Object* object);

@@ -144,3 +144,41 @@ TEST(ObjectCache, EnsureCachesStopsAtTheFirstFailure)
     for (Object* o = first_object(&objects.list); o; o = next_object(o, &objects.list))
         EXPECT_NE(o->cache, nullptr);
 }
+
+TEST(ObjectCache, PickedSetRoutines)
+{
+    ObjectList objects;
+    Object* group = objects.add("G");
+    Object* child = objects.add("C", group);
+    Object* other = objects.add("O");
+    ASSERT_TRUE(ensure_list_caches(&objects.list));
+    List picked;
+    list_new(&picked);
+    list_add_tail(&picked, &group->pick_node);
+
+    group->frame.origin = {1, 0, 0};
+    child->frame.origin = {2, 0, 0};
+    other->frame.origin = {3, 0, 0};
+    update_picked_axis_caches(&picked, false);
+    EXPECT_EQ(group->cache->entries[CACHE_ORIGIN].world.x, 1.0f);
+    EXPECT_EQ(child->cache->entries[CACHE_ORIGIN].world.x, 0.0f);
+    EXPECT_EQ(child->cache->entries[CACHE_PARENT_ORIGIN].world.x, 1.0f);
+    update_picked_axis_caches(&picked, true);
+    EXPECT_EQ(child->cache->entries[CACHE_ORIGIN].world.x, 2.0f);
+    EXPECT_EQ(other->cache->entries[CACHE_ORIGIN].world.x, 0.0f);
+
+    child->size = {1, 1, 1};
+    update_picked_caches(&picked);
+    EXPECT_EQ(child->bbox_max.x, 1.0f);
+    EXPECT_EQ(other->bbox_max.x, 32.0f);
+
+    Object* mesh = new_object_geometry(3, 0, 0);
+    ASSERT_NE(mesh, nullptr);
+    for (int i = 0; i < 3; i++)
+        mesh->points[i] = {static_cast<float>(i + 1), 0, 0};
+    mesh->point_marks[1] |= OBJ_PICKED;
+    update_picked_point_cache(mesh);
+    EXPECT_EQ(mesh->cache->points[0].world.x, 0.0f);
+    EXPECT_EQ(mesh->cache->points[1].world.x, 2.0f);
+    free_object(mesh);
+}
