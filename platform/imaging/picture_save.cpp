@@ -100,11 +100,16 @@ int encode_with_magick(const PictureRows& rows, const PictureWriter& writer, int
         Magick::Image image = rows.bits_per_pixel == 8 ? image_from_8(rows) : image_from_24(rows);
         if (palettised_file)
             palettise(&image, 1u << std::clamp(bits_per_pixel, 1, 8));
+        else
+            image.type(MagickCore::TrueColorType);
         // Pictures are stored with their top row at the top; some writers
         // (Targa) otherwise leave the orientation field contradicting the
         // row order they wrote.
         image.orientation(MagickCore::TopLeftOrientation);
-        image.magick(writer.encoder);
+        // A PNG file of few colours would otherwise be written with a
+        // palette; a 24-bit save gives a 24-bit file.
+        const bool png24 = writer.format == PICTURE_FORMAT_PNG && !palettised_file;
+        image.magick(png24 ? "PNG24" : writer.encoder);
         image.depth(8);
         image.matte(false);
         if (writer.sampling) {

@@ -214,10 +214,15 @@ int CAviReader::Open(const char* fileName)
     if (stream->palettised) {
         Palette colors{};
         const int count = 1 << std::min(stream->bits, 8);
-        if (par->extradata && par->extradata_size >= 4) {
-            // The stream header's colour table ends the extra data.
-            const int bytes = std::min(count * 4, par->extradata_size & ~3);
-            colors = palette_from_argb(par->extradata + par->extradata_size - bytes, bytes / 4);
+        // The stream header's colour table ends the extra data, before the
+        // row-order mark the demuxer may add for bottom-up frames.
+        int size = par->extradata ? par->extradata_size : 0;
+        static const char mark[] = "BottomUp";
+        if (size >= 9 && std::memcmp(par->extradata + size - 9, mark, 9) == 0)
+            size -= 9;
+        if (size >= 4) {
+            const int bytes = std::min(count * 4, size & ~3);
+            colors = palette_from_argb(par->extradata + size - bytes, bytes / 4);
         }
         stream->palettes.push_back(PaletteChange{1, colors});
     }

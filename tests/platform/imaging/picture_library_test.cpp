@@ -60,6 +60,17 @@ TEST_P(FormatRoundTrip, TwentyFourBitsComeBackWithinTheFormatsTolerance)
     EXPECT_EQ(info.width, 37);
     EXPECT_EQ(info.height, 23);
     EXPECT_GE(info.bits_per_pixel, 24);
+    // A few-coloured picture saved at 24 bits stays a 24-bit file.
+    const TestPicture few = make_palette_8(8, 8, 3);
+    TestPicture few24 = make_gradient_24(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            few.color_at(x, y, few24.pixels.data() + y * few24.stride + 3 * x);
+    const std::string few_file = path("few");
+    ASSERT_EQ(save_test_picture(few_file, few24, c.format, 24, 2, 0), PICTURE_SUCCESS);
+    PictureFileInfo few_info;
+    ASSERT_EQ(picture_file_info(few_file.c_str(), &few_info), PICTURE_SUCCESS);
+    EXPECT_GE(few_info.bits_per_pixel, 24);
     const PictureDifference d = compare_pictures(original, loaded);
     EXPECT_LE(d.largest, c.largest_error);
     EXPECT_LE(d.mean, c.mean_error);

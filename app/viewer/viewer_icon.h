@@ -1,0 +1,6 @@
+// The picture viewer's window icon: a framed picture, drawn by the program.
+#pragma once
+
+#include <QIcon>
+
+QIcon viewer_icon();
