@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -65,6 +66,8 @@ CQuadView::CQuadView(const QuadViewCreateInfo& info, QWidget* parent)
       childId_(info.childId), palette_(info.palette), bufferColors_(info.bufferColors),
       compositeColors_(info.compositeColors), hooks_(info.hooks)
 {
+    // A single pane stands in the frame with a sunken edge.
+    border_ = single_ ? 2 : 0;
     canvas_.proj.kind = info.kind;
     canvas_.proj.view = frame_ ? frame_->PaneViewData() : nullptr;
     canvas_.accountMask = info.accountMask;
@@ -109,7 +112,7 @@ void CQuadView::OnActivateView(int activate)
     active_ = activate ? 1 : 0;
     if (active_ && frame_)
         frame_->SetCurrentPaneKind(kind());
-    update(QRect(width() - captionWidth_, 0, captionWidth_, height()));
+    update(CaptionArea());
 }
 
 void CQuadView::CancelMode()
@@ -120,9 +123,10 @@ void CQuadView::CancelMode()
 
 void CQuadView::resizeEvent(QResizeEvent*)
 {
-    captionWidth_ = caption_strip_width(width());
-    int cw = width() - captionWidth_;
-    int ch = height();
+    int inner = std::max(0, width() - 2 * border_);
+    captionWidth_ = caption_strip_width(inner);
+    int cw = inner - captionWidth_;
+    int ch = std::max(0, height() - 2 * border_);
     if (single_ && hooks_.viewsResizing)
         hooks_.viewsResizing();
     canvas_.SetClientRect(Rect{0, 0, cw, ch});
@@ -138,8 +142,11 @@ void CQuadView::resizeEvent(QResizeEvent*)
 void CQuadView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    QRect client(0, 0, width() - captionWidth_, height());
-    QRect paint = event->rect() & client;
+    if (border_)
+        qDrawShadePanel(&painter, rect(), palette(), true, border_);
+    painter.translate(border_, border_);
+    QRect paint = event->rect().translated(-border_, -border_) &
+                  QRect(0, 0, canvas_.clientRect.right, canvas_.clientRect.bottom);
     const CDisplayBuffer& buf = canvas_.buffer;
     if (buf.HasBits()) {
         const CDisplayBuffer* shown = canvas_.compositeBuffer && canvas_.compositeBuffer->HasBits()
@@ -158,6 +165,7 @@ void CQuadView::paintEvent(QPaintEvent* event)
     } else if (!paint.isEmpty()) {
         painter.fillRect(paint, Qt::white);
     }
+    painter.resetTransform();
     PaintCaption(painter);
 }
 
@@ -165,7 +173,7 @@ void CQuadView::PaintCaption(QPainter& painter)
 {
     if (captionWidth_ <= 0)
         return;
-    QRect strip(width() - captionWidth_, 0, captionWidth_, height());
+    QRect strip = CaptionArea();
     QPalette::ColorGroup group = active_ ? QPalette::Active : QPalette::Inactive;
     QColor back = active_ ? palette().color(group, QPalette::Highlight)
                           : palette().color(QPalette::Active, QPalette::Mid);
@@ -226,7 +234,7 @@ void CQuadView::MouseToEditor(QMouseEvent* event, MouseSlot left, MouseSlot righ
     CGenericEditor* e = editor();
     if (!e)
         return;
-    QPoint p = event->position().toPoint();
+    QPoint p = event->position().toPoint() - QPoint(border_, border_);
     int flags = mouse_key_flags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton)
         (e->*left)(this, 1, flags, p.x(), p.y());
@@ -238,7 +246,7 @@ void CQuadView::mousePressEvent(QMouseEvent* event)
 {
     if (InCaption(event->position().toPoint()))
         CaptionPress(event, false);
-    else
+    else if (InClient(event->position().toPoint()))
         MouseToEditor(event, &CGenericEditor::OnLButtonDown, &CGenericEditor::OnRButtonDown);
 }
 
@@ -246,24 +254,27 @@ void CQuadView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (InCaption(event->position().toPoint()))
         CaptionPress(event, true);
-    else
+    else if (InClient(event->position().toPoint()))
         MouseToEditor(event, &CGenericEditor::OnLButtonDblClk, &CGenericEditor::OnRButtonDblClk);
 }
 
 void CQuadView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!InCaption(event->position().toPoint()))
+    if (InClient(event->position().toPoint()))
         MouseToEditor(event, &CGenericEditor::OnLButtonUp, &CGenericEditor::OnRButtonUp);
 }
 
 void CQuadView::mouseMoveEvent(QMouseEvent* event)
 {
     QPoint p = event->position().toPoint();
-    if (InCaption(p) && event->buttons() == Qt::NoButton) {
+    // Outside the client area only a drag that began inside goes on to the
+    // editor.
+    if (!InClient(p) && event->buttons() == Qt::NoButton) {
         set_arrow_cursor(this);
         return;
     }
     setCursor(pane_cursor());
+    p -= QPoint(border_, border_);
     if (CGenericEditor* e = editor())
         e->OnMouseMove(this, 1, mouse_key_flags(event->buttons(), event->modifiers()), p.x(),
                        p.y());

@@ -10,6 +10,7 @@
 #include "platform/ui/resource_tables.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 class CGenericEditor;
@@ -136,6 +137,7 @@ public:
     int active() const { return active_; }
     int childId() const { return childId_; }
     int captionWidth() const { return captionWidth_; }
+    int borderWidth() const { return border_; }
     CGenericEditor* editor() const;
 
     // Marks the buffer as detached: the frame forgets the pane.
@@ -158,7 +160,18 @@ protected:
     virtual unsigned RunPaneMenu(const QPoint& globalPos);
 
 private:
-    bool InCaption(const QPoint& p) const { return p.x() >= width() - captionWidth_; }
+    // The caption strip and the client area inside the borders.
+    QRect CaptionArea() const
+    {
+        return QRect(width() - border_ - captionWidth_, border_, captionWidth_,
+                     std::max(0, height() - 2 * border_));
+    }
+    QRect ClientArea() const
+    {
+        return QRect(border_, border_, canvas_.clientRect.right, canvas_.clientRect.bottom);
+    }
+    bool InCaption(const QPoint& p) const { return CaptionArea().contains(p); }
+    bool InClient(const QPoint& p) const { return ClientArea().contains(p); }
     void PaintCaption(QPainter& painter);
     void CaptionPress(QMouseEvent* event, bool doubleClick);
     using MouseSlot = int (CGenericEditor::*)(QWidget*, int, int, int, int);
@@ -172,6 +185,7 @@ private:
     int active_ = 0;
     int childId_ = 0;
     int captionWidth_ = 11;
+    int border_ = 0; // width of the sunken edge of a single pane
     const LogPalette* palette_ = nullptr;
     const RgbQuad* bufferColors_ = nullptr;
     const RgbQuad* compositeColors_ = nullptr;

@@ -330,3 +330,41 @@ TEST(GenericEditor, IsCommandEnabledAsksTheUpdateHandler)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SinglePane, SunkenEdgeMovesTheClientArea)
+{
+    FakeEditor editor;
+    QuadViewCreateInfo info;
+    info.editor = &editor;
+    info.kind = PANE_TOP;
+    info.single = 1;
+    CQuadView pane(info);
+    pane.resize(75, 44);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    EXPECT_EQ(pane.borderWidth(), 2);
+    EXPECT_EQ(pane.buffer().Width(), 75 - 4 - 11);
+    EXPECT_EQ(pane.buffer().Height(), 40);
+    QTest::mouseClick(&pane, Qt::LeftButton, Qt::NoModifier, QPoint(12, 21));
+    ASSERT_FALSE(editor.calls.empty());
+    const Call& up = editor.calls.back();
+    EXPECT_EQ(up.what, "LUp");
+    EXPECT_EQ(up.x, 10);
+    EXPECT_EQ(up.y, 19);
+    editor.calls.clear();
+    QTest::mouseClick(&pane, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1)); // on the edge
+    for (const Call& c : editor.calls)
+        EXPECT_EQ(c.what, "Move");
+    // The buffer is shown inside the edge.
+    CDisplayBuffer& buf = pane.buffer();
+    memset(buf.pixels, 200, size_t(buf.Stride()) * buf.height);
+    pane.repaint();
+    QImage shot = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.pixel(2, 2), qRgb(200, 200, 200));
+    EXPECT_EQ(shot.pixel(61, 41), qRgb(200, 200, 200));
+    EXPECT_NE(shot.pixel(0, 0), qRgb(200, 200, 200));
+}
+
+} // namespace
