@@ -4,6 +4,7 @@
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/viewer_commands.h"
 #include "app/viewer/viewer_rules.h"
+#include "app/views/painter_device.h"
 #include "platform/ui/key_input.h"
 
 #include <QKeyEvent>
@@ -16,8 +17,9 @@
 
 namespace {
 
-// The bitmap as a top-down image: shared with the store when the store is
-// top-down, a flipped copy otherwise.
+// A bitmap of another depth than 24 bits (the painter takes only those) as
+// a top-down image: shared with the store when the store is top-down, a
+// flipped copy otherwise.
 QImage bitmap_image(const COffscreenBitmap& bitmap)
 {
     const int depth = bitmap.BitCount();
@@ -120,6 +122,7 @@ void CPicView::SetDisplaySize(int width, int height)
 {
     if (width == displayWidth && height == displayHeight)
         return;
+    painter.Reset();
     displayWidth = width;
     displayHeight = height;
     UpdateScrollBars();
@@ -154,6 +157,9 @@ void CPicView::UpdateImageRect(const Rect& rect, int updateNow)
     QRect scaled = scale_image_rect(QRect(rect.left, rect.top, rect.right - rect.left,
                                           rect.bottom - rect.top),
                                     image, DisplaySize());
+    painter.PaintRect(Rect{scaled.left(), scaled.top(), scaled.left() + scaled.width(),
+                           scaled.top() + scaled.height()},
+                      displayWidth, displayHeight);
     scaled.translate(-ScrollPosition());
     scaled &= QRect(QPoint(0, 0), ClientSize());
     if (scaled.isEmpty())
@@ -223,11 +229,11 @@ void CPicView::FitBoth()
 
 void CPicView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(viewport());
+    QPainter qp(viewport());
     const QRect client(QPoint(0, 0), viewport()->size());
     const QColor background = palette().color(QPalette::Window);
     if (!bitmap) {
-        painter.fillRect(client, background);
+        qp.fillRect(client, background);
         return;
     }
     const QPoint scroll = ScrollPosition();
@@ -235,10 +241,23 @@ void CPicView::paintEvent(QPaintEvent*)
     // Only the area outside the image is erased.
     const QRegion outside = QRegion(client).subtracted(QRegion(target));
     for (const QRect& r : outside)
-        painter.fillRect(r, background);
+        qp.fillRect(r, background);
+    if (bitmap->BitCount() == 24) {
+        painter.source = bitmap;
+        painter.scaledWidth = displayWidth;
+        painter.scaledHeight = displayHeight;
+        painter.scrollX = scroll.x();
+        painter.scrollY = scroll.y();
+        const QSize size = ClientSize();
+        painter.clientWidth = size.width();
+        painter.clientHeight = size.height();
+        CPainterDevice device(qp);
+        painter.Paint(device);
+        return;
+    }
     const QImage image = bitmap_image(*bitmap);
     if (!image.isNull())
-        painter.drawImage(target, image);
+        qp.drawImage(target, image);
 }
 
 void CPicView::resizeEvent(QResizeEvent* event)

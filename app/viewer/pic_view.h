@@ -3,15 +3,14 @@
 // the scrolling keys, the drag with the caption hidden and the popup menu.
 #pragma once
 
+#include "app/views/image_painter.h"
 #include "platform/ui/command.h"
 
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QSize>
 
-class COffscreenBitmap;
 class CPicFrame;
-struct Rect;
 
 // What a scrolling key does: the axis (0 none, 1 horizontal, 2 vertical),
 // the direction (-1 back, +1 on) and whether it moves by a page.
@@ -42,6 +41,7 @@ public:
     QSize ImageSize() const;
 
     COffscreenBitmap* bitmap = nullptr;
+    CImagePainter painter;
     int32_t displayWidth = 0;
     int32_t displayHeight = 0;
 

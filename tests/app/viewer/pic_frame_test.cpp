@@ -100,6 +100,32 @@ TEST(PicFrame, ZoomsChangeTheDisplaySize)
     delete frame;
 }
 
+// The colour the viewer shows at a client point.
+QColor shown_at(CPicFrame* frame, QPoint at)
+{
+    const QImage image = frame->view->viewport()->grab().toImage();
+    return image.pixelColor(at);
+}
+
+TEST(PicFrame, PaintingShowsTheImageAtItsZoom)
+{
+    CPicFrame* frame = open_picture(20, 10);
+    const uint8_t* px = frame->bitmap->Row(3) + 3 * 5;  // pixel (5, 3): blue, green, red
+    const QColor expected(px[2], px[1], px[0]);
+    EXPECT_EQ(shown_at(frame, QPoint(5, 3)), expected);
+    run(frame, ID_PIC_ZOOM_2X);
+    EXPECT_EQ(shown_at(frame, QPoint(10, 6)), expected);
+    EXPECT_EQ(shown_at(frame, QPoint(11, 7)), expected);
+    // The image changed inside a rectangle: shown after the update.
+    uint8_t* changed = frame->bitmap->Row(3) + 3 * 5;
+    changed[0] = 1;
+    changed[1] = 2;
+    changed[2] = 3;
+    frame->sink.UpdateRect(Rect{5, 3, 6, 4});
+    EXPECT_EQ(shown_at(frame, QPoint(10, 6)), QColor(3, 2, 1));
+    delete frame;
+}
+
 TEST(PicFrame, FitsFollowTheClientArea)
 {
     CPicFrame* frame = open_picture(200, 100);

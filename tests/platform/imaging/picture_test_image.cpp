@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 void TestPicture::color_at(int x, int y, uint8_t bgr[3]) const
@@ -166,5 +167,16 @@ std::string scratch_dir(const std::string& name)
                      ("solvane-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // Removed when the test program ends.
+    static struct Cleanup {
+        std::vector<std::filesystem::path> dirs;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            for (const auto& d : dirs)
+                std::filesystem::remove_all(d, ignored);
+        }
+    } cleanup;
+    cleanup.dirs.push_back(dir);
     return dir.string();
 }
