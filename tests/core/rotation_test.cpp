@@ -22,6 +22,20 @@ Axes turn_about(Vector axis, double angle)
     return axes;
 }
 
+// The triad made from value, read back and made again, is the same triad.
+void expect_triad_round_trip(const Vector& value, void (*to_axes)(Axes*, const Vector*),
+                             void (*from_axes)(Vector*, const Axes*))
+{
+    Axes axes;
+    to_axes(&axes, &value);
+    expect_orthonormal(axes, 1e-6);
+    Vector back;
+    from_axes(&back, &axes);
+    Axes again;
+    to_axes(&again, &back);
+    expect_axes_near(again, axes, 1e-5);
+}
+
 } // namespace
 
 TEST(Rotation, IdentityAndHalfTurnAboutZ)
@@ -50,16 +64,8 @@ TEST(Rotation, RotationVectorsRoundTrip)
         {-1.0f, 2.0f, 0.5f},  {0, 0, 3.0f},        {2.0f, -2.0f, 1.0f}, {0.01f, 0, 0.02f},
         {0, 0, 3.1415926f},   {0, -3.1415926f, 0}, {1.8137994f, 1.8137994f, 1.8137994f},
     };
-    for (const Vector& rotation : rotations) {
-        Axes axes;
-        rotation_to_axes(&axes, &rotation);
-        expect_orthonormal(axes, 1e-6);
-        Vector back;
-        axes_to_rotation(&back, &axes);
-        Axes again;
-        rotation_to_axes(&again, &back);
-        expect_axes_near(again, axes, 1e-5);
-    }
+    for (const Vector& rotation : rotations)
+        expect_triad_round_trip(rotation, rotation_to_axes, axes_to_rotation);
 }
 
 TEST(Rotation, QuarterTurnAboutZIsRightHanded)
@@ -76,16 +82,8 @@ TEST(Rotation, AnglesRoundTripWhileYIsNotVertical)
         {0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {-24.0948f, 0, 26.5651f},
         {10, -120, 170}, {-80, 30, -45}, {45, 150, 90},
     };
-    for (const Vector& a : angles) {
-        Axes axes;
-        angles_to_axis(&axes, &a);
-        expect_orthonormal(axes, 1e-6);
-        Vector back;
-        axis_to_angles(&back, &axes);
-        Axes again;
-        angles_to_axis(&again, &back);
-        expect_axes_near(again, axes, 1e-5);
-    }
+    for (const Vector& a : angles)
+        expect_triad_round_trip(a, angles_to_axis, axis_to_angles);
 }
 
 TEST(Rotation, AnglesOfAVerticalYPutTheTurnInTheThirdAngle)
