@@ -62,6 +62,8 @@ ScrollKeyAction scroll_key_action(int vk, bool ctrl, bool shift)
 CPicView::CPicView(CPicFrame* frame) : QAbstractScrollArea(frame), frame_(frame)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // A small picture gets a small window: the scroll bars set no minimum.
+    setMinimumSize(1, 1);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     for (unsigned id : {ID_PIC_NORMAL, ID_PIC_ZOOM_2X, ID_PIC_ZOOM_4X, ID_PIC_ZOOM_8X, ID_PIC_HALF,

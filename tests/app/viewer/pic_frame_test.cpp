@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,7 @@ TEST(PicFrame, PaintingShowsTheImageAtItsZoom)
     const uint8_t* px = frame->bitmap->Row(3) + 3 * 5;  // pixel (5, 3): blue, green, red
     const QColor expected(px[2], px[1], px[0]);
     EXPECT_EQ(shown_at(frame, QPoint(5, 3)), expected);
+    frame->resize(200, 200);
     run(frame, ID_PIC_ZOOM_2X);
     EXPECT_EQ(shown_at(frame, QPoint(10, 6)), expected);
     EXPECT_EQ(shown_at(frame, QPoint(11, 7)), expected);
@@ -140,6 +142,38 @@ TEST(PicFrame, FitsFollowTheClientArea)
     EXPECT_EQ(frame->view->DisplaySize(), client);  // distorted to the client's shape
     run(frame, ID_PIC_FIT_HEIGHT);
     EXPECT_EQ(frame->view->DisplaySize().height(), frame->view->ClientSize().height());
+    delete frame;
+}
+
+TEST(PicFrame, ScrollingKeysMoveByLinesAndPages)
+{
+    CPicFrame* frame = open_picture(100, 100);
+    run(frame, ID_PIC_ZOOM_4X);
+    QScrollBar* h = frame->view->horizontalScrollBar();
+    QScrollBar* v = frame->view->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    QTest::keyClick(frame->view, Qt::Key_Right);
+    EXPECT_EQ(h->value(), h->singleStep());
+    QTest::keyClick(frame->view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(h->value(), h->singleStep() + h->pageStep());
+    QTest::keyClick(frame->view, Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), v->pageStep());
+    QTest::keyClick(frame->view, Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_EQ(h->value(), h->singleStep());
+    QTest::keyClick(frame->view, Qt::Key_Up);
+    EXPECT_EQ(v->value(), v->pageStep() - v->singleStep());
+    delete frame;
+}
+
+TEST(PicFrame, SizeToFitMakesTheClientAreaTheDisplaySize)
+{
+    CPicFrame* frame = open_picture(60, 40);
+    frame->resize(300, 200);
+    run(frame, ID_PIC_SIZE_TO_FIT);
+    EXPECT_EQ(frame->view->ClientSize(), QSize(60, 40));
+    run(frame, ID_PIC_ZOOM_2X);
+    run(frame, ID_PIC_SIZE_TO_FIT);
+    EXPECT_EQ(frame->view->ClientSize(), QSize(120, 80));
     delete frame;
 }
 
