@@ -27,9 +27,10 @@ constexpr IffId IFF_FORM = iff_id("FORM");
 
 // Readers step over a chunk by its padded length: bodies of odd length are
 // followed by one zero byte so that every chunk starts at an even offset.
-constexpr uint32_t iff_padded(uint32_t length)
+// (Wider than a length: the largest odd length pads past 32 bits.)
+constexpr uint64_t iff_padded(uint32_t length)
 {
-    return length + (length & 1);
+    return uint64_t(length) + (length & 1);
 }
 
 // Form header as read: "FORM", the length (host order after the read) that

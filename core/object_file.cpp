@@ -67,16 +67,15 @@ void put_name(uint8_t* out, const char* field)
     std::memcpy(out, field, NAME_SIZE);
 }
 
-// A name field from a file: at most 17 characters, zero-padded.
-void get_name(char* field, const uint8_t* in)
+} // namespace
+
+void get_name_field(char* field, const uint8_t* in)
 {
     char text[NAME_SIZE];
     std::memcpy(text, in, NAME_SIZE);
     text[NAME_SIZE - 1] = '\0';
     set_name_field(field, text);
 }
-
-} // namespace
 
 void put_knot(uint8_t* out, const Knot& knot)
 {
@@ -129,11 +128,11 @@ void get_brush(MapEntry* map, const uint8_t* in, uint32_t length)
     brush.word = length >= 68 ? get_be16(in + 64) : 255;
     brush.max_sequence = length >= 68 ? int16_t(get_be16(in + 66)) : 0;
     if (length >= 86)
-        get_name(brush.subgroup, in + 68);
+        get_name_field(brush.subgroup, in + 68);
     if (length >= 104)
-        get_name(brush.tacking_state, in + 86);
+        get_name_field(brush.tacking_state, in + 86);
     if (length >= BRUSH_BODY_SIZE) {
-        get_name(brush.label, in + 104);
+        get_name_field(brush.label, in + 104);
         brush.mix = get_fract(in + 122);
         brush.from = get_fract(in + 126);
         brush.to = get_fract(in + 130);
@@ -167,11 +166,11 @@ void get_texture(MapEntry* map, const uint8_t* in, uint32_t length)
         texture.params[i] = get_fract(in + 62 + 4 * i);
     std::memcpy(texture.param_kinds, in + 126, 16);
     if (length >= 160)
-        get_name(texture.subgroup, in + 142);
+        get_name_field(texture.subgroup, in + 142);
     if (length >= 178)
-        get_name(texture.tacking_state, in + 160);
+        get_name_field(texture.tacking_state, in + 160);
     if (length >= TEXTURE_BODY_SIZE) {
-        get_name(texture.label, in + 178);
+        get_name_field(texture.label, in + 178);
         texture.mix = get_fract(in + 196);
     } else {
         texture.mix = 1.0f;

@@ -124,6 +124,9 @@ Vector get_vector(const uint8_t* in);
 void put_axes(uint8_t* out, const Axes& axes);
 Axes get_axes(const uint8_t* in);
 
+// An 18-byte name field from a file: at most 17 characters, zero-padded.
+void get_name_field(char* field, const uint8_t* in);
+
 // A knot: its 15 floats as fracts in record order, then its four words.
 void put_knot(uint8_t* out, const Knot& knot);
 // Reads a knot; an older knot (60 bytes) has no words.

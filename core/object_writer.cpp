@@ -261,8 +261,10 @@ long CObjectWriter::WriteDesc(const Object* object)
     const bool paths_only = flags_ & OBJWRITE_PATHS_ONLY;
     const bool geometry = shape == SHAPE_PLAIN && !paths_only &&
                           (!object->forms || (flags_ & OBJWRITE_FORMS_AS_MESH));
-    const bool per_face = object->face_count > 0 && shape == SHAPE_PLAIN && !paths_only;
-    const bool path = object->knot_count > 0 && (paths_only || !(object->knots[0].flags & 1));
+    const bool per_face = object->face_count > 0 && shape == SHAPE_PLAIN && !paths_only &&
+                          object->face_colors && object->face_reflects && object->face_filters;
+    const bool path =
+        object->knot_count > 0 && object->knots && (paths_only || !(object->knots[0].flags & 1));
 
     if (!iff_write_chunk_header(stream_, ID_DESC, 0))
         return 0;
@@ -304,10 +306,10 @@ long CObjectWriter::WriteDesc(const Object* object)
     if (!add(body, iff_write_chunk(stream_, ID_BBOX, b, 24)))
         return 0;
     if (geometry) {
-        if (object->point_count > 0 &&
+        if (object->point_count > 0 && object->points &&
             !add(body, WriteArrayChunk(ID_PNTS, object->point_count, object->points, POINTS)))
             return 0;
-        if (object->edge_count > 0 &&
+        if (object->edge_count > 0 && object->edges &&
             !add(body, WriteArrayChunk(ID_EDGE, object->edge_count, object->edges, EDGES)))
             return 0;
     }
@@ -315,7 +317,7 @@ long CObjectWriter::WriteDesc(const Object* object)
         any_edge_flag_kept(object) &&
         !add(body, WriteArrayChunk(ID_EFLG, object->edge_count, object->edge_marks, FLAG_BYTES)))
         return 0;
-    if (geometry && object->face_count > 0 &&
+    if (geometry && object->face_count > 0 && object->faces &&
         !add(body, WriteArrayChunk(ID_FACE, object->face_count, object->faces, FACES)))
         return 0;
     if (object->particle_kind != 0) {
@@ -357,8 +359,6 @@ long CObjectWriter::WriteDesc(const Object* object)
         if (!iff_write_bytes(stream_, b, 8))
             return 0;
         if (group->text && iff_write_string(stream_, group->text) == 0)
-            return 0;
-        if (!group->text && (fixed & 1) && std::fputc(0, stream_) == EOF)
             return 0;
         if (!add(body, size))
             return 0;

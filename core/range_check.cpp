@@ -95,7 +95,7 @@ struct Checker {
         return frame_and_size(map->axes.frame.origin, map->axes.size);
     }
 
-    bool block(const Object* object, const StateBlock* block)
+    bool block(const StateBlock* block)
     {
         const uint8_t* data = state_block_data(block);
         const uint32_t size = state_block_size_of(block);
@@ -146,7 +146,6 @@ struct Checker {
             return ok;
         }
         default:
-            (void)object;
             return true;
         }
     }
@@ -208,40 +207,41 @@ int report_range_error(const RangeCheckContext& context, int kind)
     return show_message(request) == ANSWER_CANCEL ? ANSWER_CANCEL : ANSWER_OK;
 }
 
+// The checks of one object in their order; false once the user cancelled.
+static bool check_all_values(Checker& check, const Object* object)
+{
+    if (!check.value(vector_in_range(object->frame.origin), RANGE_AXIS_POSITION) ||
+        !check.value(vector_in_range(object->size), RANGE_AXIS_LENGTH) ||
+        !check.value(vector_in_range(object->intensity), RANGE_LIGHT_INTENSITY) ||
+        !check.value(value_in_range(object->fog_length), RANGE_FOG_LENGTH))
+        return false;
+    if (object_shape(object) == SHAPE_PLAIN) {
+        if (object->points && !check.points(object->points, object->point_count))
+            return false;
+        if (object->knots && !check.knots(object->knots, object->knot_count))
+            return false;
+    }
+    for (const Node* node = object->maps.head; node->next; node = node->next)
+        if (!check.map(reinterpret_cast<const MapEntry*>(node)))
+            return false;
+    for (const Node* node = object->states.head; node->next; node = node->next) {
+        const State* state = reinterpret_cast<const State*>(node);
+        check.context.state_name = state->name;
+        check.context.map_file = nullptr;
+        check.context.map_label = nullptr;
+        for (const Node* b = state->blocks.head; b->next; b = b->next)
+            if (!check.block(reinterpret_cast<const StateBlock*>(b)))
+                return false;
+    }
+    return true;
+}
+
 int check_object_values(const Object* object, void* window)
 {
     Checker check;
     check.context.window = window;
     check.context.object_name = object->name;
-    const bool ok = [&] {
-        if (!check.value(vector_in_range(object->frame.origin), RANGE_AXIS_POSITION) ||
-            !check.value(vector_in_range(object->size), RANGE_AXIS_LENGTH) ||
-            !check.value(vector_in_range(object->intensity), RANGE_LIGHT_INTENSITY) ||
-            !check.value(value_in_range(object->fog_length), RANGE_FOG_LENGTH))
-            return false;
-        if (object_shape(object) == SHAPE_PLAIN) {
-            if (object->points && !check.points(object->points, object->point_count))
-                return false;
-            if (object->knots && !check.knots(object->knots, object->knot_count))
-                return false;
-        }
-        for (const Node* node = object->maps.head; node->next; node = node->next)
-            if (!check.map(reinterpret_cast<const MapEntry*>(node)))
-                return false;
-        check.context.map_file = nullptr;
-        check.context.map_label = nullptr;
-        for (const Node* node = object->states.head; node->next; node = node->next) {
-            const State* state = reinterpret_cast<const State*>(node);
-            check.context.state_name = state->name;
-            for (const Node* b = state->blocks.head; b->next; b = b->next)
-                if (!check.block(object, reinterpret_cast<const StateBlock*>(b)))
-                    return false;
-            check.context.map_file = nullptr;
-            check.context.map_label = nullptr;
-        }
-        return true;
-    }();
-    (void)ok;
+    check_all_values(check, object);
     return check.cancelled ? ANSWER_CANCEL : ANSWER_OK;
 }
 

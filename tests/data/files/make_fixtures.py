@@ -313,8 +313,8 @@ def staging():
         bar('CAMR', 0x1900, 1, 30, vec(1, 0, 0.25) + be32(0)),
         bar('POS2', 0x0100, 1, 1, vec(160, -320, 160) + fr(1) + fr(1)),
         bar('ALN2', 0x0100, 1, 1, vec(-24, 0, 26.5) + fr(1) + fr(1)),
-        bar('OSZ2', 0x0100, 1, 1, vec(320, 640, 233.5) + fr(1) + fr(1)),
         bar_string('TALN', 0x0000, 10, 20, fr(15) + fr(30), 'CUBE'),
+        bar('OSZ2', 0x0100, 1, 1, vec(320, 640, 233.5) + fr(1) + fr(1)),
     ])
     glob = sobj('GLOBALS', 0, 0, [
         bar_string('GLB4', 0x0000, 1, 30, globals_body(), 'stars.tga'),
@@ -326,22 +326,22 @@ def staging():
         bar_string('PTH2', 0x0100, 1, 10, be32(5) + fr(2) + be32(6) + fr(3), 'PATH'),
         bar('PALN', 0x0100, 1, 10, b''),
         bar_string('ASSC', 0x0000, 5, 6, b'', 'PATH'),
-        bar_string('SPFX', 0x0300, 1, 30, b'', 'shred.dll'),
+        bar_string('SPFX', 0x0300, 1, 30, b'', 'shred.qfx'),
         bar_string('S2FX', 0x0000, 2, 3, b'', 'flare.qfx'),
-        bar_string('S3FX', 0x0000, 4, 5, b'', 'x.DLL'),
+        bar_string('S3FX', 0x0000, 4, 5, b'', 'x.QFX'),
         bar_string('S4FX', 0x0000, 6, 7, b'', 'y.qfx'),
     ])
-    light = sobj('LAMP', 0x0000, 1, [
+    light = sobj('LAMP', 0x8000, 1, [
         bar('LIT2', 0x0100, 1, 30, vec(255, 200, 100) + be32(1)),
     ])
-    axis = sobj('AXIS', 0, 0, [bar('AXIS', 0, 1, 30, b'')])
+    axis = sobj('AXIS', 0x4000, 0, [bar('AXIS', 0, 1, 30, b'')])
     body = (chunk('MAXF', be16(30)) + chunk('LOOP', be16(1)) + camera + glob + cube + light +
             axis)
     write('project.qst', form('QSTG', body))
 
     # Effect bars with parameter data: a block of the module's own bytes.
     fx = sobj('FX', 0, 0, [
-        chunk('SPFX', be16(0x0205) + be16(1) + be16(2) + counted('p.qfx') +
+        chunk('SPFX', be16(0x0200) + be16(1) + be16(2) + counted('p.qfx') +
               bytes([1, 2, 3, 4, 5, 6, 7, 8])),
     ])
     write('effects.qst', form('QSTG', chunk('MAXF', be16(2)) + chunk('LOOP', be16(0)) + fx))
@@ -355,14 +355,20 @@ def staging():
         bar('OSIZ', 0x0000, 1, 1, vec(7, 8, 9)),
         bar('LITE', 0x0000, 1, 9, vec(1, 1, 1) + be32(2)),
         bar_string('PATH', 0x0000, 1, 9, b'', 'TRACK'),
+        bar_string('SPFX', 0x0000, 1, 9, b'', 'shred.dll'),
+        bar_string('S3FX', 0x0000, 1, 9, b'', 'x.DLL'),
+        chunk('S2FX', be16(0) + be16(1) + be16(2) + counted('ab.dll') + bytes([9, 8, 7])),
     ])
     globals_old = sobj('GLOBALS', 0, 0, [
         bar_string('GLBL', 0x0000, 1, 2, be32(9) + fr(0.5) + be32(3) + vec(1, 2, 3) +
                    vec(4, 5, 6) + vec(7, 8, 9) + vec(10, 11, 12), 'g1.tga'),
+        # GLB2: 4 bytes not kept, the 84-byte block, the first word, then 256
+        # bytes stored from the place of the block's last word (the backdrop
+        # sequence length, then the first 252 bytes of the backdrop name).
         bar_string('GLB2', 0x0000, 3, 4, be32(0xdead) + fr(0.5) + be32(3) +
                    vec(1, 2, 3) + vec(4, 5, 6) + vec(7, 8, 9) + vec(10, 11, 12) +
-                   vec(13, 14, 15) + vec(16, 17, 18) + be32(11) +
-                   b'bd.tga'.ljust(256, b'\0'), 'g2.tga'),
+                   vec(13, 14, 15) + vec(16, 17, 18) + be32(11) + be32(9) +
+                   struct.pack('<I', 11) + b'bd.tga'.ljust(252, b'\0'), 'g2.tga'),
         bar_string('GLB3', 0x0000, 5, 6, globals_body()[:88 + 256], 'g3.tga'),
     ])
     write('legacy.qst', form('QSTG', chunk('MAXF', be16(9)) + chunk('LOOP', be16(0)) + old +
