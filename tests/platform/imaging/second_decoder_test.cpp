@@ -1,11 +1,12 @@
 // Every format the library writes, read back by FFmpeg's image decoders:
 // the files are what their format says, not only what our own reader
 // accepts. The metafile is checked by the Magick++ reader instead (no FFmpeg
-// decoder reads metafiles). PICT and JPEG inside TIFF have no second reader
-// here: FFmpeg has no PICT decoder and its TIFF decoder does not take JPEG
-// strips.
+// decoder reads metafiles), PICT by a small reader of our own (FFmpeg has no
+// PICT decoder). JPEG inside TIFF has no second reader here: FFmpeg's TIFF
+// decoder does not take the JPEG strips.
 #include "platform/imaging/picture_library.h"
 #include "tests/platform/imaging/ffmpeg_picture_reader.h"
+#include "tests/platform/imaging/pict_reader.h"
 #include "tests/platform/imaging/picture_test_image.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +65,19 @@ INSTANTIATE_TEST_SUITE_P(WrittenFormats, SecondDecoder, ::testing::ValuesIn(kCas
                                     std::to_string(info.param.format) + "_" +
                                     std::to_string(info.param.bits);
                          });
+
+TEST(SecondDecoderOfPict, OurOwnReaderReadsWhatTheLibraryWrote)
+{
+    const std::string dir = scratch_dir("pict");
+    for (int bits : {24, 8}) {
+        SCOPED_TRACE(bits);
+        const TestPicture original = bits == 8 ? make_palette_8(300, 21, 50) : make_gradient_24(33, 21);
+        const std::string file = dir + "/p" + std::to_string(bits) + ".pct";
+        ASSERT_EQ(save_test_picture(file, original, PICTURE_FORMAT_PICT, bits, 2, 0), PICTURE_SUCCESS);
+        TestPicture decoded;
+        ASSERT_TRUE(read_pict(file, &decoded));
+        EXPECT_EQ(compare_pictures(original, decoded).largest, 0);
+    }
+}
 
 } // namespace
