@@ -1,4 +1,5 @@
 // Deep copies of objects, for undo, the clipboard, duplication and the stage.
+#include "core/actor.h"
 #include "core/forms_data.h"
 #include "core/memory.h"
 #include "core/object.h"
@@ -89,6 +90,8 @@ void disown(Object* copy)
     copy->blob = nullptr;
 }
 
+Object* copy_tree(const Object* object);
+
 bool copy_owned(Object* copy, const Object* source)
 {
     bool ok = true;
@@ -121,7 +124,7 @@ bool copy_owned(Object* copy, const Object* source)
         !copy_map_list(&copy->maps, &source->maps))
         return false;
     for (Node* n = source->children.head; n->next; n = n->next) {
-        Object* child = copy_object(node_object(n));
+        Object* child = copy_tree(node_object(n));
         if (!child)
             return false;
         child->parent = copy;
@@ -130,9 +133,9 @@ bool copy_owned(Object* copy, const Object* source)
     return true;
 }
 
-} // namespace
-
-Object* copy_object(const Object* object)
+// The record and everything it owns, with its subtree; the actor links are
+// still the source's.
+Object* copy_tree(const Object* object)
 {
     auto* copy = static_cast<Object*>(mem_alloc(sizeof(Object), 0));
     if (!copy)
@@ -146,6 +149,26 @@ Object* copy_object(const Object* object)
     if (!copy_owned(copy, object)) {
         free_object(copy);
         return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
+Object* copy_object(const Object* object)
+{
+    Object* copy = copy_tree(object);
+    if (!copy)
+        return nullptr;
+    // While an actor list is copied with its copy links set, the copies of
+    // the objects belong to the copies of the actors. Linked only now that the
+    // whole copy exists, so a failed copy never leaves an actor pointing at it.
+    const Object* s = object;
+    for (Object* c = copy; c && s; c = next_in_subtree(c, copy), s = next_in_subtree(s, object)) {
+        if (s->actor && s->actor->copy) {
+            c->actor = s->actor->copy;
+            c->actor->object = c;
+        }
     }
     return copy;
 }

@@ -1,3 +1,4 @@
+#include "core/actor.h"
 #include "core/forms_data.h"
 #include "core/object.h"
 #include "core/object_cache.h"
@@ -184,4 +185,53 @@ TEST(ObjectCopy, ClearPickFlagsClearsPickBitsOfTheWholeTree)
     EXPECT_EQ(parent->flags, 0xfacf);
     EXPECT_EQ(child->flags, 0x0803);
     EXPECT_EQ(0xffff & ~OBJ_UNPICK_MASK, 0x0530);
+}
+
+TEST(ObjectCopy, CopiesBelongToTheActorCopiesWhileActorsAreCopied)
+{
+    ObjectList objects;
+    Object* parent = objects.add("P");
+    Object* child = objects.add("C", parent);
+    List actors, copies;
+    list_new(&actors);
+    list_new(&copies);
+    Actor* parent_actor = new_actor();
+    Actor* child_actor = new_actor();
+    list_add_tail(&actors, &parent_actor->node);
+    list_add_tail(&actors, &child_actor->node);
+    parent->actor = parent_actor;
+    parent_actor->object = parent;
+    child->actor = child_actor;
+    child_actor->object = child;
+
+    // Without copy links the copy shares the source's actor.
+    Object* plain = copy_object(parent);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->actor, parent_actor);
+    EXPECT_EQ(parent_actor->object, parent);
+    free_object(plain);
+
+    ASSERT_EQ(copy_actor_list(&copies, &actors, true), 1);
+    // A copy that fails leaves the actor copies alone.
+    for_each_allocation_failure<Object*>([parent] { return copy_object(parent); },
+                                         [&](Object* copy, bool failed) {
+                                             if (failed) {
+                                                 EXPECT_EQ(copy, nullptr);
+                                                 EXPECT_EQ(parent_actor->copy->object, nullptr);
+                                             }
+                                             free_object(copy);
+                                             parent_actor->copy->object = nullptr;
+                                             child_actor->copy->object = nullptr;
+                                         });
+    Object* copy = copy_object(parent);
+    ASSERT_NE(copy, nullptr);
+    Object* child_copy = first_object(&copy->children);
+    EXPECT_EQ(copy->actor, parent_actor->copy);
+    EXPECT_EQ(parent_actor->copy->object, copy);
+    EXPECT_EQ(child_copy->actor, child_actor->copy);
+    EXPECT_EQ(child_actor->copy->object, child_copy);
+    EXPECT_EQ(parent->actor, parent_actor); // the source keeps its own
+    free_object(copy);
+    free_actor_list(&copies);
+    free_actor_list(&actors);
 }
