@@ -3,14 +3,9 @@
 // negative height means rows stored top-down; rows padded to 4 bytes).
 #pragma once
 
-#include <cstdint>
+#include "core/rgb_quad.h"
 
-struct RgbQuad {
-    uint8_t blue = 0;
-    uint8_t green = 0;
-    uint8_t red = 0;
-    uint8_t reserved = 0;
-};
+#include <cstdint>
 
 struct BitmapInfoHeader {
     uint32_t biSize = 40;

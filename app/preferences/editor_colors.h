@@ -9,17 +9,9 @@
 // each editor works on its own copy.
 #pragma once
 
+#include "core/rgb_quad.h"
+
 #include <cstdint>
-
-// One colour-table entry, in the byte order of bitmap colour tables.
-struct RgbQuad {
-    uint8_t blue = 0;
-    uint8_t green = 0;
-    uint8_t red = 0;
-    uint8_t reserved = 0;
-
-    bool operator==(const RgbQuad&) const = default;
-};
 
 constexpr RgbQuad rgb_quad(uint8_t red, uint8_t green, uint8_t blue)
 {

@@ -19,7 +19,7 @@ const EditorClass CGenericEditor::classCGenericEditor = {"CGenericEditor", creat
 void CGenericEditor::Deactivate()
 {
     if (g_remove_editor_menu)
-        g_remove_editor_menu();
+        g_remove_editor_menu(this);
 }
 
 void CGenericEditor::OnFrameActivate(QWidget*, int, QWidget*, int) {}
@@ -80,6 +80,8 @@ int CGenericEditor::OnMouseMove(QWidget*, int, int, int, int)
 {
     return 1;
 }
+
+void CGenericEditor::SetPaneLayout(int, int) {}
 
 int CGenericEditor::IsCommandEnabled(unsigned id)
 {

@@ -2,11 +2,13 @@
 // and each pane call on the current editor. An editor is a command target,
 // not a window: panes hand it their mouse, key and cancel-mode messages, the
 // frame its activation, and the application its idle time and commands.
-// Every operation has a harmless default here.
+// Every operation has a harmless default here; the 3D editor base and the
+// four editors override what they need.
 #pragma once
 
 #include "platform/ui/command.h"
 
+class CDisplayBuffer;
 class CGenericEditor;
 class QWidget;
 
@@ -31,7 +33,8 @@ public:
     virtual int Activate() { return 1; }
     // Nonzero: the editor may be left.
     virtual int CanClose() { return 1; }
-    // Removes the editor's panes, menu and accelerators from the main frame.
+    // Removes the editor's panes, menu and accelerators from the main frame
+    // (only while the frame still shows this editor).
     virtual void Deactivate();
     // Once, on the first idle pass in which OnIdle wanted no more time.
     virtual int OnFirstIdle() { return 0; }
@@ -57,6 +60,27 @@ public:
     virtual int OnRButtonUp(QWidget* window, int fromPane, int flags, int x, int y);
     virtual int OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y);
 
+    // What the frame tells the editor while it lays out its panes. The 3D
+    // editor base keeps the layout and its pane buffers; nothing here.
+    // layout: 4 all four panes, 0-3 the single pane's kind. visibleMask: bit
+    // 0 perspective, 1 front, 2 right, 3 top.
+    virtual void SetPaneLayout(int layout, int visibleMask);
+    // Nonzero when the perspective pane is never drawn by this editor.
+    virtual int ExcludesPerspective() const { return 0; }
+    // Where the first pane of a layout registers its display buffer (the
+    // other panes share its drawing state); null when the editor keeps none.
+    virtual CDisplayBuffer** DisplayBufferSlot() { return nullptr; }
+    // Around every change of the panes' size or position.
+    virtual void OnViewsResizing() {}
+    virtual void OnViewsResized() {}
+    // The panes get their colour tables; the solid view restarts.
+    virtual void SetViewColorTables() {}
+    // The frame's view scale changed: the perspective camera follows.
+    virtual void SetupPerspCamera() {}
+    // Called by the panes every 1024 drawing primitives; the result is not
+    // used by them.
+    virtual int DrawPoll() { return 0; }
+
     // Whether the command's update handler in this editor leaves it enabled
     // (enabled when it has none).
     int IsCommandEnabled(unsigned id);
@@ -70,6 +94,7 @@ CGenericEditor* current_editor();
 void set_current_editor(CGenericEditor* editor);
 
 // What the default Deactivate does: the main frame installs its routine
-// that removes the editor's panes, menu and accelerators.
-using RemoveEditorMenuFn = void (*)();
+// that removes the editor's panes, menu and accelerators when the editor is
+// the one the frame shows.
+using RemoveEditorMenuFn = void (*)(CGenericEditor* editor);
 void set_remove_editor_menu(RemoveEditorMenuFn fn);

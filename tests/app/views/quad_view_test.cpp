@@ -308,7 +308,7 @@ TEST(GenericEditor, DefaultsAreHarmless)
     ASSERT_NE(made, nullptr);
     delete made;
     static int removed = 0;
-    set_remove_editor_menu([] { ++removed; });
+    set_remove_editor_menu([](CGenericEditor*) { ++removed; });
     e.Deactivate();
     EXPECT_EQ(removed, 1);
     set_remove_editor_menu(nullptr);

@@ -1,0 +1,164 @@
+// The frame window that holds the editors' views: four panes in a two-by-two
+// splitter (the quad layout) or one pane filling the frame (the single
+// layout). It owns the panes, the view scale and the perspective camera from
+// which each pane sets up its projection, and sizes status-bar panes to the
+// texts the editors show there. The main frame derives from it.
+#pragma once
+
+#include "app/views/quad_view.h"
+#include "core/axis_frame.h"
+#include "platform/ui/command.h"
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <string>
+
+class CCmdTarget;
+class CGenericEditor;
+class CIndicatorStatusBar;
+class CQuadSplitter;
+class CommandCenter;
+struct ResourceTables;
+
+// Commands of the pane captions: a pane's child-window id - 59392. The
+// commands of the pane menu (ID_VIEW_QUAD ...) are the editor's.
+enum PaneCommand : unsigned {
+    ID_PANE_COMMAND_FIRST = 256,
+    ID_PANE_COMMAND_LAST = 511,
+};
+
+// The layout value of the four panes, beside the kinds 0-3 of one pane.
+constexpr int LAYOUT_QUAD = 4;
+
+// Sent to the companion window at every idle update of the frame, so that
+// a modeless-looking dialog run by an editor updates its controls.
+class IdleUpdateEvent : public QEvent {
+public:
+    IdleUpdateEvent() : QEvent(event_type()) {}
+    static QEvent::Type event_type();
+};
+
+class C3DFrame : public QMainWindow, public CCmdTarget, public CPaneFrame {
+public:
+    // palette: the program palette the panes show their buffers with.
+    C3DFrame(const ResourceTables* tables, const LogPalette* palette, double zoom,
+             double viewDistance, double zoomRatio, QWidget* parent = nullptr);
+    ~C3DFrame() override;
+
+    // Builds the panes of the current layout and activates one; 0 when the
+    // panes cannot be built.
+    int RecalcViews();
+    // Switches layout: quad 1 with the four panes, 0 with the one pane of
+    // the kind. 0 when the panes cannot be built.
+    int SetViewLayout(int quad, int kind);
+    // Recomputes the view scale from the pane sizes and each pane's projection.
+    void UpdateViewScale();
+    // Repaints every pane now.
+    void UpdateAllPanes();
+    // 1 when the point projects outside a pane of the layout.
+    int IsPointOutside(const Vector& point) const;
+    // Shows the text in the status pane with the id, sized to it; null
+    // shrinks the pane to nothing.
+    void SetStatusText(unsigned paneId, const char* text);
+    // Removes the panes of the layout (the editor is leaving).
+    void DestroyPanes();
+
+    // The frame's status bar; none here.
+    virtual CIndicatorStatusBar* GetStatusBar() const { return nullptr; }
+
+    // The editor whose panes the frame shows; set by the editor's activation.
+    CGenericEditor* Editor() const { return editor_; }
+    void SetEditor(CGenericEditor* editor) { editor_ = editor; }
+
+    // Panes of the quad layout by kind, and the single pane.
+    CQuadView* QuadPane(int kind) const { return quadPanes_[kind]; }
+    CQuadView* SinglePane() const { return singlePane_; }
+    CQuadSplitter* Splitter() const { return splitter_; }
+    int ViewsReady() const { return viewsReady_; }
+    int QuadLayout() const { return quadLayout_; }
+    int RequestedKind() const { return requestedKind_; }
+    int ShownKind() const { return shownKind_; }
+
+    // The active view: a pane, or the plain view before the first editor.
+    QWidget* ActivePane() const { return activeView_; }
+    // Kind of the active pane.
+    int CurrentPaneKind() const { return currentPaneKind_; }
+
+    // What the panes need of their frame.
+    const PaneViewSetup* PaneViewData() const override { return &view; }
+    void RegisterPane(CQuadView* pane) override;
+    void SetActivePane(CQuadView* pane) override;
+    void SetCurrentPaneKind(int kind) override { currentPaneKind_ = kind; }
+    // A pane caption's command (256-511): in the single layout back to the
+    // quad layout, in the quad layout the pane alone.
+    void OnPaneCommand(unsigned id) override;
+    // A command of the pane menu, run at once.
+    void SendCommand(unsigned id) override;
+
+    // The plain view of the document, between start-up and the first editor.
+    void SetPlainView(QWidget* view);
+    QWidget* PlainView() const { return plainView_; }
+    void DestroyPlainView();
+
+    // The Action editor dialog while an editor runs it.
+    void SetCompanionWindow(QWidget* window) { companion_ = window; }
+    QWidget* CompanionWindow() const { return companion_; }
+
+    CommandCenter* Commands() const { return commands_; }
+    // The targets a command of this frame visits after the frame itself.
+    void SetCommandRoute(CCmdTarget* document, CCmdTarget* application);
+    CommandRoute Route();
+
+    // Idle update of the frame's commands and indicators, passed on to the
+    // companion window.
+    virtual void OnIdleUpdateCmdUI();
+
+    // The view set-up that the panes project with: the centre of the
+    // orthographic panes, the scales, and the perspective camera, which
+    // starts at (0, -view distance, 0) looking along +y.
+    PaneViewSetup view;
+    // Vertical scale = view scale / aspect.
+    double aspect = 1.0;
+    // View scale factor.
+    double zoom = 1.0;
+
+protected:
+    // The frame's own commands: the Toolbars command offered to the editor
+    // and the pane captions.
+    bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
+
+    const ResourceTables* tables_;
+
+private:
+    int BuildPanes();
+    CQuadView* MakePane(QWidget* parent, int kind, int single, int childId);
+    void SetActiveView(QWidget* view);
+
+    int viewsReady_ = 0;
+    CGenericEditor* editor_ = nullptr;
+    CQuadView* quadPanes_[4] = {nullptr, nullptr, nullptr, nullptr};
+    CQuadView* singlePane_ = nullptr;
+    int quadLayout_ = 1;
+    int requestedKind_ = PANE_FRONT;
+    int shownKind_ = PANE_FRONT;
+    int currentPaneKind_ = PANE_FRONT;
+    const LogPalette* palette_;
+    CQuadSplitter* splitter_ = nullptr;
+    QPointer<QWidget> companion_;
+    QPointer<QWidget> plainView_;
+    QPointer<QWidget> activeView_;
+    QWidget* client_ = nullptr;
+    CommandCenter* commands_ = nullptr;
+    CCmdTarget* document_ = nullptr;
+    CCmdTarget* application_ = nullptr;
+};
+
+// The view scale, in pixels per world unit, of panes whose diagonal is d
+// pixels: d x 0.00125 x zoom.
+double view_scale_for_diagonal(double diagonal, double zoom);
+// The diagonal the quad layout is scaled by: half the diagonal of the top
+// and the right pane put side by side (the splitter area without its bars).
+double quad_view_diagonal(int topWidth, int topHeight, int rightWidth, int rightHeight);
+// The diagonal of the single pane.
+double single_view_diagonal(int width, int height);

@@ -1,0 +1,279 @@
+#include "app/shell/main_frame.h"
+
+#include "app/preferences/preferences.h"
+#include "app/shell/indicator_status_bar.h"
+#include "app/shell/menu_key_names.h"
+#include "app/shell/splash_wnd.h"
+#include "editors/common/generic_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/resource_tables.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+// The frame in which Deactivate of an editor removes the editor's menu.
+CMainFrame* g_menu_frame = nullptr;
+
+void remove_menu_of(CGenericEditor* editor)
+{
+    if (g_menu_frame && g_menu_frame->Editor() == editor)
+        g_menu_frame->RemoveEditorMenu();
+}
+
+constexpr unsigned kFrameIndicators[] = {0, ID_INDICATOR_NUM};
+
+} // namespace
+
+std::string editor_window_title(const ResourceTables& tables, unsigned titleId)
+{
+    const std::string* app = tables.find_string(AFX_IDS_APP_TITLE);
+    std::string title = app ? *app : std::string();
+    if (app && titleId != 0 && titleId != AFX_IDS_APP_TITLE) {
+        if (const std::string* editor = tables.find_string(titleId))
+            title += " - " + *editor;
+    }
+    return title;
+}
+
+CMainFrame::CMainFrame(const ResourceTables* tables, const LogPalette* palette,
+                       WindowPlacement* placement, double zoom, double viewDistance,
+                       double zoomRatio)
+    : C3DFrame(tables, palette, zoom, viewDistance, zoomRatio), placement_(placement)
+{
+    setObjectName("CMainFrame");
+    g_menu_frame = this;
+    set_remove_editor_menu(remove_menu_of);
+    // New, Open, Save and the recent files are never offered.
+    for (unsigned id : {unsigned(ID_FILE_NEW), unsigned(ID_FILE_OPEN), unsigned(ID_FILE_SAVE)})
+        on_update(id, [](CCmdUI& ui) { ui.Enable(false); });
+    on_update_range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_menu_frame == this) {
+        g_menu_frame = nullptr;
+        set_remove_editor_menu(nullptr);
+    }
+}
+
+bool CMainFrame::OnCreate()
+{
+    statusBar_ = new CIndicatorStatusBar(tables_, this);
+    if (tables_) {
+        if (const std::string* idle = tables_->find_string(AFX_IDS_IDLEMESSAGE))
+            statusBar_->SetIdleText(QString::fromStdString(*idle));
+    }
+    if (!statusBar_->SetIndicators(kFrameIndicators, 2))
+        return false;
+    setStatusBar(statusBar_);
+    SetStatusMessage(nullptr, false);
+    FillMenuBar(IDR_MAINFRAME);
+    InstallAccelerators(IDR_MAINFRAME);
+    if (tables_) {
+        if (const std::string* title = tables_->find_string(AFX_IDS_APP_TITLE))
+            setWindowTitle(QString::fromStdString(*title));
+    }
+    CSplashWnd::ShowSplashScreen(this);
+    return true;
+}
+
+bool CMainFrame::ApplyPlacement()
+{
+    if (!placement_ || placement_->width <= 0 || placement_->height <= 0)
+        return false;
+    setGeometry(placement_->left, placement_->top, placement_->width, placement_->height);
+    return placement_->maximized != 0;
+}
+
+void CMainFrame::SetCloseCheck(std::function<bool()> canClose, std::function<void()> onClose)
+{
+    canClose_ = std::move(canClose);
+    onClose_ = std::move(onClose);
+}
+
+void CMainFrame::FillMenuBar(unsigned menuId)
+{
+    QMenuBar* bar = menuBar();
+    // The popups of the previous menu go with it.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    bar->clear();
+    menuId_ = 0;
+    const MenuTable* table = tables_ ? tables_->find_menu(menuId) : nullptr;
+    if (!table)
+        return;
+    Commands()->fill_menu_bar(bar, *table);
+    menuId_ = menuId;
+}
+
+void CMainFrame::InstallAccelerators(unsigned id)
+{
+    delete accelHolder_;
+    accelHolder_ = nullptr;
+    accelTable_ = tables_ ? tables_->find_accelerators(id) : nullptr;
+    if (accelTable_)
+        accelHolder_ = Commands()->install_accelerators(this, *accelTable_);
+}
+
+int CMainFrame::SetEditorMenu(unsigned menuId, unsigned titleId)
+{
+    SetStatusMessage(nullptr, false);
+    if (menuId == 0) {
+        FillMenuBar(IDR_MAINFRAME);
+        InstallAccelerators(IDR_MAINFRAME);
+    } else {
+        if (!tables_ || !tables_->find_menu(menuId))
+            return 0;
+        InstallAccelerators(menuId);
+        FillMenuBar(menuId);
+    }
+    if (tables_)
+        setWindowTitle(QString::fromStdString(editor_window_title(*tables_, titleId)));
+    return 1;
+}
+
+void CMainFrame::RemoveEditorMenu()
+{
+    if (ViewsReady())
+        DestroyPanes();
+    else if (PlainView())
+        DestroyPlainView();
+    FillMenuBar(0);
+    delete accelHolder_;
+    accelHolder_ = nullptr;
+    accelTable_ = nullptr;
+    // The editor is leaving: the frame no longer names it.
+    SetEditor(nullptr);
+}
+
+void CMainFrame::SetStatusMessage(const char* text, bool update)
+{
+    if (!statusBar_)
+        return;
+    std::string message = text ? text : statusBar_->IdleText().toStdString();
+    statusBar_->SetPaneText(0, message, update);
+}
+
+void CMainFrame::SetStatusText(unsigned stringId, bool update)
+{
+    if (stringId == 0 || stringId == AFX_IDS_IDLEMESSAGE || !tables_) {
+        SetStatusMessage(nullptr, update);
+        return;
+    }
+    const std::string* text = tables_->find_string(stringId);
+    SetStatusMessage(text ? prompt_long(*text).c_str() : nullptr, update);
+}
+
+bool CMainFrame::SetIndicators(const unsigned* ids, int count)
+{
+    if (!statusBar_ || !statusBar_->SetIndicators(ids, count))
+        return false;
+    SetStatusMessage(nullptr, false);
+    return true;
+}
+
+bool CMainFrame::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
+{
+    if (code == CN_UPDATE_COMMAND_UI && extra && accelTable_) {
+        auto* ui = static_cast<CCmdUI*>(extra);
+        if (ui->action && ui->menu && ui->menu != trackedPopup_ && !ui->action->menu()) {
+            for (const AccelEntry& entry : accelTable_->entries) {
+                if (entry.id != id)
+                    continue;
+                std::string text = ui->action->text().toStdString();
+                if (auto named = menu_text_with_key(text, entry))
+                    ui->action->setText(QString::fromStdString(*named));
+                break;
+            }
+        }
+    }
+    return C3DFrame::OnCmdMsg(id, code, extra, info);
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    if (!statusBar_)
+        return;
+    CommandRoute route = Route();
+    for (int i = 0; i < statusBar_->PaneCount(); ++i) {
+        unsigned id, style;
+        int width;
+        statusBar_->GetPaneInfo(i, id, style, width);
+        if (id == 0)
+            continue;
+        CCmdUI ui(id);
+        update_command(route, ui, false);
+        if (ui.enable_changed)
+            statusBar_->SetIndicatorEnabled(i, ui.enabled);
+        if (ui.text_changed && ui.text != statusBar_->GetPaneText(i))
+            statusBar_->SetPaneText(i, ui.text, false);
+    }
+}
+
+void CMainFrame::OnIdleUpdateCmdUI()
+{
+    UpdateIndicators();
+    C3DFrame::OnIdleUpdateCmdUI();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    C3DFrame::moveEvent(event);
+    if (placement_ && !isMinimized() && !isMaximized() && isVisible()) {
+        placement_->left = geometry().left();
+        placement_->top = geometry().top();
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    C3DFrame::resizeEvent(event);
+    if (!placement_ || !isVisible())
+        return;
+    if (isMaximized()) {
+        placement_->maximized = 1;
+    } else if (!isMinimized()) {
+        placement_->maximized = 0;
+        placement_->width = width();
+        placement_->height = height();
+    }
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    C3DFrame::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && placement_ && isVisible()) {
+        if (isMaximized())
+            placement_->maximized = 1;
+        else if (!isMinimized())
+            placement_->maximized = 0;
+    }
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    CGenericEditor* editor = Editor();
+    if (!editor)
+        return;
+    bool active = isActiveWindow();
+    editor->OnFrameActivate(this, active ? 1 : 0, nullptr, isMinimized() ? 1 : 0);
+    // Losing the activation takes the mouse away from a drag under way.
+    if (!active)
+        editor->OnCancelMode(this);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (canClose_ && !canClose_()) {
+        event->ignore();
+        return;
+    }
+    if (onClose_)
+        onClose_();
+    event->accept();
+}

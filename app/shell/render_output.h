@@ -1,0 +1,12 @@
+// A render output: one render request that renders frame by frame into a
+// picture viewer and/or files, one small step per idle pass. The renderer
+// fills in the concrete outputs; the application only steps them in turn and
+// deletes those still running at exit.
+#pragma once
+
+class CRenderOutput {
+public:
+    virtual ~CRenderOutput() = default;
+    // Advances the render job by one step.
+    virtual void Step() = 0;
+};

@@ -1,0 +1,50 @@
+#include "app/shell/render_output_list.h"
+
+#include "app/shell/render_output.h"
+
+#include <algorithm>
+
+CRenderOutputList::~CRenderOutputList()
+{
+    DeleteRenderOutputs();
+}
+
+void CRenderOutputList::Add(CRenderOutput* output)
+{
+    if (output)
+        outputs_.push_back(output);
+}
+
+int CRenderOutputList::StepRenderOutputs()
+{
+    if (outputs_.empty())
+        return 0;
+    if (++cursor_ >= Count())
+        cursor_ = 0;
+    // A step may finish its output, which then removes itself from the list.
+    outputs_[cursor_]->Step();
+    return 1;
+}
+
+void CRenderOutputList::RemoveRenderOutput(CRenderOutput* output)
+{
+    auto it = std::find(outputs_.begin(), outputs_.end(), output);
+    if (it == outputs_.end())
+        return;
+    // The cursor follows the output stepped last, so that the next turn goes
+    // to the output that would have come next (-1: the first one).
+    int index = static_cast<int>(it - outputs_.begin());
+    outputs_.erase(it);
+    if (index <= cursor_)
+        --cursor_;
+}
+
+void CRenderOutputList::DeleteRenderOutputs()
+{
+    while (!outputs_.empty()) {
+        CRenderOutput* output = outputs_.front();
+        outputs_.erase(outputs_.begin());
+        delete output;
+    }
+    cursor_ = 0;
+}

@@ -1,0 +1,34 @@
+// The application's render outputs in progress, owned, stepped in turn: each
+// idle pass advances the cursor by one (back to the first after the last)
+// and steps the output there, so several renders take turns.
+#pragma once
+
+#include <vector>
+
+class CRenderOutput;
+
+class CRenderOutputList {
+public:
+    CRenderOutputList() = default;
+    ~CRenderOutputList();
+    CRenderOutputList(const CRenderOutputList&) = delete;
+    CRenderOutputList& operator=(const CRenderOutputList&) = delete;
+
+    // Takes ownership; the output is stepped from the next idle pass on.
+    void Add(CRenderOutput* output);
+    // 0 with no output; else steps the next output in turn and returns 1.
+    int StepRenderOutputs();
+    // Forgets the output without deleting it (its owner deletes it next).
+    void RemoveRenderOutput(CRenderOutput* output);
+    // Deletes the outputs from the head until the list is empty.
+    void DeleteRenderOutputs();
+
+    int Count() const { return static_cast<int>(outputs_.size()); }
+    CRenderOutput* At(int index) const { return outputs_[index]; }
+    // The index stepped last; -1 when the next turn is the first output.
+    int Cursor() const { return cursor_; }
+
+private:
+    std::vector<CRenderOutput*> outputs_;
+    int cursor_ = 0;
+};

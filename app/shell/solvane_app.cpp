@@ -1,0 +1,191 @@
+#include "app/shell/solvane_app.h"
+
+#include "app/shell/editor_switch.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_doc.h"
+#include "app/shell/splash_wnd.h"
+#include "app/toolbars/toolbar_tables.h"
+#include "core/message_sink.h"
+#include "editors/common/generic_editor.h"
+#include "editors/common/view_settings.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/cursors.h"
+#include "platform/ui/idle.h"
+#include "platform/ui/key_input.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+CSolvaneApp* g_app = nullptr;
+
+constexpr int kEditorKinds[4] = {EDITOR_DETAIL, EDITOR_SPLINE, EDITOR_FORMS, EDITOR_STAGE};
+
+} // namespace
+
+CSolvaneApp* solvane_app()
+{
+    return g_app;
+}
+
+CMainFrame* main_frame()
+{
+    return g_app ? g_app->MainFrame() : nullptr;
+}
+
+CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& editors)
+    : tables_(tables), editors_(editors)
+{
+    g_app = this;
+    on_command(ID_DETAIL_EDITOR, [this] { SwitchEditor(editors_.detail); });
+    on_command(ID_FORMS_EDITOR, [this] { SwitchEditor(editors_.forms); });
+    on_command(ID_SPLINE_EDITOR, [this] { SwitchEditor(editors_.spline); });
+    on_command(ID_STAGE_EDITOR, [this] { SwitchEditor(editors_.stage); });
+    on_command(ID_APP_EXIT, [this] { OnAppExit(); });
+}
+
+CSolvaneApp::~CSolvaneApp()
+{
+    if (inputFilter_ >= 0)
+        remove_input_prefilter(inputFilter_);
+    idle_.reset();
+    if (CGenericEditor* editor = current_editor()) {
+        set_current_editor(nullptr);
+        delete editor;
+    }
+    mainFrame_.reset();
+    document_.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CCmdTarget* CSolvaneApp::first_command_target()
+{
+    return current_editor();
+}
+
+int CSolvaneApp::init_app_palette()
+{
+    if (palette)
+        return 1;
+    palette.reset(new_app_palette());
+    return palette ? 1 : 0;
+}
+
+bool CSolvaneApp::InitInstance(const std::string& profilePath)
+{
+    if (display_wants_legacy_library()) {
+        report_message("You need to install the 32 bit WinG DLL and associated components");
+        return false;
+    }
+    CSplashWnd::EnableSplashScreen(1);
+    // Every key and button press is offered to the splash window first.
+    inputFilter_ = add_input_prefilter([](QObject* receiver, QEvent* event) {
+        return CSplashWnd::PreTranslateAppMessage(receiver, event) != 0;
+    });
+    if (!init_app_palette())
+        return false;
+    paneCursor = pane_cursor();
+
+    profileRead_ = profile_.open(profilePath.empty() ? profile_default_path() : profilePath);
+    load_preferences(prefs, profile_);
+    for (int i = 0; i < 4; ++i)
+        load_toolbar_layouts(profile_, kEditorKinds[i], toolbars[i]);
+    seed_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
+
+    // The document, the main frame and its plain view.
+    document_ = std::make_unique<CSolvaneDoc>([this] { DestroyMainWindow(); });
+    mainFrame_ =
+        std::make_unique<CMainFrame>(&tables_, app_palette_table(palette.get()), &prefs.main_window,
+                                     prefs.zoom, prefs.view_dist, prefs.zoom_ratio);
+    mainFrame_->SetCommandRoute(document_.get(), this);
+    mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },
+                              [this] { document_->OnCloseDocument(); });
+    bool maximized = mainFrame_->ApplyPlacement() || prefs.show_maximized;
+    if (prefs.main_window.width <= 0 || prefs.main_window.height <= 0)
+        mainFrame_->resize(1024, 768);
+    mainFrame_->SetPlainView(new CSolvaneView);
+    if (!mainFrame_->OnCreate())
+        return false;
+    if (maximized)
+        mainFrame_->showMaximized();
+    else
+        mainFrame_->show();
+
+    idle_ = std::make_unique<IdlePump>([this](long count) { return OnIdle(count) != 0; });
+    idle_->start();
+
+    // The program always opens in the Detail editor, once the loop runs.
+    mainFrame_->Commands()->post_command(ID_DETAIL_EDITOR);
+    return true;
+}
+
+int CSolvaneApp::OnIdle(long count)
+{
+    auto framework = [this](long n) {
+        if (n == 0 && mainFrame_)
+            mainFrame_->OnIdleUpdateCmdUI();
+        return false;
+    };
+    return app_idle_step(count, framework, current_editor(), renderOutputs);
+}
+
+int CSolvaneApp::SwitchEditor(const EditorClass* editorClass)
+{
+    int result = switch_editor(editorClass, [this] {
+        if (mainFrame_)
+            mainFrame_->DestroyPlainView();
+    });
+    // Whatever happened, the frame shows the editor that is current now.
+    if (mainFrame_ && mainFrame_->Editor() != current_editor())
+        mainFrame_->SetEditor(current_editor());
+    return result;
+}
+
+void CSolvaneApp::OnAppExit()
+{
+    if (!SwitchEditor(nullptr))
+        return;
+    if (mainFrame_)
+        mainFrame_->close();
+}
+
+int CSolvaneApp::ShouldTranslate(QWidget* window)
+{
+    QWidget* top = window ? window->window() : nullptr;
+    return top && top->inherits("CPicFrame") ? 0 : 1;
+}
+
+void CSolvaneApp::DestroyMainWindow()
+{
+    if (idle_)
+        idle_->stop();
+    if (mainFrame_)
+        mainFrame_->hide();
+    QCoreApplication::quit();
+}
+
+int CSolvaneApp::ExitInstance()
+{
+    DeleteRenderOutputs();
+    // The view settings the last editor left go back to the preferences.
+    const EditorViewSettings& view = handed_view_settings();
+    prefs.persp_mode = view.perspMode;
+    prefs.persp_lines = view.showLines;
+    prefs.grid_size = view.gridSize;
+    prefs.grid_on = view.gridOn;
+    save_preferences(prefs, profile_);
+    for (int i = 0; i < 4; ++i)
+        save_toolbar_layouts(profile_, kEditorKinds[i], toolbars[i]);
+    // An unreadable profile is never overwritten with defaults.
+    if (profileRead_)
+        profile_.save();
+    palette.reset();
+    for (ToolBarSet& set : toolbars) {
+        set.dockState.reset();
+        set.layouts.clear();
+    }
+    return 0;
+}

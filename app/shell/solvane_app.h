@@ -1,0 +1,112 @@
+// The program's one application object: start-up (splash, preferences,
+// palette, the main frame and its document, the first editor), the one
+// current editor and the switch between editors, command routing that
+// offers every command to the editor first, the idle work, and shut-down.
+#pragma once
+
+#include "app/preferences/preferences.h"
+#include "app/shell/app_palette_handle.h"
+#include "app/shell/render_output_list.h"
+#include "app/toolbars/toolbar_layout.h"
+#include "platform/base/profile.h"
+#include "platform/ui/command.h"
+
+#include <QCursor>
+#include <array>
+#include <memory>
+
+class CGenericEditor;
+class CMainFrame;
+class CSolvaneDoc;
+class CSolvaneView;
+class IdlePump;
+class QWidget;
+struct EditorClass;
+struct ResourceTables;
+
+// Editor commands of the application.
+enum AppCommand : unsigned {
+    ID_DETAIL_EDITOR = 32782,
+    ID_FORMS_EDITOR = 32783,
+    ID_SPLINE_EDITOR = 32787,
+    ID_STAGE_EDITOR = 32788,
+    ID_VIEW_IMAGE = 33045,
+};
+
+// The runtime classes of the four editors, given by the program.
+struct EditorClasses {
+    const EditorClass* detail = nullptr;
+    const EditorClass* forms = nullptr;
+    const EditorClass* spline = nullptr;
+    const EditorClass* stage = nullptr;
+};
+
+class CSolvaneApp : public CAppCmdTarget {
+public:
+    CSolvaneApp(const ResourceTables& tables, const EditorClasses& editors);
+    ~CSolvaneApp() override;
+    CSolvaneApp(const CSolvaneApp&) = delete;
+    CSolvaneApp& operator=(const CSolvaneApp&) = delete;
+
+    // Start-up; false ends the program. profilePath empty: the default file.
+    bool InitInstance(const std::string& profilePath = {});
+    // Shut-down: render outputs deleted, preferences and toolbar layouts
+    // written and the profile saved.
+    int ExitInstance();
+    // One idle pass; nonzero while more idle time is wanted.
+    int OnIdle(long count);
+
+    // 0 when the switch was refused or failed (the old editor stays), else 1.
+    int SwitchEditor(const EditorClass* editorClass);
+    // Editor/Exit: leaves the editor (it may refuse) and closes the frame.
+    void OnAppExit();
+    // Whether the main frame's accelerators apply to input of this window:
+    // not inside a picture viewer.
+    static int ShouldTranslate(QWidget* window);
+    int init_app_palette();
+
+    int StepRenderOutputs() { return renderOutputs.StepRenderOutputs(); }
+    void AddRenderOutput(CRenderOutput* output) { renderOutputs.Add(output); }
+    void RemoveRenderOutput(CRenderOutput* output) { renderOutputs.RemoveRenderOutput(output); }
+    void DeleteRenderOutputs() { renderOutputs.DeleteRenderOutputs(); }
+
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    CSolvaneDoc* Document() const { return document_.get(); }
+    const ResourceTables& Tables() const { return tables_; }
+    Profile& AppProfile() { return profile_; }
+    const EditorClasses& Editors() const { return editors_; }
+
+    int pictureSaveFormat = 6;
+    int pictureSaveQuality = 2;
+    // Toolbar layouts and docking state per editor kind (index kind - 1).
+    std::array<ToolBarSet, 4> toolbars;
+    Preferences prefs;
+    QCursor paneCursor;
+    // The program palette with its colours and cube index; null until
+    // init_app_palette and after shut-down.
+    AppPaletteHandle palette;
+    int paletteGuard = 0;
+    int paletteDepth = 0;
+    int imageFilterIndex = 1;
+    CRenderOutputList renderOutputs;
+
+protected:
+    CCmdTarget* first_command_target() override;
+
+private:
+    void DestroyMainWindow();
+
+    const ResourceTables& tables_;
+    EditorClasses editors_;
+    Profile profile_;
+    bool profileRead_ = false;
+    std::unique_ptr<CSolvaneDoc> document_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<IdlePump> idle_;
+    int inputFilter_ = -1;
+};
+
+// The application object, or null before it is made.
+CSolvaneApp* solvane_app();
+// Its main frame, or null.
+CMainFrame* main_frame();

@@ -1,0 +1,44 @@
+#include "editors/detail/detail_editor.h"
+
+#include "app/shell/editor_activation.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/command_ids.h"
+
+#include <iterator>
+#include <new>
+
+namespace {
+
+CGenericEditor* create_editor()
+{
+    return new (std::nothrow) CDetailEditor;
+}
+
+constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 103, 101, ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
+
+} // namespace
+
+const EditorClass CDetailEditor::classCDetailEditor = {"CDetailEditor", create_editor};
+
+CDetailEditor::CDetailEditor()
+{
+    // The editor's own entry of the Editor menu is off while it is current.
+    on_update(ID_DETAIL_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+int CDetailEditor::Activate()
+{
+    editorKind = EDITOR_DETAIL;
+    const EditorActivation activation = {IDR_DETAIL_MENU, IDS_DETAIL_TITLE,
+                                         kIndicators,     static_cast<int>(std::size(kIndicators)),
+                                         kTextPanes,      static_cast<int>(std::size(kTextPanes))};
+    return activate_editor_in_frame(main_frame(), this, activation);
+}
+
+int CDetailEditor::CanClose()
+{
+    return ask_quit_editor("Detail Editor");
+}

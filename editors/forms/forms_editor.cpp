@@ -1,0 +1,44 @@
+#include "editors/forms/forms_editor.h"
+
+#include "app/shell/editor_activation.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/command_ids.h"
+
+#include <iterator>
+#include <new>
+
+namespace {
+
+CGenericEditor* create_editor()
+{
+    return new (std::nothrow) CFormsEditor;
+}
+
+constexpr unsigned kIndicators[] = {0, 104, 105, 106, 101, ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {104, 105, 106};
+
+} // namespace
+
+const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_editor};
+
+CFormsEditor::CFormsEditor()
+{
+    // The editor's own entry of the Editor menu is off while it is current.
+    on_update(ID_FORMS_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+int CFormsEditor::Activate()
+{
+    editorKind = EDITOR_FORMS;
+    const EditorActivation activation = {IDR_FORMS_MENU, IDS_FORMS_TITLE,
+                                         kIndicators,    static_cast<int>(std::size(kIndicators)),
+                                         kTextPanes,     static_cast<int>(std::size(kTextPanes))};
+    return activate_editor_in_frame(main_frame(), this, activation);
+}
+
+int CFormsEditor::CanClose()
+{
+    return ask_quit_editor("Forms Editor");
+}

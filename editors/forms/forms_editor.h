@@ -1,0 +1,21 @@
+// The forms editor: lofted shapes from key cross sections and former lines.
+// Here: the editor's activation (kind, menu, accelerators, title, status
+// indicators, panes), the question before it is left, and its deactivation.
+#pragma once
+
+#include "editors/common/generic_editor.h"
+
+class CFormsEditor : public CGenericEditor {
+public:
+    CFormsEditor();
+
+    static const EditorClass classCFormsEditor;
+    const EditorClass* GetRuntimeClass() const override { return &classCFormsEditor; }
+
+    int Activate() override;
+    // Asks "OK to quit Forms Editor ?"; No keeps the editor.
+    int CanClose() override;
+
+    // 1 Detail, 2 Spline, 3 Forms, 4 Stage; set by the activation.
+    int editorKind = 0;
+};

@@ -1,0 +1,44 @@
+#include "editors/spline/spline_editor.h"
+
+#include "app/shell/editor_activation.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/command_ids.h"
+
+#include <iterator>
+#include <new>
+
+namespace {
+
+CGenericEditor* create_editor()
+{
+    return new (std::nothrow) CSplineEditor;
+}
+
+constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 103, 101, ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
+
+} // namespace
+
+const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor", create_editor};
+
+CSplineEditor::CSplineEditor()
+{
+    // The editor's own entry of the Editor menu is off while it is current.
+    on_update(ID_SPLINE_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+int CSplineEditor::Activate()
+{
+    editorKind = EDITOR_SPLINE;
+    const EditorActivation activation = {IDR_SPLINE_MENU, IDS_SPLINE_TITLE,
+                                         kIndicators,     static_cast<int>(std::size(kIndicators)),
+                                         kTextPanes,      static_cast<int>(std::size(kTextPanes))};
+    return activate_editor_in_frame(main_frame(), this, activation);
+}
+
+int CSplineEditor::CanClose()
+{
+    return ask_quit_editor("Spline Editor");
+}

@@ -1,0 +1,22 @@
+// The spline editor: outlines of knots drawn in the front view, extruded and
+// bevelled into objects, and outlines from font glyphs.
+// Here: the editor's activation (kind, menu, accelerators, title, status
+// indicators, panes), the question before it is left, and its deactivation.
+#pragma once
+
+#include "editors/common/generic_editor.h"
+
+class CSplineEditor : public CGenericEditor {
+public:
+    CSplineEditor();
+
+    static const EditorClass classCSplineEditor;
+    const EditorClass* GetRuntimeClass() const override { return &classCSplineEditor; }
+
+    int Activate() override;
+    // Asks "OK to quit Spline Editor ?"; No keeps the editor.
+    int CanClose() override;
+
+    // 1 Detail, 2 Spline, 3 Forms, 4 Stage; set by the activation.
+    int editorKind = 0;
+};

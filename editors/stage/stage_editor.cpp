@@ -1,0 +1,46 @@
+#include "editors/stage/stage_editor.h"
+
+#include "app/shell/editor_activation.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/command_ids.h"
+
+#include <iterator>
+#include <new>
+
+namespace {
+
+CGenericEditor* create_editor()
+{
+    return new (std::nothrow) CStageEditor;
+}
+
+constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 102, 103, 101, ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
+
+} // namespace
+
+const EditorClass CStageEditor::classCStageEditor = {"CStageEditor", create_editor};
+
+CStageEditor::CStageEditor()
+{
+    // It offers to reopen the last project once the program is idle.
+    pendingFirstIdle = 1;
+    // The editor's own entry of the Editor menu is off while it is current.
+    on_update(ID_STAGE_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+int CStageEditor::Activate()
+{
+    editorKind = EDITOR_STAGE;
+    const EditorActivation activation = {IDR_STAGE_MENU, IDS_STAGE_TITLE,
+                                         kIndicators,    static_cast<int>(std::size(kIndicators)),
+                                         kTextPanes,     static_cast<int>(std::size(kTextPanes))};
+    return activate_editor_in_frame(main_frame(), this, activation);
+}
+
+int CStageEditor::CanClose()
+{
+    return 1;
+}

@@ -1,0 +1,260 @@
+// The real application object on the offscreen platform: start-up in the
+// Detail editor, the four editors in turn, the questions before an editor
+// is left, Exit, and the window placement kept across a restart.
+#include "app/shell/indicator_status_bar.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/quad_splitter.h"
+#include "app/shell/render_output.h"
+#include "app/shell/solvane_app.h"
+#include "app/shell/splash_wnd.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/forms/forms_editor.h"
+#include "editors/spline/spline_editor.h"
+#include "editors/stage/stage_editor.h"
+#include "platform/base/profile.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "resources/menus/menu_tables.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+EditorClasses program_editors()
+{
+    EditorClasses editors;
+    editors.detail = &CDetailEditor::classCDetailEditor;
+    editors.forms = &CFormsEditor::classCFormsEditor;
+    editors.spline = &CSplineEditor::classCSplineEditor;
+    editors.stage = &CStageEditor::classCStageEditor;
+    return editors;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    // Starts an application over the test's profile and waits until the
+    // posted Detail Editor command has run.
+    std::unique_ptr<CSolvaneApp> Start()
+    {
+        auto app = std::make_unique<CSolvaneApp>(program_tables(), program_editors());
+        EXPECT_TRUE(app->InitInstance(profile));
+        EXPECT_TRUE(QTest::qWaitFor([] { return current_editor() != nullptr; }, 5000));
+        // The splash window does not stay in the way of the test's input.
+        if (CSplashWnd* splash = CSplashWnd::Instance())
+            splash->HideSplashScreen();
+        return app;
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+};
+
+const char* editor_name(CGenericEditor* editor)
+{
+    return editor ? editor->GetRuntimeClass()->name : "none";
+}
+
+TEST_F(AppTest, OpensInTheDetailEditorWithFourPanes)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    EXPECT_STREQ(editor_name(current_editor()), "CDetailEditor");
+    EXPECT_EQ(frame->Editor(), current_editor());
+    EXPECT_EQ(frame->windowTitle(), "Solvane - Detail Editor");
+    EXPECT_EQ(frame->MenuId(), unsigned(IDR_DETAIL_MENU));
+    EXPECT_EQ(frame->PlainView(), nullptr);
+    ASSERT_EQ(frame->ViewsReady(), 1);
+    CQuadSplitter* splitter = frame->Splitter();
+    ASSERT_NE(splitter, nullptr);
+    for (int kind = 0; kind < 4; ++kind) {
+        ASSERT_NE(frame->QuadPane(kind), nullptr);
+        EXPECT_TRUE(frame->QuadPane(kind)->isVisible());
+        EXPECT_GT(frame->QuadPane(kind)->width(), 50);
+    }
+    EXPECT_EQ(splitter->Pane(0, 0), frame->QuadPane(PANE_TOP));
+    EXPECT_EQ(splitter->Pane(0, 1), frame->QuadPane(PANE_PERSPECTIVE));
+    EXPECT_EQ(splitter->Pane(1, 0), frame->QuadPane(PANE_FRONT));
+    EXPECT_EQ(splitter->Pane(1, 1), frame->QuadPane(PANE_RIGHT));
+    // The panes share the splitter in halves.
+    EXPECT_NEAR(frame->QuadPane(PANE_TOP)->width(), frame->QuadPane(PANE_PERSPECTIVE)->width(), 1);
+    EXPECT_NEAR(frame->QuadPane(PANE_TOP)->height(), frame->QuadPane(PANE_FRONT)->height(), 1);
+    EXPECT_GT(frame->view.viewScale, 0.0);
+    // The Detail editor's status bar.
+    CIndicatorStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->PaneCount(), 8);
+    EXPECT_EQ(bar->CommandToIndex(103), 5);
+    EXPECT_EQ(bar->GetPaneText(0), "Ready");
+    // Its own Editor menu entry is off; the others are on.
+    frame->Commands()->update_action(ID_DETAIL_EDITOR);
+    frame->Commands()->update_action(ID_FORMS_EDITOR);
+    EXPECT_FALSE(frame->Commands()->action(ID_DETAIL_EDITOR)->isEnabled());
+    EXPECT_TRUE(frame->Commands()->action(ID_FORMS_EDITOR)->isEnabled());
+
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    EXPECT_EQ(current_editor(), nullptr);
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    struct Step {
+        unsigned command;
+        const char* question; // asked of the editor being left
+        const char* editor;
+        const char* title;
+        unsigned menu;
+        int panes; // status-bar panes
+    };
+    const Step steps[] = {
+        {ID_FORMS_EDITOR, "OK to quit Detail Editor ?", "CFormsEditor", "Solvane - Forms Editor",
+         IDR_FORMS_MENU, 6},
+        {ID_SPLINE_EDITOR, "OK to quit Forms Editor ?", "CSplineEditor", "Solvane - Spline Editor",
+         IDR_SPLINE_MENU, 8},
+        {ID_STAGE_EDITOR, "OK to quit Spline Editor ?", "CStageEditor", "Solvane - Stage Editor",
+         IDR_STAGE_MENU, 9},
+        {ID_DETAIL_EDITOR, nullptr, "CDetailEditor", "Solvane - Detail Editor", IDR_DETAIL_MENU, 8},
+    };
+    for (const Step& step : steps) {
+        messages.clear();
+        if (step.question)
+            messages.answer(ANSWER_YES);
+        ASSERT_TRUE(frame->Commands()->execute(step.command)) << step.editor;
+        if (step.question) {
+            ASSERT_EQ(messages.count(), 1u);
+            EXPECT_EQ(messages.last_text(), step.question);
+            EXPECT_EQ(messages.messages()[0].buttons, MESSAGE_YES_NO);
+        } else {
+            EXPECT_EQ(messages.count(), 0u);
+        }
+        EXPECT_STREQ(editor_name(current_editor()), step.editor);
+        EXPECT_EQ(frame->Editor(), current_editor());
+        EXPECT_EQ(frame->windowTitle(), step.title);
+        EXPECT_EQ(frame->MenuId(), step.menu);
+        EXPECT_EQ(frame->GetStatusBar()->PaneCount(), step.panes);
+        ASSERT_EQ(frame->ViewsReady(), 1);
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_NE(frame->QuadPane(kind), nullptr);
+        // Idle time passes; the Stage editor's first-idle action runs once.
+        QTest::qWait(20);
+        EXPECT_EQ(current_editor()->pendingFirstIdle, 0);
+    }
+
+    // A refusal keeps the editor, its menu and its panes.
+    CGenericEditor* detail = current_editor();
+    messages.clear();
+    messages.answer(ANSWER_NO);
+    frame->Commands()->execute(ID_STAGE_EDITOR);
+    EXPECT_EQ(current_editor(), detail);
+    EXPECT_EQ(frame->windowTitle(), "Solvane - Detail Editor");
+    EXPECT_EQ(frame->ViewsReady(), 1);
+
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, ExitAsksTheEditorAndClosingTheWindowToo)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    CGenericEditor* detail = current_editor();
+
+    messages.answer(ANSWER_NO);
+    ASSERT_TRUE(frame->Commands()->execute(ID_APP_EXIT));
+    EXPECT_EQ(messages.last_text(), "OK to quit Detail Editor ?");
+    EXPECT_EQ(current_editor(), detail);
+    EXPECT_TRUE(frame->isVisible());
+
+    // Closing the window asks through the document.
+    messages.answer(ANSWER_NO);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(current_editor(), detail);
+    EXPECT_EQ(messages.count(), 2u);
+
+    messages.answer(ANSWER_YES);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, WindowPlacementSurvivesARestart)
+{
+    {
+        auto app = Start();
+        CMainFrame* frame = app->MainFrame();
+        frame->setGeometry(40, 50, 700, 520);
+        QCoreApplication::processEvents();
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    Profile saved;
+    ASSERT_TRUE(saved.open(profile));
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Width", -1), 700);
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Height", -1), 520);
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Left", -1), 40);
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Top", -1), 50);
+
+    auto app = Start();
+    EXPECT_EQ(app->MainFrame()->geometry(), QRect(40, 50, 700, 520));
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
+{
+    struct Output : CRenderOutput {
+        explicit Output(int& steps, int& gone) : steps(steps), gone(gone) {}
+        ~Output() override { ++gone; }
+        void Step() override { ++steps; }
+        int& steps;
+        int& gone;
+    };
+    int steps = 0, gone = 0;
+    auto app = Start();
+    app->AddRenderOutput(new Output(steps, gone));
+    app->AddRenderOutput(new Output(steps, gone));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return steps >= 4; }, 5000));
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+    EXPECT_EQ(gone, 2);
+}
+
+// With SOLVANE_SCREENSHOT set, writes a picture of the main window there
+// (a person looks at it; nothing is compared).
+TEST_F(AppTest, Screenshot)
+{
+    const char* path = std::getenv("SOLVANE_SCREENSHOT");
+    if (!path)
+        GTEST_SKIP() << "SOLVANE_SCREENSHOT not set";
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    frame->setGeometry(30, 30, 1000, 720);
+    QTest::qWait(300);
+    QPixmap shot;
+    if (QGuiApplication::platformName() == "offscreen")
+        shot = frame->grab();
+    else
+        shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QString::fromLocal8Bit(path)));
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The 3D frame, its quad splitter and the main frame on the offscreen
+// platform, with a fake editor.
+#include "app/preferences/preferences.h"
+#include "app/shell/indicator_status_bar.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/quad_splitter.h"
+#include "app/shell/splash_wnd.h"
+#include "fake_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/resource_tables.h"
+#include "resources/menus/menu_tables.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the pane-menu commands that reach the end of the route.
+class PaneCommandSink : public CCmdTarget {
+public:
+    PaneCommandSink()
+    {
+        on_command_range(ID_VIEW_QUAD, ID_VIEW_PERSP, [this](unsigned id) { ids.push_back(id); });
+    }
+    std::vector<unsigned> ids;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest()
+        : editor(script, "fake"), frame(&program_tables(), nullptr, &placement, 1.0, 800.0, 1.0)
+    {
+        frame.SetCommandRoute(nullptr, &sink);
+        frame.OnCreate();
+        frame.SetEditor(&editor);
+        frame.resize(900, 700);
+        frame.show();
+    }
+    ~FrameTest() override
+    {
+        frame.SetEditor(nullptr);
+        if (CSplashWnd* splash = CSplashWnd::Instance())
+            splash->HideSplashScreen();
+    }
+
+    FakeEditorScript script;
+    FakeEditor editor;
+    PaneCommandSink sink;
+    WindowPlacement placement;
+    CMainFrame frame;
+};
+
+QRect geometry_in_splitter(QWidget* pane)
+{
+    return pane->geometry();
+}
+
+TEST_F(FrameTest, QuadLayoutPlacesTheFourPanes)
+{
+    ASSERT_EQ(frame.RecalcViews(), 1);
+    EXPECT_EQ(frame.ViewsReady(), 1);
+    CQuadSplitter* splitter = frame.Splitter();
+    ASSERT_NE(splitter, nullptr);
+    // Top and perspective above, front and right below.
+    EXPECT_EQ(splitter->Pane(0, 0), frame.QuadPane(PANE_TOP));
+    EXPECT_EQ(splitter->Pane(0, 1), frame.QuadPane(PANE_PERSPECTIVE));
+    EXPECT_EQ(splitter->Pane(1, 0), frame.QuadPane(PANE_FRONT));
+    EXPECT_EQ(splitter->Pane(1, 1), frame.QuadPane(PANE_RIGHT));
+    QRect top = geometry_in_splitter(frame.QuadPane(PANE_TOP));
+    QRect right = geometry_in_splitter(frame.QuadPane(PANE_RIGHT));
+    EXPECT_EQ(top.topLeft(), QPoint(0, 0));
+    EXPECT_GT(right.left(), top.right());
+    EXPECT_GT(right.top(), top.bottom());
+    EXPECT_EQ(frame.QuadPane(PANE_TOP)->childId(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(frame.QuadPane(PANE_RIGHT)->childId(), AFX_IDW_PANE_FIRST + 17);
+    // The front pane is active; the editor was told of all four panes.
+    EXPECT_EQ(frame.ActivePane(), frame.QuadPane(PANE_FRONT));
+    EXPECT_NE(std::find(script.log.begin(), script.log.end(), "fake.Layout4/15"), script.log.end());
+}
+
+TEST_F(FrameTest, ViewScaleFollowsThePaneSizes)
+{
+    ASSERT_EQ(frame.RecalcViews(), 1);
+    CQuadSplitter* splitter = frame.Splitter();
+    splitter->setParent(nullptr); // sized by the test, not the frame
+    splitter->show();
+    splitter->resize(2 * 400 + CQuadSplitter::kBarSize, 2 * 300 + CQuadSplitter::kBarSize);
+    EXPECT_EQ(frame.QuadPane(PANE_TOP)->size(), QSize(400, 300));
+    frame.zoom = 2.0;
+    frame.UpdateViewScale();
+    EXPECT_DOUBLE_EQ(frame.view.viewScale, 0.625 * 2.0);
+    EXPECT_DOUBLE_EQ(frame.view.verticalViewScale, frame.view.viewScale);
+    EXPECT_EQ(script.log.back(), "fake.Camera");
+
+    ASSERT_EQ(frame.SetViewLayout(0, PANE_RIGHT), 1);
+    ASSERT_NE(frame.SinglePane(), nullptr);
+    EXPECT_EQ(frame.SinglePane()->kind(), PANE_RIGHT);
+    EXPECT_EQ(frame.ShownKind(), PANE_RIGHT);
+    frame.SinglePane()->setParent(nullptr);
+    frame.SinglePane()->resize(800, 600);
+    frame.zoom = 1.0;
+    frame.UpdateViewScale();
+    EXPECT_DOUBLE_EQ(frame.view.viewScale, 1.25);
+    frame.DestroyPanes();
+}
+
+TEST_F(FrameTest, PaneCommandsSwitchBetweenQuadAndSingle)
+{
+    ASSERT_EQ(frame.RecalcViews(), 1);
+    // The caption of the top pane (row 0, column 0) gives command 256.
+    frame.OnPaneCommand(AFX_IDW_PANE_FIRST - ID_VIEW_TOOLBAR);
+    EXPECT_EQ(frame.ActivePane(), frame.QuadPane(PANE_TOP));
+    // The perspective pane (row 0, column 1).
+    frame.OnPaneCommand(257);
+    EXPECT_EQ(frame.ActivePane(), frame.QuadPane(PANE_PERSPECTIVE));
+    // Right (row 1, column 1) and front (row 1, column 0).
+    frame.OnPaneCommand(273);
+    frame.OnPaneCommand(272);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.ids,
+              (std::vector<unsigned>{ID_VIEW_TOP, ID_VIEW_PERSP, ID_VIEW_RIGHT, ID_VIEW_FRONT}));
+    sink.ids.clear();
+
+    // An id of no pane does nothing.
+    frame.OnPaneCommand(300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sink.ids.empty());
+
+    ASSERT_EQ(frame.SetViewLayout(0, PANE_TOP), 1);
+    frame.OnPaneCommand(256);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.ids, (std::vector<unsigned>{ID_VIEW_QUAD}));
+}
+
+TEST_F(FrameTest, PaneCommandsArriveThroughTheFramesOwnTable)
+{
+    ASSERT_EQ(frame.RecalcViews(), 1);
+    EXPECT_TRUE(frame.Commands()->execute(258 + 14)); // 272: the front pane
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.ids, (std::vector<unsigned>{ID_VIEW_FRONT}));
+}
+
+TEST_F(FrameTest, PerspectiveExcludedFromTheVisibleMask)
+{
+    class NoPerspEditor : public FakeEditor {
+    public:
+        using FakeEditor::FakeEditor;
+        int ExcludesPerspective() const override { return 1; }
+    };
+    NoPerspEditor forms(script, "forms");
+    frame.SetEditor(&forms);
+    ASSERT_EQ(frame.SetViewLayout(0, PANE_PERSPECTIVE), 1);
+    ASSERT_EQ(frame.SetViewLayout(1, PANE_FRONT), 1);
+    frame.SetEditor(&editor);
+    frame.DestroyPanes();
+    EXPECT_NE(std::find(script.log.begin(), script.log.end(), "forms.Layout0/0"), script.log.end());
+    EXPECT_NE(std::find(script.log.begin(), script.log.end(), "forms.Layout4/14"),
+              script.log.end());
+}
+
+TEST_F(FrameTest, SplitterKeepsItsFractionsAndTellsTheEditor)
+{
+    ASSERT_EQ(frame.RecalcViews(), 1);
+    CQuadSplitter* splitter = frame.Splitter();
+    splitter->setParent(nullptr);
+    splitter->show();
+    const int bar = CQuadSplitter::kBarSize;
+    splitter->resize(800 + bar, 600 + bar);
+    EXPECT_EQ(splitter->ColumnWidth(), 400);
+    EXPECT_EQ(splitter->RowHeight(), 300);
+    script.log.clear();
+    splitter->resize(400 + bar, 300 + bar);
+    EXPECT_EQ(splitter->ColumnWidth(), 200);
+    EXPECT_EQ(splitter->RowHeight(), 150);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"fake.Resizing", "fake.Resized"}));
+
+    // A drag of the vertical arm to a quarter of the width.
+    script.log.clear();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(200 + bar / 2, 20));
+    QTest::mouseMove(splitter, QPoint(100 + bar / 2, 20));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(100 + bar / 2, 20));
+    EXPECT_EQ(splitter->ColumnWidth(), 100);
+    EXPECT_EQ(splitter->RowHeight(), 150);
+    EXPECT_EQ(splitter->State().columnFraction, 4096);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"fake.Resizing", "fake.Resized"}));
+    EXPECT_EQ(frame.QuadPane(PANE_TOP)->width(), 100);
+
+    splitter->resize(800 + bar, 600 + bar);
+    EXPECT_EQ(splitter->ColumnWidth(), 200);
+    EXPECT_EQ(splitter->RowHeight(), 300);
+
+    // Smaller than the bar: laid out between the two notifications.
+    script.log.clear();
+    splitter->resize(bar - 1, bar - 1);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"fake.Resizing", "fake.Resized"}));
+    frame.DestroyPanes();
+}
+
+TEST_F(FrameTest, StatusTextSizesItsPane)
+{
+    const unsigned ids[] = {0, 104, 105, ID_INDICATOR_NUM};
+    ASSERT_TRUE(frame.SetIndicators(ids, 4));
+    CIndicatorStatusBar* bar = frame.GetStatusBar();
+    int index = bar->CommandToIndex(104);
+    ASSERT_EQ(index, 1);
+    frame.SetStatusText(104, "X: 12");
+    unsigned id, style;
+    int width;
+    bar->GetPaneInfo(index, id, style, width);
+    EXPECT_EQ(width, bar->TextWidth("X: 12"));
+    EXPECT_EQ(style & (SBPS_NOBORDERS | SBPS_DISABLED), 0u);
+    EXPECT_EQ(bar->GetPaneText(index), "X: 12");
+    frame.SetStatusText(104, "X: 34");
+    EXPECT_EQ(bar->GetPaneText(index), "X: 34");
+    frame.SetStatusText(104, nullptr);
+    bar->GetPaneInfo(index, id, style, width);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(style & (SBPS_NOBORDERS | SBPS_DISABLED), SBPS_NOBORDERS | SBPS_DISABLED);
+    // An id the bar does not have does nothing.
+    frame.SetStatusText(999, "none");
+    EXPECT_EQ(bar->CommandToIndex(999), -1);
+}
+
+TEST_F(FrameTest, EditorMenuTitleAndKeyNames)
+{
+    ASSERT_EQ(frame.SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE), 1);
+    EXPECT_EQ(frame.windowTitle(), "Solvane - Detail Editor");
+    EXPECT_EQ(frame.MenuId(), unsigned(IDR_DETAIL_MENU));
+    // A missing menu keeps the current one.
+    EXPECT_EQ(frame.SetEditorMenu(999, IDS_DETAIL_TITLE), 0);
+    EXPECT_EQ(frame.MenuId(), unsigned(IDR_DETAIL_MENU));
+
+    QMenu* pick = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->text() == "&Pick")
+            pick = a->menu();
+    ASSERT_NE(pick, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        emit pick->aboutToShow();
+        EXPECT_EQ(frame.Commands()->action(32938)->text(), "&Highlight First\tCtrl+Z");
+        EXPECT_EQ(frame.Commands()->action(32939)->text(), "P&ick Highlighted\tF1");
+        // No accelerator: the text stays; nothing handles it yet: greyed.
+        EXPECT_EQ(frame.Commands()->action(32935)->text(), "&Find");
+        EXPECT_FALSE(frame.Commands()->action(32935)->isEnabled());
+    }
+    // The editor's right-button menu gets no key names.
+    frame.Commands()->action(32938)->setText("Highlight First");
+    frame.SetTrackedPopup(pick);
+    emit pick->aboutToShow();
+    EXPECT_EQ(frame.Commands()->action(32938)->text(), "Highlight First");
+    frame.SetTrackedPopup(nullptr);
+
+    frame.RemoveEditorMenu();
+    EXPECT_EQ(frame.menuBar()->actions().size(), 0);
+    EXPECT_EQ(frame.Accelerators(), nullptr);
+    ASSERT_EQ(frame.SetEditorMenu(0, 0), 1);
+    EXPECT_EQ(frame.windowTitle(), "Solvane");
+    EXPECT_EQ(frame.MenuId(), unsigned(IDR_MAINFRAME));
+}
+
+TEST_F(FrameTest, FileCommandsNeverEnabled)
+{
+    for (unsigned id : {unsigned(ID_FILE_NEW), unsigned(ID_FILE_OPEN), unsigned(ID_FILE_SAVE),
+                        unsigned(ID_FILE_MRU_FIRST) + 3}) {
+        frame.Commands()->update_action(id);
+        EXPECT_FALSE(frame.Commands()->action(id)->isEnabled()) << id;
+    }
+}
+
+TEST(SplashTest, KeyPressClosesAndIsSwallowed)
+{
+    CSplashWnd::EnableSplashScreen(1);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(CSplashWnd::Instance(), nullptr);
+    EXPECT_EQ(CSplashWnd::Instance()->size(), splash_picture().size());
+    QWidget target;
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(&target, &move), 0);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(&target, &release), 0);
+    ASSERT_NE(CSplashWnd::Instance(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(&target, &press), 1);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+    // Gone: keys pass.
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(&target, &press), 0);
+    QCoreApplication::processEvents();
+}
+
+TEST(SplashTest, ClosesByItsTimerAndShowsOnceAtATime)
+{
+    CSplashWnd::EnableSplashScreen(1);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    CSplashWnd* first = CSplashWnd::Instance();
+    ASSERT_NE(first, nullptr);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    EXPECT_EQ(CSplashWnd::Instance(), first);
+    QTRY_COMPARE_WITH_TIMEOUT(CSplashWnd::Instance(), static_cast<CSplashWnd*>(nullptr),
+                              CSplashWnd::kShowTime + 2000);
+    CSplashWnd::EnableSplashScreen(0);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+    QCoreApplication::processEvents();
+}
+
+} // namespace

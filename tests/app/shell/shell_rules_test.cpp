@@ -1,0 +1,400 @@
+// Editor switching, the idle order, render outputs in turn, the view scale,
+// the split fractions and the menu key names: plain rules, no windows.
+#include "app/shell/app_palette.h"
+#include "app/shell/editor_switch.h"
+#include "app/shell/frame_3d.h"
+#include "app/shell/menu_key_names.h"
+#include "app/shell/render_output.h"
+#include "app/shell/render_output_list.h"
+#include "app/shell/splitter_layout.h"
+#include "editors/common/view_settings.h"
+#include "fake_editor.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/resource_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FakeEditorScript* g_old = nullptr;
+FakeEditorScript* g_new = nullptr;
+bool g_creationFails = false;
+
+CGenericEditor* create_old()
+{
+    return new FakeEditor(*g_old, "old");
+}
+
+CGenericEditor* create_new()
+{
+    return g_creationFails ? nullptr : new FakeEditor(*g_new, "new");
+}
+
+const EditorClass kOldClass = {"Old", create_old};
+const EditorClass kNewClass = {"New", create_new};
+
+// Both editors write into one log, so the order across them shows.
+class EditorSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_old = &script;
+        g_new = &script;
+        g_creationFails = false;
+        set_current_editor(nullptr);
+    }
+    void TearDown() override
+    {
+        delete current_editor();
+        set_current_editor(nullptr);
+    }
+    // Makes the old editor current, then clears the log.
+    void StartWithOld()
+    {
+        ASSERT_EQ(switch_editor(&kOldClass, {}), 1);
+        script.log.clear();
+    }
+
+    FakeEditorScript script;
+};
+
+TEST_F(EditorSwitchTest, FirstSwitchRemovesThePlainViewAndActivates)
+{
+    int plainViewGone = 0;
+    EXPECT_EQ(switch_editor(&kOldClass, [&] { ++plainViewGone; }), 1);
+    EXPECT_EQ(plainViewGone, 1);
+    ASSERT_NE(current_editor(), nullptr);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.Activate"}));
+}
+
+TEST_F(EditorSwitchTest, NewEditorIsActivatedBeforeTheOldIsGivenUp)
+{
+    StartWithOld();
+    int plainViewGone = 0;
+    EXPECT_EQ(switch_editor(&kNewClass, [&] { ++plainViewGone; }), 1);
+    EXPECT_EQ(plainViewGone, 0);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.CanClose", "new.Activate",
+                                                    "old.Deactivate", "old.delete"}));
+    EXPECT_EQ(static_cast<FakeEditor*>(current_editor())->Name(), "new");
+}
+
+TEST_F(EditorSwitchTest, RefusedCloseChangesNothing)
+{
+    StartWithOld();
+    CGenericEditor* old = current_editor();
+    script.canClose = 0;
+    EXPECT_EQ(switch_editor(&kNewClass, {}), 0);
+    EXPECT_EQ(current_editor(), old);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.CanClose"}));
+    EXPECT_EQ(script.created, 1);
+}
+
+TEST_F(EditorSwitchTest, FailedCreationKeepsTheOldEditor)
+{
+    StartWithOld();
+    CGenericEditor* old = current_editor();
+    g_creationFails = true;
+    EXPECT_EQ(switch_editor(&kNewClass, {}), 0);
+    EXPECT_EQ(current_editor(), old);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.CanClose"}));
+}
+
+TEST_F(EditorSwitchTest, RefusedActivationDeletesTheNewOneWithoutDeactivate)
+{
+    StartWithOld();
+    CGenericEditor* old = current_editor();
+    FakeEditorScript fresh;
+    fresh.activate = 0;
+    g_new = &fresh;
+    EXPECT_EQ(switch_editor(&kNewClass, {}), 0);
+    EXPECT_EQ(current_editor(), old);
+    EXPECT_EQ(fresh.log, (std::vector<std::string>{"new.Activate", "new.delete"}));
+    // The old editor comes back with its menu and panes.
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.CanClose", "old.Activate"}));
+}
+
+TEST_F(EditorSwitchTest, RefusedFirstActivationLeavesNoEditor)
+{
+    script.activate = 0;
+    EXPECT_EQ(switch_editor(&kOldClass, {}), 0);
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(script.deleted, 1);
+}
+
+TEST_F(EditorSwitchTest, NullClassLeavesNoEditor)
+{
+    StartWithOld();
+    EXPECT_EQ(switch_editor(nullptr, {}), 1);
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(script.log,
+              (std::vector<std::string>{"old.CanClose", "old.Deactivate", "old.delete"}));
+
+    int plainViewGone = 0;
+    EXPECT_EQ(switch_editor(nullptr, [&] { ++plainViewGone; }), 1);
+    EXPECT_EQ(plainViewGone, 1);
+}
+
+// A render output that counts its steps.
+class CountingOutput : public CRenderOutput {
+public:
+    CountingOutput(std::vector<int>& steps, int id, int* deleted)
+        : steps_(steps), id_(id), deleted_(deleted)
+    {
+    }
+    ~CountingOutput() override { ++*deleted_; }
+    void Step() override { steps_.push_back(id_); }
+
+private:
+    std::vector<int>& steps_;
+    int id_;
+    int* deleted_;
+};
+
+TEST(RenderOutputListTest, OutputsTakeTurns)
+{
+    std::vector<int> steps;
+    int deleted = 0;
+    CRenderOutputList list;
+    EXPECT_EQ(list.StepRenderOutputs(), 0);
+
+    auto* first = new CountingOutput(steps, 1, &deleted);
+    list.Add(first);
+    EXPECT_EQ(list.StepRenderOutputs(), 1);
+    EXPECT_EQ(steps, (std::vector<int>{1}));
+
+    list.Add(new CountingOutput(steps, 2, &deleted));
+    list.Add(new CountingOutput(steps, 3, &deleted));
+    for (int i = 0; i < 6; ++i)
+        list.StepRenderOutputs();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
+
+    // Output 1 was stepped last; without it the turn goes on to 2.
+    list.RemoveRenderOutput(first);
+    delete first;
+    steps.clear();
+    for (int i = 0; i < 3; ++i)
+        list.StepRenderOutputs();
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 2}));
+
+    list.DeleteRenderOutputs();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(list.StepRenderOutputs(), 0);
+}
+
+TEST(RenderOutputListTest, RemovingAnOutputAfterTheCursorKeepsTheTurn)
+{
+    std::vector<int> steps;
+    int deleted = 0;
+    CRenderOutputList list;
+    CountingOutput* outputs[3];
+    for (int i = 0; i < 3; ++i) {
+        outputs[i] = new CountingOutput(steps, i + 1, &deleted);
+        list.Add(outputs[i]);
+    }
+    list.StepRenderOutputs(); // 2 (the cursor starts at the first)
+    list.RemoveRenderOutput(outputs[2]);
+    delete outputs[2];
+    list.StepRenderOutputs();
+    list.StepRenderOutputs();
+    EXPECT_EQ(steps, (std::vector<int>{2, 1, 2}));
+}
+
+class IdleOrderTest : public EditorSwitchTest {};
+
+TEST_F(IdleOrderTest, FrameworkThenEditorThenFirstIdleThenOneRenderStep)
+{
+    script.pendingFirstIdle = 1;
+    StartWithOld();
+    std::vector<int> steps;
+    int deleted = 0;
+    CRenderOutputList outputs;
+    outputs.Add(new CountingOutput(steps, 7, &deleted));
+    auto framework = [&](long count) {
+        script.log.push_back("framework" + std::to_string(count));
+        return false;
+    };
+
+    EXPECT_EQ(app_idle_step(0, framework, current_editor(), outputs), 1);
+    EXPECT_EQ(script.log,
+              (std::vector<std::string>{"framework0", "old.OnIdle0", "old.OnFirstIdle"}));
+    EXPECT_EQ(steps, (std::vector<int>{7}));
+
+    // The first-idle action runs once only.
+    script.log.clear();
+    EXPECT_EQ(app_idle_step(1, framework, current_editor(), outputs), 1);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"framework1", "old.OnIdle1"}));
+    EXPECT_EQ(steps, (std::vector<int>{7, 7}));
+}
+
+TEST_F(IdleOrderTest, BusyStagesEndThePass)
+{
+    script.pendingFirstIdle = 1;
+    script.onIdle = 1;
+    StartWithOld();
+    CRenderOutputList outputs;
+    bool frameworkBusy = true;
+    auto framework = [&](long) { return frameworkBusy; };
+
+    EXPECT_EQ(app_idle_step(0, framework, current_editor(), outputs), 1);
+    EXPECT_TRUE(script.log.empty());
+
+    // The editor's own idle work keeps the first-idle action waiting.
+    frameworkBusy = false;
+    for (long n = 0; n < 3; ++n)
+        EXPECT_EQ(app_idle_step(n, framework, current_editor(), outputs), 1);
+    EXPECT_EQ(current_editor()->pendingFirstIdle, 1);
+
+    // Once the editor rests, the action runs even when it asks for more.
+    script.onIdle = 0;
+    script.onFirstIdle = 1;
+    EXPECT_EQ(app_idle_step(3, framework, current_editor(), outputs), 1);
+    EXPECT_EQ(current_editor()->pendingFirstIdle, 0);
+    // Nothing more to do and no render output: the loop may rest.
+    EXPECT_EQ(app_idle_step(4, framework, current_editor(), outputs), 0);
+    EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "old.OnFirstIdle"), 1);
+}
+
+TEST(IdleOrderNoEditorTest, OnlyRenderOutputsAskForMore)
+{
+    CRenderOutputList outputs;
+    EXPECT_EQ(app_idle_step(0, {}, nullptr, outputs), 0);
+    std::vector<int> steps;
+    int deleted = 0;
+    outputs.Add(new CountingOutput(steps, 1, &deleted));
+    EXPECT_EQ(app_idle_step(0, {}, nullptr, outputs), 1);
+    EXPECT_EQ(steps.size(), 1u);
+}
+
+TEST(ViewScaleTest, QuadAndSinglePanes)
+{
+    // Top and right panes of 400 x 300: d = 0.5 x sqrt(800^2 + 600^2) = 500.
+    double quad = quad_view_diagonal(400, 300, 400, 300);
+    EXPECT_DOUBLE_EQ(quad, 500.0);
+    EXPECT_DOUBLE_EQ(view_scale_for_diagonal(quad, 1.0), 0.625);
+    EXPECT_DOUBLE_EQ(view_scale_for_diagonal(quad, 2.0), 1.25);
+    double single = single_view_diagonal(800, 600);
+    EXPECT_DOUBLE_EQ(view_scale_for_diagonal(single, 1.0), 1.25);
+    EXPECT_DOUBLE_EQ(view_scale_for_diagonal(single, 0.5), 0.625);
+}
+
+TEST(SplitFractionTest, LengthsAndFractions)
+{
+    struct Case {
+        int length, inside, fraction;
+    };
+    const Case cases[] = {
+        {0, 800, 0},
+        {-5, 800, 0},
+        {800, 800, kSplitWhole},
+        {900, 800, kSplitWhole},
+        {400, 800, 8192},
+        {200, 800, 4096},
+        {1, 3, 5461},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(split_fraction(c.length, c.inside), c.fraction) << c.length << "/" << c.inside;
+    EXPECT_EQ(split_length(8192, 794), 397);
+    EXPECT_EQ(split_length(4096, 395), 98); // rounded toward zero
+    EXPECT_EQ(split_length(kSplitWhole, 395), 395);
+}
+
+AccelEntry virt(int key, int flags = 0)
+{
+    return AccelEntry{ACCEL_VIRTKEY | flags, key, 1};
+}
+
+TEST(MenuKeyNameTest, NamesOfKeys)
+{
+    struct Case {
+        AccelEntry entry;
+        const char* name;
+    };
+    const Case cases[] = {
+        {virt(VK_BACK), "Bksp"},
+        {virt(VK_TAB), "Tab"},
+        {virt(VK_RETURN), "Enter"},
+        {virt(VK_SPACE), "Spacebar"},
+        {virt(VK_PRIOR), "PgUp"},
+        {virt(VK_NEXT), "PgDn"},
+        {virt(VK_END), "End"},
+        {virt(VK_HOME), "Home"},
+        {virt(VK_LEFT), "Left"},
+        {virt(VK_UP), "Up"},
+        {virt(VK_RIGHT), "Right"},
+        {virt(VK_DOWN), "Down"},
+        {virt(VK_INSERT), "Ins"},
+        {virt(VK_DELETE), "Del"},
+        {virt(VK_NUMPAD0), "Num 0"},
+        {virt(VK_NUMPAD0 + 9), "Num 9"},
+        {virt(VK_MULTIPLY), "Num *"},
+        {virt(VK_ADD), "Num +"},
+        {virt(VK_SUBTRACT), "Num -"},
+        {virt(VK_DIVIDE), "Num /"},
+        {virt(VK_F1), "F1"},
+        {virt(VK_F24), "F24"},
+        {virt('0'), "0"},
+        {virt('Z'), "Z"},
+        {AccelEntry{0, 'a', 1}, "a"},
+        {virt(VK_ESCAPE), ""},
+        {virt(VK_DECIMAL), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menu_key_name(c.entry), c.name) << c.entry.key;
+}
+
+TEST(MenuKeyNameTest, TextsWithKeys)
+{
+    EXPECT_EQ(menu_text_with_key("&Detail Editor", virt('D', ACCEL_CONTROL)),
+              "&Detail Editor\tCtrl+D");
+    EXPECT_EQ(menu_text_with_key("Go", virt(VK_F1 + 4, ACCEL_SHIFT | ACCEL_CONTROL | ACCEL_ALT)),
+              "Go\tShift+Ctrl+Alt+F5");
+    EXPECT_EQ(menu_text_with_key("Go", virt(VK_F1 + 1)), "Go\tF2");
+    EXPECT_EQ(menu_text_with_key("Go", virt('X', ACCEL_ALT)), "Go\tAlt+X");
+    // Again over its own result: the same text.
+    EXPECT_EQ(menu_text_with_key("&Detail Editor\tCtrl+D", virt('D', ACCEL_CONTROL)),
+              "&Detail Editor\tCtrl+D");
+    EXPECT_EQ(menu_text_with_key("Old\tF9", virt(VK_DELETE)), "Old\tDel");
+    EXPECT_FALSE(menu_text_with_key("Cancel", virt(VK_ESCAPE)));
+    EXPECT_FALSE(menu_text_with_key("", virt('D', ACCEL_CONTROL)));
+}
+
+TEST(AppPaletteTest, EveryCubeColourFindsItsNearestEntry)
+{
+    AppPalette palette;
+    make_app_palette(palette);
+    for (int i = 0; i < 216; ++i) {
+        const PaletteEntry& e = palette.palette.palPalEntry[palette.cubeIndex[i]];
+        int red = (i / 36) * 51, green = ((i % 36) / 6) * 51, blue = (i % 6) * 51;
+        int best = nearest_palette_index(palette.palette, red, green, blue);
+        EXPECT_EQ(palette.cubeIndex[i], best);
+        // Only the four cube colours the palette has no room for differ.
+        int distance =
+            std::abs(e.peRed - red) + std::abs(e.peGreen - green) + std::abs(e.peBlue - blue);
+        EXPECT_LE(distance, 51) << i;
+    }
+    EXPECT_EQ(palette.colors[255].red, 255);
+    EXPECT_EQ(palette.colors[0].red, 0);
+}
+
+TEST(ViewSettingsTest, SeedCorrectsUnusableValues)
+{
+    struct Case {
+        int mode;
+        double grid;
+        int wantMode;
+        double wantGrid;
+    };
+    const Case cases[] = {{3, 50.0, 3, 50.0},
+                          {7, 0.0, 0, 20.0},
+                          {-1, -4.0, 0, 20.0},
+                          {4, std::numeric_limits<double>::quiet_NaN(), 4, 20.0}};
+    for (const Case& c : cases) {
+        seed_view_settings(c.mode, 1, c.grid, 1);
+        EXPECT_EQ(handed_view_settings().perspMode, c.wantMode);
+        EXPECT_DOUBLE_EQ(handed_view_settings().gridSize, c.wantGrid);
+    }
+    seed_view_settings(0, 1, 20.0, 1);
+}
+
+} // namespace
