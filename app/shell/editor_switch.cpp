@@ -1,6 +1,6 @@
 #include "app/shell/editor_switch.h"
 
-#include "app/shell/render_output_list.h"
+#include "app/shell/render_output_queue.h"
 #include "editors/common/generic_editor.h"
 
 int switch_editor(const EditorClass* editor_class, const std::function<void()>& destroy_plain_view)
@@ -42,7 +42,7 @@ int switch_editor(const EditorClass* editor_class, const std::function<void()>& 
 }
 
 int app_idle_step(long count, const std::function<bool(long)>& framework_idle,
-                  CGenericEditor* editor, CRenderOutputList& outputs)
+                  CGenericEditor* editor, CRenderOutputQueue& outputs)
 {
     if (framework_idle && framework_idle(count))
         return 1;

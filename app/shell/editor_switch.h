@@ -6,7 +6,7 @@
 #include <functional>
 
 class CGenericEditor;
-class CRenderOutputList;
+class CRenderOutputQueue;
 struct EditorClass;
 
 // Makes an editor of the class current (null: no editor). The current
@@ -24,4 +24,4 @@ int switch_editor(const EditorClass* editor_class, const std::function<void()>& 
 // action, then one render-output step. The first that asks for more idle
 // time ends the pass; returns nonzero while more idle time is wanted.
 int app_idle_step(long count, const std::function<bool(long)>& framework_idle,
-                  CGenericEditor* editor, CRenderOutputList& outputs);
+                  CGenericEditor* editor, CRenderOutputQueue& outputs);

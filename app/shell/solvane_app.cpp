@@ -5,6 +5,7 @@
 #include "app/shell/solvane_doc.h"
 #include "app/shell/splash_wnd.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "app/viewer/pic_frame.h"
 #include "core/message_sink.h"
 #include "editors/common/generic_editor.h"
 #include "editors/common/view_settings.h"
@@ -44,6 +45,7 @@ CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& edit
     on_command(ID_SPLINE_EDITOR, [this] { SwitchEditor(editors_.spline); });
     on_command(ID_STAGE_EDITOR, [this] { SwitchEditor(editors_.stage); });
     on_command(ID_APP_EXIT, [this] { OnAppExit(); });
+    on_command(ID_VIEW_IMAGE, [this] { OnViewImage(); });
 }
 
 CSolvaneApp::~CSolvaneApp()
@@ -150,6 +152,17 @@ void CSolvaneApp::OnAppExit()
         return;
     if (mainFrame_)
         mainFrame_->close();
+}
+
+void CSolvaneApp::OnViewImage()
+{
+    std::string path;
+    if (!browse_image_file(path, nullptr, prefs, imageBrowse, mainFrame_.get()))
+        return;
+    if (CPicFrame* viewer = show_image_in_frame(path, nullptr)) {
+        viewer->renderOutputs = &renderOutputs;
+        viewer->saveMemory = &pictureSave;
+    }
 }
 
 int CSolvaneApp::ShouldTranslate(QWidget* window)

@@ -6,8 +6,11 @@
 
 #include "app/preferences/preferences.h"
 #include "app/shell/app_palette_handle.h"
-#include "app/shell/render_output_list.h"
+#include "app/shell/render_output.h"
+#include "app/shell/render_output_queue.h"
 #include "app/toolbars/toolbar_layout.h"
+#include "app/viewer/output_file_choice.h"
+#include "app/viewer/view_image.h"
 #include "platform/base/profile.h"
 #include "platform/ui/command.h"
 
@@ -60,6 +63,9 @@ public:
     int SwitchEditor(const EditorClass* editorClass);
     // Editor/Exit: leaves the editor (it may refuse) and closes the frame.
     void OnAppExit();
+    // Editor/View Image: a picture file chosen in the image dialog opens in
+    // a picture viewer.
+    void OnViewImage();
     // Whether the main frame's accelerators apply to input of this window:
     // not inside a picture viewer.
     static int ShouldTranslate(QWidget* window);
@@ -76,8 +82,8 @@ public:
     Profile& AppProfile() { return profile_; }
     const EditorClasses& Editors() const { return editors_; }
 
-    int pictureSaveFormat = 6;
-    int pictureSaveQuality = 2;
+    // The picture viewer's last Save As choice: format 6, quality 2.
+    PictureSaveMemory pictureSave;
     // Toolbar layouts and docking state per editor kind (index kind - 1).
     std::array<ToolBarSet, 4> toolbars;
     Preferences prefs;
@@ -87,8 +93,9 @@ public:
     AppPaletteHandle palette;
     int paletteGuard = 0;
     int paletteDepth = 0;
-    int imageFilterIndex = 1;
-    CRenderOutputList renderOutputs;
+    // The filter last chosen in the image file dialog.
+    ImageBrowseMemory imageBrowse;
+    CRenderOutputQueue renderOutputs;
 
 protected:
     CCmdTarget* first_command_target() override;

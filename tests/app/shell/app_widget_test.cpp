@@ -7,6 +7,7 @@
 #include "app/shell/render_output.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
+#include "app/viewer/pic_frame.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
 #include "editors/spline/spline_editor.h"
@@ -98,6 +99,14 @@ TEST_F(AppTest, OpensInTheDetailEditorWithFourPanes)
     frame->Commands()->update_action(ID_FORMS_EDITOR);
     EXPECT_FALSE(frame->Commands()->action(ID_DETAIL_EDITOR)->isEnabled());
     EXPECT_TRUE(frame->Commands()->action(ID_FORMS_EDITOR)->isEnabled());
+    frame->Commands()->update_action(ID_VIEW_IMAGE);
+    EXPECT_TRUE(frame->Commands()->action(ID_VIEW_IMAGE)->isEnabled());
+
+    // The main frame's accelerators stay out of picture viewers.
+    EXPECT_EQ(CSolvaneApp::ShouldTranslate(frame->QuadPane(PANE_TOP)), 1);
+    CPicFrame viewer;
+    QWidget inViewer(&viewer);
+    EXPECT_EQ(CSolvaneApp::ShouldTranslate(&inViewer), 0);
 
     messages.answer(ANSWER_YES);
     app->OnAppExit();

@@ -5,7 +5,7 @@
 #include "app/shell/frame_3d.h"
 #include "app/shell/menu_key_names.h"
 #include "app/shell/render_output.h"
-#include "app/shell/render_output_list.h"
+#include "app/shell/render_output_queue.h"
 #include "app/shell/splitter_layout.h"
 #include "editors/common/view_settings.h"
 #include "fake_editor.h"
@@ -154,7 +154,7 @@ TEST(RenderOutputListTest, OutputsTakeTurns)
 {
     std::vector<int> steps;
     int deleted = 0;
-    CRenderOutputList list;
+    CRenderOutputQueue list;
     EXPECT_EQ(list.StepRenderOutputs(), 0);
 
     auto* first = new CountingOutput(steps, 1, &deleted);
@@ -186,7 +186,7 @@ TEST(RenderOutputListTest, RemovingAnOutputAfterTheCursorKeepsTheTurn)
 {
     std::vector<int> steps;
     int deleted = 0;
-    CRenderOutputList list;
+    CRenderOutputQueue list;
     CountingOutput* outputs[3];
     for (int i = 0; i < 3; ++i) {
         outputs[i] = new CountingOutput(steps, i + 1, &deleted);
@@ -208,7 +208,7 @@ TEST_F(IdleOrderTest, FrameworkThenEditorThenFirstIdleThenOneRenderStep)
     StartWithOld();
     std::vector<int> steps;
     int deleted = 0;
-    CRenderOutputList outputs;
+    CRenderOutputQueue outputs;
     outputs.Add(new CountingOutput(steps, 7, &deleted));
     auto framework = [&](long count) {
         script.log.push_back("framework" + std::to_string(count));
@@ -232,7 +232,7 @@ TEST_F(IdleOrderTest, BusyStagesEndThePass)
     script.pendingFirstIdle = 1;
     script.onIdle = 1;
     StartWithOld();
-    CRenderOutputList outputs;
+    CRenderOutputQueue outputs;
     bool frameworkBusy = true;
     auto framework = [&](long) { return frameworkBusy; };
 
@@ -257,7 +257,7 @@ TEST_F(IdleOrderTest, BusyStagesEndThePass)
 
 TEST(IdleOrderNoEditorTest, OnlyRenderOutputsAskForMore)
 {
-    CRenderOutputList outputs;
+    CRenderOutputQueue outputs;
     EXPECT_EQ(app_idle_step(0, {}, nullptr, outputs), 0);
     std::vector<int> steps;
     int deleted = 0;

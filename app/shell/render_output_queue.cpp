@@ -1,21 +1,21 @@
-#include "app/shell/render_output_list.h"
+#include "app/shell/render_output_queue.h"
 
 #include "app/shell/render_output.h"
 
 #include <algorithm>
 
-CRenderOutputList::~CRenderOutputList()
+CRenderOutputQueue::~CRenderOutputQueue()
 {
     DeleteRenderOutputs();
 }
 
-void CRenderOutputList::Add(CRenderOutput* output)
+void CRenderOutputQueue::Add(CRenderOutput* output)
 {
     if (output)
         outputs_.push_back(output);
 }
 
-int CRenderOutputList::StepRenderOutputs()
+int CRenderOutputQueue::StepRenderOutputs()
 {
     if (outputs_.empty())
         return 0;
@@ -26,9 +26,11 @@ int CRenderOutputList::StepRenderOutputs()
     return 1;
 }
 
-void CRenderOutputList::RemoveRenderOutput(CRenderOutput* output)
+void CRenderOutputQueue::RemoveRenderOutput(CViewerRenderOutput* output)
 {
-    auto it = std::find(outputs_.begin(), outputs_.end(), output);
+    auto it = std::find_if(outputs_.begin(), outputs_.end(), [output](CRenderOutput* o) {
+        return static_cast<CViewerRenderOutput*>(o) == output;
+    });
     if (it == outputs_.end())
         return;
     // The cursor follows the output stepped last, so that the next turn goes
@@ -39,7 +41,7 @@ void CRenderOutputList::RemoveRenderOutput(CRenderOutput* output)
         --cursor_;
 }
 
-void CRenderOutputList::DeleteRenderOutputs()
+void CRenderOutputQueue::DeleteRenderOutputs()
 {
     while (!outputs_.empty()) {
         CRenderOutput* output = outputs_.front();
