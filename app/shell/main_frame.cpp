@@ -255,10 +255,15 @@ void CMainFrame::changeEvent(QEvent* event)
         else if (!isMinimized())
             placement_->maximized = 0;
     }
-    if (event->type() != QEvent::ActivationChange)
-        return;
     CGenericEditor* editor = Editor();
     if (!editor)
+        return;
+    // New colours for the windows: the panes repaint.
+    if (event->type() == QEvent::PaletteChange) {
+        editor->InvalidateViews();
+        return;
+    }
+    if (event->type() != QEvent::ActivationChange)
         return;
     bool active = isActiveWindow();
     editor->OnFrameActivate(this, active ? 1 : 0, nullptr, isMinimized() ? 1 : 0);

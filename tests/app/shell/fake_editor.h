@@ -64,6 +64,12 @@ public:
                               std::to_string(mask));
     }
     void SetupPerspCamera() override { script_.log.push_back(name_ + ".Camera"); }
+    void InvalidateViews() override { script_.log.push_back(name_ + ".Invalidate"); }
+    void OnFrameActivate(QWidget*, int state, QWidget*, int) override
+    {
+        script_.log.push_back(name_ + ".FrameActivate" + std::to_string(state));
+    }
+    void OnCancelMode(QWidget*) override { script_.log.push_back(name_ + ".CancelMode"); }
 
     const std::string& Name() const { return name_; }
 

@@ -263,6 +263,28 @@ TEST_F(FrameTest, EditorMenuTitleAndKeyNames)
     EXPECT_EQ(frame.MenuId(), unsigned(IDR_MAINFRAME));
 }
 
+TEST_F(FrameTest, FrameEventsReachTheEditorOnlyWhenThereIsOne)
+{
+    script.log.clear();
+    QPalette colours = frame.palette();
+    colours.setColor(QPalette::Window, Qt::darkCyan);
+    frame.setPalette(colours);
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(&frame, &activation);
+    ASSERT_GE(script.log.size(), 3u);
+    EXPECT_EQ(script.log[0], "fake.Invalidate");
+    // Not the active window here: activation state 0, then the cancel mode.
+    EXPECT_EQ(script.log[script.log.size() - 2], "fake.FrameActivate0");
+    EXPECT_EQ(script.log.back(), "fake.CancelMode");
+
+    frame.SetEditor(nullptr);
+    script.log.clear();
+    colours.setColor(QPalette::Window, Qt::darkRed);
+    frame.setPalette(colours);
+    QCoreApplication::sendEvent(&frame, &activation);
+    EXPECT_TRUE(script.log.empty());
+}
+
 TEST_F(FrameTest, FileCommandsNeverEnabled)
 {
     for (unsigned id : {unsigned(ID_FILE_NEW), unsigned(ID_FILE_OPEN), unsigned(ID_FILE_SAVE),
