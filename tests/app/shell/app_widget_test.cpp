@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -261,6 +263,19 @@ TEST_F(AppTest, Screenshot)
     else
         shot = QGuiApplication::primaryScreen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(path)));
+    // A second picture with the Pick menu open, its key names written in.
+    if (QGuiApplication::platformName() != "offscreen") {
+        for (QAction* a : frame->menuBar()->actions()) {
+            if (a->text() == "&Pick" && a->menu()) {
+                frame->menuBar()->setActiveAction(a);
+                QTest::qWait(300);
+                QString menuPath = QString::fromLocal8Bit(path);
+                menuPath.replace(".png", "-menu.png");
+                EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(menuPath));
+                a->menu()->close();
+            }
+        }
+    }
     messages.answer(ANSWER_YES);
     app->OnAppExit();
     app->ExitInstance();
