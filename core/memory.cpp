@@ -23,6 +23,10 @@ void* mem_alloc(std::size_t size, uint32_t flags)
     if (injected_failure())
         return nullptr;
     std::size_t rounded = mem_block_size(size);
+    // A request within 3 bytes of the address space would wrap to a tiny
+    // block when rounded up; no such block can exist.
+    if (rounded < size)
+        return nullptr;
     // A zero-byte request still yields a distinct block, as records of no
     // data are valid blocks.
     void* block = std::malloc(rounded ? rounded : 4);

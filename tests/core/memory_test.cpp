@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 TEST(Memory, RequestsAreRoundedUpToWholeWords)
@@ -27,6 +28,15 @@ TEST(Memory, OtherFlagBitsAreIgnored)
     ASSERT_NE(block, nullptr);
     mem_free(block, 16);
     mem_free(nullptr, 0);
+}
+
+TEST(Memory, RequestsThatWouldWrapWhenRoundedFail)
+{
+    for (std::size_t request : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - 2}) {
+        void* block = mem_alloc(request, MEMF_CLEAR);
+        EXPECT_EQ(block, nullptr) << request;
+        mem_free(block, request);
+    }
 }
 
 TEST(Memory, ClearAndCopyHandleWordsAndTrailingBytes)
