@@ -18,12 +18,15 @@ void frame_lerp(AxisFrame* dst, const AxisFrame* a, const AxisFrame* b, double t
 
 void bytes_lerp(unsigned char* a, const unsigned char* b, double t, std::size_t n)
 {
-    int w = static_cast<int>(t * 256);
-    // A fraction outside 0..1 would carry the bytes out of their range.
-    if (w < 0)
-        w = 0;
-    if (w > 256)
+    // A fraction outside 0..1 would carry the bytes out of their range, and a
+    // weight beyond the range of int cannot be converted: clamp in double
+    // first. A fraction that is not a number leaves the bytes as they are.
+    double scaled = t * 256;
+    int w = 0;
+    if (scaled >= 256)
         w = 256;
+    else if (scaled > 0)
+        w = static_cast<int>(scaled);
     for (std::size_t i = 0; i < n; ++i)
         a[i] = static_cast<unsigned char>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -174,6 +175,10 @@ TEST(Blend, BytesStepInSixteenthsOfAByteAndHitBothEnds)
         {0.25, {64, 191, 125, 7}},
         {-1.0, {0, 255, 100, 7}},
         {2.0, {255, 0, 200, 7}},
+        {1e12, {255, 0, 200, 7}},
+        {-1e12, {0, 255, 100, 7}},
+        {std::numeric_limits<double>::infinity(), {255, 0, 200, 7}},
+        {std::numeric_limits<double>::quiet_NaN(), {0, 255, 100, 7}},
     };
     for (const Case& c : cases) {
         unsigned char bytes[4] = {from[0], from[1], from[2], from[3]};
