@@ -17,9 +17,11 @@ Actor* node_actor(Node* node)
     return reinterpret_cast<Actor*>(node);
 }
 
+// The name may itself be a name field; a damaged one has no terminator, so
+// its length is measured only as far as a field reaches.
 bool name_equals(const char* field, const char* name)
 {
-    return std::strncmp(field, name, NAME_SIZE) == 0 && std::strlen(name) < NAME_SIZE;
+    return std::strncmp(field, name, NAME_SIZE) == 0 && strnlen(name, NAME_SIZE) < NAME_SIZE;
 }
 
 bool actor_name_taken(const char* name, const List* list, const Actor* self)

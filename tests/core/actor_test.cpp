@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,17 @@ TEST_F(ActorList, FindMatchesExactNamesAndNeverEmptyOnes)
     Actor* longest = add("ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(find_actor("ABCDEFGHIJKLMNOPQ", &list), longest);
     EXPECT_EQ(find_actor("ABCDEFGHIJKLMNOPQR", &list), nullptr);
+}
+
+TEST_F(ActorList, FindReadsADamagedNameNoFurtherThanAField)
+{
+    // A name field without its terminating zero, in the list and as the name
+    // looked for (a heap block of exactly one field, so an over-read shows).
+    Actor* damaged = add("");
+    std::memset(damaged->name, 'A', NAME_SIZE);
+    std::unique_ptr<char[]> name(new char[NAME_SIZE]);
+    std::memset(name.get(), 'A', NAME_SIZE);
+    EXPECT_EQ(find_actor(name.get(), &list), nullptr);
 }
 
 TEST_F(ActorList, UniqueNamesCountTheSuffixUp)
