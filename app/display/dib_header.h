@@ -5,6 +5,7 @@
 
 #include "core/rgb_quad.h"
 
+#include <climits>
 #include <cstdint>
 
 struct BitmapInfoHeader {
@@ -37,10 +38,12 @@ inline int dib_color_count(int bitCount)
     return bitCount > 0 && bitCount < 16 ? 1 << bitCount : 0;
 }
 
-// Bytes per row: whole bytes per pixel, rows padded to 4 bytes.
+// Bytes per row: whole bytes per pixel, rows padded to 4 bytes; 0 for a row
+// too long to address (it would wrap to a short row otherwise).
 inline int32_t dib_row_bytes(int32_t width, int bitCount)
 {
-    return static_cast<int32_t>(((int64_t(bitCount) + 7) / 8 * width + 3) & ~int64_t(3));
+    int64_t bytes = ((int64_t(bitCount) + 7) / 8 * width + 3) & ~int64_t(3);
+    return bytes > 0 && bytes <= INT32_MAX ? static_cast<int32_t>(bytes) : 0;
 }
 
 // The colour table right after the 40-byte header (the block is allocated

@@ -53,7 +53,8 @@ int COffscreenBitmap::CreateStore(int freeHeaderOnFailure)
 {
     const BitmapInfo* h = dib.header;
     bool ok = h && h->bmiHeader.biWidth > 0 && dib.Height() > 0 &&
-              valid_depth(h->bmiHeader.biBitCount) && dib.ImageSize() <= kMaxStoreBytes;
+              valid_depth(h->bmiHeader.biBitCount) && dib.RowBytes() > 0 &&
+              dib.ImageSize() <= kMaxStoreBytes;
     if (ok) {
         bitmap = std::calloc(1, size_t(dib.ImageSize()));
         bits = static_cast<uint8_t*>(bitmap);

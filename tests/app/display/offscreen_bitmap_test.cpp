@@ -60,6 +60,19 @@ TEST(OffscreenBitmap, RefusesSizesItCannotHold)
     EXPECT_EQ(bmp.Create(100000, 100000, 24), 0);
     EXPECT_EQ(bmp.Create(10, 10, 7), 0);
     EXPECT_EQ(bmp.bits, nullptr);
+    // Rows too long for a 32-bit stride would wrap to a short row and give a
+    // store far smaller than the pixels written into it.
+    const struct {
+        int32_t width;
+        int bits;
+    } tooWide[] = {{0x40000001, 32}, {0x7FFFFFFF, 24}, {0x55555556, 24}, {0x7FFFFFFF, 32}};
+    for (const auto& c : tooWide) {
+        COffscreenBitmap wide;
+        EXPECT_EQ(wide.Create(c.width, 1, c.bits), 0) << c.width << " x " << c.bits;
+        EXPECT_EQ(wide.bits, nullptr);
+        EXPECT_EQ(wide.dib.header, nullptr);
+        EXPECT_EQ(dib_row_bytes(c.width, c.bits), 0);
+    }
 }
 
 TEST(OffscreenBitmap, SetColorsCutsAtTheEndOfTheTable)
