@@ -48,22 +48,23 @@ RingVertex crossing(const RingVertex& a, const RingVertex& b, double fa, double 
         r.depth = NEAR_DEPTH;
     r.hw = px * r.depth;
     r.hh = py * r.depth;
+    // The clipped coordinate lies exactly on the plane. The other one is left
+    // as it is: where it lies beyond a side, that side's own cut follows and
+    // moves the point to where the face really crosses it (holding it inside
+    // here would pull the face out to the pane's corner). Rounding is held
+    // in when the pixels are made.
     switch (plane) {
     case OUT_ABOVE:
         r.z = r.hh;
-        r.x = std::clamp(r.x, -r.hw, r.hw);
         break;
     case OUT_BELOW:
         r.z = -r.hh;
-        r.x = std::clamp(r.x, -r.hw, r.hw);
         break;
     case OUT_RIGHT:
         r.x = r.hw;
-        r.z = std::clamp(r.z, -r.hh, r.hh);
         break;
     case OUT_LEFT:
         r.x = -r.hw;
-        r.z = std::clamp(r.z, -r.hh, r.hh);
         break;
     default:
         break;
@@ -105,6 +106,15 @@ bool cut_ring(RingVertex* ring, int* count, int plane, double px, double py)
     return true;
 }
 
+// True when some vertex of the ring lies outside the plane.
+bool ring_crosses(const RingVertex* ring, int count, int plane, double px, double py)
+{
+    for (int i = 0; i < count; ++i)
+        if (outside_distance(ring[i], plane, px, py) > 0)
+            return true;
+    return false;
+}
+
 void report_numpts_error()
 {
     report_message("pclipface() - numpts error");
@@ -133,9 +143,12 @@ int pclipface(const PaneProjection& proj, CachePoint* a, CachePoint* b, CachePoi
         ring[i] =
             RingVertex{p->view_x, p->depth, p->view_z, p->half_width, p->half_height, edgeFlags[i]};
     }
-    int present = codes[0] | codes[1] | codes[2];
+    // Each plane is tested against the ring as it stands: a cut at the near
+    // plane can leave points outside a side that no corner's out code names
+    // (a corner behind the camera gets only one of left and right, and one
+    // of below and above).
     for (int plane = OUT_NEAR; plane >= OUT_LEFT; plane >>= 1) {
-        if (!(present & plane))
+        if (!ring_crosses(ring, count, plane, px, py))
             continue;
         if (!cut_ring(ring, &count, plane, px, py) || count > PCLIP_MAX_VERTICES) {
             report_numpts_error();

@@ -299,6 +299,45 @@ TEST_F(FaceClipTest, ClippedFacesStayInsideThePane)
     EXPECT_EQ(planeEdges, 1); // the new edge along the near plane
 }
 
+TEST_F(FaceClipTest, FacesLeavingThroughASideAreCutWhereTheyCrossIt)
+{
+    // Each face leaves the pane through its right edge only: its edges out
+    // cross the right side below the top, and cross the top plane only
+    // beyond the right side. The clipped face must end on the right edge at
+    // the pixel rows given, and must not reach the top-right corner.
+    const struct {
+        const char* what;
+        Vector a, b, c;
+        int topY;             // the topmost row of the clipped face
+        int rightY0, rightY1; // rows where it meets the right edge
+    } cases[] = {
+        // Along I1 -> U the view z is a fifth of x in pane units: the edge
+        // meets the right side at z' = 0.4 (row 29); I2 -> U at z' = 2/7
+        // (row 35).
+        {"corner up and right", {0, 100, 0}, {-50, 100, -20}, {300, 100, 60}, 29, 29, 35},
+        // A behind the camera: the near cut lands right of and above the
+        // view, on sides no corner's out code names. Along C -> A x' is
+        // 2.25 z', so the edge meets the right side at z' = 4/9 (row 27);
+        // B -> A stays at z' = 0 (row 49).
+        {"corner behind the camera", {0, -110, 0}, {45, 0, 0}, {45, 0, 10}, 27, 27, 49},
+    };
+    for (const auto& t : cases) {
+        int n = clip(point(t.a.x, t.a.y, t.a.z), point(t.b.x, t.b.y, t.b.z),
+                     point(t.c.x, t.c.y, t.c.z));
+        ASSERT_GE(n, 3) << t.what;
+        int top = 100;
+        bool meets0 = false, meets1 = false;
+        for (int i = 0; i < n; ++i) {
+            top = std::min(top, int(out[i].y));
+            meets0 |= out[i].x == 199 && std::abs(out[i].y - t.rightY0) <= 1;
+            meets1 |= out[i].x == 199 && std::abs(out[i].y - t.rightY1) <= 1;
+        }
+        EXPECT_NEAR(top, t.topY, 1) << t.what;
+        EXPECT_TRUE(meets0) << t.what;
+        EXPECT_TRUE(meets1) << t.what;
+    }
+}
+
 TEST_F(FaceClipTest, FaceSeenEdgeOnLeavesTopAndBottom)
 {
     // All three corners in the plane x = 0 through the camera.
