@@ -2,8 +2,24 @@
 
 #include "resources/panes/pane_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+
+namespace {
+
+// Backdrop corners are held within this many pixels of the pane, where pixel
+// arithmetic cannot overflow; a backdrop zoomed past that covers the pane.
+constexpr double kBackdropReach = double(1 << 29);
+
+int backdrop_pixel(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, -kBackdropReach, kBackdropReach));
+}
+
+} // namespace
 
 void CPaneCanvas::SetClientRect(const Rect& rect)
 {
@@ -147,8 +163,8 @@ void CPaneCanvas::RefreshPane(const COffscreenBitmap& image)
         double zoom = proj.view ? proj.view->zoomRatio : 1.0;
         double sx = proj.view ? proj.view->viewScale : 1.0;
         double sy = proj.view ? proj.view->verticalViewScale : 1.0;
-        int w = int(std::lround(backdropWidth * zoom * sx));
-        int h = int(std::lround(backdropHeight * zoom * sy));
+        int w = backdrop_pixel(std::round(backdropWidth * zoom * sx));
+        int h = backdrop_pixel(std::round(backdropHeight * zoom * sy));
         target.left = r.left + (proj.pixelWidth - w) / 2;
         target.top = r.top + (proj.pixelHeight - h) / 2;
         target.right = target.left + w;
@@ -168,10 +184,10 @@ void CPaneCanvas::RefreshPane(const COffscreenBitmap& image)
         ortho_window_coords(proj, lo, &u0, &v0);
         ortho_window_coords(proj, hi, &u1, &v1);
         auto px = [&](double u) {
-            return r.left + int(std::floor(u / proj.windowWidth * proj.pixelWidth));
+            return r.left + backdrop_pixel(std::floor(u / proj.windowWidth * proj.pixelWidth));
         };
         auto py = [&](double v) {
-            return r.bottom - int(std::floor(v / proj.windowHeight * proj.pixelHeight));
+            return r.bottom - backdrop_pixel(std::floor(v / proj.windowHeight * proj.pixelHeight));
         };
         target = Rect{px(u0), py(v1), px(u1), py(v0)};
     }

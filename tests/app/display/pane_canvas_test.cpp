@@ -170,6 +170,29 @@ TEST_F(CanvasTest, BackdropFillsAroundTheImageAndComposites)
     EXPECT_EQ(canvas.backdropOn, 0);
 }
 
+TEST_F(CanvasTest, BackdropFarLargerThanThePaneCoversIt)
+{
+    // Zoomed far into a large backdrop: its corners lie billions of pixels
+    // away, past what a pixel coordinate holds. The pane is still all image.
+    COffscreenBitmap image;
+    ASSERT_TRUE(image.Create(3, 3, 24));
+    memset(image.bits, 255, size_t(image.dib.ImageSize()));
+    for (int kind : {PANE_FRONT, PANE_TOP, PANE_PERSPECTIVE}) {
+        canvas.proj.kind = kind;
+        canvas.SetupProjection();
+        ASSERT_TRUE(canvas.SetBackdrop(nullptr, nullptr));
+        canvas.backdropCentre = Vector{0, 0, 0};
+        canvas.backdropWidth = 1e12;
+        canvas.backdropHeight = 1e12;
+        canvas.RefreshPane(image);
+        const CDisplayBuffer& back = *canvas.backdropBuffer;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(back.pixels[y * back.Stride() + x], 216) << kind << " " << x << "," << y;
+        canvas.ClearBackdrop();
+    }
+}
+
 TEST_F(CanvasTest, PerspectiveBackdropIsCentred)
 {
     canvas.proj.kind = PANE_PERSPECTIVE;
