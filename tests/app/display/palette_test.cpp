@@ -39,6 +39,30 @@ TEST(ProgramPalette, FixedPointsAtBothEnds)
         EXPECT_EQ(e.peFlags, 0);
 }
 
+TEST(ProgramPalette, EverySystemColourAndGreyInItsPlace)
+{
+    const Colour firstSystem[10] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                    {192, 220, 192}, {166, 202, 240}};
+    const Colour lastSystem[10] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                   {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                   {0, 255, 255},   {255, 255, 255}};
+    const int lowGreys[13] = {4, 8, 12, 17, 22, 28, 34, 41, 85, 77, 66, 57, 129};
+    const int highGreys[13] = {193, 95, 119, 134, 150, 203, 178, 215, 221, 227, 234, 241, 248};
+    const Colour darkPrimaries[6] = {{129, 0, 0}, {0, 129, 0},   {129, 129, 0},
+                                     {0, 0, 129}, {129, 0, 129}, {0, 129, 129}};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(entry(i), firstSystem[i]) << "index " << i;
+        EXPECT_EQ(entry(246 + i), lastSystem[i]) << "index " << 246 + i;
+    }
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(entry(10 + i), Colour(lowGreys[i], lowGreys[i], lowGreys[i])) << 10 + i;
+        EXPECT_EQ(entry(233 + i), Colour(highGreys[i], highGreys[i], highGreys[i])) << 233 + i;
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(entry(23 + i), darkPrimaries[i]) << "index " << 23 + i;
+}
+
 TEST(ProgramPalette, HoldsExactly212CubeColoursAndLacksTheFourNamedOnes)
 {
     std::set<Colour> cube;
