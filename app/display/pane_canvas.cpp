@@ -19,6 +19,16 @@ int backdrop_pixel(double v)
     return int(std::clamp(v, -kBackdropReach, kBackdropReach));
 }
 
+// True when the projection's rectangle lies on the buffer's pixels. After a
+// resize the buffers change at once but the projection only when the editor
+// sets it up again; until then the pane draws nothing, so pixel positions of
+// the old size never reach past the new buffers.
+bool fits(const Rect& r, const CDisplayBuffer& b)
+{
+    return b.HasBits() && r.left >= 0 && r.top >= 0 && r.right <= b.Width() &&
+           r.bottom <= b.Height();
+}
+
 } // namespace
 
 void CPaneCanvas::SetClientRect(const Rect& rect)
@@ -85,7 +95,7 @@ void CPaneCanvas::Account(const Rect& box, uint8_t value)
 void CPaneCanvas::DrawPointMarker(PanePoint p, uint8_t value)
 {
     Rect box = rect_intersect(Rect{p.x - 1, p.y - 1, p.x + 2, p.y + 2}, proj.drawRect);
-    if (rect_is_empty(box) || !buffer.HasBits())
+    if (rect_is_empty(box) || !fits(proj.drawRect, buffer))
         return;
     buffer.FillRect(box);
     Account(box, value);
@@ -93,7 +103,7 @@ void CPaneCanvas::DrawPointMarker(PanePoint p, uint8_t value)
 
 void CPaneCanvas::DrawLine(PanePoint a, PanePoint b, uint8_t value)
 {
-    if (!buffer.HasBits())
+    if (!fits(proj.drawRect, buffer))
         return;
     buffer.MoveTo(a.x, a.y);
     buffer.LineTo(b.x, b.y);
@@ -104,7 +114,7 @@ void CPaneCanvas::DrawLine(PanePoint a, PanePoint b, uint8_t value)
 
 void CPaneCanvas::DrawHandleMarker(PanePoint p, int shape, uint8_t value)
 {
-    if (shape < 0 || shape >= HANDLE_MARKER_SHAPES || !buffer.HasBits())
+    if (shape < 0 || shape >= HANDLE_MARKER_SHAPES || !fits(proj.drawRect, buffer))
         return;
     Rect whole{p.x - 4, p.y - 4, p.x - 4 + HANDLE_MARKER_SIZE, p.y - 4 + HANDLE_MARKER_SIZE};
     Rect box = rect_intersect(whole, proj.drawRect);
@@ -117,7 +127,7 @@ void CPaneCanvas::DrawHandleMarker(PanePoint p, int shape, uint8_t value)
 
 void CPaneCanvas::DrawGrid(double spacing)
 {
-    if (proj.kind == PANE_PERSPECTIVE || proj.kind == PANE_NONE || !buffer.HasBits() ||
+    if (proj.kind == PANE_PERSPECTIVE || proj.kind == PANE_NONE || !fits(proj.drawRect, buffer) ||
         !(spacing > 0) || proj.windowWidth <= 0 || proj.windowHeight <= 0)
         return;
     const Rect& r = proj.drawRect;
@@ -155,7 +165,7 @@ void CPaneCanvas::DrawGrid(double spacing)
 void CPaneCanvas::RefreshPane(const COffscreenBitmap& image)
 {
     CDisplayBuffer* back = backdropBuffer.get();
-    if (!back || !back->HasBits())
+    if (!back || !fits(proj.drawRect, *back))
         return;
     const Rect& r = proj.drawRect;
     Rect target;

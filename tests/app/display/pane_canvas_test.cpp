@@ -170,6 +170,37 @@ TEST_F(CanvasTest, BackdropFillsAroundTheImageAndComposites)
     EXPECT_EQ(canvas.backdropOn, 0);
 }
 
+TEST_F(CanvasTest, AfterAShrinkNothingIsDrawnUntilTheProjectionIsSetUpAgain)
+{
+    // The pane shrank: its buffers are smaller than the rectangle the old
+    // projection still holds. Drawing with the old projection must not reach
+    // past the new buffers.
+    ASSERT_TRUE(canvas.SetBackdrop(nullptr, nullptr));
+    canvas.SetClientRect(Rect{0, 0, 20, 10});
+    canvas.RebuildBuffers(20, 10, nullptr, nullptr);
+    CachePoint a{}, b{};
+    Vector wa{-9, 0, -7}, wb{9, 0, 7};
+    cache_point_set(&a, &wa);
+    cache_point_set(&b, &wb);
+    PanePoint pa, pb;
+    ASSERT_EQ(canvas.ClipLine(&a, &b, &pa, &pb), 0); // pixels of the old 40 x 30
+    canvas.DrawLine(pa, pb, 0x08);
+    canvas.DrawPointMarker(PanePoint{35, 25}, 0x08);
+    canvas.DrawHandleMarker(PanePoint{35, 25}, 0, 0x08);
+    canvas.DrawGrid(5);
+    COffscreenBitmap image;
+    ASSERT_TRUE(image.Create(2, 2, 24));
+    canvas.backdropWidth = canvas.backdropHeight = 100;
+    canvas.RefreshPane(image);
+    EXPECT_EQ(counter.count, 0u);
+    EXPECT_TRUE(rect_is_empty(canvas.changeRect));
+
+    canvas.SetupProjection(); // for the new size: drawing goes on
+    canvas.DrawPointMarker(PanePoint{5, 5}, 0x08);
+    EXPECT_EQ(at(5, 5), 1);
+    EXPECT_EQ(counter.count, 1u);
+}
+
 TEST_F(CanvasTest, BackdropFarLargerThanThePaneCoversIt)
 {
     // Zoomed far into a large backdrop: its corners lie billions of pixels
