@@ -100,6 +100,27 @@ TEST_F(ImagePainterTest, EnlargingRescalesOnlyTheExposedStrip)
     EXPECT_EQ(cache_red(painter, 5, 5), 10);
 }
 
+TEST_F(ImagePainterTest, AGrownWindowKeepsTheCachedPartAndRescalesOnlyTheNewStrips)
+{
+    painter.scaledWidth = 80;
+    painter.scaledHeight = 60;
+    painter.scrollX = 10;
+    painter.scrollY = 10;
+    paint();
+    fill_source(source, 99);
+    painter.clientWidth = 26; // six new columns on the right, four new rows
+    painter.clientHeight = 20;
+    QImage w = paint();
+    EXPECT_EQ(painter.cacheWidth, 26);
+    EXPECT_EQ(painter.cacheHeight, 20);
+    EXPECT_TRUE(rect_equal(painter.cacheRect, Rect{10, 10, 36, 30}));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 26; ++x)
+            ASSERT_EQ(cache_red(painter, x, y), x < 20 && y < 16 ? 10 : 99) << x << "," << y;
+    EXPECT_EQ(w.pixel(19, 15), qRgb(10, 12, 14)); // scaled (29, 25): source (14, 12)
+    EXPECT_EQ(w.pixel(25, 19), qRgb(99, 14, 17));
+}
+
 TEST_F(ImagePainterTest, PaintRectRescalesOnlyTheChangedPart)
 {
     painter.scaledWidth = 80;
