@@ -1,19 +1,37 @@
 #include "app/shell/editor_activation.h"
 
+#include "app/shell/editor_toolbars.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
 #include "core/message_sink.h"
 
 #include <string>
 
+ToolBarSet* editor_toolbar_set(int editorKind)
+{
+    CSolvaneApp* app = solvane_app();
+    if (!app || editorKind < 1 || editorKind > 4)
+        return nullptr;
+    return &app->toolbars[editorKind - 1];
+}
+
 int activate_editor_in_frame(CMainFrame* frame, CGenericEditor* editor,
-                             const EditorActivation& activation)
+                             const EditorActivation& activation, CEditorToolBars& toolbars,
+                             ToolBarSet* set)
 {
     if (!frame)
         return 0;
     frame->SetEditor(editor);
-    if (!frame->SetEditorMenu(activation.menuId, activation.titleId) ||
-        !frame->SetIndicators(activation.indicators, activation.indicatorCount)) {
+    if (!frame->SetEditorMenu(activation.menuId, activation.titleId)) {
+        frame->SetEditor(nullptr);
+        return 0;
+    }
+    if (set) {
+        toolbars.Create(frame, *set);
+        toolbars.Place(*set);
+    }
+    if (!frame->SetIndicators(activation.indicators, activation.indicatorCount)) {
         frame->SetEditor(nullptr);
         return 0;
     }

@@ -106,6 +106,7 @@ public:
     QWidget* CompanionWindow() const { return companion_; }
 
     CommandCenter* Commands() const { return commands_; }
+    const ResourceTables* Tables() const { return tables_; }
     // The targets a command of this frame visits after the frame itself.
     void SetCommandRoute(CCmdTarget* document, CCmdTarget* application);
     CommandRoute Route();

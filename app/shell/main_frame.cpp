@@ -4,6 +4,7 @@
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/menu_key_names.h"
 #include "app/shell/splash_wnd.h"
+#include "app/toolbars/custom_toolbar.h"
 #include "editors/common/generic_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
@@ -219,6 +220,8 @@ void CMainFrame::UpdateIndicators()
 
 void CMainFrame::OnIdleUpdateCmdUI()
 {
+    for (CCustomToolBar* toolbar : findChildren<CCustomToolBar*>())
+        toolbar->UpdateButtons();
     UpdateIndicators();
     C3DFrame::OnIdleUpdateCmdUI();
 }

@@ -3,6 +3,7 @@
 // indicators, panes), the question before it is left, and its deactivation.
 #pragma once
 
+#include "app/shell/editor_toolbars.h"
 #include "editors/common/generic_editor.h"
 
 class CFormsEditor : public CGenericEditor {
@@ -13,9 +14,14 @@ public:
     const EditorClass* GetRuntimeClass() const override { return &classCFormsEditor; }
 
     int Activate() override;
+    // Takes the editor's toolbars down (their docking state is kept for the
+    // next activation), then leaves the frame.
+    void Deactivate() override;
     // Asks "OK to quit Forms Editor ?"; No keeps the editor.
     int CanClose() override;
 
     // 1 Detail, 2 Spline, 3 Forms, 4 Stage; set by the activation.
     int editorKind = 0;
+    // The toolbars the activation made.
+    CEditorToolBars toolbars;
 };

@@ -25,6 +25,12 @@ const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor", create_e
 
 CSplineEditor::CSplineEditor()
 {
+    // View/Toolbars: the Toolbars dialog over this editor's toolbars.
+    on_command(ID_VIEW_TOOLBAR, [this] {
+        if (ToolBarSet* set = editor_toolbar_set(editorKind))
+            toolbars.RunToolbarsDialog(editorKind, *set);
+    });
+    on_update(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.Enable(!toolbars.Empty()); });
     // The editor's own entry of the Editor menu is off while it is current.
     on_update(ID_SPLINE_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
 }
@@ -35,7 +41,15 @@ int CSplineEditor::Activate()
     const EditorActivation activation = {IDR_SPLINE_MENU, IDS_SPLINE_TITLE,
                                          kIndicators,     static_cast<int>(std::size(kIndicators)),
                                          kTextPanes,      static_cast<int>(std::size(kTextPanes))};
-    return activate_editor_in_frame(main_frame(), this, activation);
+    return activate_editor_in_frame(main_frame(), this, activation, toolbars,
+                                    editor_toolbar_set(editorKind));
+}
+
+void CSplineEditor::Deactivate()
+{
+    if (ToolBarSet* set = editor_toolbar_set(editorKind))
+        toolbars.Remove(*set);
+    CGenericEditor::Deactivate();
 }
 
 int CSplineEditor::CanClose()

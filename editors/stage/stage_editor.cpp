@@ -27,6 +27,12 @@ CStageEditor::CStageEditor()
 {
     // It offers to reopen the last project once the program is idle.
     pendingFirstIdle = 1;
+    // View/Toolbars: the Toolbars dialog over this editor's toolbars.
+    on_command(ID_VIEW_TOOLBAR, [this] {
+        if (ToolBarSet* set = editor_toolbar_set(editorKind))
+            toolbars.RunToolbarsDialog(editorKind, *set);
+    });
+    on_update(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.Enable(!toolbars.Empty()); });
     // The editor's own entry of the Editor menu is off while it is current.
     on_update(ID_STAGE_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
 }
@@ -37,7 +43,15 @@ int CStageEditor::Activate()
     const EditorActivation activation = {IDR_STAGE_MENU, IDS_STAGE_TITLE,
                                          kIndicators,    static_cast<int>(std::size(kIndicators)),
                                          kTextPanes,     static_cast<int>(std::size(kTextPanes))};
-    return activate_editor_in_frame(main_frame(), this, activation);
+    return activate_editor_in_frame(main_frame(), this, activation, toolbars,
+                                    editor_toolbar_set(editorKind));
+}
+
+void CStageEditor::Deactivate()
+{
+    if (ToolBarSet* set = editor_toolbar_set(editorKind))
+        toolbars.Remove(*set);
+    CGenericEditor::Deactivate();
 }
 
 int CStageEditor::CanClose()

@@ -7,6 +7,8 @@
 #include "app/shell/render_output.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
+#include "app/toolbars/custom_toolbar.h"
+#include "app/toolbars/toolbar_tables.h"
 #include "app/viewer/pic_frame.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,8 +161,7 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
         for (int kind = 0; kind < 4; ++kind)
             EXPECT_NE(frame->QuadPane(kind), nullptr);
         // Idle time passes; the Stage editor's first-idle action runs once.
-        QTest::qWait(20);
-        EXPECT_EQ(current_editor()->pendingFirstIdle, 0);
+        EXPECT_TRUE(QTest::qWaitFor([] { return current_editor()->pendingFirstIdle == 0; }, 5000));
     }
 
     // A refusal keeps the editor, its menu and its panes.
@@ -174,6 +176,55 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
     messages.answer(ANSWER_YES);
     app->OnAppExit();
     app->ExitInstance();
+}
+
+// The titles of the toolbars the frame shows now.
+std::vector<std::string> toolbar_titles(CMainFrame* frame)
+{
+    std::vector<std::string> titles;
+    for (CCustomToolBar* toolbar : frame->findChildren<CCustomToolBar*>())
+        titles.push_back(toolbar->Layout() ? toolbar->Layout()->title : std::string());
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+std::vector<std::string> layout_titles(const ToolBarSet& set)
+{
+    std::vector<std::string> titles;
+    for (const auto& layout : set.layouts)
+        titles.push_back(layout->title);
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+TEST_F(AppTest, EachEditorShowsItsOwnToolbars)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    const ToolBarSet& detail = app->toolbars[EDITOR_DETAIL - 1];
+    const ToolBarSet& forms = app->toolbars[EDITOR_FORMS - 1];
+    ASSERT_FALSE(detail.layouts.empty());
+    EXPECT_EQ(toolbar_titles(frame), layout_titles(detail));
+    frame->Commands()->update_action(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(frame->Commands()->action(ID_VIEW_TOOLBAR)->isEnabled());
+    EXPECT_EQ(detail.dockState, nullptr);
+
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
+    EXPECT_EQ(toolbar_titles(frame), layout_titles(forms));
+    // The Detail editor's docking state waits for its next activation.
+    EXPECT_NE(detail.dockState, nullptr);
+
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
+    EXPECT_EQ(toolbar_titles(frame), layout_titles(detail));
+
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+    Profile saved;
+    ASSERT_TRUE(saved.open(profile));
+    EXPECT_NE(saved.get_int("Detail_DockState-Summary", "Bars", 0), 0);
 }
 
 TEST_F(AppTest, ExitAsksTheEditorAndClosingTheWindowToo)
