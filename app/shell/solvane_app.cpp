@@ -53,6 +53,11 @@ CSolvaneApp::~CSolvaneApp()
     if (inputFilter_ >= 0)
         remove_input_prefilter(inputFilter_);
     idle_.reset();
+    // Panes must not outlive the editor they report to.
+    if (mainFrame_) {
+        mainFrame_->DestroyPanes();
+        mainFrame_->SetEditor(nullptr);
+    }
     if (CGenericEditor* editor = current_editor()) {
         set_current_editor(nullptr);
         delete editor;

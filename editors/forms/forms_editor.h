@@ -19,6 +19,9 @@ public:
     void Deactivate() override;
     // Asks "OK to quit Forms Editor ?"; No keeps the editor.
     int CanClose() override;
+    // The forms mesh is shown only by the perspective view's own drawing:
+    // the wireframe drawing leaves the perspective pane out.
+    int ExcludesPerspective() const override { return 1; }
 
     // 1 Detail, 2 Spline, 3 Forms, 4 Stage; set by the activation.
     int editorKind = 0;

@@ -157,6 +157,8 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
         EXPECT_EQ(frame->windowTitle(), step.title);
         EXPECT_EQ(frame->MenuId(), step.menu);
         EXPECT_EQ(frame->GetStatusBar()->PaneCount(), step.panes);
+        EXPECT_EQ(current_editor()->ExcludesPerspective(),
+                  std::string(step.editor) == "CFormsEditor" ? 1 : 0);
         ASSERT_EQ(frame->ViewsReady(), 1);
         for (int kind = 0; kind < 4; ++kind)
             EXPECT_NE(frame->QuadPane(kind), nullptr);
@@ -295,6 +297,16 @@ TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
     app->OnAppExit();
     app->ExitInstance();
     EXPECT_EQ(gone, 2);
+}
+
+TEST_F(AppTest, GoesAwayCleanlyWithAnEditorStillCurrent)
+{
+    auto app = Start();
+    app->MainFrame()->QuadPane(PANE_TOP)->setFocus();
+    QCoreApplication::processEvents();
+    app.reset();
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(solvane_app(), nullptr);
 }
 
 // With SOLVANE_SCREENSHOT set, writes a picture of the main window there
