@@ -63,10 +63,10 @@ def trace(o, d, depth=0):
         n = norm(tuple(p[i] - SPHERE[i] for i in range(3)))
         diffuse = max(0.0, dot(n, LIGHT))
         r = tuple(d[i] - 2 * dot(d, n) * n[i] for i in range(3))
-        spec = max(0.0, dot(r, LIGHT)) ** 40
+        specular = max(0.0, dot(r, LIGHT)) ** 40
         mirror = trace(p, r, depth + 1) if depth < 2 else sky(r)
         body = (220, 70, 40)
-        return tuple(0.55 * (body[i] * (0.15 + 0.85 * diffuse)) + 0.35 * mirror[i] + 255 * spec
+        return tuple(0.55 * (body[i] * (0.15 + 0.85 * diffuse)) + 0.35 * mirror[i] + 255 * specular
                      for i in range(3))
     if tf is not None:
         p = tuple(o[i] + tf * d[i] for i in range(3))
