@@ -635,3 +635,47 @@ TEST(ObjectWriter, FailuresKeepThePreviousFile)
     EXPECT_EQ(save_object_file(nowhere.c_str(), objects.at(0), nullptr, 0), 0);
     EXPECT_EQ(messages.count(), 0u);
 }
+
+TEST(ObjectReader, TreesDeeperThanAnyEditorMakesAreRefused)
+{
+    // An object chain nested 300 deep: DESC, then the child's DESC, and so on.
+    auto chunk = [](const char* id, const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> out(id, id + 4);
+        out.resize(8);
+        put_be32(out.data() + 4, uint32_t(body.size()));
+        out.insert(out.end(), body.begin(), body.end());
+        if (body.size() & 1)
+            out.push_back(0);
+        return out;
+    };
+    std::vector<uint8_t> name(18, 0);
+    name[0] = 'X';
+    const std::vector<uint8_t> desc = chunk("DESC", chunk("NAME", name));
+    const std::vector<uint8_t> end = chunk("TOBJ", {});
+    for (int depth : {200, 300}) {
+        std::vector<uint8_t> tree;
+        for (int i = 0; i < depth; ++i)
+            tree.insert(tree.end(), desc.begin(), desc.end());
+        for (int i = 0; i < depth; ++i)
+            tree.insert(tree.end(), end.begin(), end.end());
+        std::vector<uint8_t> body = {'T', 'D', 'D', 'D'};
+        const std::vector<uint8_t> obj = chunk("OBJ ", tree);
+        body.insert(body.end(), obj.begin(), obj.end());
+        ScratchFolder folder;
+        const std::string path = folder.path("deep.qob");
+        write_file(path, chunk("FORM", body));
+        MessageRecorder messages;
+        ObjectList objects;
+        const int result = load_object_file(path.c_str(), &objects.list, WINDOW, 0);
+        if (depth == 200) {
+            EXPECT_EQ(result, 1);
+            int levels = 0;
+            for (const Object* o = objects.at(0); o; o = child_at(o, 0))
+                ++levels;
+            EXPECT_EQ(levels, 200);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(messages.last_text().find("Bad TDDD structure"), std::string::npos);
+        }
+    }
+}
