@@ -53,6 +53,23 @@ void store_section_point(float* out, double u, double v, int sections_xy)
     out[1] = float(v);
 }
 
+// Widens a box to hold (u, v); the first point seeds it.
+void grow_box(SectionBox* box, float u, float v, bool first)
+{
+    if (first) {
+        *box = {u, v, u, v};
+        return;
+    }
+    if (u < box->u_min)
+        box->u_min = u;
+    if (u > box->u_max)
+        box->u_max = u;
+    if (v < box->v_min)
+        box->v_min = v;
+    if (v > box->v_max)
+        box->v_max = v;
+}
+
 // True when the float's bits stand for anything but zero (a negative zero
 // counts as zero).
 bool nonzero(float value)
@@ -214,19 +231,7 @@ SectionBox section_bounds(const float* section, int points, int sections_xy)
     SectionBox box{0, 0, 0, 0};
     for (int i = 0; i < points; ++i) {
         const Point2 p = to_section(section + 3 * i, sections_xy);
-        const float u = float(p.u), v = float(p.v);
-        if (i == 0) {
-            box = {u, v, u, v};
-            continue;
-        }
-        if (u < box.u_min)
-            box.u_min = u;
-        if (u > box.u_max)
-            box.u_max = u;
-        if (v < box.v_min)
-            box.v_min = v;
-        if (v > box.v_max)
-            box.v_max = v;
+        grow_box(&box, float(p.u), float(p.v), i == 0);
     }
     return box;
 }
@@ -262,19 +267,7 @@ void interpolate_section(float* out, const float* section_a, const float* sectio
         const double v = pa.v * cav + pb.v * cbv;
         float* p = out + 3 * i;
         store_section_point(p, u, v, sections_xy);
-        const float fu = float(u), fv = float(v);
-        if (i == 0) {
-            box = {fu, fv, fu, fv};
-            continue;
-        }
-        if (fu < box.u_min)
-            box.u_min = fu;
-        if (fu > box.u_max)
-            box.u_max = fu;
-        if (fv < box.v_min)
-            box.v_min = fv;
-        if (fv > box.v_max)
-            box.v_max = fv;
+        grow_box(&box, float(u), float(v), i == 0);
     }
     *out_box = box;
 }

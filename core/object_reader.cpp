@@ -128,6 +128,26 @@ long CObjectReader::ReadExternal()
     return Fail(OBJREAD_EXTERNAL);
 }
 
+// Reads the next sub-chunk header of a container and takes the chunk from
+// what remains of it. Returns where the chunk ends, or -1.
+long CObjectReader::NextChunk(long* remaining, IffChunkHeader* chunk)
+{
+    if (!iff_read_chunk_header(stream_, chunk)) {
+        SetIoError();
+        return -1;
+    }
+    const long padded = long(iff_padded(chunk->length));
+    *remaining -= 8 + padded;
+    if (*remaining < 0)
+        return Fail(OBJREAD_BAD_SIZE);
+    const long position = std::ftell(stream_);
+    if (position < 0) {
+        SetIoError();
+        return -1;
+    }
+    return position + padded;
+}
+
 int CObjectReader::SkipTo(long position)
 {
     if (std::fseek(stream_, position, SEEK_SET) != 0) {
@@ -307,20 +327,14 @@ long CObjectReader::ReadDesc(long available, Object* object)
     unsigned marks = 0;
     while (remaining >= 8) {
         IffChunkHeader chunk;
-        if (!iff_read_chunk_header(stream_, &chunk)) {
-            SetIoError();
+        const long end = NextChunk(&remaining, &chunk);
+        if (end < 0)
             return -1;
-        }
-        const long padded = long(iff_padded(chunk.length));
-        remaining -= 8 + padded;
-        if (remaining < 0)
-            return Fail(OBJREAD_BAD_SIZE);
-        const long end = std::ftell(stream_) + padded;
 
         if (chunk.id == ID_STND) {
             if (chunk.length < 5)
                 return Fail(OBJREAD_BAD_SIZE);
-            if (ReadState(padded, object) < 0)
+            if (ReadState(long(iff_padded(chunk.length)), object) < 0)
                 return -1;
         } else if (const ObjectChunkRule* rule = find_object_chunk(chunk.id);
                    rule && (rule->shape || !shape_only_)) {
@@ -415,15 +429,9 @@ long CObjectReader::ReadState(long available, Object* object)
     long remaining = available;
     while (remaining >= 8) {
         IffChunkHeader chunk;
-        if (!iff_read_chunk_header(stream_, &chunk)) {
-            SetIoError();
+        const long end = NextChunk(&remaining, &chunk);
+        if (end < 0)
             return -1;
-        }
-        const long padded = long(iff_padded(chunk.length));
-        remaining -= 8 + padded;
-        if (remaining < 0)
-            return Fail(OBJREAD_BAD_SIZE);
-        const long end = std::ftell(stream_) + padded;
         if (chunk.id == ID_STID) {
             if (chunk.length != 20)
                 return Fail(OBJREAD_BAD_SIZE);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+struct IffChunkHeader;
 struct Object;
 
 // Error codes of a failed read.
@@ -60,6 +61,7 @@ private:
     const uint8_t* ReadBody(uint32_t length);
     int Fail(int code);
     int SkipTo(long position);
+    long NextChunk(long* remaining, IffChunkHeader* chunk);
     int FinishDesc(Object* object);
 
     const char* file_name_;
