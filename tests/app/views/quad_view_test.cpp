@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -365,6 +366,82 @@ TEST(SinglePane, SunkenEdgeMovesTheClientArea)
     EXPECT_EQ(shot.pixel(2, 2), qRgb(200, 200, 200));
     EXPECT_EQ(shot.pixel(61, 41), qRgb(200, 200, 200));
     EXPECT_NE(shot.pixel(0, 0), qRgb(200, 200, 200));
+}
+
+} // namespace
+
+namespace {
+
+// A pane whose menu answers at once, for a frame that rebuilds its panes.
+class AnsweringPane : public CQuadView {
+public:
+    AnsweringPane(const QuadViewCreateInfo& info, unsigned answer)
+        : CQuadView(info), answer_(answer)
+    {
+    }
+
+protected:
+    unsigned RunPaneMenu(const QPoint&) override { return answer_; }
+
+private:
+    unsigned answer_;
+};
+
+// A frame that, like the real one, replaces its panes when the layout
+// changes: the pane that asked is deleted.
+class RebuildingFrame : public FakeFrame {
+public:
+    void SendCommand(unsigned id) override
+    {
+        FakeFrame::SendCommand(id);
+        delete pane;
+        pane = nullptr;
+    }
+    void OnPaneCommand(unsigned id) override
+    {
+        FakeFrame::OnPaneCommand(id);
+        delete pane;
+        pane = nullptr;
+    }
+    CQuadView* pane = nullptr;
+};
+
+TEST(PaneLayoutChange, APaneMayBeReplacedByTheCommandItsCaptionGave)
+{
+    FakeEditor editor;
+    RebuildingFrame frame;
+    QuadViewCreateInfo info;
+    info.frame = &frame;
+    info.editor = &editor;
+    info.kind = PANE_FRONT;
+    info.childId = 0xE910;
+    QWidget window;
+    window.resize(80, 50);
+    auto* pane = new AnsweringPane(info, ID_VIEW_TOP);
+    pane->setParent(&window);
+    pane->resize(80, 50);
+    frame.pane = pane;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Only the press: the pane is gone by its end, so no release can be sent.
+    QTest::mousePress(pane, Qt::RightButton, Qt::NoModifier, QPoint(75, 10));
+    QApplication::processEvents();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], unsigned(ID_VIEW_TOP));
+    EXPECT_EQ(frame.pane, nullptr);
+
+    auto* second = new AnsweringPane(info, 0);
+    second->setParent(&window);
+    second->resize(80, 50);
+    second->show();
+    frame.pane = second;
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(75, 10),
+                    second->mapToGlobal(QPointF(75, 10)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(second, &dbl);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.paneCommands.size(), 1u);
+    EXPECT_EQ(frame.pane, nullptr);
 }
 
 } // namespace
