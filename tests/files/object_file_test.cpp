@@ -636,18 +636,63 @@ TEST(ObjectWriter, FailuresKeepThePreviousFile)
     EXPECT_EQ(messages.count(), 0u);
 }
 
+namespace {
+
+std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out(id, id + 4);
+    out.resize(8);
+    put_be32(out.data() + 4, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() & 1)
+        out.push_back(0);
+    return out;
+}
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+TEST(ObjectReader, AStateBlockReplacesOneOfItsKind)
+{
+    // Two size blocks in one state: the second one read is the one kept.
+    std::vector<uint8_t> name(18, 0);
+    name[0] = 'S';
+    std::vector<uint8_t> stid = name;
+    stid.push_back(0);
+    stid.push_back(0x02);
+    auto size_block = [](uint8_t x) {
+        return std::vector<uint8_t>{0, 104, 0, 2, 0, x, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+    };
+    const std::vector<uint8_t> state =
+        chunk("STND", chunk("STID", stid) + chunk("STDT", size_block(5)) +
+                          chunk("STDT", size_block(7)));
+    const std::vector<uint8_t> body = std::vector<uint8_t>{'T', 'D', 'D', 'D'} +
+                                      chunk("OBJ ", chunk("DESC", state) + chunk("TOBJ", {}));
+    ScratchFolder folder;
+    const std::string path = folder.path("two.qob");
+    write_file(path, chunk("FORM", body));
+    ObjectList objects;
+    ASSERT_EQ(load_object_file(path.c_str(), &objects.list, nullptr, 0), 1);
+    const State* read = item<State>(&objects.at(0)->states, 0);
+    ASSERT_NE(read, nullptr);
+    int blocks = 0;
+    for (const Node* node = read->blocks.head; node->next; node = node->next)
+        ++blocks;
+    EXPECT_EQ(blocks, 1);
+    Vector size;
+    std::memcpy(&size, state_block_data(find_state_block(read, KIND_SIZE)), sizeof size);
+    EXPECT_EQ(size.x, 7.0f);
+    EXPECT_EQ(size.y, 1.0f);
+}
+
 TEST(ObjectReader, TreesDeeperThanAnyEditorMakesAreRefused)
 {
     // An object chain nested 300 deep: DESC, then the child's DESC, and so on.
-    auto chunk = [](const char* id, const std::vector<uint8_t>& body) {
-        std::vector<uint8_t> out(id, id + 4);
-        out.resize(8);
-        put_be32(out.data() + 4, uint32_t(body.size()));
-        out.insert(out.end(), body.begin(), body.end());
-        if (body.size() & 1)
-            out.push_back(0);
-        return out;
-    };
     std::vector<uint8_t> name(18, 0);
     name[0] = 'X';
     const std::vector<uint8_t> desc = chunk("DESC", chunk("NAME", name));
