@@ -116,6 +116,9 @@ void CNumEdit::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         if (busy)
             return;
+        // A step commits what was typed, also where it cannot step further,
+        // so the text never keeps a number out of the range.
+        Commit();
         if (!event->isAutoRepeat())
             model.KeyReleased();
         if (model.ArrowKey(event->key() == Qt::Key_Up)) {

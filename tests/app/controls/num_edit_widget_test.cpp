@@ -118,6 +118,30 @@ TEST_F(NumEditPage, ClampsWhenCommittedNotWhileTyping)
     EXPECT_EQ(edit->text().toStdString(), "24");
 }
 
+// An arrow key commits what was typed even where it cannot step further:
+// the text never keeps showing a number the control does not hold.
+TEST_F(NumEditPage, ArrowKeyAtTheLimitCommitsTheTypedText)
+{
+    int value = 10;
+    DDX_NumEditInt(false, *edit, 6, 24, value);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "30");
+    QTest::keyClick(edit, Qt::Key_Up);
+    ExpectInStep(24, "24");
+
+    edit->selectAll();
+    QTest::keyClicks(edit, "3");
+    QTest::keyClick(edit, Qt::Key_Down);
+    ExpectInStep(6, "6");
+
+    // Inside the range the step goes on from the typed number.
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    QTest::keyClick(edit, Qt::Key_Up);
+    ExpectInStep(13, "13");
+}
+
 TEST_F(NumEditPage, FloatModeShowsScaledValues)
 {
     float value = 2010.0f; // ground size: positions 1..100, offset 10, scale 100
