@@ -1,5 +1,6 @@
 #include "app/controls/number_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -20,6 +21,44 @@ std::string_view skip_blanks(std::string_view text)
     return text.substr(i);
 }
 
+// Whether a number beyond a double's range is too small rather than too
+// large: the decimal place of its first significant digit (0 the units),
+// moved by the exponent, lies below the units.
+bool is_below_range(std::string_view number)
+{
+    long long integerDigits = 0, digits = 0, first = -1;
+    bool point = false;
+    size_t i = 0;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            break;
+        if (c != '0' && first < 0)
+            first = digits;
+        ++digits;
+        if (!point)
+            ++integerDigits;
+    }
+    if (first < 0)
+        return true;
+    long long exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
+        for (; i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return integerDigits - 1 - first + exponent < 0;
+}
+
 } // namespace
 
 bool scan_double(std::string_view text, double& value)
@@ -37,7 +76,8 @@ bool scan_double(std::string_view text, double& value)
     auto result =
         std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        v = HUGE_VAL;
+        // Beyond a double: too large is infinite, too small is zero.
+        v = is_below_range(text.substr(0, result.ptr - text.data())) ? 0.0 : HUGE_VAL;
     } else if (result.ec != std::errc()) {
         return false;
     }

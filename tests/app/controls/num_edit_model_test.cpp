@@ -1,7 +1,10 @@
 #include "app/controls/num_char_rules.h"
 #include "app/controls/num_edit_model.h"
+#include "app/controls/number_text.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -55,6 +58,39 @@ TEST(NumEditModel, FloatBetweenStepsStaysAsTypedAndEdgesAreNotRewritten)
     EXPECT_FALSE(m.Commit("0"));   // exactly the minimum value
     EXPECT_TRUE(m.Commit("1.5"));
     EXPECT_EQ(m.Text(), "1.000000");
+}
+
+// Numbers are read like the C library's " %f" in the C locale: a number too
+// large for a double is infinite, one too small is zero.
+TEST(NumberText, ReadsLikeTheCLibrary)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.5", 1.5},        {"  -2.25x", -2.25}, {"+.5", 0.5},      {"7.", 7.0},
+        {"1e3", 1000.0},     {"", 0.0},           {"-", 0.0},        {"abc", 0.0},
+        {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0.0}, {"-1e-400", 0.0},
+        {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+         0.0},
+        {"123456789e-500", 0.0}, {"0.00001e400", HUGE_VAL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_to_double(c.text), c.value) << c.text;
+}
+
+TEST(NumEditModel, TinyNumbersCountAsZero)
+{
+    CNumEditModel m = float_model(0, 100, 0.0, 0.01);
+    m.SetPos(50);
+    EXPECT_FALSE(m.Commit("1e-400"));
+    EXPECT_EQ(m.GetPos(), 0);
+    EXPECT_DOUBLE_EQ(m.GetValue(), 0.0);
+    EXPECT_TRUE(m.Commit("1e400"));
+    EXPECT_EQ(m.GetPos(), 100);
 }
 
 TEST(NumEditModel, IntegerClampsOnlyWhenCommitted)
