@@ -43,9 +43,9 @@ bool alloc_mesh(Object* o, const MeshCounts& c)
         {reinterpret_cast<void**>(&o->edge_marks), std::size_t(c.edges), nullptr},
         {reinterpret_cast<void**>(&o->faces), c.faces * sizeof(Face), nullptr},
         {reinterpret_cast<void**>(&o->face_marks), std::size_t(c.faces), nullptr},
-        {reinterpret_cast<void**>(&o->face_colors), 3u * c.faces, nullptr},
-        {reinterpret_cast<void**>(&o->face_reflects), 3u * c.faces, nullptr},
-        {reinterpret_cast<void**>(&o->face_filters), 3u * c.faces, nullptr},
+        {reinterpret_cast<void**>(&o->face_colors), std::size_t{3} * c.faces, nullptr},
+        {reinterpret_cast<void**>(&o->face_reflects), std::size_t{3} * c.faces, nullptr},
+        {reinterpret_cast<void**>(&o->face_filters), std::size_t{3} * c.faces, nullptr},
     };
     for (Slot& s : slots) {
         if (s.bytes == 0)

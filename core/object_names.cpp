@@ -62,7 +62,7 @@ long free_object_number(const char* base, const List* list, const Object* self, 
                 continue;
             long n = 0;
             int dot = numeric_suffix(o->name, &n);
-            if (dot != static_cast<int>(base_length) || std::strncmp(o->name, base, base_length))
+            if (dot != static_cast<int>(base_length) || std::strncmp(o->name, base, base_length) != 0)
                 continue;
             if (n > 0)
                 visit(n);

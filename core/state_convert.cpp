@@ -26,7 +26,7 @@ void convert_field(uint8_t* at, const Field& field, bool to_memory)
 {
     for (uint32_t i = 0; i < field.count; i++) {
         if (field.type == FLOATS) {
-            uint8_t* p = at + 4 * i;
+            uint8_t* p = at + std::size_t{4} * i;
             float value;
             if (to_memory) {
                 value = get_fract(p);
@@ -36,7 +36,7 @@ void convert_field(uint8_t* at, const Field& field, bool to_memory)
                 put_fract(p, value);
             }
         } else if (field.type == WORDS) {
-            uint8_t* p = at + 2 * i;
+            uint8_t* p = at + std::size_t{2} * i;
             uint16_t value;
             if (to_memory) {
                 value = get_be16(p);

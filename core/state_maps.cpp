@@ -16,12 +16,12 @@ void put_bytes(StateBlock* block, uint32_t offset, const void* bytes, uint32_t c
 
 void put_floats(StateBlock* block, uint32_t offset, const float* values, uint32_t count)
 {
-    put_bytes(block, offset, values, 4 * count);
+    put_bytes(block, offset, values, std::size_t{4} * count);
 }
 
 void get_floats(const StateBlock* block, uint32_t offset, float* values, uint32_t count)
 {
-    std::memcpy(values, state_block_data(block) + offset, 4 * count);
+    std::memcpy(values, state_block_data(block) + offset, std::size_t{4} * count);
 }
 
 // Blends count floats of values toward the block's (a plain copy at t = 1).
@@ -31,7 +31,7 @@ void blend_floats(float* values, const StateBlock* block, uint32_t offset, uint3
     float stored[16];
     get_floats(block, offset, stored, count);
     if (t == 1.0)
-        std::memcpy(values, stored, 4 * count);
+        std::memcpy(values, stored, std::size_t{4} * count);
     else
         floats_lerp(values, stored, t, count);
 }

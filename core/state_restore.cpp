@@ -50,6 +50,17 @@ bool stored_relative_frame(const Object* object, const State* state, AxisFrame* 
     return true;
 }
 
+bool same_vector(const Vector& a, const Vector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool same_frame(const AxisFrame& a, const AxisFrame& b)
+{
+    return same_vector(a.origin, b.origin) && same_vector(a.axes.X, b.axes.X) &&
+           same_vector(a.axes.Y, b.axes.Y) && same_vector(a.axes.Z, b.axes.Z);
+}
+
 AxisFrame blend_frame(const AxisFrame* current, const AxisFrame* target, double t)
 {
     if (t == 1.0)
@@ -84,7 +95,7 @@ void restore_shape(Object* object, const State* state, double t, bool local)
     if (points && object->points) {
         for (int i = 0; i < object->point_count; i++) {
             Vector stored;
-            std::memcpy(&stored, state_block_data(points) + 12 * i, sizeof stored);
+            std::memcpy(&stored, state_block_data(points) + std::size_t{12} * i, sizeof stored);
             if (!local)
                 local_to_world(&stored, &stored, &object->frame);
             if (t == 1.0)
@@ -202,7 +213,7 @@ void restore_object(Object* object, const State* state, uint16_t mask, double t)
         frame_to_world(&target, &relative, &object->parent->frame);
         object->frame = blend_frame(&old_frame, &target, t);
     }
-    bool moved = std::memcmp(&old_frame, &object->frame, sizeof old_frame) != 0;
+    bool moved = !same_frame(old_frame, object->frame);
     if (moved)
         geometry_to_local(object, &old_frame);
     if (mask & STATE_SHAPE)

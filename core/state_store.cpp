@@ -189,7 +189,7 @@ void fill_block(StateBlock* block, const Object* object, const Object* source, c
         for (int i = 0; i < source->point_count; i++) {
             Vector local;
             world_to_local(&local, &source->frame, &source->points[i]);
-            std::memcpy(data + 12 * i, &local, 12);
+            std::memcpy(data + std::size_t{12} * i, &local, 12);
         }
         break;
     case KIND_KNOTS:

@@ -121,7 +121,7 @@ TEST(Object, NewObjectGeometryMakesExactArrays)
         EXPECT_EQ(o->point_marks[i], 15);
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(o->edge_marks[i], 15);
-    for (int i = 0; i < 2; i++) {
+    for (std::size_t i = 0; i < 2; i++) {
         EXPECT_EQ(o->face_marks[i], 15);
         EXPECT_EQ(o->face_colors[3 * i], 255);
         EXPECT_EQ(o->face_reflects[3 * i], 0);

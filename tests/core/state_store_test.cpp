@@ -97,11 +97,12 @@ std::string data_bytes(const Object* o)
     };
     add(&o->frame, sizeof o->frame);
     add(&o->size, sizeof o->size);
-    add(o->points, 12 * o->point_count);
+    const std::size_t faces = o->face_count;
+    add(o->points, std::size_t{12} * o->point_count);
     add(o->knots, sizeof(Knot) * o->knot_count);
-    add(o->face_colors, 3 * o->face_count);
-    add(o->face_filters, 3 * o->face_count);
-    add(o->face_reflects, 3 * o->face_count);
+    add(o->face_colors, 3 * faces);
+    add(o->face_filters, 3 * faces);
+    add(o->face_reflects, 3 * faces);
     add(o->properties, 8);
     add(&o->lamp, 2);
     add(&o->intensity, 12);
