@@ -207,6 +207,10 @@ int ClipLine(const PaneProjection& proj, CachePoint* a, CachePoint* b, PanePoint
         ortho_window_coords(proj, a->world, &u[0], &v[0]);
         ortho_window_coords(proj, b->world, &u[1], &v[1]);
         double w = proj.windowWidth, h = proj.windowHeight;
+        // A window of no size has no pixel to show a line in; a line through
+        // it would otherwise come out on a pixel outside the pane.
+        if (!(w > 0 && h > 0) || proj.pixelWidth <= 0 || proj.pixelHeight <= 0)
+            return OUT_RIGHT | OUT_ABOVE;
         int c0 = ortho_code(proj, u[0], v[0]);
         int c1 = ortho_code(proj, u[1], v[1]);
         int result = cohen_sutherland(

@@ -126,6 +126,19 @@ TEST_F(ProjectionTest, PerspectiveViewDataAndPixels)
     }
 }
 
+TEST_F(ProjectionTest, APaneWithoutPixelsShowsNothing)
+{
+    // A pane of no size (or before its first layout) has no pixel to give:
+    // a line through its centre would otherwise come out above the pane.
+    for (int kind : {PANE_FRONT, PANE_RIGHT, PANE_TOP, PANE_PERSPECTIVE}) {
+        PaneProjection p = make(kind, Rect{0, 0, 0, 0});
+        CachePoint l0 = point(-10, 50, -10), l1 = point(10, 50, 10), c = point(0, 50, 0);
+        PanePoint a{}, b{};
+        EXPECT_NE(ClipLine(p, &l0, &l1, &a, &b), 0) << kind;
+        EXPECT_NE(ProjectPoint(p, &c, &a), 0) << kind;
+    }
+}
+
 TEST_F(ProjectionTest, OrthographicClipLine)
 {
     PaneProjection p = make(PANE_FRONT);
