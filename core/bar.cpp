@@ -44,10 +44,12 @@ unsigned char* data_of(const Bar* bar)
     return reinterpret_cast<unsigned char*>(const_cast<Bar*>(bar) + 1);
 }
 
+// Counted in size_t, so that no word number can overflow the sum.
 bool word_inside(const Bar* bar, int word, int count)
 {
     return word >= 0 &&
-           static_cast<std::size_t>(word + count) * 4 <= bar_data_size(bar);
+           (static_cast<std::size_t>(word) + static_cast<std::size_t>(count)) * 4 <=
+               bar_data_size(bar);
 }
 
 } // namespace
@@ -176,7 +178,7 @@ T load(const Bar* bar, int word)
 {
     T value{};
     if (word_inside(bar, word, static_cast<int>(sizeof(T) / 4)))
-        std::memcpy(&value, data_of(bar) + word * 4, sizeof(T));
+        std::memcpy(&value, data_of(bar) + static_cast<std::size_t>(word) * 4, sizeof(T));
     return value;
 }
 
@@ -184,7 +186,7 @@ template <typename T>
 void store(Bar* bar, int word, const T& value)
 {
     if (word_inside(bar, word, static_cast<int>(sizeof(T) / 4)))
-        std::memcpy(data_of(bar) + word * 4, &value, sizeof(T));
+        std::memcpy(data_of(bar) + static_cast<std::size_t>(word) * 4, &value, sizeof(T));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -118,6 +119,14 @@ TEST(Bar, DataAccessStaysInsideTheBar)
     Vector v{1, 2, 3};
     bar_set_vector(bar, 0, &v);
     EXPECT_EQ(bar_vector(bar, 0).x, 0.0f);
+    // Word numbers at the top of the int range are outside too.
+    for (int word : {INT_MAX, INT_MAX - 1, INT_MAX - 2, INT_MIN}) {
+        bar_set_vector(bar, word, &v);
+        bar_set_word(bar, word, 7);
+        EXPECT_EQ(bar_word(bar, word), 0u) << word;
+        EXPECT_EQ(bar_vector(bar, word).x, 0.0f) << word;
+    }
+    EXPECT_EQ(bar_word(bar, 0), 0x12345678u);
     free_bar(bar);
 }
 
