@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,87 @@ TEST(AviReaderErrors, ASecondOpenIsRefusedAndCloseKeepingTheFileKeepsIt)
     EXPECT_EQ(reader.stream, nullptr);
     EXPECT_EQ(reader.GetFrame(1), 0);
     EXPECT_EQ(avi_frame_count(file.c_str()), 2);
+}
+
+// Raw 8-bit frames whose palette changes after the second frame: frames 1
+// and 2 use palette A, frames 3 and 4 palette B. The ffmpeg program turns
+// raw frames with their palettes appended into an AVI with a palette change.
+std::string make_palette_change_avi(const std::string& dir, AviRgbQuad colors[2][256])
+{
+    const int width = 16, height = 8;
+    std::vector<uint8_t> raw;
+    for (int f = 0; f < 4; ++f) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                raw.push_back(static_cast<uint8_t>((x + y + f) % 4));
+        const int set = f < 2 ? 0 : 1;
+        for (int i = 0; i < 256; ++i) {
+            AviRgbQuad& q = colors[set][i];
+            q.blue = static_cast<uint8_t>(set ? 5 : i * 40);
+            q.green = static_cast<uint8_t>(set ? i * 60 : 10);
+            q.red = static_cast<uint8_t>(set ? i * 20 : 200);
+            raw.insert(raw.end(), {q.blue, q.green, q.red, 255});
+        }
+    }
+    const std::string input = dir + "/frames.raw";
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+    const std::string file = dir + "/change.avi";
+    if (run_command("ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt pal8 -s 16x8 -r 10 -i '" +
+                    input + "' -c:v rawvideo -pix_fmt pal8 '" + file + "'") != 0)
+        return {};
+    return file;
+}
+
+TEST(AviReaderPalettes, TheFormatAndTheFramesFollowAPaletteChangeInMidStream)
+{
+    const std::string dir = video_scratch_dir("palchange");
+    AviRgbQuad colors[2][256];
+    const std::string file = make_palette_change_avi(dir, colors);
+    ASSERT_FALSE(file.empty());
+    auto table_of_format = [](const CAviReader& r, int set_entries, const AviRgbQuad* expected) {
+        return r.formatSize >= 40 + 4 * set_entries &&
+               std::memcmp(r.format.data() + 40, expected, 4u * set_entries) == 0;
+    };
+
+    CAviReader reader;
+    ASSERT_EQ(reader.Open(file.c_str()), 1) << avi_error_text(reader.error);
+    EXPECT_EQ(reader.formatFrame, 1);
+    EXPECT_TRUE(table_of_format(reader, 4, colors[0]));
+    // The format in force at each frame, asked out of order.
+    const struct {
+        long frame;
+        long formatFrame;
+        int set;
+    } formats[] = {{4, 3, 1}, {2, 1, 0}, {3, 3, 1}, {1, 1, 0}};
+    for (const auto& c : formats) {
+        SCOPED_TRACE(c.frame);
+        ASSERT_EQ(reader.ReadFormat(c.frame), 1);
+        EXPECT_EQ(reader.formatFrame, c.formatFrame);
+        EXPECT_EQ(reader.formatSize, 40 + 1024);
+        EXPECT_EQ(reader.formatCapacity, 40 + 1024);
+        EXPECT_TRUE(table_of_format(reader, 4, colors[c.set]));
+    }
+
+    // Frames at their own depth carry the palette of their frame, and at
+    // 24 bits they are expanded through it, also when the frame that
+    // brought the palette was not decoded before (3 is skipped going to 4).
+    const auto expected = decode_with_ffmpeg(file, 16, 8);
+    ASSERT_EQ(expected.size(), 4u);
+    for (int bits : {8, 24}) {
+        CAviReader r;
+        ASSERT_EQ(r.Open(file.c_str()), 1);
+        AviBitmapHeader wanted;
+        wanted.biWidth = 16;
+        wanted.biHeight = 8;
+        wanted.biBitCount = static_cast<uint16_t>(bits);
+        ASSERT_EQ(r.OpenDecompressor(&wanted, 0), 1);
+        for (long n : {4L, 1L, 2L, 4L, 3L}) {
+            SCOPED_TRACE(testing::Message() << bits << " " << n);
+            ASSERT_EQ(r.GetFrame(n), 1);
+            EXPECT_EQ(compare_bytes(frame_as_bgr(r.frame), expected[n - 1]).largest, 0);
+        }
+    }
 }
 
 TEST(AviNames, OnlyNamesEndingInDotAviInAnyCase)
