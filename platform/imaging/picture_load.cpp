@@ -106,6 +106,10 @@ int decode_picture(const char* file_name, Magick::Image* image, int* format)
     try {
         Magick::Blob blob(bytes.data(), bytes.size());
         image->quiet(true);
+        // Only the first picture of a file that holds several (pages,
+        // layers) is wanted; the others are not decoded.
+        image->subImage(0);
+        image->subRange(1);
         image->magick(kind.decoder);
         image->read(blob);
         if (!image->isValid() || image->columns() == 0 || image->rows() == 0)

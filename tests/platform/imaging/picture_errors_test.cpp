@@ -57,6 +57,64 @@ TEST(PictureErrors, InformationCodesNameTheFault)
     }
 }
 
+// A little-endian TIFF of two grey pages: a whole 4 x 2 first page, and a
+// second page that claims 20000 x 20000 pixels whose strip lies past the
+// end of the file.
+std::string two_page_tiff()
+{
+    std::string out = std::string("II*\0", 4);
+    auto put16 = [&](uint32_t v) { out += char(v & 0xFF), out += char((v >> 8) & 0xFF); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+    put32(8);
+    // Each directory: 9 entries of 12 bytes, then the next directory's offset.
+    auto directory = [&](uint32_t width, uint32_t height, uint32_t strip, uint32_t bytes,
+                         uint32_t next) {
+        put16(9);
+        const uint32_t entries[9][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                                        {259, 3, 1},     {262, 3, 1},      {273, 4, strip},
+                                        {277, 3, 1},     {278, 4, height}, {279, 4, bytes}};
+        for (const auto& e : entries) {
+            put16(e[0]);
+            put16(e[1]);
+            put32(1);
+            if (e[1] == 3) {
+                put16(e[2]);
+                put16(0);
+            } else {
+                put32(e[2]);
+            }
+        }
+        put32(next);
+    };
+    const uint32_t second = 8 + 2 + 9 * 12 + 4;
+    const uint32_t pixels = second + 2 + 9 * 12 + 4;
+    directory(4, 2, pixels, 8, second);
+    directory(20000, 20000, pixels + 8, 20000u * 20000u, 0);
+    out += std::string("\x00\x40\x80\xff\xff\x80\x40\x00", 8);
+    return out;
+}
+
+TEST(PictureErrors, OnlyTheFirstPictureOfAFileOfSeveralIsRead)
+{
+    const std::string dir = scratch_dir("pages");
+    const std::string file = dir + "/pages.tif";
+    write_file(file, two_page_tiff());
+    PictureFileInfo info;
+    ASSERT_EQ(picture_file_info(file.c_str(), &info), PICTURE_SUCCESS);
+    EXPECT_EQ(info.format, PICTURE_FORMAT_TIFF);
+    EXPECT_EQ(info.width, 4);
+    EXPECT_EQ(info.height, 2);
+    TestPicture loaded;
+    ASSERT_EQ(load_test_picture(file, 24, PICTURE_ROWS_TOP_FIRST, &loaded), PICTURE_SUCCESS);
+    uint8_t bgr[3];
+    loaded.color_at(1, 0, bgr);
+    EXPECT_EQ(bgr[0], 0x40);
+    loaded.color_at(3, 1, bgr);
+    EXPECT_EQ(bgr[2], 0x00);
+    loaded.color_at(0, 1, bgr);
+    EXPECT_EQ(bgr[1], 0xFF);
+}
+
 TEST(PictureErrors, LoadOfAMissingFileFailsWithoutCallingBack)
 {
     PictureBitmap record;
