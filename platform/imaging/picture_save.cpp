@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -81,6 +82,36 @@ Magick::Image image_from_8(const PictureRows& rows)
     return image_from_24(expanded);
 }
 
+// A palettised picture of 8-bit rows that keeps their colour table as it
+// stands: every entry in its place and every pixel its index.
+Magick::Image image_with_table(const PictureRows& rows)
+{
+    Magick::Image image(Magick::Geometry(static_cast<std::size_t>(rows.width),
+                                         static_cast<std::size_t>(rows.height)),
+                        Magick::Color(0, 0, 0));
+    image.modifyImage();
+    MagickCore::Image* core = image.image();
+    if (AcquireImageColormap(core, 256) == MagickCore::MagickFalse)
+        throw std::bad_alloc();
+    for (int i = 0; i < 256; ++i)
+        core->colormap[i] = Magick::ColorRGB(rows.colors[i].red / 255.0,
+                                             rows.colors[i].green / 255.0,
+                                             rows.colors[i].blue / 255.0);
+    for (int y = 0; y < rows.height; ++y) {
+        Magick::PixelPacket* pixels = image.getPixels(0, y, static_cast<std::size_t>(rows.width), 1);
+        MagickCore::IndexPacket* indexes = image.getIndexes();
+        if (!pixels || !indexes)
+            throw std::bad_alloc();
+        const uint8_t* in = rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride;
+        for (int x = 0; x < rows.width; ++x) {
+            indexes[x] = in[x];
+            pixels[x] = core->colormap[in[x]];
+        }
+        image.syncPixels();
+    }
+    return image;
+}
+
 // Gives the picture a palette of at most `colors` entries; a picture of no
 // more colours than that keeps every colour exactly.
 void palettise(Magick::Image* image, unsigned colors)
@@ -97,10 +128,18 @@ int encode_with_magick(const PictureRows& rows, const PictureWriter& writer, int
     start_magick();
     try {
         const bool palettised_file = writer.holds_palette && bits_per_pixel <= 8;
-        Magick::Image image = rows.bits_per_pixel == 8 ? image_from_8(rows) : image_from_24(rows);
-        if (palettised_file)
+        // 8-bit rows saved at 8 bits keep their own colour table; other
+        // palettised files get a palette chosen for their colours. The PNG
+        // writer cannot keep a table that repeats a colour (as the unused
+        // black entries do), so PNG files get the chosen palette too.
+        const bool own_table = palettised_file && rows.bits_per_pixel == 8 &&
+                               bits_per_pixel == 8 && writer.format != PICTURE_FORMAT_PNG;
+        Magick::Image image = own_table                 ? image_with_table(rows)
+                              : rows.bits_per_pixel == 8 ? image_from_8(rows)
+                                                         : image_from_24(rows);
+        if (palettised_file && !own_table)
             palettise(&image, 1u << std::clamp(bits_per_pixel, 1, 8));
-        else
+        else if (!palettised_file)
             image.type(MagickCore::TrueColorType);
         // Pictures are stored with their top row at the top; some writers
         // (Targa) otherwise leave the orientation field contradicting the

@@ -15,24 +15,25 @@ struct FormatCase {
     int largest_error;     // per channel, 0 for lossless formats
     double mean_error;
     bool holds_palette;
+    bool keeps_own_table;  // 8-bit files keep the picture's colour table and indices
 };
 
 const FormatCase kFormats[] = {
-    {PICTURE_FORMAT_PCX, "pcx", PICTURE_FORMAT_PCX, 0, 0, true},
-    {PICTURE_FORMAT_TIFF, "tif", PICTURE_FORMAT_TIFF, 0, 0, true},
-    {PICTURE_FORMAT_TGA, "tga", PICTURE_FORMAT_TGA, 0, 0, true},
-    {PICTURE_FORMAT_BMP, "bmp", PICTURE_FORMAT_BMP, 0, 0, true},
-    {PICTURE_FORMAT_JFIF_444, "jpg", PICTURE_FORMAT_JFIF_444, 40, 2.0, false},
-    {PICTURE_FORMAT_JTIF_444, "tif", PICTURE_FORMAT_JTIF_444, 40, 2.0, false},
-    {PICTURE_FORMAT_WMF, "wmf", PICTURE_FORMAT_WMF, 0, 0, false},
-    {PICTURE_FORMAT_JFIF_411, "jpg", PICTURE_FORMAT_JFIF_411, 160, 8.0, false},
-    {PICTURE_FORMAT_JTIF_411, "tif", PICTURE_FORMAT_JTIF_444, 160, 6.0, false},
-    {PICTURE_FORMAT_JFIF_422, "jpg", PICTURE_FORMAT_JFIF_422, 160, 6.0, false},
-    {PICTURE_FORMAT_JTIF_422, "tif", PICTURE_FORMAT_JTIF_444, 160, 6.0, false},
-    {PICTURE_FORMAT_SUN, "ras", PICTURE_FORMAT_SUN, 0, 0, true},
-    {PICTURE_FORMAT_PICT, "pct", PICTURE_FORMAT_PICT, 0, 0, false},
-    {PICTURE_FORMAT_PNG, "png", PICTURE_FORMAT_PNG, 0, 0, true},
-    {PICTURE_FORMAT_PSD, "psd", PICTURE_FORMAT_PSD, 0, 0, false},
+    {PICTURE_FORMAT_PCX, "pcx", PICTURE_FORMAT_PCX, 0, 0, true, true},
+    {PICTURE_FORMAT_TIFF, "tif", PICTURE_FORMAT_TIFF, 0, 0, true, true},
+    {PICTURE_FORMAT_TGA, "tga", PICTURE_FORMAT_TGA, 0, 0, true, true},
+    {PICTURE_FORMAT_BMP, "bmp", PICTURE_FORMAT_BMP, 0, 0, true, true},
+    {PICTURE_FORMAT_JFIF_444, "jpg", PICTURE_FORMAT_JFIF_444, 40, 2.0, false, false},
+    {PICTURE_FORMAT_JTIF_444, "tif", PICTURE_FORMAT_JTIF_444, 40, 2.0, false, false},
+    {PICTURE_FORMAT_WMF, "wmf", PICTURE_FORMAT_WMF, 0, 0, false, false},
+    {PICTURE_FORMAT_JFIF_411, "jpg", PICTURE_FORMAT_JFIF_411, 160, 8.0, false, false},
+    {PICTURE_FORMAT_JTIF_411, "tif", PICTURE_FORMAT_JTIF_444, 160, 6.0, false, false},
+    {PICTURE_FORMAT_JFIF_422, "jpg", PICTURE_FORMAT_JFIF_422, 160, 6.0, false, false},
+    {PICTURE_FORMAT_JTIF_422, "tif", PICTURE_FORMAT_JTIF_444, 160, 6.0, false, false},
+    {PICTURE_FORMAT_SUN, "ras", PICTURE_FORMAT_SUN, 0, 0, true, true},
+    {PICTURE_FORMAT_PICT, "pct", PICTURE_FORMAT_PICT, 0, 0, false, false},
+    {PICTURE_FORMAT_PNG, "png", PICTURE_FORMAT_PNG, 0, 0, true, false},
+    {PICTURE_FORMAT_PSD, "psd", PICTURE_FORMAT_PSD, 0, 0, false, false},
 };
 
 class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {
@@ -98,6 +99,16 @@ TEST_P(FormatRoundTrip, EightBitsKeepTheirPaletteWhereTheFormatHoldsOne)
         // A lossless format without palettes keeps every colour; the load
         // still gives 8 bits with a palette.
         EXPECT_EQ(d.largest, 0);
+    }
+    if (c.keeps_own_table) {
+        // The file holds the picture's own colour table: every entry in its
+        // place, every pixel its index.
+        for (int i = 0; i < 256; ++i) {
+            EXPECT_EQ(loaded.colors[i].red, original.colors[i].red) << i;
+            EXPECT_EQ(loaded.colors[i].green, original.colors[i].green) << i;
+            EXPECT_EQ(loaded.colors[i].blue, original.colors[i].blue) << i;
+        }
+        EXPECT_EQ(loaded.pixels, original.pixels);
     }
 }
 
