@@ -29,7 +29,8 @@ FILE* AtomicSave::open(const char* target)
         return nullptr;
     target_ = resolved_target(target);
     const std::size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
 
     std::random_device random;

@@ -277,8 +277,8 @@ bool forms_mesh_generate(const FormsBlockView& block, int apply_orientation, flo
 {
     FormsMeshCounts counts;
     if (!block.points || !block.key_slices ||
-        !forms_mesh_counts(block.points_per_section, block.slices, block.flags,
-                           block.key_sections, &counts))
+        !forms_mesh_counts(block.points_per_section, block.slices, block.flags, block.key_sections,
+                           &counts))
         return false;
     const int P = block.points_per_section;
     const int S = block.slices;
@@ -422,8 +422,8 @@ int build_forms_mesh(Object* object, int apply_orientation)
     if (!forms || !forms->points || !forms->key_slices)
         return 0;
     FormsMeshCounts counts;
-    if (!forms_mesh_counts(forms->point_count, forms->slice_count, forms->flags,
-                           forms->key_count, &counts))
+    if (!forms_mesh_counts(forms->point_count, forms->slice_count, forms->flags, forms->key_count,
+                           &counts))
         return 0;
     drop_shade_data(object);
 
@@ -478,16 +478,11 @@ int build_forms_mesh(Object* object, int apply_orientation)
     object->edge_count = uint16_t(counts.edges);
     object->face_count = uint16_t(counts.faces);
 
-    const FormsBlockView view{forms->point_count,
-                              forms->slice_count,
-                              forms->flags,
-                              forms->key_count,
-                              &forms->orientation.X.x,
-                              &forms->offset.x,
-                              &forms->points[0].x,
-                              forms->key_slices};
-    forms_mesh_generate(view, apply_orientation, &object->points[0].x,
-                        &object->edges[0].p[0], &object->faces[0].e[0], work);
+    const FormsBlockView view{forms->point_count,  forms->slice_count,      forms->flags,
+                              forms->key_count,    &forms->orientation.X.x, &forms->offset.x,
+                              &forms->points[0].x, forms->key_slices};
+    forms_mesh_generate(view, apply_orientation, &object->points[0].x, &object->edges[0].p[0],
+                        &object->faces[0].e[0], work);
     mem_free(work, 12u * forms->point_count);
     return 1;
 }

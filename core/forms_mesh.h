@@ -68,11 +68,11 @@ struct FormsBlockView {
     uint16_t points_per_section; // P
     uint16_t slices;             // S
     uint16_t flags;
-    uint16_t key_sections;       // K
-    const float* axes;           // 9 floats, rows X, Y, Z
-    const float* offset;         // 3 floats
-    const float* points;         // forms_point_count triples
-    const uint16_t* key_slices;  // K slice numbers
+    uint16_t key_sections;      // K
+    const float* axes;          // 9 floats, rows X, Y, Z
+    const float* offset;        // 3 floats
+    const float* points;        // forms_point_count triples
+    const uint16_t* key_slices; // K slice numbers
 };
 bool forms_mesh_generate(const FormsBlockView& block, int apply_orientation, float* points,
                          uint16_t* edges, uint16_t* faces, float* work);

@@ -80,15 +80,15 @@ constexpr IffId ID_BLOB = iff_id("BLOB");
 constexpr IffId ID_FORD = iff_id("FORD");
 
 // Writer flags.
-constexpr int OBJWRITE_NO_KEY_CELLS = 0x1;   // leave out ANID
-constexpr int OBJWRITE_FORMS_AS_MESH = 0x2;  // forms objects as plain geometry, no FOR2
-constexpr int OBJWRITE_PATHS_ONLY = 0x4;     // no mesh chunks; PTH2 always
+constexpr int OBJWRITE_NO_KEY_CELLS = 0x1;  // leave out ANID
+constexpr int OBJWRITE_FORMS_AS_MESH = 0x2; // forms objects as plain geometry, no FOR2
+constexpr int OBJWRITE_PATHS_ONLY = 0x4;    // no mesh chunks; PTH2 always
 
 // Fixed body sizes.
 constexpr uint32_t NAME_CHUNK_SIZE = 18;
-constexpr uint32_t KNOT_FILE_SIZE = 68;   // 15 fracts and four words
+constexpr uint32_t KNOT_FILE_SIZE = 68; // 15 fracts and four words
 constexpr uint32_t OLD_KNOT_FILE_SIZE = 60;
-constexpr uint32_t BRUSH_BODY_SIZE = 134; // BRS5 without its file name
+constexpr uint32_t BRUSH_BODY_SIZE = 134;   // BRS5 without its file name
 constexpr uint32_t TEXTURE_BODY_SIZE = 200; // TXT4 without its module name
 constexpr uint32_t FORMS_HEADER_SIZE = 56;  // four words, four vectors
 

@@ -404,7 +404,8 @@ int CObjectReader::FinishDesc(Object* object)
         for (const Colours& c : lists) {
             if (*c.list)
                 continue;
-            uint8_t* list = static_cast<uint8_t*>(mem_alloc(3 * std::size_t(object->face_count), 0));
+            uint8_t* list =
+                static_cast<uint8_t*>(mem_alloc(3 * std::size_t(object->face_count), 0));
             if (!list)
                 return OBJREAD_NO_MEMORY;
             for (uint16_t i = 0; i < object->face_count; ++i)

@@ -16,15 +16,15 @@ struct Object;
 // Error codes of a failed read.
 enum ObjectReadError {
     OBJREAD_OK = 0,
-    OBJREAD_READ_ERROR = 1,    // "Read error"
-    OBJREAD_EOF = 2,           // "Premature EOF"
-    OBJREAD_BAD_SIZE = 3,      // "Bad chunk size"
-    OBJREAD_BAD_TREE = 4,      // "Bad TDDD structure"
-    OBJREAD_NOT_TDDD = 5,      // "Not a TDDD file"
-    OBJREAD_EMPTY_EXTR = 6,    // "No object in EXTR file"
-    OBJREAD_NO_MEMORY = 7,     // "Not enough RAM"
-    OBJREAD_BAD_FORMAT = 8,    // "Bad File Format"
-    OBJREAD_EXTERNAL = 9,      // "\"External\" object files not supported"
+    OBJREAD_READ_ERROR = 1, // "Read error"
+    OBJREAD_EOF = 2,        // "Premature EOF"
+    OBJREAD_BAD_SIZE = 3,   // "Bad chunk size"
+    OBJREAD_BAD_TREE = 4,   // "Bad TDDD structure"
+    OBJREAD_NOT_TDDD = 5,   // "Not a TDDD file"
+    OBJREAD_EMPTY_EXTR = 6, // "No object in EXTR file"
+    OBJREAD_NO_MEMORY = 7,  // "Not enough RAM"
+    OBJREAD_BAD_FORMAT = 8, // "Bad File Format"
+    OBJREAD_EXTERNAL = 9,   // "\"External\" object files not supported"
 };
 
 // The text of an error code ("Unknown type" for codes outside the table).

@@ -387,7 +387,8 @@ int do_forms(Object* object, const uint8_t* body, uint32_t length, IffId id)
     const uint16_t S = get_be16(body + 2);
     // Older blocks always carry four former lines, so they are of the type
     // with two former views, and have one key section at slice 0.
-    const uint16_t flags = old ? uint16_t(get_be16(body + 4) & ~FORMS_TYPE_MASK) : get_be16(body + 4);
+    const uint16_t flags =
+        old ? uint16_t(get_be16(body + 4) & ~FORMS_TYPE_MASK) : get_be16(body + 4);
     const uint16_t K = old ? 1 : get_be16(body + 6);
     const uint64_t formers = uint64_t(forms_formers_per_slice(flags)) * S;
     const uint64_t m = uint64_t(P) * K + formers;

@@ -156,7 +156,8 @@ long CObjectWriter::WriteStringChunk(uint32_t id, const uint8_t* data, uint32_t 
                                      const char* text)
 {
     const uint32_t string = iff_string_size(text);
-    const uint32_t counted = length + 1 + uint32_t(text ? std::min<std::size_t>(std::strlen(text), 255) : 0);
+    const uint32_t counted =
+        length + 1 + uint32_t(text ? std::min<std::size_t>(std::strlen(text), 255) : 0);
     if (!iff_write_chunk_header(stream_, id, counted) || !iff_write_bytes(stream_, data, length) ||
         iff_write_string(stream_, text) == 0)
         return 0;
@@ -401,8 +402,10 @@ long CObjectWriter::WriteDesc(const Object* object)
             return 0;
     }
     if (per_face) {
-        if (!add(body, WriteArrayChunk(ID_CLST, object->face_count, object->face_colors, COLOURS)) ||
-            !add(body, WriteArrayChunk(ID_RLST, object->face_count, object->face_reflects, COLOURS)) ||
+        if (!add(body,
+                 WriteArrayChunk(ID_CLST, object->face_count, object->face_colors, COLOURS)) ||
+            !add(body,
+                 WriteArrayChunk(ID_RLST, object->face_count, object->face_reflects, COLOURS)) ||
             !add(body, WriteArrayChunk(ID_TLST, object->face_count, object->face_filters, COLOURS)))
             return 0;
     }

@@ -47,11 +47,10 @@ struct Checker {
             context.control_point = knot.flags & 1;
             if (!vector_in_range(knot.frame.origin))
                 return value(false, RANGE_KNOT_LOCATION);
-            const bool others = vector_in_range(knot.frame.axes.X) &&
-                                vector_in_range(knot.frame.axes.Y) &&
-                                vector_in_range(knot.frame.axes.Z) &&
-                                value_in_range(knot.lengths[0]) &&
-                                value_in_range(knot.lengths[1]) && value_in_range(knot.lengths[2]);
+            const bool others =
+                vector_in_range(knot.frame.axes.X) && vector_in_range(knot.frame.axes.Y) &&
+                vector_in_range(knot.frame.axes.Z) && value_in_range(knot.lengths[0]) &&
+                value_in_range(knot.lengths[1]) && value_in_range(knot.lengths[2]);
             if (!others)
                 return value(false, RANGE_KNOT_VECTOR);
         }
@@ -125,12 +124,11 @@ struct Checker {
             return true;
         case KIND_BRUSH: {
             context.brush = 1;
-            const bool ok =
-                value(value_in_range(block_float(block, brush_block::FROM)) &&
-                          value_in_range(block_float(block, brush_block::TO)),
-                      RANGE_BRUSH_FOG_LENGTH) &&
-                block_vector(block, brush_block::AXES, RANGE_AXIS_POSITION) &&
-                block_vector(block, brush_block::AXES + 48, RANGE_AXIS_LENGTH);
+            const bool ok = value(value_in_range(block_float(block, brush_block::FROM)) &&
+                                      value_in_range(block_float(block, brush_block::TO)),
+                                  RANGE_BRUSH_FOG_LENGTH) &&
+                            block_vector(block, brush_block::AXES, RANGE_AXIS_POSITION) &&
+                            block_vector(block, brush_block::AXES + 48, RANGE_AXIS_LENGTH);
             context.map_label = nullptr;
             return ok;
         }
@@ -161,8 +159,8 @@ bool value_in_range(float value)
 void range_error_text(const RangeCheckContext& context, int kind, char* text, int size)
 {
     static const char* const names[] = {
-        "Axis position", "Axis length",   "Light intensity", "Fog length", "Point location",
-        nullptr,         nullptr,         "Brush fog length", "Texture parameter",
+        "Axis position", "Axis length", "Light intensity",  "Fog length",        "Point location",
+        nullptr,         nullptr,       "Brush fog length", "Texture parameter",
     };
     std::string message;
     if (kind == RANGE_KNOT_LOCATION)
@@ -174,8 +172,8 @@ void range_error_text(const RangeCheckContext& context, int kind, char* text, in
     message += " out of range.\n";
     if (context.map_file || context.map_label) {
         message += context.brush ? "In brush \"" : "In texture \"";
-        const char* name = context.map_label && context.map_label[0] ? context.map_label
-                                                                      : context.map_file;
+        const char* name =
+            context.map_label && context.map_label[0] ? context.map_label : context.map_file;
         message += name ? name : "";
         message += "\"\n";
     }

@@ -66,7 +66,15 @@ const BarForm CURRENT_FORMS[] = {
 };
 
 // Older ids and what they become; a post step fills what they lack.
-enum OldKind { OLD_NONE, OLD_FILE, OLD_TRACK, OLD_LIGHT, OLD_GLOBALS_1, OLD_GLOBALS_2, OLD_GLOBALS_3 };
+enum OldKind {
+    OLD_NONE,
+    OLD_FILE,
+    OLD_TRACK,
+    OLD_LIGHT,
+    OLD_GLOBALS_1,
+    OLD_GLOBALS_2,
+    OLD_GLOBALS_3
+};
 struct OldForm {
     BarForm form;
     OldKind kind;
@@ -326,10 +334,7 @@ struct Reader {
         return length ? buffer : reinterpret_cast<const uint8_t*>("");
     }
 
-    bool Seek(long position)
-    {
-        return std::fseek(stream, position, SEEK_SET) == 0 || ReadFailed();
-    }
+    bool Seek(long position) { return std::fseek(stream, position, SEEK_SET) == 0 || ReadFailed(); }
 
     // A counted string that fills the rest of its chunk exactly.
     bool String(const uint8_t* rest, uint32_t length, char* text)
@@ -362,8 +367,8 @@ bool Reader::ReadBar(Actor* actor, IffId id, uint32_t length)
     if (!form)
         return true; // unknown ids are stepped over
     const bool named = named_type(form->type);
-    const uint32_t fixed = BAR_COMMON + fields_size(form->fields) +
-                           (old == OLD_GLOBALS_2 ? 4u + 256u : 0u);
+    const uint32_t fixed =
+        BAR_COMMON + fields_size(form->fields) + (old == OLD_GLOBALS_2 ? 4u + 256u : 0u);
     // An effect bar holds at most what its 16-bit size can count.
     if (length < fixed || (form->type == BAR_EFFECT && length > 0xffff + BAR_COMMON + 256))
         return Fail(ERROR_STRUCTURE);
@@ -391,8 +396,8 @@ bool Reader::ReadBar(Actor* actor, IffId id, uint32_t length)
         if (data + EFFECT_HEADER > 0xffff)
             return Fail(ERROR_STRUCTURE);
     }
-    const uint16_t size = form->type == BAR_EFFECT ? uint16_t(data + EFFECT_HEADER)
-                                                   : bar_type_size(form->type);
+    const uint16_t size =
+        form->type == BAR_EFFECT ? uint16_t(data + EFFECT_HEADER) : bar_type_size(form->type);
     const uint16_t type =
         uint16_t((get_be16(body) & 0xff80) | form->type | (named ? BAR_NAMED : 0));
     Bar* bar = alloc_bar(size, type);
@@ -627,8 +632,8 @@ Actor* read_staging_chunks(FILE* stream, uint32_t length, const char** error)
     return actor;
 }
 
-int read_staging_file(const char* file_name, List* actors, uint16_t* highest_frame,
-                      uint16_t* loop, int settings_only)
+int read_staging_file(const char* file_name, List* actors, uint16_t* highest_frame, uint16_t* loop,
+                      int settings_only)
 {
     *highest_frame = 1;
     *loop = 0;

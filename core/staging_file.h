@@ -30,8 +30,8 @@ long write_staging_chunk(FILE* stream, IffId id, const Bar* bar);
 // "GLOBALS" and "CAMERA" actors are made when the file has none, and both
 // are moved to the head of the list: CAMERA, GLOBALS. 1, or 0 with the list
 // as it was after the message.
-int read_staging_file(const char* file_name, List* actors, uint16_t* highest_frame,
-                      uint16_t* loop, int settings_only);
+int read_staging_file(const char* file_name, List* actors, uint16_t* highest_frame, uint16_t* loop,
+                      int settings_only);
 
 // Reads one SOBJ body of the given length at the stream's position into a
 // new actor. Null on failure, with *error set to the message to show.

@@ -33,9 +33,8 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
 ScratchFolder::ScratchFolder()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = (fs::temp_directory_path() /
-               ("solvane-files-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                "-" + info->name()))
+    folder_ = (fs::temp_directory_path() / ("solvane-files-" + std::to_string(::getpid()) + "-" +
+                                            info->test_suite_name() + "-" + info->name()))
                   .string();
     for (char& c : folder_)
         if (c == '\\')

@@ -163,10 +163,10 @@ TEST(FormsMesh, BlocksThatGiveNoMesh)
         {0, 8, 0, 1},
         {16, 0, 0, 1},
         {16, 8, 0, 0},
-        {16, 8, 6, 1},                                          // forms type above 4
-        {16, 2, FORMS_SEALED_START | FORMS_SEALED_END, 1},      // no ring left
+        {16, 8, 6, 1},                                     // forms type above 4
+        {16, 2, FORMS_SEALED_START | FORMS_SEALED_END, 1}, // no ring left
         {16, 1, FORMS_SEALED_START, 1},
-        {1000, 100, 0, 1},                                      // beyond 32767 elements
+        {1000, 100, 0, 1}, // beyond 32767 elements
     };
     for (const Case& c : cases) {
         FormsMeshCounts counts;

@@ -355,7 +355,8 @@ TEST(ObjectReader, EveryErrorHasItsMessage)
         EXPECT_EQ(load_object_file(path.c_str(), &objects.list, WINDOW, 0), 0) << c.file;
         EXPECT_EQ(objects.size(), 0u) << c.file;
         ASSERT_EQ(messages.count(), 1u) << c.file;
-        EXPECT_EQ(messages.last_text(), std::string("Error: ") + c.error + "\n\nReading file " + path)
+        EXPECT_EQ(messages.last_text(),
+                  std::string("Error: ") + c.error + "\n\nReading file " + path)
             << c.file;
         EXPECT_EQ(messages.messages()[0].window, WINDOW);
     }
@@ -383,15 +384,10 @@ TEST(ObjectReader, OpenFailuresAndQuietReads)
 
 TEST(ObjectReader, ErrorTexts)
 {
-    const char* const texts[] = {"Read error",
-                                 "Premature EOF",
-                                 "Bad chunk size",
-                                 "Bad TDDD structure",
-                                 "Not a TDDD file",
-                                 "No object in EXTR file",
-                                 "Not enough RAM",
-                                 "Bad File Format",
-                                 "\"External\" object files not supported"};
+    const char* const texts[] = {
+        "Read error",         "Premature EOF",   "Bad chunk size",
+        "Bad TDDD structure", "Not a TDDD file", "No object in EXTR file",
+        "Not enough RAM",     "Bad File Format", "\"External\" object files not supported"};
     for (int code = 1; code <= 9; ++code)
         EXPECT_STREQ(object_read_error_text(code), texts[code - 1]);
     EXPECT_STREQ(object_read_error_text(10), "Unknown type");
@@ -668,9 +664,8 @@ TEST(ObjectReader, AStateBlockReplacesOneOfItsKind)
     auto size_block = [](uint8_t x) {
         return std::vector<uint8_t>{0, 104, 0, 2, 0, x, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
     };
-    const std::vector<uint8_t> state =
-        chunk("STND", chunk("STID", stid) + chunk("STDT", size_block(5)) +
-                          chunk("STDT", size_block(7)));
+    const std::vector<uint8_t> state = chunk(
+        "STND", chunk("STID", stid) + chunk("STDT", size_block(5)) + chunk("STDT", size_block(7)));
     const std::vector<uint8_t> body = std::vector<uint8_t>{'T', 'D', 'D', 'D'} +
                                       chunk("OBJ ", chunk("DESC", state) + chunk("TOBJ", {}));
     ScratchFolder folder;

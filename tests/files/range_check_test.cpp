@@ -48,7 +48,8 @@ TEST(RangeCheck, MessageText)
     char text[1024];
     context.object_name = "CUBE";
     range_error_text(context, RANGE_AXIS_POSITION, text, sizeof text);
-    EXPECT_EQ(std::string(text), std::string("Axis position out of range.\nIn object \"CUBE\"\n") + TAIL);
+    EXPECT_EQ(std::string(text),
+              std::string("Axis position out of range.\nIn object \"CUBE\"\n") + TAIL);
 
     context.state_name = "OPEN";
     context.map_file = "marble.qtx";
@@ -63,9 +64,10 @@ TEST(RangeCheck, MessageText)
     context.map_label = "WOOD";
     context.state_name = nullptr;
     range_error_text(context, RANGE_BRUSH_FOG_LENGTH, text, sizeof text);
-    EXPECT_EQ(std::string(text),
-              std::string("Brush fog length out of range.\nIn brush \"WOOD\"\nIn object \"CUBE\"\n") +
-                  TAIL);
+    EXPECT_EQ(
+        std::string(text),
+        std::string("Brush fog length out of range.\nIn brush \"WOOD\"\nIn object \"CUBE\"\n") +
+            TAIL);
     RangeCheckContext plain;
     range_error_text(plain, 99, text, sizeof text);
     EXPECT_EQ(std::string(text), std::string(" out of range.\n") + TAIL);
@@ -109,8 +111,7 @@ TEST(RangeCheck, ReportsEachProblemOnceAndStopsOnCancel)
         EXPECT_EQ(lines, (std::vector<std::string>{
                              "Axis length out of range.",
                              "Point location out of range.", // two points, one message
-                             "Texture parameter out of range.",
-                             "Brush fog length out of range.",
+                             "Texture parameter out of range.", "Brush fog length out of range.",
                              "Path axis length out of range.", // knot 0 comes first
                          }))
             << messages.last_text();

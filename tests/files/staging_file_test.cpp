@@ -65,8 +65,8 @@ void expect_same_bars(const Actor* a, const Actor* b)
             EXPECT_STREQ(x->name ? x->name : "", y->name ? y->name : "");
             const std::size_t skip = (x->type & BAR_NAMED) ? 4 : 0;
             ASSERT_EQ(bar_data_size(x), bar_data_size(y));
-            EXPECT_EQ(0, std::memcmp(bar_data(x) + skip, bar_data(y) + skip,
-                                     bar_data_size(x) - skip))
+            EXPECT_EQ(0,
+                      std::memcmp(bar_data(x) + skip, bar_data(y) + skip, bar_data_size(x) - skip))
                 << a->name << " list " << list << " bar " << i;
         }
     }
@@ -97,8 +97,7 @@ TEST(StagingReader, ReadsEveryBarType)
     MessageRecorder messages;
     ActorList actors;
     uint16_t frames = 0, loop = 0;
-    ASSERT_EQ(read(fixture_path("project.qst"), actors, &frames, &loop), 1)
-        << messages.last_text();
+    ASSERT_EQ(read(fixture_path("project.qst"), actors, &frames, &loop), 1) << messages.last_text();
     EXPECT_EQ(messages.count(), 0u);
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(loop, 1);
@@ -433,7 +432,7 @@ TEST(StagingWriter, BarsWithoutAFileFormAreLeftOut)
     ASSERT_NE(actor, nullptr);
     std::strcpy(actor->name, "A");
     list_add_tail(&actors.list, &actor->node);
-    Bar* odd = alloc_bar(36, 7); // no type 7 in the file
+    Bar* odd = alloc_bar(36, 7);                         // no type 7 in the file
     Bar* effect = alloc_bar(20, BAR_EFFECT | BAR_NAMED); // an effect outside an effect track
     Bar* position = new_bar(BAR_POSITION, nullptr);
     ASSERT_TRUE(odd && effect && position);
