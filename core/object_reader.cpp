@@ -190,11 +190,12 @@ const uint8_t* CObjectReader::ReadBody(uint32_t length)
 
 int CObjectReader::Read()
 {
-    stream_ = std::fopen(file_name_, "rb");
+    stream_ = file_name_ ? std::fopen(file_name_, "rb") : nullptr;
     if (!stream_) {
         if (window_) {
             char text[1200];
-            std::snprintf(text, sizeof text, "Can't open object file - %s", file_name_);
+            std::snprintf(text, sizeof text, "Can't open object file - %s",
+                          file_name_ ? file_name_ : "");
             report_message(text, {}, ICON_ERROR, window_);
         }
         return 0;

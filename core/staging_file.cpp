@@ -637,7 +637,7 @@ int read_staging_file(const char* file_name, List* actors, uint16_t* highest_fra
 {
     *highest_frame = 1;
     *loop = 0;
-    FILE* stream = std::fopen(file_name, "rb");
+    FILE* stream = file_name ? std::fopen(file_name, "rb") : nullptr;
     if (!stream) {
         report_message(ERROR_OPEN);
         return 0;

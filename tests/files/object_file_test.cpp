@@ -377,6 +377,8 @@ TEST(ObjectReader, OpenFailuresAndQuietReads)
     // A folder opens but cannot be read.
     EXPECT_EQ(load_object_file(fixture_path("").c_str(), &objects.list, WINDOW, 0), 0);
     EXPECT_NE(messages.last_text().find("Read error"), std::string::npos) << messages.last_text();
+    EXPECT_EQ(load_object_file(nullptr, &objects.list, WINDOW, 0), 0);
+    EXPECT_EQ(messages.last_text(), "Can't open object file - ");
     // A form with no object reads successfully.
     EXPECT_EQ(load_object_file(fixture_path("empty.qob").c_str(), &objects.list, WINDOW, 0), 1);
     EXPECT_EQ(objects.size(), 0u);
