@@ -27,6 +27,11 @@ bool CNumEdit::Attach(CSpinButtonCtrl* spinControl, QSlider* sliderControl)
     spin = spinControl;
     slider = sliderControl;
     if (spin) {
+        // The edit keeps the up-down control in step itself. A buddy would
+        // take the arrow keys from the edit and read its text as the
+        // position, which in float mode is the shown value, not the step.
+        if (spin->GetBuddy())
+            spin->SetBuddy(nullptr);
         model.SetAccel(spin->GetAccel());
         connect(spin, &CSpinButtonCtrl::positionChanged, this, [this] { Step(spin); });
     } else {

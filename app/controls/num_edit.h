@@ -18,7 +18,8 @@ class CNumEdit : public QLineEdit {
 public:
     explicit CNumEdit(QWidget* parent = nullptr, CNumEditModel::Clock clock = {});
 
-    // Joins the companions (either may be null). False when the edit is
+    // Joins the companions (either may be null); the up-down control loses
+    // any buddy, since the edit keeps it in step. False when the edit is
     // already attached.
     bool Attach(CSpinButtonCtrl* spin, QSlider* slider);
     bool IsAttached() const { return attached; }

@@ -191,6 +191,33 @@ TEST_F(NumEditPage, ScrollBarOwnership)
     EXPECT_FALSE(edit->Attach(nullptr, nullptr)); // attached once only
 }
 
+// A page may give the up-down control the edit as its buddy, as dialog
+// layouts do; the edit still keeps the two in step itself, so positions
+// never come from the shown value (2010 here, at position 20).
+TEST(NumEditBuddy, SpinWithTheEditAsBuddyStepsThePosition)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* edit = new CNumEdit(&page);
+    auto* spin = new CSpinButtonCtrl(&page);
+    layout->addWidget(edit);
+    layout->addWidget(spin);
+    spin->SetBuddy(edit);
+    DDX_NumEdit(*edit, spin, nullptr);
+    float value = 2010.0f;
+    DDX_NumEditFloat(false, *edit, 1, 100, 10.0, 100.0, value);
+    show_active(page);
+
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(edit->GetPos(), 21);
+    EXPECT_EQ(edit->text().toStdString(), "2110.000000");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->GetPos(), 22);
+    EXPECT_EQ(spin->GetPos(), 22);
+    EXPECT_EQ(edit->text().toStdString(), "2210.000000");
+}
+
 TEST(NumCharEdit, DropsLettersAndReformatsOnLeaving)
 {
     QWidget page;
