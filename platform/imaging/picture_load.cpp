@@ -129,6 +129,27 @@ int decode_picture(const char* file_name, Magick::Image* image, int* format)
     return PICTURE_SUCCESS;
 }
 
+// Pictures stored in another colour model (CMYK JPEG and TIFF files, Lab
+// or YCbCr TIFF files) are turned into RGB before their rows are taken;
+// grey and RGB pictures are used as they are.
+void make_rgb(Magick::Image* image)
+{
+    switch (image->colorSpace()) {
+    case MagickCore::UndefinedColorspace:
+    case MagickCore::RGBColorspace:
+    case MagickCore::sRGBColorspace:
+    case MagickCore::scRGBColorspace:
+    case MagickCore::GRAYColorspace:
+    case MagickCore::LinearGRAYColorspace:
+    case MagickCore::Rec601LumaColorspace:
+    case MagickCore::Rec709LumaColorspace:
+    case MagickCore::TransparentColorspace:
+        return;
+    default:
+        image->colorSpace(MagickCore::sRGBColorspace);
+    }
+}
+
 // Turns the picture into palette indices with at most 256 colours, keeping
 // a palette the file gave.
 void make_palettised(Magick::Image* image)
@@ -251,6 +272,7 @@ int picture_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per
         bitmap->has_palette = 0;
         bitmap->color_count = 0;
         std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), PictureRgbQuad{});
+        make_rgb(&image);
         if (bits_per_pixel == 8) {
             make_palettised(&image);
             if (!is_palettised(image))

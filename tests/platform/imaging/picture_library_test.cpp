@@ -4,6 +4,7 @@
 #include "platform/imaging/picture_library.h"
 #include "tests/platform/imaging/picture_test_image.h"
 
+#include <Magick++.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,6 +224,45 @@ TEST(PictureDepth, EightBitPictureLoadsAtTwentyFourBitsWhenAsked)
     TestPicture loaded;
     ASSERT_EQ(load_test_picture(file, 24, 0, &loaded), PICTURE_SUCCESS);
     EXPECT_EQ(compare_pictures(original, loaded).largest, 0);
+}
+
+// Pictures stored in other colour models load with their own colours in
+// RGB. The files are made with Magick++ directly: the library writes only
+// RGB files.
+TEST(PictureColourModels, CmykAndLabFilesLoadInTheirColours)
+{
+    const std::string dir = scratch_dir("models");
+    const struct {
+        const char* coder;
+        const char* extension;
+        MagickCore::ColorspaceType model;
+        int tolerance;
+    } cases[] = {
+        {"JPEG", "jpg", MagickCore::CMYKColorspace, 6},
+        {"TIFF", "tif", MagickCore::CMYKColorspace, 1},
+        {"TIFF", "tif", MagickCore::LabColorspace, 2},
+    };
+    const uint8_t rgb[3] = {30, 200, 80};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coder << " " << c.model);
+        const std::string file = dir + "/model" + std::to_string(c.model) + "." + c.extension;
+        Magick::Image made(Magick::Geometry(8, 4),
+                           Magick::ColorRGB(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0));
+        made.colorSpace(c.model);
+        made.magick(c.coder);
+        made.quality(100);
+        made.write(file);
+        for (int bits : {24, 8}) {
+            TestPicture loaded;
+            ASSERT_EQ(load_test_picture(file, bits, PICTURE_ROWS_TOP_FIRST, &loaded),
+                      PICTURE_SUCCESS);
+            uint8_t bgr[3];
+            loaded.color_at(5, 2, bgr);
+            EXPECT_NEAR(bgr[2], rgb[0], c.tolerance) << bits;
+            EXPECT_NEAR(bgr[1], rgb[1], c.tolerance) << bits;
+            EXPECT_NEAR(bgr[0], rgb[2], c.tolerance) << bits;
+        }
+    }
 }
 
 } // namespace
