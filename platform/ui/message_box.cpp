@@ -1,0 +1,87 @@
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace {
+
+struct ButtonAnswer {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonAnswer> buttons_of(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MESSAGE_OK_CANCEL:
+        return {{QMessageBox::Ok, ANSWER_OK}, {QMessageBox::Cancel, ANSWER_CANCEL}};
+    case MESSAGE_YES_NO_CANCEL:
+        return {{QMessageBox::Yes, ANSWER_YES},
+                {QMessageBox::No, ANSWER_NO},
+                {QMessageBox::Cancel, ANSWER_CANCEL}};
+    case MESSAGE_YES_NO:
+        return {{QMessageBox::Yes, ANSWER_YES}, {QMessageBox::No, ANSWER_NO}};
+    case MESSAGE_OK:
+    default:
+        return {{QMessageBox::Ok, ANSWER_OK}};
+    }
+}
+
+QMessageBox::Icon icon_of(MessageIcon icon)
+{
+    switch (icon) {
+    case ICON_ERROR:
+        return QMessageBox::Critical;
+    case ICON_QUESTION:
+        return QMessageBox::Question;
+    case ICON_WARNING:
+        return QMessageBox::Warning;
+    case ICON_INFORMATION:
+        return QMessageBox::Information;
+    case ICON_NONE:
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int show_message_box(const MessageRequest& request)
+{
+    if (!qApp)
+        return default_answer(request.buttons, request.default_button);
+    QWidget* owner = static_cast<QWidget*>(request.window);
+    if (!owner)
+        owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                  : QApplication::activeWindow();
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromStdString(request.caption.empty() ? "Solvane"
+                                                                      : request.caption));
+    box.setText(QString::fromStdString(request.text));
+    box.setIcon(icon_of(request.icon));
+    std::vector<ButtonAnswer> buttons = buttons_of(request.buttons);
+    QMessageBox::StandardButtons set;
+    for (const ButtonAnswer& b : buttons)
+        set |= b.button;
+    box.setStandardButtons(set);
+    int index = request.default_button;
+    if (index < 0 || index >= int(buttons.size()))
+        index = 0;
+    box.setDefaultButton(buttons[std::size_t(index)].button);
+    // Closing the box answers Cancel, or No without a Cancel button.
+    box.setEscapeButton(buttons.back().button);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const ButtonAnswer& b : buttons) {
+        if (clicked && clicked == box.button(b.button))
+            return b.answer;
+    }
+    return buttons.back().answer;
+}
+
+MessageSink install_message_box_sink()
+{
+    return set_message_sink(show_message_box);
+}
