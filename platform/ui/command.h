@@ -37,7 +37,8 @@ public:
     virtual void SetText(const std::string& text);
 
     unsigned id;
-    // The menu item being updated, and its menu; null for buttons and queries.
+    // The menu item being updated and its menu, while a menu is updated
+    // before it opens; null in the idle update of toolbars and in queries.
     QAction* action = nullptr;
     QMenu* menu = nullptr;
 

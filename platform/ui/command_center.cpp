@@ -83,7 +83,6 @@ void CommandCenter::update_action(unsigned id)
 {
     QAction* act = action(id);
     CCmdUI ui(id);
-    ui.action = act;
     update_command(route_(), ui);
     apply_update(act, ui);
 }

@@ -50,6 +50,10 @@ public:
     void update_action(unsigned id);
     // Updates every action of the center (the idle update of toolbars).
     void update_actions();
+    // Updates the command items of a menu, as before it opens; the update
+    // objects name the item and the menu. Popups built elsewhere (a context
+    // menu of commands) call it before they are shown.
+    void update_menu(QMenu* menu);
 
     // Replaces the contents of the menu bar with the menu table's popups.
     void fill_menu_bar(QMenuBar* bar, const MenuTable& table);
@@ -73,7 +77,6 @@ protected:
 
 private:
     void add_items(QMenu* menu, const std::vector<MenuItem>& items);
-    void update_menu(QMenu* menu);
 
     RouteProvider route_;
     const ResourceTables* tables_ = nullptr;

@@ -146,6 +146,36 @@ TEST_F(CommandCenterTest, CheckAndTextFollowTheUpdateHandler)
     EXPECT_EQ(item(3)->text(), "Grid &Off");
 }
 
+TEST_F(CommandCenterTest, UpdatesNameTheMenuItemOnlyWhenAMenuOpens)
+{
+    QAction* seen_action = nullptr;
+    QMenu* seen_menu = nullptr;
+    int updates = 0;
+    class Probe : public CCmdTarget {
+    public:
+        explicit Probe(std::function<void(CCmdUI&)> f) { on_update(100, std::move(f)); }
+    } probe([&](CCmdUI& ui) {
+        ++updates;
+        seen_action = ui.action;
+        seen_menu = ui.menu;
+    });
+    CommandCenter probing([&] {
+        CommandRoute route;
+        route.view = &probe;
+        route.application = &editor;
+        return route;
+    });
+    QMenu* menu = probing.build_popup(tables.find_menu(131)->items[0], &window);
+    emit menu->aboutToShow();
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(seen_action, probing.action(100));
+    EXPECT_EQ(seen_menu, menu);
+    probing.update_actions();
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(seen_action, nullptr);
+    EXPECT_EQ(seen_menu, nullptr);
+}
+
 TEST_F(CommandCenterTest, PostedCommandRunsFromTheEventLoop)
 {
     center->post_command(100);

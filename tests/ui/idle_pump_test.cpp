@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -79,6 +80,49 @@ TEST(IdlePump, RestsWhileANestedLoopRuns)
     inside = false;
     pump.stop();
     EXPECT_EQ(calls_inside, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A modal dialog that needs idle steps runs a pump of its own: it works in
+// the dialog's loop while the program's pump rests.
+TEST(IdlePump, ADialogsOwnPumpRunsInsideTheDialog)
+{
+    int program_steps_inside = 0;
+    std::vector<long> dialog_counts;
+    bool inside = false;
+    IdlePump program([&](long) {
+        if (inside)
+            ++program_steps_inside;
+        return true;
+    });
+    program.start();
+    QTest::qWait(10);
+
+    QDialog dialog;
+    IdlePump own([&](long count) {
+        dialog_counts.push_back(count);
+        if (count == 5)
+            dialog.accept();
+        return true;
+    });
+    QTimer::singleShot(0, &dialog, [&] { own.start(); });
+    QTimer::singleShot(2000, &dialog, &QDialog::reject); // in case the steps never come
+    inside = true;
+    int result = dialog.exec();
+    inside = false;
+    own.stop();
+    program.stop();
+    EXPECT_EQ(result, QDialog::Accepted);
+    // The events of showing the dialog may start the count over; then it
+    // grows step by step up to the one that closes the dialog.
+    auto five = std::find(dialog_counts.begin(), dialog_counts.end(), 5);
+    ASSERT_NE(five, dialog_counts.end());
+    ASSERT_GE(five - dialog_counts.begin(), 5);
+    EXPECT_EQ(std::vector<long>(five - 5, five + 1), (std::vector<long>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(program_steps_inside, 0);
 }
 
 } // namespace
