@@ -209,8 +209,9 @@ int CAviReader::Open(const char* fileName)
         return 0;
     }
     stream->bits = par->bits_per_coded_sample > 0 ? par->bits_per_coded_sample : 24;
-    stream->palettised = par->format == AV_PIX_FMT_PAL8 ||
-                         (par->codec_id == AV_CODEC_ID_RAWVIDEO && stream->bits <= 8);
+    // Streams of 8 bits or fewer hold palette indices, raw or compressed
+    // (run-length and other classic codecs decode to indices too).
+    stream->palettised = par->format == AV_PIX_FMT_PAL8 || stream->bits <= 8;
     if (stream->palettised) {
         Palette colors{};
         const int count = 1 << std::min(stream->bits, 8);

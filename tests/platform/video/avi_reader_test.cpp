@@ -257,6 +257,61 @@ TEST(AviReaderPalettes, TheFormatAndTheFramesFollowAPaletteChangeInMidStream)
     }
 }
 
+// An 8-bit stream of a compressing codec (Microsoft RLE) is palettised as
+// raw 8-bit frames are: its format carries the stream's colour table, and
+// its frames come at 8 bits with their indices or at 24 bits through the
+// table.
+TEST(AviReaderPalettes, EightBitFramesOfACompressingCodecKeepTheirPalette)
+{
+    const std::string dir = video_scratch_dir("rle8");
+    const std::string file = dir + "/rle8.avi";
+    const int width = 12, height = 6;
+    AviRgbQuad palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = AviRgbQuad{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                static_cast<uint8_t>(i * 7), 0};
+    std::vector<std::vector<uint8_t>> frames(2);
+    for (int f = 0; f < 2; ++f)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                frames[f].push_back(static_cast<uint8_t>(x * 20 + y * 3 + f));
+    ASSERT_TRUE(write_rle8_avi(file, width, height, frames, palette));
+
+    CAviReader reader;
+    ASSERT_EQ(reader.Open(file.c_str()), 1) << avi_error_text(reader.error);
+    AviBitmapHeader format;
+    std::memcpy(&format, reader.format.data(), sizeof format);
+    EXPECT_EQ(format.biBitCount, 8);
+    ASSERT_EQ(reader.formatSize, 40 + 1024);
+    EXPECT_EQ(std::memcmp(reader.format.data() + 40, palette, 1024), 0);
+
+    for (int bits : {8, 24}) {
+        SCOPED_TRACE(bits);
+        AviBitmapHeader wanted;
+        wanted.biWidth = width;
+        wanted.biHeight = -height;
+        wanted.biBitCount = static_cast<uint16_t>(bits);
+        ASSERT_EQ(reader.OpenDecompressor(&wanted, 0), 1);
+        for (int f : {1, 0}) {
+            ASSERT_EQ(reader.GetFrame(f + 1), 1) << f;
+            const uint8_t* pixels = reader.frame + 40 + (bits == 8 ? 1024 : 0);
+            const int stride = avi_row_bytes(width, bits);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const uint8_t index = frames[f][static_cast<std::size_t>(y) * width + x];
+                    const uint8_t* at = pixels + y * stride + x * (bits / 8);
+                    if (bits == 8) {
+                        ASSERT_EQ(at[0], index) << x << "," << y;
+                    } else {
+                        ASSERT_EQ(at[0], palette[index].blue) << x << "," << y;
+                        ASSERT_EQ(at[1], palette[index].green) << x << "," << y;
+                        ASSERT_EQ(at[2], palette[index].red) << x << "," << y;
+                    }
+                }
+        }
+    }
+}
+
 TEST(AviNames, OnlyNamesEndingInDotAviInAnyCase)
 {
     const struct {

@@ -9,6 +9,10 @@
 #include <iterator>
 #include <unistd.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 std::string video_scratch_dir(const std::string& name)
 {
     const auto dir = std::filesystem::temp_directory_path() /
@@ -120,4 +124,58 @@ bool ffprobe_accepts(const std::string& path, int* frames)
     if (frames)
         *frames = count;
     return status == 0 && errors.empty();
+}
+
+bool write_rle8_avi(const std::string& path, int width, int height,
+                    const std::vector<std::vector<uint8_t>>& frames, const AviRgbQuad palette[256])
+{
+    AVFormatContext* context = nullptr;
+    if (avformat_alloc_output_context2(&context, nullptr, "avi", path.c_str()) < 0)
+        return false;
+    bool ok = false;
+    AVStream* stream = avformat_new_stream(context, nullptr);
+    if (stream) {
+        stream->time_base = AVRational{1, 10};
+        AVCodecParameters* par = stream->codecpar;
+        par->codec_type = AVMEDIA_TYPE_VIDEO;
+        par->codec_id = AV_CODEC_ID_MSRLE;
+        par->codec_tag = 1;  // run-length encoded 8-bit rows
+        par->width = width;
+        par->height = height;
+        par->bits_per_coded_sample = 8;
+        par->extradata = static_cast<uint8_t*>(av_mallocz(1024 + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (par->extradata) {
+            par->extradata_size = 1024;
+            std::memcpy(par->extradata, palette, 1024);
+            ok = avio_open(&context->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+                 avformat_write_header(context, nullptr) >= 0;
+        }
+    }
+    for (std::size_t i = 0; ok && i < frames.size(); ++i) {
+        // Rows bottom first; each pixel a run of one, then end of line; end of
+        // picture after the last row.
+        std::vector<uint8_t> data;
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x)
+                data.insert(data.end(), {1, frames[i][static_cast<std::size_t>(y) * width + x]});
+            data.insert(data.end(), {0, 0});
+        }
+        data.back() = 1;
+        AVPacket* packet = av_packet_alloc();
+        ok = packet && av_new_packet(packet, static_cast<int>(data.size())) >= 0;
+        if (ok) {
+            std::memcpy(packet->data, data.data(), data.size());
+            packet->pts = packet->dts = static_cast<int64_t>(i);
+            packet->duration = 1;
+            packet->flags |= AV_PKT_FLAG_KEY;
+            ok = av_write_frame(context, packet) >= 0;
+        }
+        av_packet_free(&packet);
+    }
+    if (ok)
+        ok = av_write_trailer(context) >= 0;
+    if (context->pb)
+        avio_closep(&context->pb);
+    avformat_free_context(context);
+    return ok;
 }

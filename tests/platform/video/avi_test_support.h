@@ -39,3 +39,9 @@ ByteDifference compare_bytes(const std::vector<uint8_t>& a, const std::vector<ui
 // 1 when ffprobe reads the file without an error; `frames` gets its count
 // of video frames.
 bool ffprobe_accepts(const std::string& path, int* frames);
+
+// Writes an AVI of Microsoft RLE 8-bit frames (every pixel a run of one)
+// with the palette in its stream header. `frames` hold the palette indices
+// of each frame, top row first, without padding.
+bool write_rle8_avi(const std::string& path, int width, int height,
+                    const std::vector<std::vector<uint8_t>>& frames, const AviRgbQuad palette[256]);
