@@ -1,8 +1,10 @@
 #include "core/forms_data.h"
 #include "core/memory.h"
 #include "core/object.h"
+#include "core/object_cache.h"
 #include "core/object_file.h"
 #include "core/object_reader.h"
+#include "core/range_check.h"
 #include "core/state.h"
 #include "tests/files/files_test_support.h"
 #include "tests/support/message_recorder.h"
@@ -720,4 +722,55 @@ TEST(ObjectReader, TreesDeeperThanAnyEditorMakesAreRefused)
             EXPECT_NE(messages.last_text().find("Bad TDDD structure"), std::string::npos);
         }
     }
+}
+
+// Edge, face, subgroup and knot references beyond the counts are what the
+// integrity check reports; the reader keeps them, and no step that runs on a
+// loaded object reads through them.
+TEST(ObjectReader, ReferencesBeyondTheCountsLoadAndAreSafeToUse)
+{
+    const std::string file = fixture_path("bad_refs.qob");
+    MessageRecorder messages;
+    ObjectList objects;
+    ASSERT_EQ(load_object_file(file.c_str(), &objects.list, WINDOW, 0), 1);
+    ASSERT_EQ(messages.count(), 0u);
+    Object* object = objects.at(0);
+    ASSERT_EQ(object->point_count, 3);
+    ASSERT_EQ(object->edge_count, 3);
+    ASSERT_EQ(object->face_count, 2);
+    EXPECT_EQ(object->edges[1].p[1], 7);
+    EXPECT_EQ(object->edges[2].p[0], 65535);
+    EXPECT_EQ(object->faces[0].e[2], 9);
+    EXPECT_EQ(object->faces[1].e[1], 65535);
+    const Subgroup* group = item<Subgroup>(&object->subgroups, 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->face_count, 2);
+    EXPECT_EQ(group->faces[1], 40000);
+    ASSERT_EQ(object->knot_count, 1);
+    EXPECT_EQ(object->knots[0].prev, 999);
+    EXPECT_EQ(object->knots[0].next, 65535);
+
+    Object* copy = copy_object(object);
+    ASSERT_NE(copy, nullptr);
+    expect_same_object(object, copy, "copy");
+    free_object(copy);
+
+    ASSERT_EQ(ensure_object_cache(object), 1);
+    update_object_cache(object);
+    EXPECT_EQ(check_tree_values(object, WINDOW), ANSWER_OK);
+    EXPECT_EQ(messages.count(), 0u);
+
+    ASSERT_EQ(state_store(object, object, "T", STATE_ALL | STATE_NEW, false), 1);
+    ASSERT_EQ(state_restore(object, "S", STATE_ALL, 0.5, false), 1);
+    ASSERT_EQ(state_restore(object, "T", STATE_ALL, 1.0, false), 1);
+
+    ScratchFolder folder;
+    const std::string path = folder.path("again.qob");
+    ASSERT_EQ(save_object_file(path.c_str(), object, WINDOW, 0), 1);
+    ObjectList loaded;
+    ASSERT_EQ(load_object_file(path.c_str(), &loaded.list, WINDOW, 0), 1);
+    expect_same_object(object, loaded.at(0), "file");
+    ObjectList shapes;
+    ASSERT_EQ(load_object_file(path.c_str(), &shapes.list, WINDOW, 1), 1);
+    EXPECT_EQ(messages.count(), 0u);
 }

@@ -385,9 +385,40 @@ def staging():
                                  sobj('A', 0, 0, [bar('ASSC', 0, 1, 1, counted('AB') + b'xx')])))
 
 
+# --- bad_refs.qob: references beyond the counts ---------------------------------
+# Edges naming points that do not exist, faces naming edges that do not exist,
+# a subgroup naming a face that does not exist and knots linking to knots that
+# do not exist. The format holds them; the integrity check reports them; the
+# file loads.
+
+def bad_refs():
+    knot = (vec(0, 0, 0) + IDENTITY + fr(1) + fr(2) + fr(3) + be16(999) + be16(65535) + be16(6) +
+            be16(0))
+    state = chunk('STND',
+                  chunk('STID', name18('S') + be16(0x06)) +
+                  stdt(102, 0, vec(1, 1, 1) + vec(2, 2, 2) + vec(3, 3, 3)) +
+                  stdt(103, 0, vec(5, 5, 5) + IDENTITY + fr(1) + fr(1) + fr(1) + be16(7) +
+                       be16(8) + be16(6) + be16(0)) +
+                  stdt(105, 0, bytes([1, 2, 3, 4, 5, 6])))
+    desc = (chunk('NAME', name18('BROKEN')) +
+            chunk('SHP2', be16(2) + be16(0)) +
+            state +
+            chunk('PTH2', be16(1) + knot) +
+            chunk('PNTS', be16(3) + vec(0, 0, 0) + vec(1, 0, 0) + vec(0, 1, 0)) +
+            chunk('EDGE', be16(3) + be16(0) + be16(1) + be16(1) + be16(7) + be16(65535) + be16(2)) +
+            chunk('EFLG', be16(3) + bytes([0x80, 0x0f, 0x4f])) +
+            chunk('FACE', be16(2) + be16(0) + be16(1) + be16(9) + be16(2) + be16(65535) + be16(0)) +
+            string_chunk('FGR3', name18('G') + be16(2) + be16(1) + be16(40000) + be16(0) + be16(0) +
+                         fr(0), '') +
+            chunk('BBSG', name18('G')) +
+            chunk('SBSG', name18('NONE')))
+    return form('TDDD', chunk('OBJ ', chunk('DESC', desc) + chunk('TOBJ', b'')))
+
+
 if __name__ == '__main__':
     write('cube.qob', cube())
     write('forms.frm', forms())
     write('legacy.qob', legacy())
+    write('bad_refs.qob', bad_refs())
     damaged()
     staging()
