@@ -460,7 +460,10 @@ long CObjectReader::ReadState(long available, Object* object)
                 if (block_count(kind, &unit) && object_count_for(object, kind) == 0 &&
                     (length % unit != 0 || length / unit > FILE_MAX_COUNT))
                     return Fail(OBJREAD_BAD_SIZE);
-                if (kind == KIND_MAP_NAME && (length == 0 || length > MAX_CHUNK_STRING))
+                // A map's file name: any length (a state keeps the whole
+                // name, even where the map's own chunk had to cut it), but
+                // never empty, so that it can always end inside its block.
+                if (kind == KIND_MAP_NAME && length == 0)
                     return Fail(OBJREAD_BAD_SIZE);
                 const int32_t size = state_block_size(object, kind, extra, length);
                 if (size < 0 || uint32_t(size) != length)

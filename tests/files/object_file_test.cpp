@@ -774,3 +774,36 @@ TEST(ObjectReader, ReferencesBeyondTheCountsLoadAndAreSafeToUse)
     ASSERT_EQ(load_object_file(path.c_str(), &shapes.list, WINDOW, 1), 1);
     EXPECT_EQ(messages.count(), 0u);
 }
+
+// A map's file name longer than a counted string holds is cut in the map's
+// chunk, but a state keeps the whole name in its name block, and the file
+// still loads.
+TEST(ObjectWriter, StateWithALongMapFileNameLoadsBack)
+{
+    ObjectList owner;
+    Object* object = new_object();
+    ASSERT_NE(object, nullptr);
+    list_add_tail(&owner.list, &object->node);
+    set_name_field(object->name, "LONG");
+    MapEntry* map = new_map(1);
+    ASSERT_NE(map, nullptr);
+    const std::string name = "/" + std::string(300, 'd') + "/wood.tga";
+    map->name = str_dup(name.c_str());
+    list_add_tail(&object->maps, &map->node);
+    ASSERT_EQ(state_store(object, object, "S", STATE_MAPS | STATE_NEW, false), 1);
+
+    ScratchFolder folder;
+    const std::string path = folder.path("long.qob");
+    ASSERT_EQ(save_object_file(path.c_str(), object, nullptr, 0), 1);
+    MessageRecorder messages;
+    ObjectList loaded;
+    ASSERT_EQ(load_object_file(path.c_str(), &loaded.list, WINDOW, 0), 1) << messages.last_text();
+    const State* state = item<State>(&loaded.at(0)->states, 0);
+    ASSERT_NE(state, nullptr);
+    const StateBlock* block = find_state_block(state, KIND_MAP_NAME);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(state_block_data(block))), name);
+    const MapEntry* read = item<MapEntry>(&loaded.at(0)->maps, 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::string(read->name), name.substr(0, 255));
+}
