@@ -9,6 +9,7 @@
 #include "core/message_sink.h"
 #include "editors/common/generic_editor.h"
 #include "editors/common/view_settings.h"
+#include "platform/ui/about_dialog.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
@@ -46,6 +47,7 @@ CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& edit
     on_command(ID_STAGE_EDITOR, [this] { SwitchEditor(editors_.stage); });
     on_command(ID_APP_EXIT, [this] { OnAppExit(); });
     on_command(ID_VIEW_IMAGE, [this] { OnViewImage(); });
+    on_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
 CSolvaneApp::~CSolvaneApp()
@@ -157,6 +159,12 @@ void CSolvaneApp::OnAppExit()
         return;
     if (mainFrame_)
         mainFrame_->close();
+}
+
+void CSolvaneApp::OnAppAbout()
+{
+    CAboutDlg about(mainFrame_.get());
+    about.DoModal();
 }
 
 void CSolvaneApp::OnViewImage()

@@ -63,6 +63,8 @@ public:
     int SwitchEditor(const EditorClass* editorClass);
     // Editor/Exit: leaves the editor (it may refuse) and closes the frame.
     void OnAppExit();
+    // About: the About box.
+    void OnAppAbout();
     // Editor/View Image: a picture file chosen in the image dialog opens in
     // a picture viewer.
     void OnViewImage();

@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -104,8 +105,20 @@ TEST_F(AppTest, OpensInTheDetailEditorWithFourPanes)
     frame->Commands()->update_action(ID_FORMS_EDITOR);
     EXPECT_FALSE(frame->Commands()->action(ID_DETAIL_EDITOR)->isEnabled());
     EXPECT_TRUE(frame->Commands()->action(ID_FORMS_EDITOR)->isEnabled());
-    frame->Commands()->update_action(ID_VIEW_IMAGE);
-    EXPECT_TRUE(frame->Commands()->action(ID_VIEW_IMAGE)->isEnabled());
+    for (unsigned id : {unsigned(ID_VIEW_IMAGE), unsigned(ID_APP_ABOUT)}) {
+        frame->Commands()->update_action(id);
+        EXPECT_TRUE(frame->Commands()->action(id)->isEnabled()) << id;
+    }
+    // The About box comes up modally and closes again.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = box->inherits("CAboutDlg");
+            box->close();
+        }
+    });
+    EXPECT_TRUE(frame->Commands()->execute(ID_APP_ABOUT));
+    EXPECT_TRUE(shown);
 
     // The main frame's accelerators stay out of picture viewers.
     EXPECT_EQ(CSolvaneApp::ShouldTranslate(frame->QuadPane(PANE_TOP)), 1);
