@@ -39,7 +39,7 @@ function(solvane_add_fuzzer)
   add_dependencies(fuzz_targets ${F_NAME})
   set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME})
   add_test(NAME ${F_NAME}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
       sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${F_NAME}>' -max_total_time=${SOLVANE_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${work}' '${F_CORPUS}'")
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
 endfunction()
