@@ -3,10 +3,8 @@
 #include "core/memory.h"
 #include "core/object.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,9 +12,11 @@ namespace {
 // Numbers in suffixes stay far below the point where counting on overflows.
 constexpr long MAX_SUFFIX = 999999999L;
 
+// The name looked up may itself be a name field without a terminating zero:
+// nothing past its NAME_SIZE bytes is read.
 bool name_equals(const char* field, const char* name)
 {
-    return std::strncmp(field, name, NAME_SIZE) == 0 && std::strlen(name) < NAME_SIZE;
+    return std::strncmp(field, name, NAME_SIZE) == 0 && strnlen(name, NAME_SIZE) < NAME_SIZE;
 }
 
 // When text ends in "." followed by one or more digits, returns the position
@@ -29,8 +29,11 @@ int numeric_suffix(const char* text, long* number)
         i--;
     if (i == length || i == 0 || text[i - 1] != '.')
         return -1;
-    errno = 0;
-    long value = std::strtol(text + i, nullptr, 10);
+    // The digits are read within the field: a field of 18 characters has no
+    // terminating zero to stop a library parse.
+    long value = 0;
+    for (int d = i; d < length && value <= MAX_SUFFIX; d++)
+        value = value * 10 + (text[d] - '0');
     *number = value > MAX_SUFFIX ? MAX_SUFFIX : value;
     return i - 1;
 }

@@ -167,7 +167,7 @@ State* find_state(const Object* object, const char* name)
         return nullptr;
     for (Node* n = object->states.head; n->next; n = n->next) {
         auto* state = reinterpret_cast<State*>(n);
-        if (std::strncmp(state->name, name, NAME_SIZE) == 0 && std::strlen(name) < NAME_SIZE)
+        if (std::strncmp(state->name, name, NAME_SIZE) == 0 && strnlen(name, NAME_SIZE) < NAME_SIZE)
             return state;
     }
     return nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,4 +177,31 @@ TEST(ObjectNames, SuffixNamesFitTheField)
     format_suffix_name(field, "ABCDEFGHIJKLMNOPQ", 123456);
     EXPECT_STREQ(field, "ABCDEFGHIJ.123456");
     EXPECT_EQ(field[17], '\0');
+}
+
+TEST(ObjectNames, NameFieldsWithoutTerminatorAreReadWithinTheField)
+{
+    // A damaged record can fill all 18 bytes of a name field; a lookup by such
+    // a field must neither read past it nor match it.
+    ObjectList objects;
+    Object* damaged = objects.add("");
+    std::memset(damaged->name, 'A', NAME_SIZE);
+    Subgroup* subgroup = new_subgroup("");
+    std::memset(subgroup->name, 'A', NAME_SIZE);
+    list_add_tail(&damaged->subgroups, &subgroup->node);
+
+    auto key = std::make_unique<char[]>(NAME_SIZE); // exactly one field, no terminator
+    std::memset(key.get(), 'A', NAME_SIZE);
+    EXPECT_EQ(find_object(key.get(), &objects.list, false), nullptr);
+    EXPECT_EQ(find_subgroup(key.get(), &damaged->subgroups), nullptr);
+
+    // The number of an 18-character name ends with the field, whatever the
+    // record holds after it: here the flags word starts with the digit '5'.
+    static_assert(offsetof(Object, flags) == offsetof(Object, name) + NAME_SIZE);
+    std::memcpy(damaged->name, "ABCDEFGHIJKLMNOP.1", NAME_SIZE);
+    damaged->flags = static_cast<uint16_t>(0x0800 | '5');
+    objects.add("ABCDEFGHIJKLMNOP");
+    Object* fresh = objects.add("ABCDEFGHIJKLMNOP");
+    make_unique_name(fresh, &objects.list, false);
+    EXPECT_STREQ(fresh->name, "ABCDEFGHIJKLMNO.2");
 }

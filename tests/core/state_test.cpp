@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,14 @@ TEST(StateRecords, FindingStatesAndBlocks)
     EXPECT_EQ(find_state_block(a, KIND_ANY)->kind, 104);
     EXPECT_EQ(find_state_block(find_state(o, "B"), KIND_ANY), nullptr);
     EXPECT_EQ(find_state_block(a, 101), nullptr);
+
+    // A state name field filled to its 18 bytes (a damaged record) is read
+    // within the field when it is the name looked up, and matches nothing.
+    State* damaged = add_state(o, "", 0, {});
+    std::memset(damaged->name, 'S', NAME_SIZE);
+    auto key = std::make_unique<char[]>(NAME_SIZE);
+    std::memset(key.get(), 'S', NAME_SIZE);
+    EXPECT_EQ(find_state(o, key.get()), nullptr);
     free_object(o);
 }
 
