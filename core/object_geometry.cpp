@@ -33,7 +33,8 @@ template <typename T> Regrow regrow(T** slot, std::size_t entry_size, int count,
 // The capacity a kind of element gets, or -1 (reported) past the limit.
 int new_capacity(int count, int more, int exact, const char* too_many)
 {
-    if (more < 0 || count + more > MAX_ELEMENTS) {
+    // Compared without adding, so that no request can overflow the sum.
+    if (more < 0 || more > MAX_ELEMENTS - count) {
         report_message(too_many);
         return -1;
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 Vector at(int i)
@@ -92,6 +94,21 @@ TEST(ObjectGeometry, CountsStopAt32767)
     EXPECT_EQ(add_point(exact, &p), -1);
     EXPECT_EQ(exact->point_count, MAX_ELEMENTS);
     free_object(exact);
+
+    // A request of any size is refused as too many, without the sum of count
+    // and request overflowing.
+    Object* small = new_object_geometry(10, 10, 10);
+    ASSERT_NE(small, nullptr);
+    Vector* points = small->points;
+    const int requests[][3] = {{INT_MAX, 0, 0}, {0, INT_MAX, 0}, {0, 0, INT_MAX}};
+    const char* const refusals[] = {"Too many points", "Too many edges", "Too many faces"};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(gimmeBiggerObj(small, requests[i][0], requests[i][1], requests[i][2], 0), 0);
+        EXPECT_EQ(messages.last_text(), refusals[i]);
+    }
+    EXPECT_EQ(small->points, points);
+    EXPECT_EQ(small->point_count, 10);
+    free_object(small);
 }
 
 TEST(ObjectGeometry, PadAndTrimKeepTheData)
