@@ -20,7 +20,5 @@ void error_printf2(const char* format, ...) __attribute__((format(printf, 1, 2))
 // window when parent is null.
 void error_box(void* parent, const char* text);
 void error_no_memory_box(void* parent);
-void error_box_printf(void* parent, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
-void error_box_printf2(void* parent, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void error_box_printf(void* parent, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void error_box_printf2(void* parent, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -65,8 +65,7 @@ int ask_int(const char* prompt, long* value)
     if (!value)
         return 0;
     long entered = *value;
-    if (!current->ask_int(prompt ? prompt : "", entered) || entered < INT_MIN ||
-        entered > INT_MAX)
+    if (!current->ask_int(prompt ? prompt : "", entered) || entered < INT_MIN || entered > INT_MAX)
         return 0;
     *value = entered;
     return 1;

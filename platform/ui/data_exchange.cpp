@@ -194,8 +194,8 @@ void CDataExchange::range(QLineEdit* edit, double value, double min, double max)
     if (failed_ || !save_)
         return;
     if (value < min || value > max)
-        fail(edit, "Please enter a number between " + range_text(min) + " and " +
-                       range_text(max) + ".");
+        fail(edit,
+             "Please enter a number between " + range_text(min) + " and " + range_text(max) + ".");
 }
 
 void CDataExchange::check(QAbstractButton* box, int& value)

@@ -19,9 +19,9 @@ class QWidget;
 // The text parsers and formatters of the exchange, plain so they can be
 // tested by tables. Leading and trailing blanks are allowed; anything else
 // around the number fails. Numbers are read and written in the C locale.
-bool parse_int_text(const std::string& text, long& value); // 32-bit range
+bool parse_int_text(const std::string& text, long& value);     // 32-bit range
 bool parse_float_text(const std::string& text, double& value); // finite only
-std::string format_float_text(double value, int digits); // "%.*g"
+std::string format_float_text(double value, int digits);       // "%.*g"
 
 class CDataExchange {
 public:

@@ -10,12 +10,12 @@ bool run_file_dialog(QWidget* parent, FileDialogRequest& request)
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setWindowTitle(QString::fromStdString(
-        !request.title.empty() ? request.title : request.open ? "Open" : "Save As"));
+    dialog.setWindowTitle(QString::fromStdString(!request.title.empty() ? request.title
+                                                 : request.open         ? "Open"
+                                                                        : "Save As"));
     if (request.open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile
-                                              : QFileDialog::AnyFile);
+        dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -6,14 +6,14 @@
 class QWidget;
 
 struct FileDialogRequest {
-    bool open = true;            // false: a save dialog
-    std::string title;           // empty: "Open" or "Save As"
-    std::string filter;          // "desc|pat;pat|...||"
-    int filter_index = 1;        // in and out: 1-based filter shown first, then chosen
-    std::string initial_dir;     // empty: the current directory
-    std::string file_name;       // in: initial name (may hold a path); out: the chosen path
-    std::string default_ext;     // without the dot; added to a name typed without one
-    bool must_exist = true;      // open: only an existing file is accepted
+    bool open = true;             // false: a save dialog
+    std::string title;            // empty: "Open" or "Save As"
+    std::string filter;           // "desc|pat;pat|...||"
+    int filter_index = 1;         // in and out: 1-based filter shown first, then chosen
+    std::string initial_dir;      // empty: the current directory
+    std::string file_name;        // in: initial name (may hold a path); out: the chosen path
+    std::string default_ext;      // without the dot; added to a name typed without one
+    bool must_exist = true;       // open: only an existing file is accepted
     bool overwrite_prompt = true; // save: asks before replacing an existing file
 
     // Out: where the file name starts in file_name, and the name without its

@@ -10,11 +10,11 @@ struct NamedKey {
 };
 
 const NamedKey named_keys[] = {
-    {"Bksp", VK_BACK},     {"Tab", VK_TAB},       {"Enter", VK_RETURN},   {"Esc", VK_ESCAPE},
-    {"Spacebar", VK_SPACE}, {"PgUp", VK_PRIOR},   {"PgDn", VK_NEXT},      {"End", VK_END},
-    {"Home", VK_HOME},     {"Left", VK_LEFT},     {"Up", VK_UP},          {"Right", VK_RIGHT},
-    {"Down", VK_DOWN},     {"Ins", VK_INSERT},    {"Del", VK_DELETE},     {"Pause", VK_PAUSE},
-    {"Num*", VK_MULTIPLY}, {"Num+", VK_ADD},      {"Num-", VK_SUBTRACT},  {"Num.", VK_DECIMAL},
+    {"Bksp", VK_BACK},      {"Tab", VK_TAB},    {"Enter", VK_RETURN},  {"Esc", VK_ESCAPE},
+    {"Spacebar", VK_SPACE}, {"PgUp", VK_PRIOR}, {"PgDn", VK_NEXT},     {"End", VK_END},
+    {"Home", VK_HOME},      {"Left", VK_LEFT},  {"Up", VK_UP},         {"Right", VK_RIGHT},
+    {"Down", VK_DOWN},      {"Ins", VK_INSERT}, {"Del", VK_DELETE},    {"Pause", VK_PAUSE},
+    {"Num*", VK_MULTIPLY},  {"Num+", VK_ADD},   {"Num-", VK_SUBTRACT}, {"Num.", VK_DECIMAL},
     {"Num/", VK_DIVIDE},
 };
 

@@ -57,8 +57,8 @@ int show_message_box(const MessageRequest& request)
         owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                   : QApplication::activeWindow();
     QMessageBox box(owner);
-    box.setWindowTitle(QString::fromStdString(request.caption.empty() ? "Solvane"
-                                                                      : request.caption));
+    box.setWindowTitle(
+        QString::fromStdString(request.caption.empty() ? "Solvane" : request.caption));
     box.setText(QString::fromStdString(request.text));
     box.setIcon(icon_of(request.icon));
     std::vector<ButtonAnswer> buttons = buttons_of(request.buttons);

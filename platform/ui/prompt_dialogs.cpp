@@ -12,8 +12,8 @@ namespace {
 
 // The common frame of the four dialogs: the prompt line, the control, the
 // buttons.
-QLabel* lay_out(CDialogBase* dialog, const QString& prompt, QWidget* control,
-                Qt::Alignment align, QBoxLayout*& layout)
+QLabel* lay_out(CDialogBase* dialog, const QString& prompt, QWidget* control, Qt::Alignment align,
+                QBoxLayout*& layout)
 {
     layout = new QVBoxLayout(dialog);
     auto* label = new QLabel(prompt, dialog);

@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-CPropertyPage::CPropertyPage(const QString& title, QWidget* parent)
-    : QWidget(parent), title_(title)
+CPropertyPage::CPropertyPage(const QString& title, QWidget* parent) : QWidget(parent), title_(title)
 {
 }
 

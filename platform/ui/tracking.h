@@ -18,8 +18,8 @@ enum TrackResult {
 };
 
 struct TrackHandlers {
-    std::function<void(QPoint)> on_move;  // also called with the release point
-    std::function<bool()> on_idle;        // true while more steps are wanted
+    std::function<void(QPoint)> on_move; // also called with the release point
+    std::function<bool()> on_idle;       // true while more steps are wanted
 };
 
 // Runs the drag; returns TRACK_ACCEPTED or TRACK_CANCELLED. Refused

@@ -23,8 +23,9 @@ TEST(Messages, RoutinesSpeakThroughTheSink)
 
     const auto& m = recorder.messages();
     ASSERT_EQ(m.size(), 8u);
-    const char* texts[] = {"Not enough memory", "Too many points", "Can't open a.qob", "line: 7",
-                           "Illegal value",     "Not enough memory", "12 frames", "two words"};
+    const char* texts[] = {"Not enough memory", "Too many points", "Can't open a.qob",
+                           "line: 7",           "Illegal value",   "Not enough memory",
+                           "12 frames",         "two words"};
     for (std::size_t i = 0; i < m.size(); ++i) {
         EXPECT_EQ(m[i].text, texts[i]) << i;
         EXPECT_EQ(m[i].buttons, MESSAGE_OK) << i;
@@ -99,7 +100,7 @@ TEST(Prompts, ChoiceIsOneBasedAndNoneIsZero)
         const char* start;
     };
     const Case cases[] = {
-        {0, "2", 3, "0"},   {2, "0", 1, "2"},  {1, nullptr, 0, "1"},
+        {0, "2", 3, "0"},    {2, "0", 1, "2"},   {1, nullptr, 0, "1"},
         {-1, "-1", 0, "-1"}, {3, "-1", 0, "-1"}, // nothing selected, OK: 0 like Cancel
         {1, "7", 0, "1"},
     };

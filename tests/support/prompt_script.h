@@ -45,8 +45,8 @@ public:
         value = std::stol(*reply);
         return true;
     }
-    bool ask_choice(const std::string& prompt, const std::vector<std::string>& items,
-                    int initial, int& chosen) override
+    bool ask_choice(const std::string& prompt, const std::vector<std::string>& items, int initial,
+                    int& chosen) override
     {
         auto reply = next(prompt, std::to_string(initial));
         asked_.back().items = items;

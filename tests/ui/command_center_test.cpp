@@ -50,7 +50,10 @@ public:
 
 class Frame : public CCmdTarget {
 public:
-    Frame() { on_command(100, [this] { ++frame_loads; }); }
+    Frame()
+    {
+        on_command(100, [this] { ++frame_loads; });
+    }
     int frame_loads = 0;
 };
 

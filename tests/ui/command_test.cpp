@@ -9,7 +9,9 @@ namespace {
 // A target that records in a shared log which of its commands ran.
 class FakeTarget : public CCmdTarget {
 public:
-    FakeTarget(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    FakeTarget(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log)
+    {
+    }
 
     void handle(unsigned id)
     {
@@ -64,8 +66,8 @@ TEST_F(RouteFixture, FirstTargetOnTheRouteTakesTheCommand)
         const char* expected;
     };
     const Case cases[] = {
-        {"vfdea", "view:100"},   {"fdea", "frame:100"}, {"dea", "document:100"},
-        {"ea", "editor:100"},    {"a", "app:100"},
+        {"vfdea", "view:100"}, {"fdea", "frame:100"}, {"dea", "document:100"},
+        {"ea", "editor:100"},  {"a", "app:100"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> local;
@@ -74,11 +76,21 @@ TEST_F(RouteFixture, FirstTargetOnTheRouteTakesTheCommand)
         a.editor = &e;
         for (const char* p = c.handlers; *p; ++p) {
             switch (*p) {
-            case 'v': v.handle(100); break;
-            case 'f': f.handle(100); break;
-            case 'd': d.handle(100); break;
-            case 'e': e.handle(100); break;
-            case 'a': a.own.handle(100); break;
+            case 'v':
+                v.handle(100);
+                break;
+            case 'f':
+                f.handle(100);
+                break;
+            case 'd':
+                d.handle(100);
+                break;
+            case 'e':
+                e.handle(100);
+                break;
+            case 'a':
+                a.own.handle(100);
+                break;
             }
         }
         CommandRoute r{&v, &f, &d, &a};

@@ -25,11 +25,19 @@ TEST(DataExchange, IntegerTexts)
         long value;
     };
     const Case cases[] = {
-        {"42", true, 42},          {"  -7 ", true, -7},   {"+3", true, 3},
-        {"2147483647", true, 2147483647L}, {"-2147483648", true, -2147483648L},
-        {"2147483648", false, 0},  {"", false, 0},        {"  ", false, 0},
-        {"12a", false, 0},         {"1.5", false, 0},     {"+-3", false, 0},
-        {"0x10", false, 0},        {"- 3", false, 0},
+        {"42", true, 42},
+        {"  -7 ", true, -7},
+        {"+3", true, 3},
+        {"2147483647", true, 2147483647L},
+        {"-2147483648", true, -2147483648L},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"12a", false, 0},
+        {"1.5", false, 0},
+        {"+-3", false, 0},
+        {"0x10", false, 0},
+        {"- 3", false, 0},
     };
     for (const Case& c : cases) {
         long value = -99;
@@ -48,10 +56,9 @@ TEST(DataExchange, FloatTextsInEveryLocale)
         double value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5},  {" -0.25 ", true, -0.25}, {"+2", true, 2.0},
-        {"1e3", true, 1000}, {".5", true, 0.5},        {"1,5", false, 0},
-        {"", false, 0},      {"abc", false, 0},        {"1.5x", false, 0},
-        {"inf", false, 0},   {"nan", false, 0},        {"1e999", false, 0},
+        {"1.5", true, 1.5}, {" -0.25 ", true, -0.25}, {"+2", true, 2.0}, {"1e3", true, 1000},
+        {".5", true, 0.5},  {"1,5", false, 0},        {"", false, 0},    {"abc", false, 0},
+        {"1.5x", false, 0}, {"inf", false, 0},        {"nan", false, 0}, {"1e999", false, 0},
     };
     const char* saved = std::setlocale(LC_NUMERIC, nullptr);
     std::string previous = saved ? saved : "C";
@@ -76,8 +83,8 @@ public:
     SampleDialog()
     {
         auto* layout = new QVBoxLayout(this);
-        for (QWidget* w : std::initializer_list<QWidget*>{number, name, check, first, second,
-                                                          list, combo, spin})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{number, name, check, first, second, list, combo, spin})
             layout->addWidget(w);
         list->addItems({"a", "b", "c"});
         combo->addItems({"x", "y"});

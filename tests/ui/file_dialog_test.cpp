@@ -50,15 +50,17 @@ TEST(FileDialog, OpensInTheInitialDirectoryOnTheGivenFilter)
     request.initial_dir = dir.path();
     QString shown_dir;
     QString shown_filter;
-    when_modal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        shown_dir = dialog->directory().absolutePath();
-        shown_filter = dialog->selectedNameFilter();
-        dialog->selectNameFilter(dialog->nameFilters().at(0));
-        dialog->selectFile(QString::fromStdString(dir.path() + "/SKY.JPG"));
-        static_cast<QDialog*>(dialog)->accept();
-    }, nullptr, false);
+    when_modal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown_dir = dialog->directory().absolutePath();
+            shown_filter = dialog->selectedNameFilter();
+            dialog->selectNameFilter(dialog->nameFilters().at(0));
+            dialog->selectFile(QString::fromStdString(dir.path() + "/SKY.JPG"));
+            static_cast<QDialog*>(dialog)->accept();
+        },
+        nullptr, false);
     ASSERT_TRUE(run_file_dialog(nullptr, request));
     EXPECT_EQ(shown_dir.toStdString(), dir.path());
     EXPECT_TRUE(shown_filter.startsWith("AVI Files (*.avi)")) << shown_filter.toStdString();
@@ -75,11 +77,13 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndCancelChangesNothing)
     request.filter = "Object Files (*.qob)|*.qob||";
     request.default_ext = "qob";
     request.initial_dir = dir.path();
-    when_modal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        dialog->selectFile(QString::fromStdString(dir.path() + "/cube"));
-        static_cast<QDialog*>(dialog)->accept();
-    }, nullptr, false);
+    when_modal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            dialog->selectFile(QString::fromStdString(dir.path() + "/cube"));
+            static_cast<QDialog*>(dialog)->accept();
+        },
+        nullptr, false);
     ASSERT_TRUE(run_file_dialog(nullptr, request));
     EXPECT_EQ(request.file_name, dir.path() + "/cube.qob");
 

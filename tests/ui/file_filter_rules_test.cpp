@@ -12,7 +12,8 @@ TEST(FileFilter, ParsesDescriptionsAndPatterns)
 {
     std::vector<FileFilter> filters = parse_file_filters(image_filter);
     ASSERT_EQ(filters.size(), 3u);
-    EXPECT_EQ(filters[0].description, "Image Files (*.bmp;*.cmp;*.eps;*.jpg;*.pcx;*.tga;*.tif;*.wmf)");
+    EXPECT_EQ(filters[0].description,
+              "Image Files (*.bmp;*.cmp;*.eps;*.jpg;*.pcx;*.tga;*.tif;*.wmf)");
     EXPECT_EQ(filters[0].patterns.size(), 8u);
     EXPECT_EQ(filters[0].patterns[7], "*.wmf");
     EXPECT_EQ(filters[1].patterns, std::vector<std::string>{"*.*"});
@@ -25,9 +26,9 @@ TEST(FileFilter, ParsesDescriptionsAndPatterns)
     const Case cases[] = {
         {"", 0},
         {"||", 0},
-        {"A|*.a", 1},                // no terminator
-        {"A|*.a||B|*.b||", 1},       // nothing after the terminator
-        {"A||B|*.b||", 0},           // an empty pattern list ends like the terminator
+        {"A|*.a", 1},          // no terminator
+        {"A|*.a||B|*.b||", 1}, // nothing after the terminator
+        {"A||B|*.b||", 0},     // an empty pattern list ends like the terminator
         {"A| *.a ; ;*.b |B|*.c||", 2},
         {"A", 0},
     };
@@ -45,11 +46,20 @@ TEST(FileFilter, PatternsMatchWithoutRegardToCase)
         bool match;
     };
     const Case cases[] = {
-        {"cube.qob", "*.qob", true},   {"CUBE.QOB", "*.qob", true},  {"Cube.QoB", "*.QOB", true},
-        {"cube.qobx", "*.qob", false}, {"cube.qo", "*.qob", false},  {"cube", "*.*", true},
-        {"a.b.c", "*.*", true},        {"frame001.tga", "frame???.tga", true},
-        {"frame01.tga", "frame???.tga", false}, {"x", "*", true},   {"", "*", true},
-        {"abcabd", "*abd", true},      {"ab", "a*b*", true},         {"ab", "a*c", false},
+        {"cube.qob", "*.qob", true},
+        {"CUBE.QOB", "*.qob", true},
+        {"Cube.QoB", "*.QOB", true},
+        {"cube.qobx", "*.qob", false},
+        {"cube.qo", "*.qob", false},
+        {"cube", "*.*", true},
+        {"a.b.c", "*.*", true},
+        {"frame001.tga", "frame???.tga", true},
+        {"frame01.tga", "frame???.tga", false},
+        {"x", "*", true},
+        {"", "*", true},
+        {"abcabd", "*abd", true},
+        {"ab", "a*b*", true},
+        {"ab", "a*c", false},
         {"readme", "*.txt", false},
     };
     for (const Case& c : cases)
@@ -68,7 +78,10 @@ TEST(FileFilter, QtNameFilters)
         const char* glob;
     };
     const Case cases[] = {
-        {"*.bmp", "*.[bB][mM][pP]"}, {"*.*", "*"}, {"f??.q1", "[fF]??.[qQ]1"}, {"*", "*"},
+        {"*.bmp", "*.[bB][mM][pP]"},
+        {"*.*", "*"},
+        {"f??.q1", "[fF]??.[qQ]1"},
+        {"*", "*"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(case_free_glob(c.pattern), c.glob) << c.pattern;

@@ -50,7 +50,7 @@ TEST(IdleState, EventsThatWakeIdle)
     };
     const Case cases[] = {
         {QEvent::MouseButtonPress, true}, {QEvent::KeyPress, true}, {QEvent::MetaCall, true},
-        {QEvent::Timer, false},           {QEvent::Paint, false},  {QEvent::UpdateRequest, false},
+        {QEvent::Timer, false},           {QEvent::Paint, false},   {QEvent::UpdateRequest, false},
         {QEvent::UpdateLater, false},
     };
     for (const Case& c : cases)

@@ -19,17 +19,26 @@ TEST(KeyInput, VirtualKeysFromQt)
         int vk;
     };
     const Case cases[] = {
-        {Qt::Key_Left, {}, 37},         {Qt::Key_Up, {}, 38},
-        {Qt::Key_Right, {}, 39},        {Qt::Key_Down, {}, 40},
-        {Qt::Key_Escape, {}, 27},       {Qt::Key_Return, {}, 13},
+        {Qt::Key_Left, {}, 37},
+        {Qt::Key_Up, {}, 38},
+        {Qt::Key_Right, {}, 39},
+        {Qt::Key_Down, {}, 40},
+        {Qt::Key_Escape, {}, 27},
+        {Qt::Key_Return, {}, 13},
         {Qt::Key_Enter, Qt::KeypadModifier, 13},
-        {Qt::Key_A, {}, 'A'},           {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
-        {Qt::Key_5, {}, '5'},           {Qt::Key_5, Qt::KeypadModifier, VK_NUMPAD0 + 5},
-        {Qt::Key_F1, {}, 112},          {Qt::Key_F24, {}, 135},
-        {Qt::Key_Space, {}, 32},        {Qt::Key_Delete, {}, 46},
+        {Qt::Key_A, {}, 'A'},
+        {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
+        {Qt::Key_5, {}, '5'},
+        {Qt::Key_5, Qt::KeypadModifier, VK_NUMPAD0 + 5},
+        {Qt::Key_F1, {}, 112},
+        {Qt::Key_F24, {}, 135},
+        {Qt::Key_Space, {}, 32},
+        {Qt::Key_Delete, {}, 46},
         {Qt::Key_Plus, Qt::KeypadModifier, VK_ADD},
-        {Qt::Key_Shift, {}, VK_SHIFT},  {Qt::Key_Control, {}, VK_CONTROL},
-        {Qt::Key_Plus, {}, 0},          {Qt::Key_Eacute, {}, 0},
+        {Qt::Key_Shift, {}, VK_SHIFT},
+        {Qt::Key_Control, {}, VK_CONTROL},
+        {Qt::Key_Plus, {}, 0},
+        {Qt::Key_Eacute, {}, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(virtual_key_from_qt(c.qt_key, c.modifiers), c.vk) << c.qt_key;
@@ -109,15 +118,13 @@ TEST(KeyInput, InterruptPollTakesPressesWithoutDispatchingThem)
     EXPECT_EQ(widget.keys, 0);
 
     // A held key's repeats do not interrupt, and are not dispatched either.
-    QCoreApplication::postEvent(&widget,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a", true));
+    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a", true));
     EXPECT_EQ(check_interrupt(), 0);
     EXPECT_EQ(widget.keys, 0);
 
     QCoreApplication::postEvent(&widget,
                                 new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
-                                                QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                                                {}));
+                                                QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, {}));
     EXPECT_EQ(check_interrupt(), 1);
     EXPECT_EQ(widget.clicks, 0);
 }
@@ -127,7 +134,10 @@ TEST(KeyInput, InterruptPollKeepsPostedCommandsForLater)
     int ran = 0;
     class Target : public CCmdTarget {
     public:
-        explicit Target(int& ran) { on_command(7, [&ran] { ++ran; }); }
+        explicit Target(int& ran)
+        {
+            on_command(7, [&ran] { ++ran; });
+        }
     } target(ran);
     CommandCenter center([&] {
         CommandRoute route;

@@ -17,8 +17,7 @@ namespace {
 // A page with one integer between 1 and 100 that logs its calls.
 class CountPage : public CPropertyPage {
 public:
-    CountPage(const QString& title, std::vector<std::string>& log)
-        : CPropertyPage(title), log_(log)
+    CountPage(const QString& title, std::vector<std::string>& log) : CPropertyPage(title), log_(log)
     {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(edit);

@@ -116,14 +116,27 @@ TEST(VirtualKeys, NamesAndCodes)
         const char* canonical;
     };
     const Case cases[] = {
-        {"A", 'A', "A"},          {"z", 'Z', "Z"},          {"7", '7', "7"},
-        {"F1", VK_F1, "F1"},      {"f12", VK_F1 + 11, "F12"}, {"F24", VK_F24, "F24"},
-        {"Left", VK_LEFT, "Left"}, {"Up", 38, "Up"},         {"Right", 39, "Right"},
-        {"Down", 40, "Down"},     {"Esc", 27, "Esc"},       {"Enter", 13, "Enter"},
-        {"del", VK_DELETE, "Del"}, {"Num0", VK_NUMPAD0, "Num0"}, {"Num+", VK_ADD, "Num+"},
+        {"A", 'A', "A"},
+        {"z", 'Z', "Z"},
+        {"7", '7', "7"},
+        {"F1", VK_F1, "F1"},
+        {"f12", VK_F1 + 11, "F12"},
+        {"F24", VK_F24, "F24"},
+        {"Left", VK_LEFT, "Left"},
+        {"Up", 38, "Up"},
+        {"Right", 39, "Right"},
+        {"Down", 40, "Down"},
+        {"Esc", 27, "Esc"},
+        {"Enter", 13, "Enter"},
+        {"del", VK_DELETE, "Del"},
+        {"Num0", VK_NUMPAD0, "Num0"},
+        {"Num+", VK_ADD, "Num+"},
         {"Spacebar", VK_SPACE, "Spacebar"},
-        {"F0", 0, ""},            {"F25", 0, ""},           {"F01", 0, ""},
-        {"Banana", 0, ""},        {"", 0, ""},
+        {"F0", 0, ""},
+        {"F25", 0, ""},
+        {"F01", 0, ""},
+        {"Banana", 0, ""},
+        {"", 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(virtual_key_from_name(c.name), c.vk) << c.name;

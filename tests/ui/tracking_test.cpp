@@ -82,9 +82,8 @@ TEST_F(TrackingTest, LostCaptureCancels)
 TEST_F(TrackingTest, IdleStepsRunWhenTheQueueIsEmpty)
 {
     int result = drag([this] {
-        QTimer::singleShot(30, &pane, [this] {
-            QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(1, 1));
-        });
+        QTimer::singleShot(
+            30, &pane, [this] { QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(1, 1)); });
     });
     EXPECT_EQ(result, TRACK_ACCEPTED);
     EXPECT_GE(idle_steps, 1);
@@ -105,9 +104,7 @@ TEST_F(TrackingTest, QuitInsideTheDragStillEndsTheApplication)
 {
     int result = -1;
     bool loop_ended = false;
-    QTimer::singleShot(0, &pane, [&] {
-        result = drag([] { QCoreApplication::quit(); });
-    });
+    QTimer::singleShot(0, &pane, [&] { result = drag([] { QCoreApplication::quit(); }); });
     // Ends the application loop if the quit got lost.
     QTimer guard;
     guard.setSingleShot(true);
