@@ -205,13 +205,15 @@ void restore_object(Object* object, const State* state, uint16_t mask, double t)
 {
     AxisFrame old_frame = object->frame;
     AxisFrame relative;
-    // A top-level object has no group to be placed in: its block is the
-    // identity, which would send it to the world origin, so it stays.
-    if ((mask & STATE_GROUPING) && object->parent &&
-        stored_relative_frame(object, state, &relative)) {
-        AxisFrame target;
-        frame_to_world(&target, &relative, &object->parent->frame);
-        object->frame = blend_frame(&old_frame, &target, t);
+    if ((mask & STATE_GROUPING) && stored_relative_frame(object, state, &relative)) {
+        // A top-level object's block is its place in the world: a block made
+        // absolute when it left its group. A store at top level writes the
+        // identity, which would send the object to the world origin: it stays.
+        AxisFrame target = relative;
+        if (object->parent)
+            frame_to_world(&target, &relative, &object->parent->frame);
+        if (object->parent || !same_frame(relative, identity_frame()))
+            object->frame = blend_frame(&old_frame, &target, t);
     }
     bool moved = !same_frame(old_frame, object->frame);
     if (moved)

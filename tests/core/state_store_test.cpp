@@ -341,10 +341,37 @@ TEST(StateStore, TopLevelObjectsKeepTheirGroupingBlockAndPlace)
     ASSERT_EQ(state_store(o, o, "S", STATE_GROUPING, false), 1);
     block = find_state_block(find_state(o, "S"), KIND_FRAME);
     EXPECT_EQ(block_float(block, 0), 5.0f);
-    // Restoring never sends a top-level object to the world origin.
-    ASSERT_EQ(state_restore(o, "S", STATE_GROUPING, 1.0, false), 1);
-    EXPECT_EQ(o->frame.origin.x, 20.0f);
     free_object(o);
+}
+
+TEST(StateStore, TopLevelGroupingRestore)
+{
+    // A top-level object stores the identity frame: restoring it never sends
+    // the object to the world origin. A block made absolute when the object
+    // left its group places the object there, its mesh with it.
+    struct Case {
+        const char* what;
+        float block_x;
+        float expected_x;
+    };
+    const Case cases[] = {
+        {"identity block stored at top level", 0.0f, 20.0f},
+        {"absolute block from a former group", 5.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        Object* o = shaped_object("A");
+        ASSERT_EQ(state_store(o, o, "S", STATE_NEW | STATE_GROUPING, false), 1);
+        StateBlock* block = find_state_block(find_state(o, "S"), KIND_FRAME);
+        set_block_float(block, 0, c.block_x);
+        Vector shift = {10, 0, 0};
+        vadd(&o->frame.origin, &o->frame.origin, &shift);
+        for (int i = 0; i < o->point_count; i++)
+            vadd(&o->points[i], &o->points[i], &shift);
+        ASSERT_EQ(state_restore(o, "S", STATE_GROUPING, 1.0, false), 1);
+        EXPECT_EQ(o->frame.origin.x, c.expected_x) << c.what;
+        EXPECT_EQ(o->points[0].x, c.expected_x + 1.0f) << c.what;
+        free_object(o);
+    }
 }
 
 namespace {
