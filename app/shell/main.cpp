@@ -2,11 +2,12 @@
 // and shut-down.
 #include "app/shell/solvane_app.h"
 #include "core/message_sink.h"
+#include "core/prompts.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
 #include "editors/spline/spline_editor.h"
 #include "editors/stage/stage_editor.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/prompt_dialogs.h"
 #include "resources/menus/menu_tables.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     // The program ends when the main frame closes, not when its last
     // window does.
     QApplication::setQuitOnLastWindowClosed(false);
-    install_message_box_sink();
+    // Messages and value prompts of the engine code show as dialogs.
+    install_dialog_prompts();
 
     EditorClasses editors;
     editors.detail = &CDetailEditor::classCDetailEditor;
@@ -34,5 +36,6 @@ int main(int argc, char** argv)
         result = app.ExitInstance();
     }
     set_message_sink({});
+    set_prompt_service(nullptr);
     return result;
 }
