@@ -372,11 +372,28 @@ int CObjectReader::FinishDesc(Object* object)
 {
     if (object->forms && !build_forms_mesh(object, 1))
         return OBJREAD_NO_MEMORY;
-    // A count that some chunk or state block brought must come with its
-    // array: an object never keeps a count without the data behind it.
-    if ((object->point_count && !object->points) || (object->edge_count && !object->edges) ||
-        (object->face_count && !object->faces) || (object->knot_count && !object->knots))
-        return OBJREAD_BAD_SIZE;
+    // A count that only a state block (or a flag or colour list) brought has
+    // no data behind it: the file leaves that data out, as the writer does
+    // for a path that starts with a curve knot and for the mesh of a
+    // paths-only save. The object gets no such elements, never a count
+    // without its array; the state keeps its blocks, which then no longer fit
+    // the object and are passed over when it is restored.
+    if (object->point_count && !object->points)
+        object->point_count = 0;
+    if (object->knot_count && !object->knots)
+        object->knot_count = 0;
+    if (object->edge_count && !object->edges) {
+        mem_free(object->edge_marks, object->edge_count);
+        object->edge_marks = nullptr;
+        object->edge_count = 0;
+    }
+    if (object->face_count && !object->faces) {
+        for (uint8_t** list : {&object->face_colors, &object->face_reflects, &object->face_filters}) {
+            mem_free(*list, 3 * std::size_t(object->face_count));
+            *list = nullptr;
+        }
+        object->face_count = 0;
+    }
     struct Marks {
         uint16_t count;
         uint8_t** array;

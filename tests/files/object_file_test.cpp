@@ -344,7 +344,6 @@ TEST(ObjectReader, EveryErrorHasItsMessage)
         {"bad_size.qob", "Bad chunk size"},
         {"overrun.qob", "Bad chunk size"},
         {"state_mismatch.qob", "Bad chunk size"},
-        {"state_unbacked.qob", "Bad chunk size"},
         {"subgroup_too_big.qob", "Bad chunk size"},
         {"tobj_first.qob", "Bad TDDD structure"},
         {"extr.qob", "\"External\" object files not supported"},
@@ -806,4 +805,73 @@ TEST(ObjectWriter, StateWithALongMapFileNameLoadsBack)
     const MapEntry* read = item<MapEntry>(&loaded.at(0)->maps, 0);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(std::string(read->name), name.substr(0, 255));
+}
+
+// The writer leaves out a path whose first knot is a curve knot (unless it
+// writes paths only), and the mesh of a paths-only save, while the object's
+// states still hold blocks for them. Such files load: the counts that only a
+// state block brought are dropped with nothing behind them, and the blocks
+// stay (they no longer fit the object, so they are not restored).
+TEST(ObjectWriter, StatesOfDataTheFileLeavesOutLoadBack)
+{
+    struct Case {
+        const char* what;
+        uint16_t knot_flags;
+        int flags;
+    };
+    const Case cases[] = {
+        {"curve knot first", 0x0007, 0},
+        {"paths only", 0x0006, OBJWRITE_PATHS_ONLY},
+    };
+    for (const Case& c : cases) {
+        ObjectList objects;
+        ASSERT_EQ(load_object_file(fixture_path("cube.qob").c_str(), &objects.list, nullptr, 0), 1);
+        Object* cube = objects.at(0);
+        Object* path = child_at(cube, 0);
+        ASSERT_NE(path, nullptr);
+        path->knots[0].flags = c.knot_flags;
+        ASSERT_EQ(state_store_tree(cube, cube, "SHAPES", STATE_ALL | STATE_NEW), 1);
+
+        ScratchFolder folder;
+        const std::string file = folder.path("left_out.qob");
+        ASSERT_EQ(save_object_file(file.c_str(), cube, nullptr, c.flags), 1);
+        MessageRecorder messages;
+        ObjectList loaded;
+        ASSERT_EQ(load_object_file(file.c_str(), &loaded.list, WINDOW, 0), 1)
+            << c.what << ": " << messages.last_text();
+        const Object* read = loaded.at(0);
+        const Object* read_path = child_at(read, 0);
+        ASSERT_NE(read_path, nullptr);
+        if (c.flags & OBJWRITE_PATHS_ONLY) {
+            EXPECT_EQ(read->point_count, 0) << c.what;
+            EXPECT_EQ(read->face_count, 0) << c.what;
+            EXPECT_EQ(read->points, nullptr) << c.what;
+            EXPECT_EQ(read->face_colors, nullptr) << c.what;
+            EXPECT_EQ(read_path->knot_count, 2) << c.what;
+        } else {
+            EXPECT_EQ(read->point_count, cube->point_count) << c.what;
+            EXPECT_EQ(read_path->knot_count, 0) << c.what;
+            EXPECT_EQ(read_path->knots, nullptr) << c.what;
+        }
+        // The blocks are kept; restoring passes over those that do not fit.
+        const State* state = find_state(read_path, "SHAPES");
+        ASSERT_NE(state, nullptr) << c.what;
+        EXPECT_NE(find_state_block(state, KIND_KNOTS), nullptr) << c.what;
+        Object* copy = copy_object(loaded.at(0));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(state_restore_tree(copy, "SHAPES", STATE_ALL, 1.0), 1) << c.what;
+        free_object(copy);
+    }
+
+    // A points block with no PNTS chunk at all gives no points either.
+    ObjectList loaded;
+    ASSERT_EQ(
+        load_object_file(fixture_path("state_unbacked.qob").c_str(), &loaded.list, nullptr, 0), 1);
+    const Object* object = loaded.at(0);
+    EXPECT_EQ(object->point_count, 0);
+    EXPECT_EQ(object->points, nullptr);
+    EXPECT_EQ(object->point_marks, nullptr);
+    const State* state = item<State>(&object->states, 0);
+    ASSERT_NE(state, nullptr);
+    EXPECT_NE(find_state_block(state, KIND_POINTS), nullptr);
 }

@@ -271,6 +271,7 @@ def damaged():
             chunk('PNTS', be16(2) + vec(0, 0, 0) + vec(1, 1, 1)) +
             chunk('STND', chunk('STID', name18('S') + be16(2)) +
                   stdt(102, 2, vec(0, 0, 0) + vec(1, 1, 1) + vec(2, 2, 2))))),
+        # Not damaged: a points block without the points loads with no points.
         'state_unbacked.qob': one_object(simple_desc(
             chunk('STND', chunk('STID', name18('S') + be16(2)) +
                   stdt(102, 2, vec(0, 0, 0) + vec(1, 1, 1))))),
