@@ -292,15 +292,17 @@ int do_particles(Object* object, const uint8_t* body, uint32_t, IffId id)
     return 0;
 }
 
-// The counted string that ends a chunk: it must fill the rest exactly. An
-// empty rest is no string at all.
+// The counted string that ends a chunk: its padded size must be the rest of
+// the chunk, padded. The chunk's length counts the length byte and the text,
+// and may count the string's pad byte as well. An empty rest is no string.
 int chunk_string(const uint8_t* rest, uint32_t rest_length, const char** text, char* buffer)
 {
     *text = nullptr;
     if (rest_length == 0)
         return 0;
     const uint32_t n = rest[0];
-    if (rest_length > MAX_CHUNK_STRING || n + 1 != rest_length)
+    if (rest_length > MAX_CHUNK_STRING || n + 1 > rest_length ||
+        ((n + 2) & ~1u) != iff_padded(rest_length))
         return OBJREAD_BAD_SIZE;
     std::memcpy(buffer, rest + 1, n);
     buffer[n] = '\0';

@@ -875,3 +875,52 @@ TEST(ObjectWriter, StatesOfDataTheFileLeavesOutLoadBack)
     ASSERT_NE(state, nullptr);
     EXPECT_NE(find_state_block(state, KIND_POINTS), nullptr);
 }
+
+// A string that ends a chunk must take the rest of it: the chunk's length
+// counts the length byte and the text, and may also count the pad byte.
+TEST(ObjectReader, StringsFillTheRestOfTheirChunk)
+{
+    struct Case {
+        const char* id;
+        std::vector<uint8_t> string;
+        const char* text; // null: the file is refused
+    };
+    const Case cases[] = {
+        {"PTFN", {2, 'a', 'b'}, "ab"},
+        {"PTFN", {2, 'a', 'b', 0}, "ab"}, // the pad byte counted
+        {"PTFN", {3, 'a', 'b', 'c'}, "abc"},
+        {"PTFN", {3, 'a', 'b', 'c', 0}, nullptr}, // one byte too many
+        {"PTFN", {3, 'a', 'b'}, nullptr},         // the text runs past the chunk
+        {"PTFN", {2, 'a', 'b', 0, 0, 0}, nullptr},
+        {"BRS5", {2, 'a', 'b', 0}, "ab"},
+        {"TXT4", {5, 'm', '.', 'd', 'l', 'l'}, "m.qtx"},
+        {"TXT4", {5, 'm', '.', 'd', 'l', 'l', 0}, nullptr},
+    };
+    ScratchFolder folder;
+    const std::string path = folder.path("string.qob");
+    for (const Case& c : cases) {
+        const std::string id = c.id;
+        const std::size_t fixed = id == "BRS5" ? 134 : id == "TXT4" ? 200 : 0;
+        std::vector<uint8_t> body(fixed, 0);
+        body.insert(body.end(), c.string.begin(), c.string.end());
+        const std::vector<uint8_t> form =
+            std::vector<uint8_t>{'T', 'D', 'D', 'D'} +
+            chunk("OBJ ", chunk("DESC", chunk(c.id, body)) + chunk("TOBJ", {}));
+        write_file(path, chunk("FORM", form));
+        MessageRecorder messages;
+        ObjectList objects;
+        const int result = load_object_file(path.c_str(), &objects.list, WINDOW, 0);
+        const std::string what = id + " of " + std::to_string(c.string.size()) + " bytes";
+        if (!c.text) {
+            EXPECT_EQ(result, 0) << what;
+            EXPECT_NE(messages.last_text().find("Bad chunk size"), std::string::npos) << what;
+            continue;
+        }
+        ASSERT_EQ(result, 1) << what << ": " << messages.last_text();
+        const Object* object = objects.at(0);
+        const MapEntry* map = item<MapEntry>(&object->maps, 0);
+        const char* read = id == "PTFN" ? object->particle_file : map ? map->name : nullptr;
+        ASSERT_NE(read, nullptr) << what;
+        EXPECT_STREQ(read, c.text) << what;
+    }
+}
