@@ -23,7 +23,9 @@ namespace {
 
 CSolvaneApp* g_app = nullptr;
 
-constexpr int kEditorKinds[4] = {EDITOR_DETAIL, EDITOR_SPLINE, EDITOR_FORMS, EDITOR_STAGE};
+// The editor kinds in the order their toolbar layouts are read and written:
+// Detail, Stage, Spline, Forms. The sets themselves are indexed by kind - 1.
+constexpr int kToolbarKindOrder[4] = {EDITOR_DETAIL, EDITOR_STAGE, EDITOR_SPLINE, EDITOR_FORMS};
 
 } // namespace
 
@@ -100,8 +102,8 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
 
     profileRead_ = profile_.open(profilePath.empty() ? profile_default_path() : profilePath);
     load_preferences(prefs, profile_);
-    for (int i = 0; i < 4; ++i)
-        load_toolbar_layouts(profile_, kEditorKinds[i], toolbars[i]);
+    for (int kind : kToolbarKindOrder)
+        load_toolbar_layouts(profile_, kind, toolbars[kind - 1]);
     seed_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
 
     // The document, the main frame and its plain view.
@@ -203,8 +205,8 @@ int CSolvaneApp::ExitInstance()
     prefs.grid_size = view.gridSize;
     prefs.grid_on = view.gridOn;
     save_preferences(prefs, profile_);
-    for (int i = 0; i < 4; ++i)
-        save_toolbar_layouts(profile_, kEditorKinds[i], toolbars[i]);
+    for (int kind : kToolbarKindOrder)
+        save_toolbar_layouts(profile_, kind, toolbars[kind - 1]);
     // An unreadable profile is never overwritten with defaults.
     if (profileRead_)
         profile_.save();

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -240,6 +242,27 @@ TEST_F(AppTest, EachEditorShowsItsOwnToolbars)
     Profile saved;
     ASSERT_TRUE(saved.open(profile));
     EXPECT_NE(saved.get_int("Detail_DockState-Summary", "Bars", 0), 0);
+}
+
+TEST_F(AppTest, ToolbarLayoutsAreWrittenDetailStageSplineForms)
+{
+    auto app = Start();
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+    Profile saved;
+    ASSERT_TRUE(saved.open(profile));
+    // The editor of each toolbar section, in file order, each named once.
+    std::vector<std::string> kinds;
+    for (const std::string& section : saved.sections()) {
+        std::size_t at = section.find("_ToolBar");
+        if (at == std::string::npos)
+            continue;
+        std::string kind = section.substr(0, at);
+        if (kinds.empty() || kinds.back() != kind)
+            kinds.push_back(kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Detail", "Stage", "Spline", "Forms"}));
 }
 
 TEST_F(AppTest, ExitAsksTheEditorAndClosingTheWindowToo)
