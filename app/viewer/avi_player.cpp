@@ -36,7 +36,7 @@ int CAviPlayer::Open(const std::string& fileName)
 {
     if (!reader_.Open(fileName.c_str()))
         return 0;
-    AviBitmapHeader wanted;
+    BitmapInfoHeader wanted;
     wanted.biWidth = reader_.info.rcFrame.right - reader_.info.rcFrame.left;
     wanted.biHeight = -(reader_.info.rcFrame.bottom - reader_.info.rcFrame.top);
     wanted.biBitCount = 24;
@@ -85,7 +85,7 @@ bool CAviPlayer::Step()
 
 void CAviPlayer::ShowFrame()
 {
-    AviBitmapHeader h;
+    BitmapInfoHeader h;
     std::memcpy(&h, reader_.frame, sizeof h);
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const QImage rows(reader_.frame + h.biSize, h.biWidth, height,

@@ -211,13 +211,13 @@ int load_avi_frame(COffscreenBitmap* bitmap, const char* fileName, long frame,
             reader.ReportError(parentWindow, fileName);
         return 0;
     }
-    AviBitmapHeader original;
+    BitmapInfoHeader original;
     std::memcpy(&original, reader.format.data(), sizeof original);
     const std::vector<uint8_t> table(reader.format.begin() + sizeof original,
                                      reader.format.begin() + reader.formatSize);
     int target = original.biBitCount == 8 && !force24 ? 8 : 24;
 
-    auto make_wanted = [](AviBitmapHeader h) {
+    auto make_wanted = [](BitmapInfoHeader h) {
         h.biCompression = 0;
         h.biPlanes = 1;
         h.biSizeImage = static_cast<uint32_t>(avi_row_bytes(h.biWidth, h.biBitCount)) *
@@ -228,10 +228,10 @@ int load_avi_frame(COffscreenBitmap* bitmap, const char* fileName, long frame,
         }
         return h;
     };
-    AviBitmapHeader raised = original;
+    BitmapInfoHeader raised = original;
     if (target == 24)
         raised.biBitCount = 24;
-    AviBitmapHeader wanted = make_wanted(raised);
+    BitmapInfoHeader wanted = make_wanted(raised);
     if (!reader.OpenDecompressor(&wanted, 0)) {
         if (original.biBitCount != 8 || raised.biBitCount != 24)
             return 0;
@@ -256,7 +256,7 @@ int load_avi_frame(COffscreenBitmap* bitmap, const char* fileName, long frame,
         }
         return 0;
     }
-    AviBitmapHeader got;
+    BitmapInfoHeader got;
     std::memcpy(&got, reader.frame, sizeof got);
     const uint32_t header_size = got.biSize ? got.biSize : 40;
     const uint32_t colors = got.biBitCount == 8 ? (got.biClrUsed ? got.biClrUsed : 256) : 0;

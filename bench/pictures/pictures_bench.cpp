@@ -92,7 +92,7 @@ void BM_LoadPicture(benchmark::State& state)
 
 void write_avi(const std::string& name, uint32_t encoder, int frames)
 {
-    AviBitmapHeader header;
+    BitmapInfoHeader header;
     header.biWidth = W;
     header.biHeight = H;
     header.biBitCount = 24;

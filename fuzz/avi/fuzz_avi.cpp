@@ -12,7 +12,7 @@ namespace {
 
 void check_frame(const CAviReader& reader)
 {
-    AviBitmapHeader h;
+    BitmapInfoHeader h;
     std::memcpy(&h, reader.frame, sizeof h);
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     if (h.biWidth != reader.info.rcFrame.right || height != reader.info.rcFrame.bottom)
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (reader.GetFrame(n))
                 check_frame(reader);
         }
-        AviBitmapHeader wanted;
+        BitmapInfoHeader wanted;
         wanted.biWidth = reader.info.rcFrame.right;
         wanted.biHeight = -reader.info.rcFrame.bottom;
         wanted.biBitCount = 24;

@@ -7,6 +7,8 @@
 // red for 24 bits, palette indices for 8 bits, each row padded to 4 bytes.
 #pragma once
 
+#include "core/rgb_quad.h"
+
 #include <cstdint>
 
 // Format codes, as stored in settings and offered in the save dialogs.
@@ -65,13 +67,6 @@ enum PicturePaletteMode {
 // memory before anything is allocated.
 constexpr int PICTURE_MAX_SIDE = 32767;
 
-struct PictureRgbQuad {
-    uint8_t blue = 0;
-    uint8_t green = 0;
-    uint8_t red = 0;
-    uint8_t reserved = 0;
-};
-
 struct PictureFileInfo {
     int format = 0;  // PictureFormat code
     int width = 0;
@@ -90,7 +85,7 @@ struct PictureBitmap {
     // fixed-palette save the caller fills `colors`.
     int has_palette = 0;
     int color_count = 0;
-    PictureRgbQuad colors[256];
+    RgbQuad colors[256];
 };
 
 // Bytes of one row of a record of this width and depth, padded to 4 bytes.

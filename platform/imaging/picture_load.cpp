@@ -271,7 +271,7 @@ int picture_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per
         bitmap->bits_per_pixel = bits_per_pixel;
         bitmap->has_palette = 0;
         bitmap->color_count = 0;
-        std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), PictureRgbQuad{});
+        std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), RgbQuad{});
         make_rgb(&image);
         if (bits_per_pixel == 8) {
             make_palettised(&image);

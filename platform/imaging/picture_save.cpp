@@ -73,7 +73,7 @@ Magick::Image image_from_8(const PictureRows& rows)
         const uint8_t* in = rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride;
         uint8_t* out = expanded.pixels.data() + static_cast<std::size_t>(y) * expanded.stride;
         for (int x = 0; x < rows.width; ++x) {
-            const PictureRgbQuad& q = rows.colors[in[x]];
+            const RgbQuad& q = rows.colors[in[x]];
             out[3 * x + 0] = q.blue;
             out[3 * x + 1] = q.green;
             out[3 * x + 2] = q.red;

@@ -97,7 +97,7 @@ std::vector<uint8_t> encode_wmf(const PictureRows& rows)
     put32(out, colors);
     put32(out, 0);
     for (uint32_t i = 0; i < colors; ++i) {
-        const PictureRgbQuad& q = rows.colors[i];
+        const RgbQuad& q = rows.colors[i];
         out.push_back(q.blue);
         out.push_back(q.green);
         out.push_back(q.red);

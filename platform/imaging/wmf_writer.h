@@ -17,7 +17,7 @@ struct PictureRows {
     int stride = 0;
     std::vector<uint8_t> pixels;
     int color_count = 0;
-    PictureRgbQuad colors[256];
+    RgbQuad colors[256];
 };
 
 // The metafile bytes, or an empty vector when the picture does not fit the

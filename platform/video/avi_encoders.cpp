@@ -108,7 +108,7 @@ const char* avi_encoder_codec_name(uint32_t fourcc)
     return e ? e->codec : nullptr;
 }
 
-int query_avi_encoder(uint32_t fourcc, const AviBitmapHeader& input, AviEncoderInfo* info)
+int query_avi_encoder(uint32_t fourcc, const BitmapInfoHeader& input, AviEncoderInfo* info)
 {
     const EncoderEntry* e = find_entry(fourcc);
     const VideoLibrary* library = video_library();
@@ -140,7 +140,7 @@ int query_avi_encoder(uint32_t fourcc, const AviBitmapHeader& input, AviEncoderI
     return 1;
 }
 
-std::vector<AviEncoderInfo> list_avi_encoders(const AviBitmapHeader& input)
+std::vector<AviEncoderInfo> list_avi_encoders(const BitmapInfoHeader& input)
 {
     std::vector<AviEncoderInfo> list;
     for (const EncoderEntry& e : encoder_table()) {

@@ -38,10 +38,10 @@ struct AviEncoderOption {
 
 // The encoders that can write frames of this format (24 bits, or 8 bits
 // with a palette) into an AVI file, in a fixed order.
-std::vector<AviEncoderInfo> list_avi_encoders(const AviBitmapHeader& input);
+std::vector<AviEncoderInfo> list_avi_encoders(const BitmapInfoHeader& input);
 
 // The entry of one encoder for this format; 0 when it cannot take it.
-int query_avi_encoder(uint32_t fourcc, const AviBitmapHeader& input, AviEncoderInfo* info);
+int query_avi_encoder(uint32_t fourcc, const BitmapInfoHeader& input, AviEncoderInfo* info);
 
 // The About text of an encoder; empty for an unknown code.
 std::string avi_encoder_about(uint32_t fourcc);

@@ -20,7 +20,7 @@ namespace {
 // Sides beyond this are refused as a damaged header.
 constexpr int MAX_SIDE = 32767;
 
-using Palette = std::array<AviRgbQuad, 256>;
+using Palette = std::array<RgbQuad, 256>;
 
 struct PaletteChange {
     long frame;  // 1-based
@@ -283,7 +283,7 @@ int CAviReader::ReadFormat(long frameNumber)
     }
     const PaletteChange* change = stream->palettised ? palette_at(*stream, frameNumber) : nullptr;
     const int colors = stream->palettised ? 1 << std::min(stream->bits, 8) : 0;
-    const long size = static_cast<long>(sizeof(AviBitmapHeader)) + 4L * colors;
+    const long size = static_cast<long>(sizeof(BitmapInfoHeader)) + 4L * colors;
     if (formatCapacity < size) {
         format.clear();
         formatSize = 0;
@@ -298,7 +298,7 @@ int CAviReader::ReadFormat(long frameNumber)
         formatCapacity = size;
     }
     const AVCodecParameters* par = stream->st->codecpar;
-    AviBitmapHeader header;
+    BitmapInfoHeader header;
     header.biWidth = par->width;
     header.biHeight = par->height;
     header.biBitCount = static_cast<uint16_t>(stream->bits);
@@ -316,7 +316,7 @@ int CAviReader::ReadFormat(long frameNumber)
     return 1;
 }
 
-int CAviReader::OpenDecompressor(const AviBitmapHeader* wanted, int size)
+int CAviReader::OpenDecompressor(const BitmapInfoHeader* wanted, int size)
 {
     (void)size;
     if (getFrame) {
@@ -373,9 +373,9 @@ bool convert_picture(AviDecoder& d, const AviStream& s, long frame_number)
         return false;
     const int stride = avi_row_bytes(width, d.bits);
     const int colors = d.bits == 8 ? 256 : 0;
-    const std::size_t header_bytes = sizeof(AviBitmapHeader) + 4u * colors;
+    const std::size_t header_bytes = sizeof(BitmapInfoHeader) + 4u * colors;
     d.dib.assign(header_bytes + static_cast<std::size_t>(stride) * height, 0);
-    AviBitmapHeader header;
+    BitmapInfoHeader header;
     header.biWidth = width;
     header.biHeight = d.bottom_up ? height : -height;
     header.biBitCount = static_cast<uint16_t>(d.bits);

@@ -28,7 +28,7 @@ public:
     // `wanted` asks for 24 or 8 bits (8 only from a palettised stream) and
     // the row order by the sign of its height; null takes the stream's own
     // depth, bottom-up.
-    int OpenDecompressor(const AviBitmapHeader* wanted, int size);
+    int OpenDecompressor(const BitmapInfoHeader* wanted, int size);
     int GetFrame(long frameNumber);
     void Close(int keepFile);
     // Tells the user what `error` means, owned by `parentWindow`; returns 1.

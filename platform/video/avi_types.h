@@ -3,30 +3,10 @@
 // height meaning top-down rows), the stream information, the result codes.
 #pragma once
 
+#include "core/bitmap_info_header.h"
+#include "core/rgb_quad.h"
+
 #include <cstdint>
-
-struct AviRgbQuad {
-    uint8_t blue = 0;
-    uint8_t green = 0;
-    uint8_t red = 0;
-    uint8_t reserved = 0;
-};
-
-struct AviBitmapHeader {
-    uint32_t biSize = 40;
-    int32_t biWidth = 0;
-    int32_t biHeight = 0;
-    uint16_t biPlanes = 1;
-    uint16_t biBitCount = 0;
-    uint32_t biCompression = 0;
-    uint32_t biSizeImage = 0;
-    int32_t biXPelsPerMeter = 0;
-    int32_t biYPelsPerMeter = 0;
-    uint32_t biClrUsed = 0;
-    uint32_t biClrImportant = 0;
-};
-static_assert(sizeof(AviBitmapHeader) == 40);
-static_assert(sizeof(AviRgbQuad) == 4);
 
 struct AviRect {
     int32_t left = 0;

@@ -27,7 +27,7 @@ struct AviOutput {
     bool file_open = false;
     bool header_written = false;
     bool palette_sent = false;
-    AviBitmapHeader format;
+    BitmapInfoHeader format;
     uint32_t palette[256] = {};
     std::vector<uint8_t> rows;  // a frame turned bottom-up for full-frame writing
     int rate = 30;
@@ -122,7 +122,7 @@ int CAviWriter::Create(const char* fileName, int rate, int scale)
     return 1;
 }
 
-int CAviWriter::SetFormat(const AviBitmapHeader& format, const AviRgbQuad* colors,
+int CAviWriter::SetFormat(const BitmapInfoHeader& format, const RgbQuad* colors,
                           const AviWriterSettings& settings)
 {
     if (!out_ || !out_->stream || result != AVI_WRITE_OK || out_->header_written)
@@ -135,7 +135,7 @@ int CAviWriter::SetFormat(const AviBitmapHeader& format, const AviRgbQuad* color
     out_->format = format;
     if (bits == 8) {
         for (int i = 0; i < 256; ++i) {
-            const AviRgbQuad q = colors ? colors[i] : AviRgbQuad{};
+            const RgbQuad q = colors ? colors[i] : RgbQuad{};
             out_->palette[i] = 0xFF000000u | static_cast<uint32_t>(q.red) << 16 |
                                static_cast<uint32_t>(q.green) << 8 | q.blue;
         }

@@ -47,7 +47,7 @@ public:
     int Create(const char* fileName, int rate, int scale = 1);
     // Sets the frames' format (`colors` holds 256 entries for 8 bits) and
     // the encoder, and starts the stream. 1 or 0.
-    int SetFormat(const AviBitmapHeader& format, const AviRgbQuad* colors,
+    int SetFormat(const BitmapInfoHeader& format, const RgbQuad* colors,
                   const AviWriterSettings& settings);
     // Writes one frame at stream position `index`: rows of the format's
     // size, padded to 4 bytes, in the format's row order (a negative height

@@ -16,7 +16,7 @@ namespace {
 
 TEST(AviPlayer, ShowsEveryFrameAtTheFilesRateWithPauseAndClose)
 {
-    const std::string dir = viewer_scratch_dir("player");
+    const std::string dir = scratch_dir("player");
     COffscreenBitmap b;
     fill_test_bitmap(&b, 16, 12, 24);
     ASSERT_TRUE(write_test_avi(dir + "/clip.avi", b, 4));

@@ -36,7 +36,7 @@ class ViewImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = viewer_scratch_dir("viewimage");
+        dir = scratch_dir("viewimage");
         ASSERT_TRUE(write_test_picture(dir + "/good.bmp"));
         std::ofstream(dir + "/bad.bmp") << "not a picture";
     }

@@ -304,7 +304,7 @@ TEST(PicFrame, TheSinkSetsTheTitleAndRepaintsTheChangedRows)
 
 TEST(PicFrame, SaveAsStartsFromTheRememberedChoiceAndKeepsTheNewOne)
 {
-    const std::string dir = viewer_scratch_dir("saveas");
+    const std::string dir = scratch_dir("saveas");
     CPicFrame* frame = open_picture(9, 7);
     PictureSaveMemory memory;
     frame->saveMemory = &memory;

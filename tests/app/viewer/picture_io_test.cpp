@@ -16,7 +16,7 @@ void* const window = &kWindow;
 
 TEST(PictureIo, EightAndTwentyFourBitsInEitherRowOrderRoundTrip)
 {
-    const std::string dir = viewer_scratch_dir("roundtrip");
+    const std::string dir = scratch_dir("roundtrip");
     for (int bits : {8, 24})
         for (int height : {13, -13})
             for (const auto& [format, extension] :
@@ -40,7 +40,7 @@ TEST(PictureIo, EightAndTwentyFourBitsInEitherRowOrderRoundTrip)
 
 TEST(PictureIo, SavingTwentyFourBitsAtEightGivesAPalettisedFile)
 {
-    const std::string dir = viewer_scratch_dir("eight");
+    const std::string dir = scratch_dir("eight");
     COffscreenBitmap original;
     original.Create(8, 8, 24);
     for (int y = 0; y < 8; ++y)
@@ -58,7 +58,7 @@ TEST(PictureIo, SavingTwentyFourBitsAtEightGivesAPalettisedFile)
 
 TEST(PictureIo, FailuresAreToldOnceToTheParentAndNeverWithoutOne)
 {
-    const std::string dir = viewer_scratch_dir("fail");
+    const std::string dir = scratch_dir("fail");
     std::ofstream(dir + "/not.png") << "no picture here";
     const struct {
         std::string name;
@@ -116,7 +116,7 @@ TEST(PictureIo, ErrorTextsOfEveryCode)
 
 TEST(PictureIo, AviFramesLoadByNumberAndDepth)
 {
-    const std::string dir = viewer_scratch_dir("avi");
+    const std::string dir = scratch_dir("avi");
     for (int bits : {8, 24}) {
         SCOPED_TRACE(bits);
         COffscreenBitmap source;

@@ -16,7 +16,7 @@ class ShowImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = viewer_scratch_dir("showimage");
+        dir = scratch_dir("showimage");
         ASSERT_TRUE(write_test_picture(dir + "/good.bmp"));
         std::ofstream(dir + "/bad.bmp") << "not a picture";
     }

@@ -9,26 +9,6 @@
 #include <unistd.h>
 #include <vector>
 
-std::string viewer_scratch_dir(const std::string& name)
-{
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("solvane-viewer-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    // Removed when the test program ends.
-    static struct Cleanup {
-        std::vector<std::filesystem::path> dirs;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            for (const auto& d : dirs)
-                std::filesystem::remove_all(d, ignored);
-        }
-    } cleanup;
-    cleanup.dirs.push_back(dir);
-    return dir.string();
-}
-
 void fill_test_bitmap(COffscreenBitmap* bitmap, int width, int height, int bits)
 {
     bitmap->Create(width, height, bits);
@@ -90,9 +70,9 @@ bool same_colours(const COffscreenBitmap& a, const COffscreenBitmap& b)
 
 bool write_test_avi(const std::string& path, const COffscreenBitmap& bitmap, int frames)
 {
-    AviBitmapHeader header;
+    BitmapInfoHeader header;
     std::memcpy(static_cast<void*>(&header), &bitmap.dib.header->bmiHeader, sizeof header);
-    AviRgbQuad colors[256];
+    RgbQuad colors[256];
     if (bitmap.BitCount() == 8)
         std::memcpy(static_cast<void*>(colors), dib_colors(bitmap.dib.header), sizeof colors);
     CAviWriter writer;

@@ -2,11 +2,12 @@
 // program's own routines and AVI files written by the program's writer.
 #pragma once
 
+#include "tests/support/scratch_dir.h"
+
 #include <string>
 
 class COffscreenBitmap;
 
-std::string viewer_scratch_dir(const std::string& name);
 
 // A bitmap of the size and depth (negative height: top-down) with a pattern
 // that tells rows and columns apart; 8-bit bitmaps get a colour table.

@@ -12,7 +12,7 @@ void TestPicture::color_at(int x, int y, uint8_t bgr[3]) const
 {
     const uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * stride;
     if (bits == 8) {
-        const PictureRgbQuad& q = colors[row[x]];
+        const RgbQuad& q = colors[row[x]];
         bgr[0] = q.blue;
         bgr[1] = q.green;
         bgr[2] = q.red;
@@ -159,24 +159,4 @@ PictureDifference compare_pictures(const TestPicture& a, const TestPicture& b)
         }
     d.mean = static_cast<double>(sum) / (3.0 * a.width * a.height);
     return d;
-}
-
-std::string scratch_dir(const std::string& name)
-{
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("solvane-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    // Removed when the test program ends.
-    static struct Cleanup {
-        std::vector<std::filesystem::path> dirs;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            for (const auto& d : dirs)
-                std::filesystem::remove_all(d, ignored);
-        }
-    } cleanup;
-    cleanup.dirs.push_back(dir);
-    return dir.string();
 }

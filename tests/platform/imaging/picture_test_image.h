@@ -3,6 +3,8 @@
 // order.
 #pragma once
 
+#include "tests/support/scratch_dir.h"
+
 #include "platform/imaging/picture_library.h"
 
 #include <cstdint>
@@ -15,7 +17,7 @@ struct TestPicture {
     int bits = 24;
     int stride = 0;
     std::vector<uint8_t> pixels;  // top row first
-    PictureRgbQuad colors[256];
+    RgbQuad colors[256];
     int rows_delivered = 0;
 
     // The colour of a pixel (through the palette for 8 bits), as b, g, r.
@@ -44,5 +46,3 @@ struct PictureDifference {
 };
 PictureDifference compare_pictures(const TestPicture& a, const TestPicture& b);
 
-// A fresh scratch directory for one test.
-std::string scratch_dir(const std::string& name);

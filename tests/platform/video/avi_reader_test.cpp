@@ -32,7 +32,7 @@ class MadeByFfmpeg : public ::testing::TestWithParam<MadeAvi> {};
 TEST_P(MadeByFfmpeg, EveryFrameReadsAsTheFfmpegProgramDecodesIt)
 {
     const MadeAvi& c = GetParam();
-    const std::string dir = video_scratch_dir(c.name);
+    const std::string dir = scratch_dir(c.name);
     const std::string file = dir + "/" + c.name + ".avi";
     ASSERT_TRUE(make_avi_with_ffmpeg(file, 23, 13, 6, c.codec));
     const auto expected = decode_with_ffmpeg(file, 23, 13);
@@ -45,7 +45,7 @@ TEST_P(MadeByFfmpeg, EveryFrameReadsAsTheFfmpegProgramDecodesIt)
     EXPECT_EQ(reader.info.rcFrame.right, 23);
     EXPECT_EQ(reader.info.rcFrame.bottom, 13);
     EXPECT_EQ(reader.formatFrame, 1);
-    AviBitmapHeader format;
+    BitmapInfoHeader format;
     std::memcpy(&format, reader.format.data(), sizeof format);
     EXPECT_EQ(format.biBitCount, c.bits);
     EXPECT_EQ(format.biWidth, 23);
@@ -67,7 +67,7 @@ TEST_P(MadeByFfmpeg, EveryFrameReadsAsTheFfmpegProgramDecodesIt)
 TEST_P(MadeByFfmpeg, FramesComeInTheWantedDepthAndRowOrder)
 {
     const MadeAvi& c = GetParam();
-    const std::string dir = video_scratch_dir(std::string("order") + c.name);
+    const std::string dir = scratch_dir(std::string("order") + c.name);
     const std::string file = dir + "/" + c.name + ".avi";
     ASSERT_TRUE(make_avi_with_ffmpeg(file, 10, 7, 2, c.codec));
     const auto expected = decode_with_ffmpeg(file, 10, 7);
@@ -78,7 +78,7 @@ TEST_P(MadeByFfmpeg, FramesComeInTheWantedDepthAndRowOrder)
             SCOPED_TRACE(testing::Message() << "height " << height << " bits " << bits);
             CAviReader reader;
             ASSERT_EQ(reader.Open(file.c_str()), 1);
-            AviBitmapHeader wanted;
+            BitmapInfoHeader wanted;
             wanted.biWidth = 10;
             wanted.biHeight = height;
             wanted.biBitCount = static_cast<uint16_t>(bits);
@@ -90,7 +90,7 @@ TEST_P(MadeByFfmpeg, FramesComeInTheWantedDepthAndRowOrder)
             }
             ASSERT_EQ(reader.OpenDecompressor(&wanted, 0), 1);
             ASSERT_EQ(reader.GetFrame(2), 1);
-            AviBitmapHeader got;
+            BitmapInfoHeader got;
             std::memcpy(&got, reader.frame, sizeof got);
             EXPECT_EQ(got.biHeight, height);
             EXPECT_EQ(got.biBitCount, bits);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MadeByFfmpeg, ::testing::ValuesIn(kMade),
 
 TEST(AviReaderErrors, EachFailureKeepsItsCodeAndLeavesTheReaderEmpty)
 {
-    const std::string dir = video_scratch_dir("errors");
+    const std::string dir = scratch_dir("errors");
     std::ofstream(dir + "/text.avi") << "RIFF but not really an AVI file at all";
     ASSERT_EQ(run_command("ffmpeg -nostdin -v error -y -f lavfi -i sine=duration=0.2 -c:a pcm_s16le '" +
                           dir + "/sound.avi'"),
@@ -157,7 +157,7 @@ TEST(AviReaderErrors, TextsOfTheErrorTable)
 
 TEST(AviReaderErrors, ASecondOpenIsRefusedAndCloseKeepingTheFileKeepsIt)
 {
-    const std::string dir = video_scratch_dir("twice");
+    const std::string dir = scratch_dir("twice");
     const std::string file = dir + "/a.avi";
     ASSERT_TRUE(make_avi_with_ffmpeg(file, 8, 8, 2, "-c:v rawvideo -pix_fmt bgr24"));
     CAviReader reader;
@@ -179,7 +179,7 @@ TEST(AviReaderErrors, ASecondOpenIsRefusedAndCloseKeepingTheFileKeepsIt)
 // Raw 8-bit frames whose palette changes after the second frame: frames 1
 // and 2 use palette A, frames 3 and 4 palette B. The ffmpeg program turns
 // raw frames with their palettes appended into an AVI with a palette change.
-std::string make_palette_change_avi(const std::string& dir, AviRgbQuad colors[2][256])
+std::string make_palette_change_avi(const std::string& dir, RgbQuad colors[2][256])
 {
     const int width = 16, height = 8;
     std::vector<uint8_t> raw;
@@ -189,7 +189,7 @@ std::string make_palette_change_avi(const std::string& dir, AviRgbQuad colors[2]
                 raw.push_back(static_cast<uint8_t>((x + y + f) % 4));
         const int set = f < 2 ? 0 : 1;
         for (int i = 0; i < 256; ++i) {
-            AviRgbQuad& q = colors[set][i];
+            RgbQuad& q = colors[set][i];
             q.blue = static_cast<uint8_t>(set ? 5 : i * 40);
             q.green = static_cast<uint8_t>(set ? i * 60 : 10);
             q.red = static_cast<uint8_t>(set ? i * 20 : 200);
@@ -208,11 +208,11 @@ std::string make_palette_change_avi(const std::string& dir, AviRgbQuad colors[2]
 
 TEST(AviReaderPalettes, TheFormatAndTheFramesFollowAPaletteChangeInMidStream)
 {
-    const std::string dir = video_scratch_dir("palchange");
-    AviRgbQuad colors[2][256];
+    const std::string dir = scratch_dir("palchange");
+    RgbQuad colors[2][256];
     const std::string file = make_palette_change_avi(dir, colors);
     ASSERT_FALSE(file.empty());
-    auto table_of_format = [](const CAviReader& r, int set_entries, const AviRgbQuad* expected) {
+    auto table_of_format = [](const CAviReader& r, int set_entries, const RgbQuad* expected) {
         return r.formatSize >= 40 + 4 * set_entries &&
                std::memcmp(r.format.data() + 40, expected, 4u * set_entries) == 0;
     };
@@ -244,7 +244,7 @@ TEST(AviReaderPalettes, TheFormatAndTheFramesFollowAPaletteChangeInMidStream)
     for (int bits : {8, 24}) {
         CAviReader r;
         ASSERT_EQ(r.Open(file.c_str()), 1);
-        AviBitmapHeader wanted;
+        BitmapInfoHeader wanted;
         wanted.biWidth = 16;
         wanted.biHeight = 8;
         wanted.biBitCount = static_cast<uint16_t>(bits);
@@ -263,12 +263,12 @@ TEST(AviReaderPalettes, TheFormatAndTheFramesFollowAPaletteChangeInMidStream)
 // table.
 TEST(AviReaderPalettes, EightBitFramesOfACompressingCodecKeepTheirPalette)
 {
-    const std::string dir = video_scratch_dir("rle8");
+    const std::string dir = scratch_dir("rle8");
     const std::string file = dir + "/rle8.avi";
     const int width = 12, height = 6;
-    AviRgbQuad palette[256];
+    RgbQuad palette[256];
     for (int i = 0; i < 256; ++i)
-        palette[i] = AviRgbQuad{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+        palette[i] = RgbQuad{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                                 static_cast<uint8_t>(i * 7), 0};
     std::vector<std::vector<uint8_t>> frames(2);
     for (int f = 0; f < 2; ++f)
@@ -279,7 +279,7 @@ TEST(AviReaderPalettes, EightBitFramesOfACompressingCodecKeepTheirPalette)
 
     CAviReader reader;
     ASSERT_EQ(reader.Open(file.c_str()), 1) << avi_error_text(reader.error);
-    AviBitmapHeader format;
+    BitmapInfoHeader format;
     std::memcpy(&format, reader.format.data(), sizeof format);
     EXPECT_EQ(format.biBitCount, 8);
     ASSERT_EQ(reader.formatSize, 40 + 1024);
@@ -287,7 +287,7 @@ TEST(AviReaderPalettes, EightBitFramesOfACompressingCodecKeepTheirPalette)
 
     for (int bits : {8, 24}) {
         SCOPED_TRACE(bits);
-        AviBitmapHeader wanted;
+        BitmapInfoHeader wanted;
         wanted.biWidth = width;
         wanted.biHeight = -height;
         wanted.biBitCount = static_cast<uint16_t>(bits);

@@ -13,26 +13,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-std::string video_scratch_dir(const std::string& name)
-{
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("solvane-video-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    // Removed when the test program ends.
-    static struct Cleanup {
-        std::vector<std::filesystem::path> dirs;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            for (const auto& d : dirs)
-                std::filesystem::remove_all(d, ignored);
-        }
-    } cleanup;
-    cleanup.dirs.push_back(dir);
-    return dir.string();
-}
-
 int run_command(const std::string& command)
 {
     return std::system((command + " >/dev/null 2>&1").c_str());
@@ -66,12 +46,12 @@ std::vector<std::vector<uint8_t>> decode_with_ffmpeg(const std::string& path, in
 
 std::vector<uint8_t> frame_as_bgr(const uint8_t* dib)
 {
-    AviBitmapHeader h;
+    BitmapInfoHeader h;
     std::memcpy(&h, dib, sizeof h);
     const int width = h.biWidth;
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int colors = h.biBitCount == 8 ? (h.biClrUsed ? static_cast<int>(h.biClrUsed) : 256) : 0;
-    const auto* table = reinterpret_cast<const AviRgbQuad*>(dib + h.biSize);
+    const auto* table = reinterpret_cast<const RgbQuad*>(dib + h.biSize);
     const uint8_t* rows = dib + h.biSize + 4 * colors;
     const int stride = avi_row_bytes(width, h.biBitCount);
     std::vector<uint8_t> out(static_cast<std::size_t>(width) * height * 3);
@@ -127,7 +107,7 @@ bool ffprobe_accepts(const std::string& path, int* frames)
 }
 
 bool write_rle8_avi(const std::string& path, int width, int height,
-                    const std::vector<std::vector<uint8_t>>& frames, const AviRgbQuad palette[256])
+                    const std::vector<std::vector<uint8_t>>& frames, const RgbQuad palette[256])
 {
     AVFormatContext* context = nullptr;
     if (avformat_alloc_output_context2(&context, nullptr, "avi", path.c_str()) < 0)

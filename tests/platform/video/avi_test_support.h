@@ -3,14 +3,14 @@
 // plain top-down rows.
 #pragma once
 
+#include "tests/support/scratch_dir.h"
+
 #include "platform/video/avi_reader.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A fresh scratch directory for one test.
-std::string video_scratch_dir(const std::string& name);
 
 // Runs a shell command quietly; its exit status.
 int run_command(const std::string& command);
@@ -44,4 +44,4 @@ bool ffprobe_accepts(const std::string& path, int* frames);
 // with the palette in its stream header. `frames` hold the palette indices
 // of each frame, top row first, without padding.
 bool write_rle8_avi(const std::string& path, int width, int height,
-                    const std::vector<std::vector<uint8_t>>& frames, const AviRgbQuad palette[256]);
+                    const std::vector<std::vector<uint8_t>>& frames, const RgbQuad palette[256]);

@@ -23,8 +23,8 @@ struct TestFrames {
     bool top_down;
     int W;
     int H;
-    AviBitmapHeader header;
-    AviRgbQuad colors[256];
+    BitmapInfoHeader header;
+    RgbQuad colors[256];
 
     TestFrames(int b, bool td, int width = 35, int height = 21)
         : bits(b), top_down(td), W(width), H(height)
@@ -99,7 +99,7 @@ class FullFrames : public ::testing::TestWithParam<FullFrameCase> {};
 TEST_P(FullFrames, ReadBackEqualAndTheToolsAcceptThem)
 {
     const FullFrameCase& c = GetParam();
-    const std::string dir = video_scratch_dir("full");
+    const std::string dir = scratch_dir("full");
     const std::string file = dir + "/full.avi";
     const TestFrames frames(c.bits, c.top_down);
     CAviWriter writer;
@@ -114,7 +114,7 @@ TEST_P(FullFrames, ReadBackEqualAndTheToolsAcceptThem)
     ASSERT_EQ(reader.Open(file.c_str()), 1);
     EXPECT_EQ(reader.info.dwLength, 5u);
     EXPECT_EQ(reader.info.dwRate / reader.info.dwScale, 30u);
-    AviBitmapHeader format;
+    BitmapInfoHeader format;
     std::memcpy(&format, reader.format.data(), sizeof format);
     EXPECT_EQ(format.biBitCount, c.bits);
     EXPECT_GT(format.biHeight, 0);  // stored bottom-up
@@ -152,7 +152,7 @@ TEST_P(ThroughEncoder, EveryListedEncoderWritesAFileThatReadsBackClose)
                               code == make_fourcc('H', 'F', 'Y', 'U') ||
                               code == make_fourcc('U', 'L', 'R', 'G') ||
                               code == make_fourcc('Z', 'M', 'B', 'V');
-        const std::string dir = video_scratch_dir("enc" + fourcc_text(code));
+        const std::string dir = scratch_dir("enc" + fourcc_text(code));
         const std::string file = dir + "/e.avi";
         AviWriterSettings settings;
         settings.encoder = code;
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ThroughEncoder,
 
 TEST(AviWriterFailures, AnInterruptedRunLeavesNoFileAndKeepsAnOlderOne)
 {
-    const std::string dir = video_scratch_dir("interrupted");
+    const std::string dir = scratch_dir("interrupted");
     const std::string file = dir + "/run.avi";
     std::ofstream(file) << "older file";
     const TestFrames frames(24, false);
@@ -221,7 +221,7 @@ TEST(AviWriterFailures, AnInterruptedRunLeavesNoFileAndKeepsAnOlderOne)
 
 TEST(AviWriterFailures, EachStepReportsItsOwnResult)
 {
-    const std::string dir = video_scratch_dir("steps");
+    const std::string dir = scratch_dir("steps");
     const TestFrames frames(24, false);
     {
         CAviWriter writer;
@@ -241,7 +241,7 @@ TEST(AviWriterFailures, EachStepReportsItsOwnResult)
     {
         CAviWriter writer;
         ASSERT_EQ(writer.Create((dir + "/y.avi").c_str(), 30), 1);
-        AviBitmapHeader odd = frames.header;
+        BitmapInfoHeader odd = frames.header;
         odd.biBitCount = 16;
         EXPECT_EQ(writer.SetFormat(odd, nullptr, AviWriterSettings{}), 0);
         EXPECT_EQ(writer.result, AVI_WRITE_CREATE);
@@ -252,7 +252,7 @@ TEST(AviWriterFailures, EachStepReportsItsOwnResult)
 
 TEST(AviWriterFailures, SkippedPositionsStillGiveAFileOfTheWholeLength)
 {
-    const std::string dir = video_scratch_dir("gaps");
+    const std::string dir = scratch_dir("gaps");
     const std::string file = dir + "/gaps.avi";
     const TestFrames frames(24, false);
     CAviWriter writer;
@@ -291,7 +291,7 @@ TEST(AviEncoders, TheListHoldsEncodersOfTheFormatWithTheirDetails)
     EXPECT_TRUE(mjpeg);
     for (const AviEncoderInfo& e : list)
         EXPECT_NE(e.fourcc, make_fourcc('c', 'v', 'i', 'd')) << "35 x 21 is no multiple of 4";
-    AviBitmapHeader odd = rgb.header;
+    BitmapInfoHeader odd = rgb.header;
     odd.biBitCount = 16;
     EXPECT_TRUE(list_avi_encoders(odd).empty());
     EXPECT_EQ(query_avi_encoder(0, rgb.header, nullptr), 0);
