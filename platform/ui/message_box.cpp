@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <vector>
 
@@ -56,29 +57,36 @@ int show_message_box(const MessageRequest& request)
     if (!owner)
         owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                   : QApplication::activeWindow();
-    QMessageBox box(owner);
-    box.setWindowTitle(
+    // The box lives on the heap: a stack box would be deleted twice if its
+    // owner went away while it runs.
+    QPointer<QMessageBox> box = new QMessageBox(owner);
+    box->setWindowTitle(
         QString::fromStdString(request.caption.empty() ? "Solvane" : request.caption));
-    box.setText(QString::fromStdString(request.text));
-    box.setIcon(icon_of(request.icon));
+    box->setText(QString::fromStdString(request.text));
+    box->setIcon(icon_of(request.icon));
     std::vector<ButtonAnswer> buttons = buttons_of(request.buttons);
     QMessageBox::StandardButtons set;
     for (const ButtonAnswer& b : buttons)
         set |= b.button;
-    box.setStandardButtons(set);
+    box->setStandardButtons(set);
     int index = request.default_button;
     if (index < 0 || index >= int(buttons.size()))
         index = 0;
-    box.setDefaultButton(buttons[std::size_t(index)].button);
+    box->setDefaultButton(buttons[std::size_t(index)].button);
     // Closing the box answers Cancel, or No without a Cancel button.
-    box.setEscapeButton(buttons.back().button);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
+    box->setEscapeButton(buttons.back().button);
+    box->exec();
+    // A box taken away with its owner answers as if it had been closed.
+    int answer = buttons.back().answer;
+    if (!box)
+        return answer;
+    QAbstractButton* clicked = box->clickedButton();
     for (const ButtonAnswer& b : buttons) {
-        if (clicked && clicked == box.button(b.button))
-            return b.answer;
+        if (clicked && clicked == box->button(b.button))
+            answer = b.answer;
     }
-    return buttons.back().answer;
+    delete box;
+    return answer;
 }
 
 MessageSink install_message_box_sink()

@@ -239,6 +239,30 @@ TEST(MessageBoxes, CaptionIconAndDefaultButton)
     EXPECT_EQ(title, "Error");
 }
 
+TEST(MessageBoxes, OwnerDeletedWhileTheBoxRunsAnswersAsClosed)
+{
+    const std::pair<MessageButtons, int> cases[] = {
+        {MESSAGE_OK, ANSWER_OK},
+        {MESSAGE_YES_NO, ANSWER_NO},
+        {MESSAGE_YES_NO_CANCEL, ANSWER_CANCEL},
+    };
+    for (const auto& [buttons, answer] : cases) {
+        auto* owner = new QWidget;
+        owner->show();
+        MessageRequest request;
+        request.window = owner;
+        request.text = "Cancel rendering in progress ?";
+        request.buttons = buttons;
+        QWidget* parent = nullptr;
+        when_modal([&](QWidget* modal) {
+            parent = modal->parentWidget();
+            delete owner; // takes the box with it
+        });
+        EXPECT_EQ(show_message_box(request), answer) << buttons;
+        EXPECT_EQ(parent, static_cast<QWidget*>(request.window)) << buttons;
+    }
+}
+
 TEST(MessageBoxes, YesNoPromptsThroughTheInstalledSink)
 {
     MessageSink previous = install_message_box_sink();
