@@ -13,6 +13,12 @@ CPropertyPage::CPropertyPage(const QString& title, QWidget* parent) : QWidget(pa
 {
 }
 
+CPropertyPage::~CPropertyPage()
+{
+    if (sheet_)
+        sheet_->RemovePage(this);
+}
+
 void CPropertyPage::SetModified(bool changed)
 {
     modified_ = changed;

@@ -22,6 +22,9 @@ class CPropertyPage : public QWidget {
     Q_OBJECT
 public:
     explicit CPropertyPage(const QString& title, QWidget* parent = nullptr);
+    // A page deleted while in a sheet (a module's page, a member page of a
+    // derived sheet) leaves the sheet first.
+    ~CPropertyPage() override;
 
     const QString& title() const { return title_; }
 

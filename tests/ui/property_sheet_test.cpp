@@ -192,4 +192,49 @@ TEST(PropertySheet, DoModalRunsUntilOk)
     EXPECT_EQ(page.saved, 42);
 }
 
+TEST(PropertySheet, PageDeletedWhileInTheSheetLeavesIt)
+{
+    std::vector<std::string> log;
+    CPropertySheet sheet("Attributes");
+    auto* module_page = new CountPage("module", log);
+    CountPage own("own", log);
+    sheet.AddPage(module_page);
+    sheet.AddPage(&own);
+    sheet.show();
+    ASSERT_EQ(sheet.GetActivePage(), module_page);
+
+    delete module_page; // the module that built it goes away
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.tabs()->count(), 1);
+    EXPECT_EQ(sheet.GetActivePage(), &own);
+    own.edit->setText("55");
+    EXPECT_TRUE(sheet.Apply());
+    EXPECT_EQ(own.saved, 55);
+}
+
+TEST(PropertySheet, DerivedSheetWithMemberPagesIsDestroyedCleanly)
+{
+    // The pages are members, so they die before the sheet they are in.
+    struct RenderSheet : CPropertySheet {
+        explicit RenderSheet(std::vector<std::string>& log)
+            : CPropertySheet("Render"), first("first", log), second("second", log)
+        {
+            AddPage(&first);
+            AddPage(&second);
+        }
+        CountPage first;
+        CountPage second;
+    };
+    std::vector<std::string> log;
+    {
+        RenderSheet sheet(log);
+        sheet.show();
+        ASSERT_TRUE(sheet.SetActivePage(1));
+    }
+    {
+        RenderSheet hidden(log);
+    }
+    SUCCEED();
+}
+
 } // namespace
