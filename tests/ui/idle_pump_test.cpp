@@ -19,7 +19,8 @@ TEST(IdlePump, CallsWithGrowingCountUntilNoMoreThenWaitsForAnEvent)
         return count < 3;
     });
     pump.start();
-    QTest::qWait(50);
+    // Waits for the steps rather than a fixed time: a busy machine may be slow.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counts.size() >= 4; }, 5000));
     EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 3}));
 
     // Resting: nothing more without an event.
@@ -29,7 +30,8 @@ TEST(IdlePump, CallsWithGrowingCountUntilNoMoreThenWaitsForAnEvent)
     // An event wakes it with the count back at 0.
     QWidget widget;
     QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counts.size() >= 8; }, 5000));
+    QTest::qWait(20);
     ASSERT_EQ(counts.size(), 8u);
     EXPECT_EQ(counts[4], 0);
     EXPECT_EQ(counts[7], 3);
@@ -44,6 +46,7 @@ TEST(IdlePump, PaintsAndTimersDoNotWakeIt)
         return false;
     });
     pump.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls >= 1; }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(calls, 1);
     QTimer ticker;

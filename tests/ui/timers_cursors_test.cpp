@@ -17,7 +17,8 @@ TEST(Timers, NumberedTimersRunUntilKilled)
     EXPECT_EQ(timers.set_timer(8, -1, [&](int id) { fired.push_back(id); }), 0);
     EXPECT_TRUE(timers.is_running(7));
     EXPECT_FALSE(timers.is_running(8));
-    QTest::qWait(40);
+    // Waits for the ticks rather than a fixed time: a busy machine may be slow.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() >= 2; }, 5000));
     ASSERT_GE(fired.size(), 2u);
     EXPECT_EQ(fired[0], 7);
     EXPECT_TRUE(timers.kill_timer(7));
@@ -35,6 +36,7 @@ TEST(Timers, ATimerMayKillItselfFromItsHandler)
         ++fired;
         timers.kill_timer(id);
     });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 1; }, 5000));
     QTest::qWait(30);
     EXPECT_EQ(fired, 1);
 }

@@ -81,9 +81,18 @@ TEST_F(TrackingTest, LostCaptureCancels)
 
 TEST_F(TrackingTest, IdleStepsRunWhenTheQueueIsEmpty)
 {
+    // The button comes up once an idle step has run (or after a long while,
+    // failing the test), not after a fixed time that a busy machine may miss.
     int result = drag([this] {
-        QTimer::singleShot(
-            30, &pane, [this] { QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(1, 1)); });
+        auto* poll = new QTimer(&pane);
+        QObject::connect(poll, &QTimer::timeout, &pane, [this, poll, ticks = 0]() mutable {
+            if (idle_steps < 1 && ++ticks < 1000)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(1, 1));
+        });
+        poll->start(5);
     });
     EXPECT_EQ(result, TRACK_ACCEPTED);
     EXPECT_GE(idle_steps, 1);
