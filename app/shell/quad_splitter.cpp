@@ -2,6 +2,7 @@
 
 #include "app/shell/frame_3d.h"
 #include "editors/common/generic_editor.h"
+#include "platform/ui/key_input.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,11 +114,32 @@ void CQuadSplitter::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(0, row_, width(), kBarSize), palette().button());
 }
 
+void CQuadSplitter::ButtonToEditor(QMouseEvent* event, MouseSlot left, MouseSlot right)
+{
+    CGenericEditor* editor = frame_ ? frame_->Editor() : nullptr;
+    if (!editor)
+        return;
+    QPoint p = event->position().toPoint();
+    int flags = mouse_key_flags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        (editor->*left)(this, 0, flags, p.x(), p.y());
+    else if (event->button() == Qt::RightButton)
+        (editor->*right)(this, 0, flags, p.x(), p.y());
+}
+
 void CQuadSplitter::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    dragging_ = HitBars(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        dragging_ = HitBars(event->position().toPoint());
+    // The editor may change the layout here, which deletes this splitter.
+    ButtonToEditor(event, &CGenericEditor::OnLButtonDown, &CGenericEditor::OnRButtonDown);
+}
+
+void CQuadSplitter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging_ = HitBars(event->position().toPoint());
+    ButtonToEditor(event, &CGenericEditor::OnLButtonDblClk, &CGenericEditor::OnRButtonDblClk);
 }
 
 void CQuadSplitter::mouseMoveEvent(QMouseEvent* event)
@@ -126,15 +148,19 @@ void CQuadSplitter::mouseMoveEvent(QMouseEvent* event)
     if (dragging_) {
         MoveSplit(dragging_ & 1 ? p.x() - kBarSize / 2 : -1,
                   dragging_ & 2 ? p.y() - kBarSize / 2 : -1);
-        return;
+    } else {
+        static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor,
+                                                  Qt::SizeVerCursor, Qt::SizeAllCursor};
+        setCursor(kShapes[HitBars(p)]);
     }
-    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor, Qt::SizeVerCursor,
-                                              Qt::SizeAllCursor};
-    setCursor(kShapes[HitBars(p)]);
+    if (CGenericEditor* editor = frame_ ? frame_->Editor() : nullptr)
+        editor->OnMouseMove(this, 0, mouse_key_flags(event->buttons(), event->modifiers()), p.x(),
+                            p.y());
 }
 
 void CQuadSplitter::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         dragging_ = 0;
+    ButtonToEditor(event, &CGenericEditor::OnLButtonUp, &CGenericEditor::OnRButtonUp);
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class C3DFrame;
+class CGenericEditor;
 
 class CQuadSplitter : public QWidget {
 public:
@@ -36,11 +37,19 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Drags of the bar are the splitter's own; every mouse message on the
+    // bars also goes to the current editor, with the splitter as window and
+    // 0 for the from-pane flag.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    using MouseSlot = int (CGenericEditor::*)(QWidget*, int, int, int, int);
+    // Hands a button message to the editor's left or right handler.
+    void ButtonToEditor(QMouseEvent* event, MouseSlot left, MouseSlot right);
+
     void LayoutPanes();
     void NotifyEditor(bool before);
     // Which arms a point of the splitter is on: bit 0 the vertical arm, bit

@@ -201,6 +201,92 @@ TEST_F(FrameTest, SplitterKeepsItsFractionsAndTellsTheEditor)
     frame.DestroyPanes();
 }
 
+// Records the mouse messages the splitter hands on; a right press may
+// change the layout, which deletes the splitter under its own handler.
+class MouseEditor : public FakeEditor {
+public:
+    using FakeEditor::FakeEditor;
+    int OnLButtonDown(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        return Log("LDown", w, fromPane, x, y);
+    }
+    int OnLButtonDblClk(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        return Log("LDbl", w, fromPane, x, y);
+    }
+    int OnLButtonUp(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        return Log("LUp", w, fromPane, x, y);
+    }
+    int OnRButtonDown(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        Log("RDown", w, fromPane, x, y);
+        if (frameToSingle)
+            frameToSingle->SetViewLayout(0, PANE_TOP);
+        return 1;
+    }
+    int OnRButtonDblClk(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        return Log("RDbl", w, fromPane, x, y);
+    }
+    int OnRButtonUp(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        return Log("RUp", w, fromPane, x, y);
+    }
+    int OnMouseMove(QWidget* w, int fromPane, int, int x, int y) override
+    {
+        return Log("Move", w, fromPane, x, y);
+    }
+    int Log(const char* what, QWidget* w, int fromPane, int x, int y)
+    {
+        messages.push_back(std::string(what) + (w == splitter ? " splitter " : " other ") +
+                           std::to_string(fromPane) + " " + std::to_string(x) + "," +
+                           std::to_string(y));
+        return 1;
+    }
+    QWidget* splitter = nullptr;
+    C3DFrame* frameToSingle = nullptr;
+    std::vector<std::string> messages;
+};
+
+TEST_F(FrameTest, MouseMessagesOnTheSplitterBarsReachTheEditor)
+{
+    MouseEditor mouse(script, "mouse");
+    frame.SetEditor(&mouse);
+    ASSERT_EQ(frame.RecalcViews(), 1);
+    CQuadSplitter* splitter = frame.Splitter();
+    mouse.splitter = splitter;
+    const int bar = CQuadSplitter::kBarSize;
+    const int x = splitter->ColumnWidth() + bar / 2;
+    const QPoint onBar(x, 20);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, onBar);
+    QTest::mouseMove(splitter, QPoint(x - 40, 20));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(x - 40, 20));
+    // The drag is still the splitter's own.
+    EXPECT_EQ(splitter->ColumnWidth() + bar / 2, x - 40);
+    // A double click and its release; a right release.
+    QTest::mouseEvent(QTest::MouseDClick, splitter, Qt::LeftButton, {}, QPoint(x - 40, 20));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(x - 40, 20));
+    QTest::mouseRelease(splitter, Qt::RightButton, {}, QPoint(x - 40, 21));
+    const std::string at = std::to_string(x) + ",20";
+    const std::string moved = std::to_string(x - 40) + ",20";
+    const std::vector<std::string> expected = {
+        "LDown splitter 0 " + at,  "Move splitter 0 " + moved,
+        "LUp splitter 0 " + moved, "LDbl splitter 0 " + moved,
+        "LUp splitter 0 " + moved, "RUp splitter 0 " + std::to_string(x - 40) + ",21",
+    };
+    EXPECT_EQ(mouse.messages, expected);
+
+    // A right press whose handler replaces the layout deletes the splitter
+    // while it is handing the press on.
+    mouse.frameToSingle = &frame;
+    QTest::mousePress(splitter, Qt::RightButton, {}, QPoint(x - 40, 20));
+    EXPECT_EQ(frame.Splitter(), nullptr);
+    ASSERT_NE(frame.SinglePane(), nullptr);
+    frame.DestroyPanes();
+    frame.SetEditor(&editor);
+}
+
 TEST_F(FrameTest, StatusTextSizesItsPane)
 {
     const unsigned ids[] = {0, 104, 105, ID_INDICATOR_NUM};
