@@ -152,6 +152,10 @@ int CSolvaneApp::SwitchEditor(const EditorClass* editorClass)
     // Whatever happened, the frame shows the editor that is current now.
     if (mainFrame_ && mainFrame_->Editor() != current_editor())
         mainFrame_->SetEditor(current_editor());
+    // A first editor that failed leaves no editor: the frame goes back to its
+    // own menu and title instead of those of the editor that is gone.
+    if (mainFrame_ && !result && !current_editor())
+        mainFrame_->SetEditorMenu(0, 0);
     return result;
 }
 

@@ -335,6 +335,39 @@ TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
     EXPECT_EQ(gone, 2);
 }
 
+// An editor that installs its menu and then refuses to become current.
+class RefusingEditor : public CGenericEditor {
+public:
+    int Activate() override
+    {
+        main_frame()->SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE);
+        return 0;
+    }
+    static CGenericEditor* Create() { return new RefusingEditor; }
+};
+const EditorClass kRefusingEditor = {"RefusingEditor", RefusingEditor::Create};
+
+TEST_F(AppTest, AFirstEditorThatRefusesLeavesTheFramesOwnMenu)
+{
+    EditorClasses editors = program_editors();
+    editors.detail = &kRefusingEditor;
+    CSolvaneApp app(program_tables(), editors);
+    ASSERT_TRUE(app.InitInstance(profile));
+    CMainFrame* frame = app.MainFrame();
+    // The posted Detail Editor command has run once the plain view is gone.
+    ASSERT_TRUE(QTest::qWaitFor([frame] { return frame->PlainView() == nullptr; }, 5000));
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(frame->Editor(), nullptr);
+    EXPECT_EQ(frame->MenuId(), unsigned(IDR_MAINFRAME));
+    EXPECT_EQ(frame->windowTitle(), "Solvane");
+    // The Editor menu still leads to a working editor.
+    ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
+    EXPECT_STREQ(editor_name(current_editor()), "CFormsEditor");
+    messages.answer(ANSWER_YES);
+    app.OnAppExit();
+    app.ExitInstance();
+}
+
 TEST_F(AppTest, GoesAwayCleanlyWithAnEditorStillCurrent)
 {
     auto app = Start();
