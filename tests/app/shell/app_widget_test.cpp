@@ -244,6 +244,50 @@ TEST_F(AppTest, EachEditorShowsItsOwnToolbars)
     EXPECT_NE(saved.get_int("Detail_DockState-Summary", "Bars", 0), 0);
 }
 
+// A button of the editor's own toolbar that switches editors or exits takes
+// that toolbar down while the button is still handling its click.
+TEST_F(AppTest, ToolbarButtonsMaySwitchTheEditorAndExit)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    ToolBarSet& detail = app->toolbars[EDITOR_DETAIL - 1];
+    ASSERT_FALSE(detail.layouts.empty());
+    detail.layouts.front()->buttons.push_back(ID_FORMS_EDITOR);
+    ToolBarSet& forms = app->toolbars[EDITOR_FORMS - 1];
+    ASSERT_FALSE(forms.layouts.empty());
+    forms.layouts.front()->buttons.push_back(ID_APP_EXIT);
+    // The Detail editor again, with the new button.
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_SPLINE_EDITOR));
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
+
+    auto click = [frame](unsigned command) {
+        for (CCustomToolBar* toolbar : frame->findChildren<CCustomToolBar*>()) {
+            for (QAction* action : toolbar->QWidget::actions()) {
+                if (action->data().toUInt() != command)
+                    continue;
+                QWidget* button = toolbar->widgetForAction(action);
+                if (!button || !button->isEnabled())
+                    return false;
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    };
+    frame->OnIdleUpdateCmdUI();
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(click(ID_FORMS_EDITOR));
+    EXPECT_STREQ(editor_name(current_editor()), "CFormsEditor");
+    frame->OnIdleUpdateCmdUI();
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(click(ID_APP_EXIT));
+    EXPECT_EQ(current_editor(), nullptr);
+    app->ExitInstance();
+}
+
 TEST_F(AppTest, ToolbarLayoutsAreWrittenDetailStageSplineForms)
 {
     auto app = Start();
@@ -310,6 +354,34 @@ TEST_F(AppTest, WindowPlacementSurvivesARestart)
 
     auto app = Start();
     EXPECT_EQ(app->MainFrame()->geometry(), QRect(40, 50, 700, 520));
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, MaximisingKeepsTheNormalPlacementForTheNextStart)
+{
+    {
+        auto app = Start();
+        CMainFrame* frame = app->MainFrame();
+        frame->setGeometry(40, 50, 700, 520);
+        QCoreApplication::processEvents();
+        frame->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame->isMaximized());
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    Profile saved;
+    ASSERT_TRUE(saved.open(profile));
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Width", -1), 700);
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Height", -1), 520);
+    EXPECT_EQ(saved.get_int("SolvaneScreen", "Maximized", 0), 1);
+
+    auto app = Start();
+    EXPECT_TRUE(app->MainFrame()->isMaximized());
+    EXPECT_EQ(app->MainFrame()->normalGeometry(), QRect(40, 50, 700, 520));
     messages.answer(ANSWER_YES);
     app->OnAppExit();
     app->ExitInstance();
