@@ -93,8 +93,13 @@ int ask_name(const char* prompt, char* name)
     std::string entered(name, strnlen(name, max_name_length));
     if (!current->ask_name(prompt ? prompt : "", entered))
         return 0;
-    if (entered.size() > std::size_t(max_name_length))
-        entered.resize(max_name_length);
+    if (entered.size() > std::size_t(max_name_length)) {
+        // Cut at a character boundary, so no half of a UTF-8 sequence stays.
+        std::size_t length = max_name_length;
+        while (length > 0 && (static_cast<unsigned char>(entered[length]) & 0xC0) == 0x80)
+            --length;
+        entered.resize(length);
+    }
     std::memcpy(name, entered.c_str(), entered.size() + 1);
     return 1;
 }

@@ -130,6 +130,13 @@ TEST(Prompts, NameIsCutToSeventeenAndCancelKeepsIt)
     EXPECT_EQ(ask_name("New Actor Name", name), 1);
     EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQ");
 
+    // Seventeen bytes would end inside the ninth two-byte letter: it goes whole.
+    script.answer("\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4");
+    EXPECT_EQ(ask_name("New Actor Name", name), 1);
+    EXPECT_STREQ(name, "\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4");
+    script.answer("ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(ask_name("New Actor Name", name), 1);
+
     script.cancel();
     EXPECT_EQ(ask_name("New Actor Name", name), 0);
     EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQ");
