@@ -109,6 +109,22 @@ TEST_F(TrackingTest, SecondDragIsRefusedWhileOneRuns)
     EXPECT_EQ(result, TRACK_ACCEPTED);
 }
 
+TEST_F(TrackingTest, CaptureWidgetDeletedDuringTheDragCancels)
+{
+    auto* view = new QWidget(&pane);
+    view->resize(100, 100);
+    view->show();
+    QTimer::singleShot(0, &pane, [this, view] {
+        delete view;
+        QTest::mouseMove(&pane, QPoint(10, 10));
+    });
+    TrackHandlers handlers;
+    handlers.on_move = [this](QPoint p) { moves.push_back(p); };
+    EXPECT_EQ(track_mouse(view, handlers), TRACK_CANCELLED);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(TrackingTest, QuitInsideTheDragStillEndsTheApplication)
 {
     int result = -1;
