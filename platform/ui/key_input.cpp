@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <map>
 #include <vector>
 
@@ -71,6 +73,7 @@ class InterruptFilter : public QObject {
 public:
     bool interrupted = false;
     std::vector<std::pair<QPointer<QObject>, unsigned>> commands;
+    std::vector<QPointer<QObject>> closes;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -89,6 +92,9 @@ protected:
             interrupted = true;
             return true;
         case QEvent::Close:
+            // A window closing (the user's click, or a timer of the program
+            // such as the splash window's) closes once the work is done.
+            closes.emplace_back(watched);
             return true;
         default:
             break;
@@ -273,6 +279,19 @@ int check_interrupt()
     for (const auto& [receiver, id] : filter.commands) {
         if (receiver)
             QCoreApplication::postEvent(receiver, new PostedCommandEvent(id));
+    }
+    for (const QPointer<QObject>& target : filter.closes) {
+        if (!target)
+            continue;
+        QMetaObject::invokeMethod(
+            target,
+            [target] {
+                if (auto* window = qobject_cast<QWindow*>(target))
+                    window->close();
+                else if (auto* widget = qobject_cast<QWidget*>(target))
+                    widget->close();
+            },
+            Qt::QueuedConnection);
     }
     return filter.interrupted ? 1 : 0;
 }

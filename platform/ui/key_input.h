@@ -74,8 +74,9 @@ bool is_input_event(const QEvent& event);
 // The interruption test of long work: delivers what waits in the queue, but
 // takes every key and mouse-button press out of it without handing it to any
 // window. Returns 1 when a press other than a key's auto-repeat was found,
-// else 0. Other input waiting is dropped, and commands posted meanwhile are
-// posted again for later, so that no editor command runs inside the work.
+// else 0. Other input waiting is dropped; commands posted and windows
+// closed meanwhile are posted again for later, so that no editor command or
+// close handler runs inside the work.
 int check_interrupt();
 
 // True while check_interrupt delivers events; idle work must not run then.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -149,6 +150,18 @@ TEST(KeyInput, InterruptPollKeepsPostedCommandsForLater)
     EXPECT_EQ(ran, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, 1);
+}
+
+TEST(KeyInput, InterruptPollClosesWindowsAfterTheWork)
+{
+    // A timer of the program (the splash window's) closes a window while
+    // long work polls: the window closes, once the work is done.
+    CountingWidget widget;
+    widget.show();
+    QTimer::singleShot(0, &widget, [&] { widget.close(); });
+    EXPECT_EQ(check_interrupt(), 0);
+    EXPECT_TRUE(widget.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget.isVisible(); }, 5000));
 }
 
 TEST(KeyInput, PrefilterSeesInputFirstAndMayConsumeIt)
