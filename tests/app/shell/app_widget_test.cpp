@@ -288,6 +288,53 @@ TEST_F(AppTest, ToolbarButtonsMaySwitchTheEditorAndExit)
     app->ExitInstance();
 }
 
+TEST_F(AppTest, AnEditorComesBackWithTheToolbarDockingItLeft)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    auto toolbar_with_id = [frame](int id) -> CCustomToolBar* {
+        for (CCustomToolBar* toolbar : frame->findChildren<CCustomToolBar*>())
+            if (toolbar->Id() == id)
+                return toolbar;
+        return nullptr;
+    };
+    // The Detail editor's own bar moves to the bottom, its Common bar is
+    // hidden.
+    CCustomToolBar* own = toolbar_with_id(59424);
+    CCustomToolBar* common = toolbar_with_id(59425);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(common, nullptr);
+    frame->addToolBar(Qt::BottomToolBarArea, own);
+    common->hide();
+    QCoreApplication::processEvents();
+
+    // Away to the Forms editor, whose bars carry the same ids, and back.
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
+    QCoreApplication::processEvents();
+    own = toolbar_with_id(59424);
+    common = toolbar_with_id(59425);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(frame->toolBarArea(own), Qt::TopToolBarArea);
+    EXPECT_FALSE(common->isHidden());
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
+    QCoreApplication::processEvents();
+    own = toolbar_with_id(59424);
+    common = toolbar_with_id(59425);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(frame->toolBarArea(own), Qt::BottomToolBarArea);
+    EXPECT_TRUE(common->isHidden());
+    EXPECT_EQ(frame->findChildren<CCustomToolBar*>().size(),
+              app->toolbars[EDITOR_DETAIL - 1].layouts.size());
+
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
 TEST_F(AppTest, ToolbarLayoutsAreWrittenDetailStageSplineForms)
 {
     auto app = Start();
