@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -308,21 +310,20 @@ TEST_F(AppTest, AnEditorComesBackWithTheToolbarDockingItLeft)
     common->hide();
     QCoreApplication::processEvents();
 
+    // The editor's own bar and its Common bar after a switch.
+    auto bars_after = [&](unsigned command) {
+        messages.answer(ANSWER_YES);
+        EXPECT_TRUE(frame->Commands()->execute(command));
+        QCoreApplication::processEvents();
+        return std::make_pair(toolbar_with_id(59424), toolbar_with_id(59425));
+    };
     // Away to the Forms editor, whose bars carry the same ids, and back.
-    messages.answer(ANSWER_YES);
-    ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
-    QCoreApplication::processEvents();
-    own = toolbar_with_id(59424);
-    common = toolbar_with_id(59425);
+    std::tie(own, common) = bars_after(ID_FORMS_EDITOR);
     ASSERT_NE(own, nullptr);
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(frame->toolBarArea(own), Qt::TopToolBarArea);
     EXPECT_FALSE(common->isHidden());
-    messages.answer(ANSWER_YES);
-    ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
-    QCoreApplication::processEvents();
-    own = toolbar_with_id(59424);
-    common = toolbar_with_id(59425);
+    std::tie(own, common) = bars_after(ID_DETAIL_EDITOR);
     ASSERT_NE(own, nullptr);
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(frame->toolBarArea(own), Qt::BottomToolBarArea);
@@ -383,55 +384,39 @@ TEST_F(AppTest, ExitAsksTheEditorAndClosingTheWindowToo)
 
 TEST_F(AppTest, WindowPlacementSurvivesARestart)
 {
-    {
+    // Normal, then maximised: maximising keeps the normal placement, and the
+    // next start opens maximised over it.
+    for (bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximised" : "normal");
+        {
+            auto app = Start();
+            CMainFrame* frame = app->MainFrame();
+            frame->setGeometry(40, 50, 700, 520);
+            QCoreApplication::processEvents();
+            if (maximized) {
+                frame->showMaximized();
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(frame->isMaximized());
+            }
+            messages.answer(ANSWER_YES);
+            app->OnAppExit();
+            app->ExitInstance();
+        }
+        Profile saved;
+        ASSERT_TRUE(saved.open(profile));
+        EXPECT_EQ(saved.get_int("SolvaneScreen", "Width", -1), 700);
+        EXPECT_EQ(saved.get_int("SolvaneScreen", "Height", -1), 520);
+        EXPECT_EQ(saved.get_int("SolvaneScreen", "Left", -1), 40);
+        EXPECT_EQ(saved.get_int("SolvaneScreen", "Top", -1), 50);
+        EXPECT_EQ(saved.get_int("SolvaneScreen", "Maximized", 0), maximized ? 1 : 0);
+
         auto app = Start();
-        CMainFrame* frame = app->MainFrame();
-        frame->setGeometry(40, 50, 700, 520);
-        QCoreApplication::processEvents();
+        EXPECT_EQ(app->MainFrame()->isMaximized(), maximized);
+        EXPECT_EQ(app->MainFrame()->normalGeometry(), QRect(40, 50, 700, 520));
         messages.answer(ANSWER_YES);
         app->OnAppExit();
         app->ExitInstance();
     }
-    Profile saved;
-    ASSERT_TRUE(saved.open(profile));
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Width", -1), 700);
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Height", -1), 520);
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Left", -1), 40);
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Top", -1), 50);
-
-    auto app = Start();
-    EXPECT_EQ(app->MainFrame()->geometry(), QRect(40, 50, 700, 520));
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
-}
-
-TEST_F(AppTest, MaximisingKeepsTheNormalPlacementForTheNextStart)
-{
-    {
-        auto app = Start();
-        CMainFrame* frame = app->MainFrame();
-        frame->setGeometry(40, 50, 700, 520);
-        QCoreApplication::processEvents();
-        frame->showMaximized();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(frame->isMaximized());
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-    }
-    Profile saved;
-    ASSERT_TRUE(saved.open(profile));
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Width", -1), 700);
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Height", -1), 520);
-    EXPECT_EQ(saved.get_int("SolvaneScreen", "Maximized", 0), 1);
-
-    auto app = Start();
-    EXPECT_TRUE(app->MainFrame()->isMaximized());
-    EXPECT_EQ(app->MainFrame()->normalGeometry(), QRect(40, 50, 700, 520));
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
 }
 
 TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
