@@ -3,11 +3,16 @@
 #include "platform/ui/file_filter.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
+#include <memory>
 
 bool run_file_dialog(QWidget* parent, FileDialogRequest& request)
 {
-    QFileDialog dialog(parent);
+    // On the heap: a dialog on the stack would be deleted twice if its parent
+    // went away while it runs.
+    QPointer<QFileDialog> guard = new QFileDialog(parent);
+    QFileDialog& dialog = *guard;
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setWindowTitle(QString::fromStdString(!request.title.empty() ? request.title
@@ -40,7 +45,11 @@ bool run_file_dialog(QWidget* parent, FileDialogRequest& request)
     if (!request.file_name.empty())
         dialog.selectFile(QString::fromStdString(request.file_name));
 
-    if (dialog.exec() != QDialog::Accepted)
+    int result = dialog.exec();
+    if (!guard)
+        return false;
+    std::unique_ptr<QFileDialog> owned(guard.data());
+    if (result != QDialog::Accepted)
         return false;
     QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())

@@ -96,4 +96,16 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndCancelChangesNothing)
     EXPECT_EQ(cancelled.filter_index, 2);
 }
 
+TEST(FileDialog, ParentDeletedWhileTheDialogRunsCancels)
+{
+    auto* parent = new QWidget;
+    parent->show();
+    FileDialogRequest request;
+    request.filter = image_filter;
+    request.file_name = "kept.bmp";
+    when_modal([&](QWidget*) { delete parent; }, nullptr, false);
+    EXPECT_FALSE(run_file_dialog(parent, request));
+    EXPECT_EQ(request.file_name, "kept.bmp");
+}
+
 } // namespace
