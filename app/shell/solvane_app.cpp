@@ -153,9 +153,12 @@ int CSolvaneApp::SwitchEditor(const EditorClass* editorClass)
     if (mainFrame_ && mainFrame_->Editor() != current_editor())
         mainFrame_->SetEditor(current_editor());
     // A first editor that failed leaves no editor: the frame goes back to its
-    // own menu and title instead of those of the editor that is gone.
-    if (mainFrame_ && !result && !current_editor())
+    // own menu and title instead of those of the editor that is gone, and
+    // no pane it built stays to report to it.
+    if (mainFrame_ && !result && !current_editor()) {
+        mainFrame_->DestroyPanes();
         mainFrame_->SetEditorMenu(0, 0);
+    }
     return result;
 }
 

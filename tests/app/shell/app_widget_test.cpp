@@ -439,12 +439,16 @@ TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
     EXPECT_EQ(gone, 2);
 }
 
-// An editor that installs its menu and then refuses to become current.
+// An editor that installs its menu and builds its panes, then refuses to
+// become current.
 class RefusingEditor : public CGenericEditor {
 public:
     int Activate() override
     {
-        main_frame()->SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE);
+        CMainFrame* frame = main_frame();
+        frame->SetEditor(this);
+        frame->SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE);
+        frame->RecalcViews();
         return 0;
     }
     static CGenericEditor* Create() { return new RefusingEditor; }
@@ -464,6 +468,10 @@ TEST_F(AppTest, AFirstEditorThatRefusesLeavesTheFramesOwnMenu)
     EXPECT_EQ(frame->Editor(), nullptr);
     EXPECT_EQ(frame->MenuId(), unsigned(IDR_MAINFRAME));
     EXPECT_EQ(frame->windowTitle(), "Solvane");
+    // No pane of the deleted editor is left to hand it input.
+    EXPECT_EQ(frame->ViewsReady(), 0);
+    EXPECT_EQ(frame->Splitter(), nullptr);
+    EXPECT_TRUE(frame->findChildren<CQuadView*>().isEmpty());
     // The Editor menu still leads to a working editor.
     ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
     EXPECT_STREQ(editor_name(current_editor()), "CFormsEditor");
