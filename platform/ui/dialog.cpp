@@ -14,6 +14,8 @@ CDialogBase::CDialogBase(QWidget* parent) : QDialog(parent)
 
 int CDialogBase::DoModal()
 {
+    // Every run starts like a new dialog: its controls load from the values.
+    initialized_ = false;
     int result = exec();
     return result == IDOK ? IDOK : IDCANCEL;
 }

@@ -1,5 +1,5 @@
 // The base of the program's dialogs: its controls are loaded by a data
-// exchange pass when it first shows, and OK reads them back; a value that
+// exchange pass when it shows for a run, and OK reads them back; a value that
 // fails its check keeps the dialog open with the focus on that control.
 // Results are IDOK and IDCANCEL.
 #pragma once
@@ -28,7 +28,9 @@ public:
     void reject() override { OnCancel(); }
 
 protected:
-    // Called when the dialog first shows; loads the controls.
+    // Called when the dialog shows at the start of each run; loads the
+    // controls. The widgets outlive a run, so fixed list items belong in
+    // the constructor, not here.
     virtual bool OnInitDialog();
     virtual void DoDataExchange(CDataExchange&) {}
     // Reads the controls back and closes with IDOK when they pass.

@@ -175,6 +175,11 @@ bool CPropertySheet::SetActivePage(int index)
 
 int CPropertySheet::DoModal()
 {
+    // Every run starts like a new sheet: each page loads again when it is
+    // first shown, starting with the page in front.
+    for (CPropertyPage* page : pages_)
+        page->initialized_ = false;
+    active_ = -1;
     return exec() == IDOK ? IDOK : IDCANCEL;
 }
 

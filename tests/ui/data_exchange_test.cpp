@@ -222,6 +222,17 @@ TEST(DataExchange, DoModalAnswersOkOnlyWithGoodValues)
     SampleDialog cancelled;
     QTimer::singleShot(0, &cancelled, [&] { cancelled.reject(); });
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+
+    // Each run loads the controls afresh from the values, as a caller that
+    // asks again with a new value expects.
+    dialog.value = 8.5f;
+    QString shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.number->text();
+        dialog.reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, "8.5");
 }
 
 } // namespace

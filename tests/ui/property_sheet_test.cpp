@@ -190,6 +190,16 @@ TEST(PropertySheet, DoModalRunsUntilOk)
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(page.saved, 42);
+
+    // A second run loads the page again from its value.
+    page.value = 7;
+    QString shown;
+    QTimer::singleShot(0, &sheet, [&] {
+        shown = page.edit->text();
+        sheet.reject();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, "7");
 }
 
 TEST(PropertySheet, PageDeletedWhileInTheSheetLeavesIt)
