@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <map>
@@ -71,6 +72,9 @@ bool interrupt_active = false;
 // Swallows input while check_interrupt delivers the queue.
 class InterruptFilter : public QObject {
 public:
+    // The loop level of the poll; a dialog that a timer opens meanwhile runs
+    // a loop of its own and gets its input as usual.
+    int level = QThread::currentThread()->loopLevel();
     bool interrupted = false;
     std::vector<std::pair<QPointer<QObject>, unsigned>> commands;
     std::vector<QPointer<QObject>> closes;
@@ -78,6 +82,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (QThread::currentThread()->loopLevel() > level)
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
             if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())

@@ -1,14 +1,21 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/resource_tables.h"
+#include "tests/ui/modal_helper.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -162,6 +169,42 @@ TEST(KeyInput, InterruptPollClosesWindowsAfterTheWork)
     EXPECT_EQ(check_interrupt(), 0);
     EXPECT_TRUE(widget.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !widget.isVisible(); }, 5000));
+}
+
+TEST(KeyInput, ADialogOpenedDuringThePollGetsItsInput)
+{
+    // A timer shows a message while long work polls: the box must still
+    // take its keys, or nobody could close it.
+    CountingWidget widget;
+    widget.show();
+    int result = -1;
+    QTimer::singleShot(0, &widget, [&] {
+        QDialog dialog;
+        when_modal(
+            [](QWidget* modal) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                if (modal->isVisible())
+                    static_cast<QDialog*>(modal)->done(99); // the key got lost
+            },
+            nullptr, false);
+        result = dialog.exec();
+    });
+    // Were the dialog's input swallowed, the poll would never return: end
+    // the test then instead of hanging.
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&returned] {
+        for (int i = 0; i < 200 && !returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!returned) {
+            std::fputs("the dialog opened during the poll never got its input\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    int interrupted = check_interrupt();
+    returned = true;
+    watchdog.join();
+    EXPECT_EQ(interrupted, 0);
+    EXPECT_EQ(result, QDialog::Rejected);
 }
 
 TEST(KeyInput, PrefilterSeesInputFirstAndMayConsumeIt)
