@@ -85,9 +85,9 @@ void CQuadSplitter::MoveSplit(int x, int y)
         return;
     NotifyEditor(true);
     if (x >= 0)
-        column_ = std::clamp(x, 0, w);
+        column_ = x < w ? x : w;
     if (y >= 0)
-        row_ = std::clamp(y, 0, h);
+        row_ = y < h ? y : h;
     RecalcLayout();
     NotifyEditor(false);
 }
