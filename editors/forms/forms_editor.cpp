@@ -19,38 +19,16 @@ CGenericEditor* create_editor()
 constexpr unsigned kIndicators[] = {0, 104, 105, 106, 101, ID_INDICATOR_NUM};
 constexpr unsigned kTextPanes[] = {104, 105, 106};
 
+const EditorIdentity kIdentity = {EDITOR_FORMS,    IDR_FORMS_MENU,
+                                  IDS_FORMS_TITLE, ID_FORMS_EDITOR,
+                                  kIndicators,     static_cast<int>(std::size(kIndicators)),
+                                  kTextPanes,      static_cast<int>(std::size(kTextPanes))};
+
 } // namespace
 
 const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_editor};
 
-CFormsEditor::CFormsEditor()
-{
-    // View/Toolbars: the Toolbars dialog over this editor's toolbars.
-    on_command(ID_VIEW_TOOLBAR, [this] {
-        if (ToolBarSet* set = editor_toolbar_set(editorKind))
-            toolbars.RunToolbarsDialog(editorKind, *set);
-    });
-    on_update(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.Enable(!toolbars.Empty()); });
-    // The editor's own entry of the Editor menu is off while it is current.
-    on_update(ID_FORMS_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
-}
-
-int CFormsEditor::Activate()
-{
-    editorKind = EDITOR_FORMS;
-    const EditorActivation activation = {IDR_FORMS_MENU, IDS_FORMS_TITLE,
-                                         kIndicators,    static_cast<int>(std::size(kIndicators)),
-                                         kTextPanes,     static_cast<int>(std::size(kTextPanes))};
-    return activate_editor_in_frame(main_frame(), this, activation, toolbars,
-                                    editor_toolbar_set(editorKind));
-}
-
-void CFormsEditor::Deactivate()
-{
-    if (ToolBarSet* set = editor_toolbar_set(editorKind))
-        toolbars.Remove(*set);
-    CGenericEditor::Deactivate();
-}
+CFormsEditor::CFormsEditor() : CShellEditor(kIdentity) {}
 
 int CFormsEditor::CanClose()
 {

@@ -19,38 +19,16 @@ CGenericEditor* create_editor()
 constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 103, 101, ID_INDICATOR_NUM};
 constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
 
+const EditorIdentity kIdentity = {EDITOR_SPLINE,    IDR_SPLINE_MENU,
+                                  IDS_SPLINE_TITLE, ID_SPLINE_EDITOR,
+                                  kIndicators,      static_cast<int>(std::size(kIndicators)),
+                                  kTextPanes,       static_cast<int>(std::size(kTextPanes))};
+
 } // namespace
 
 const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor", create_editor};
 
-CSplineEditor::CSplineEditor()
-{
-    // View/Toolbars: the Toolbars dialog over this editor's toolbars.
-    on_command(ID_VIEW_TOOLBAR, [this] {
-        if (ToolBarSet* set = editor_toolbar_set(editorKind))
-            toolbars.RunToolbarsDialog(editorKind, *set);
-    });
-    on_update(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.Enable(!toolbars.Empty()); });
-    // The editor's own entry of the Editor menu is off while it is current.
-    on_update(ID_SPLINE_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
-}
-
-int CSplineEditor::Activate()
-{
-    editorKind = EDITOR_SPLINE;
-    const EditorActivation activation = {IDR_SPLINE_MENU, IDS_SPLINE_TITLE,
-                                         kIndicators,     static_cast<int>(std::size(kIndicators)),
-                                         kTextPanes,      static_cast<int>(std::size(kTextPanes))};
-    return activate_editor_in_frame(main_frame(), this, activation, toolbars,
-                                    editor_toolbar_set(editorKind));
-}
-
-void CSplineEditor::Deactivate()
-{
-    if (ToolBarSet* set = editor_toolbar_set(editorKind))
-        toolbars.Remove(*set);
-    CGenericEditor::Deactivate();
-}
+CSplineEditor::CSplineEditor() : CShellEditor(kIdentity) {}
 
 int CSplineEditor::CanClose()
 {

@@ -1,28 +1,17 @@
 // The spline editor: outlines of knots drawn in the front view, extruded and
 // bevelled into objects, and outlines from font glyphs.
-// Here: the editor's activation (kind, menu, accelerators, title, status
-// indicators, panes), the question before it is left, and its deactivation.
+// Here: the editor's identity in the shell and the question before it is left.
 #pragma once
 
-#include "app/shell/editor_toolbars.h"
-#include "editors/common/generic_editor.h"
+#include "app/shell/shell_editor.h"
 
-class CSplineEditor : public CGenericEditor {
+class CSplineEditor : public CShellEditor {
 public:
     CSplineEditor();
 
     static const EditorClass classCSplineEditor;
     const EditorClass* GetRuntimeClass() const override { return &classCSplineEditor; }
 
-    int Activate() override;
-    // Takes the editor's toolbars down (their docking state is kept for the
-    // next activation), then leaves the frame.
-    void Deactivate() override;
     // Asks "OK to quit Spline Editor ?"; No keeps the editor.
     int CanClose() override;
-
-    // 1 Detail, 2 Spline, 3 Forms, 4 Stage; set by the activation.
-    int editorKind = 0;
-    // The toolbars the activation made.
-    CEditorToolBars toolbars;
 };

@@ -1,6 +1,5 @@
 #include "editors/stage/stage_editor.h"
 
-#include "app/shell/editor_activation.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_app.h"
 #include "app/toolbars/toolbar_tables.h"
@@ -19,39 +18,19 @@ CGenericEditor* create_editor()
 constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 102, 103, 101, ID_INDICATOR_NUM};
 constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
 
+const EditorIdentity kIdentity = {EDITOR_STAGE,    IDR_STAGE_MENU,
+                                  IDS_STAGE_TITLE, ID_STAGE_EDITOR,
+                                  kIndicators,     static_cast<int>(std::size(kIndicators)),
+                                  kTextPanes,      static_cast<int>(std::size(kTextPanes))};
+
 } // namespace
 
 const EditorClass CStageEditor::classCStageEditor = {"CStageEditor", create_editor};
 
-CStageEditor::CStageEditor()
+CStageEditor::CStageEditor() : CShellEditor(kIdentity)
 {
     // It offers to reopen the last project once the program is idle.
     pendingFirstIdle = 1;
-    // View/Toolbars: the Toolbars dialog over this editor's toolbars.
-    on_command(ID_VIEW_TOOLBAR, [this] {
-        if (ToolBarSet* set = editor_toolbar_set(editorKind))
-            toolbars.RunToolbarsDialog(editorKind, *set);
-    });
-    on_update(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.Enable(!toolbars.Empty()); });
-    // The editor's own entry of the Editor menu is off while it is current.
-    on_update(ID_STAGE_EDITOR, [](CCmdUI& ui) { ui.Enable(false); });
-}
-
-int CStageEditor::Activate()
-{
-    editorKind = EDITOR_STAGE;
-    const EditorActivation activation = {IDR_STAGE_MENU, IDS_STAGE_TITLE,
-                                         kIndicators,    static_cast<int>(std::size(kIndicators)),
-                                         kTextPanes,     static_cast<int>(std::size(kTextPanes))};
-    return activate_editor_in_frame(main_frame(), this, activation, toolbars,
-                                    editor_toolbar_set(editorKind));
-}
-
-void CStageEditor::Deactivate()
-{
-    if (ToolBarSet* set = editor_toolbar_set(editorKind))
-        toolbars.Remove(*set);
-    CGenericEditor::Deactivate();
 }
 
 int CStageEditor::CanClose()
