@@ -35,8 +35,18 @@ COffscreenBitmap::~COffscreenBitmap()
     }
 }
 
+void COffscreenBitmap::DropStore()
+{
+    if (ownsStore && bitmap)
+        std::free(bitmap);
+    bitmap = nullptr;
+    bits = nullptr;
+    ownsStore = 1;
+}
+
 int COffscreenBitmap::Create(int32_t width, int32_t height, int bitCount)
 {
+    DropStore();
     if (!dib.Create(width, height, bitCount))
         return 0;
     return CreateStore(1);
@@ -44,6 +54,7 @@ int COffscreenBitmap::Create(int32_t width, int32_t height, int bitCount)
 
 int COffscreenBitmap::CreateFromHeader(const BitmapInfo* info)
 {
+    DropStore();
     if (!dib.CreateFrom(info, 1))
         return 0;
     return CreateStore(1);

@@ -18,7 +18,8 @@ public:
     COffscreenBitmap& operator=(const COffscreenBitmap&) = delete;
 
     // Header and store for an image of this size and depth (negative height:
-    // top-down rows); 1, or 0 and empty when memory or the size fails.
+    // top-down rows), in place of any image held before; 1, or 0 and empty
+    // when memory or the size fails.
     int Create(int32_t width, int32_t height, int bitCount);
     // Header copied from another (with its colours) and a new store.
     int CreateFromHeader(const BitmapInfo* info);
@@ -71,4 +72,8 @@ public:
     uint8_t* bits = nullptr;
     CPackedDib dib;
     void* bitmap = nullptr; // the store block this bitmap allocated, or null
+
+private:
+    // Frees the store this bitmap allocated, or lets go of a borrowed one.
+    void DropStore();
 };

@@ -18,6 +18,12 @@ int CPackedDib::Allocate(int colours)
     void* block = std::calloc(1, sizeof(BitmapInfoHeader) + 4 * size_t(colours));
     if (!block)
         return 0;
+    // A header held before goes: freed when owned, let go when a view.
+    if (owns)
+        Free();
+    else
+        Detach(nullptr, nullptr);
+    owns = 1;
     header = static_cast<BitmapInfo*>(block);
     header->bmiHeader.biSize = 40;
     header->bmiHeader.biPlanes = 1;
@@ -45,6 +51,13 @@ int CPackedDib::CreateFrom(const BitmapInfo* source, int copyColours)
     if (!source)
         return 0;
     int colours = dib_color_count(source->bmiHeader.biBitCount);
+    // The source may be this very header, which Allocate lets go: copy it
+    // first.
+    alignas(BitmapInfo) unsigned char saved[sizeof(BitmapInfoHeader) + 4 * 256];
+    if (source == header) {
+        std::memcpy(saved, source, sizeof(BitmapInfoHeader) + 4 * size_t(colours));
+        source = reinterpret_cast<const BitmapInfo*>(saved);
+    }
     if (!Allocate(colours))
         return 0;
     header->bmiHeader = source->bmiHeader;

@@ -17,7 +17,8 @@ public:
     CPackedDib& operator=(const CPackedDib&) = delete;
 
     // A zeroed header with room for this many colours; 1, or 0 when the
-    // memory is not there. The caller frees any previous header first.
+    // memory is not there. A header held before is freed (or let go when it
+    // is a view).
     int Allocate(int colours);
 
     // A header of this size and depth (top-down rows for a negative height);

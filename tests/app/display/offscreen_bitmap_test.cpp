@@ -75,6 +75,35 @@ TEST(OffscreenBitmap, RefusesSizesItCannotHold)
     }
 }
 
+// Creating again replaces the image held before (the leak checker sees an
+// old header or store that was not freed), also from the bitmap's own header
+// and when a failed size leaves the bitmap empty.
+TEST(OffscreenBitmap, CreatingAgainReplacesTheImage)
+{
+    COffscreenBitmap bmp;
+    ASSERT_EQ(bmp.Create(8, 4, 8), 1);
+    RgbQuad red{0, 0, 255, 0};
+    bmp.SetColors(3, 1, &red);
+    bmp.Row(0)[0] = 3;
+
+    ASSERT_EQ(bmp.Create(5, 6, 24), 1);
+    EXPECT_EQ(bmp.Width(), 5);
+    EXPECT_EQ(bmp.Height(), 6);
+    EXPECT_EQ(bmp.Row(0)[0], 0);
+
+    ASSERT_EQ(bmp.Create(8, 4, 8), 1);
+    bmp.SetColors(3, 1, &red);
+    ASSERT_EQ(bmp.CreateFromHeader(bmp.dib.header), 1);
+    RgbQuad colour{};
+    ASSERT_EQ(bmp.GetColors(3, 1, &colour), 1);
+    EXPECT_EQ(colour, red);
+    EXPECT_EQ(bmp.Width(), 8);
+
+    EXPECT_EQ(bmp.Create(0, 4, 8), 0);
+    EXPECT_EQ(bmp.bits, nullptr);
+    EXPECT_EQ(bmp.dib.header, nullptr);
+}
+
 TEST(OffscreenBitmap, SetColorsCutsAtTheEndOfTheTable)
 {
     COffscreenBitmap bmp;
