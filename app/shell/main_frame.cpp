@@ -4,6 +4,7 @@
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/menu_key_names.h"
 #include "app/shell/splash_wnd.h"
+#include "app/shell/window_fit.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "editors/common/generic_editor.h"
 #include "platform/ui/command_center.h"
@@ -12,8 +13,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -89,7 +92,12 @@ bool CMainFrame::ApplyPlacement()
 {
     if (!placement_ || placement_->width <= 0 || placement_->height <= 0)
         return false;
-    setGeometry(placement_->left, placement_->top, placement_->width, placement_->height);
+    const WindowPlacement& p = *placement_;
+    // The screen the window's centre is on, else the primary one.
+    QScreen* screen = QGuiApplication::screenAt(window_centre(p.left, p.top, p.width, p.height));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setGeometry(fit_window_to_area(p.left, p.top, p.width, p.height, screen ? screen->availableGeometry() : QRect()));
     return placement_->maximized != 0;
 }
 

@@ -419,6 +419,45 @@ TEST_F(AppTest, WindowPlacementSurvivesARestart)
     }
 }
 
+TEST_F(AppTest, PlacementFromADamagedProfileOpensOnTheScreen)
+{
+    // Sizes far beyond the screen and positions off it, as a damaged profile
+    // or one from a larger screen holds: the window opens inside the screen.
+    struct Case {
+        const char* what;
+        int width, height, left, top;
+    };
+    const Case cases[] = {
+        {"huge and far off", 30000, 30000, 50000, 50000},
+        {"integer ends", 2147483647, 2147483647, 2147483647, -2147483647 - 1},
+        {"off the top left", 300, 200, -5000, -5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Profile written;
+            written.open(profile);
+            written.write_int("SolvaneScreen", "Width", c.width);
+            written.write_int("SolvaneScreen", "Height", c.height);
+            written.write_int("SolvaneScreen", "Left", c.left);
+            written.write_int("SolvaneScreen", "Top", c.top);
+            ASSERT_TRUE(written.save());
+        }
+        auto app = Start();
+        CMainFrame* frame = app->MainFrame();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // The window system may still shift the window by its frame's margins.
+        const QRect placed = frame->geometry();
+        EXPECT_LE(placed.width(), screen.width());
+        EXPECT_LE(placed.height(), screen.height());
+        EXPECT_TRUE(screen.contains(placed.topLeft()))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+}
+
 TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
 {
     struct Output : CRenderOutput {

@@ -7,12 +7,16 @@
 #include "app/shell/render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/shell/splitter_layout.h"
+#include "app/shell/window_fit.h"
 #include "editors/common/view_settings.h"
 #include "fake_editor.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/resource_tables.h"
 
+#include <QPoint>
+#include <QRect>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -398,3 +402,34 @@ TEST(ViewSettingsTest, SeedCorrectsUnusableValues)
 }
 
 } // namespace
+
+TEST(WindowFit, KeepsASavedWindowOnTheScreen)
+{
+    const QRect area(0, 20, 1280, 1000);
+    const int big = std::numeric_limits<int>::max();
+    const int small = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", 40, 50, 700, 520, QRect(40, 50, 700, 520)},
+        {"too large shrinks", 0, 20, 3000, 2000, QRect(0, 20, 1280, 1000)},
+        {"off to the right comes back", 1200, 100, 400, 300, QRect(880, 100, 400, 300)},
+        {"above the area comes down", 10, -300, 400, 300, QRect(10, 20, 400, 300)},
+        {"far off and huge", 50000, 50000, 30000, 30000, QRect(0, 20, 1280, 1000)},
+        {"integer ends", big, small, big, big, QRect(0, 20, 1280, 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fit_window_to_area(c.left, c.top, c.width, c.height, area), c.expected);
+    }
+    // No screen known: the position and size are kept within reach of the window system.
+    const QRect unknown = fit_window_to_area(big, small, big, big, QRect());
+    EXPECT_GT(unknown.width(), 0);
+    EXPECT_LE(static_cast<long long>(unknown.left()) + unknown.width(), big);
+    EXPECT_EQ(fit_window_to_area(40, 50, 700, 520, QRect()), QRect(40, 50, 700, 520));
+    EXPECT_EQ(window_centre(big, big, big, big), QPoint(big, big));
+    EXPECT_EQ(window_centre(10, 20, 100, 50), QPoint(60, 45));
+}
