@@ -27,6 +27,17 @@ const OutputFileType* output_file_types(int* count)
     return types;
 }
 
+QString output_file_default_suffix(const char* pattern)
+{
+    const QString text = QString::fromLatin1(pattern);
+    if (text.size() != 5 || !text.startsWith("*."))
+        return QString();
+    for (qsizetype i = 2; i < 5; ++i)
+        if (!text[i].isLetter())
+            return QString();
+    return text.mid(2);
+}
+
 bool choose_output_file_plain(QWidget* parent, OutputFileChoice& choice)
 {
     int count = 0;
@@ -43,8 +54,15 @@ bool choose_output_file_plain(QWidget* parent, OutputFileChoice& choice)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(filters);
+    // A name typed without an extension gets the chosen type's.
+    const auto use_suffix_of = [&dialog, &filters, types](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        dialog.setDefaultSuffix(index >= 0 ? output_file_default_suffix(types[index].pattern) : QString());
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, use_suffix_of);
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
+    use_suffix_of(dialog.selectedNameFilter());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));

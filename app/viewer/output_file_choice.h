@@ -5,6 +5,7 @@
 // same picture types.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -34,5 +35,10 @@ struct OutputFileType {
 };
 const OutputFileType* output_file_types(int* count);
 
+// The extension a type's pattern gives a file name typed without one: the
+// three letters of a pattern "*.xyz", else none.
+QString output_file_default_suffix(const char* pattern);
+
 // A save dialog of those types, starting at the type of the choice's format.
+// A file name without an extension gets the selected type's.
 bool choose_output_file_plain(QWidget* parent, OutputFileChoice& choice);

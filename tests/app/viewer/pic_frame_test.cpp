@@ -4,6 +4,7 @@
 #include "app/display/offscreen_bitmap.h"
 #include "app/display/rect.h"
 #include "app/viewer/pic_frame.h"
+#include "app/viewer/output_file_choice.h"
 #include "app/viewer/pic_view.h"
 #include "app/viewer/picture_io.h"
 #include "app/viewer/render_output_link.h"
@@ -13,10 +14,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -329,6 +334,51 @@ TEST(PicFrame, SaveAsStartsFromTheRememberedChoiceAndKeepsTheNewOne)
     run(frame, ID_PIC_SAVE_AS);
     EXPECT_EQ(memory.format, PICTURE_FORMAT_PNG);
     delete frame;
+}
+
+TEST(PicFrame, PlainSaveDialogGivesANameWithoutExtensionTheTypesExtension)
+{
+    EXPECT_EQ(output_file_default_suffix("*.bmp"), "bmp");
+    EXPECT_EQ(output_file_default_suffix("*.jpeg"), "");
+    EXPECT_EQ(output_file_default_suffix("*.b1p"), "");
+    const std::string dir = scratch_dir("plainsave");
+    struct Case {
+        const char* what;
+        int format;       // the type the dialog starts at
+        const char* type; // the type the user picks, or none
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"starting type", 6, nullptr, "out", "out.bmp"},
+        {"picked type", 6, "CompuServe PNG 24 (*.png)", "out", "out.png"},
+        {"own extension kept", 4, nullptr, "out.png", "out.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString typed = QString::fromStdString(dir + "/") + c.typed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (c.type) {
+                auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+                ASSERT_NE(combo, nullptr);
+                const int index = combo->findText(c.type);
+                ASSERT_GE(index, 0);
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+                emit combo->textActivated(combo->itemText(index));
+            }
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        OutputFileChoice choice;
+        choice.format = c.format;
+        ASSERT_TRUE(choose_output_file_plain(nullptr, choice));
+        EXPECT_EQ(choice.fileName, dir + "/" + c.expected);
+    }
 }
 
 TEST(PicFrame, PopupMenuAndCaption)
