@@ -19,6 +19,16 @@ CShellEditor::CShellEditor(const EditorIdentity& identity) : identity_(identity)
 
 int CShellEditor::Activate()
 {
+    // The editor being left takes its toolbars down first. The editors' bars
+    // share ids and window names, so while both sets are in the frame the
+    // docking record of one would be restored onto, and saved from, the
+    // other, hiding bars that should show. Should this activation fail, the
+    // old editor's activation again brings its bars back.
+    if (CMainFrame* frame = main_frame()) {
+        auto* current = dynamic_cast<CShellEditor*>(frame->Editor());
+        if (current && current != this)
+            current->TakeDownToolBars();
+    }
     editorKind = identity_.kind;
     const EditorActivation activation = {identity_.menuId,     identity_.titleId,
                                          identity_.indicators, identity_.indicatorCount,
@@ -29,7 +39,14 @@ int CShellEditor::Activate()
 
 void CShellEditor::Deactivate()
 {
+    TakeDownToolBars();
+    CGenericEditor::Deactivate();
+}
+
+void CShellEditor::TakeDownToolBars()
+{
+    if (toolbars.Empty())
+        return;
     if (ToolBarSet* set = editor_toolbar_set(editorKind))
         toolbars.Remove(*set);
-    CGenericEditor::Deactivate();
 }

@@ -26,6 +26,9 @@ public:
     // Takes the editor's toolbars down (their docking state is kept for the
     // next activation), then leaves the frame.
     void Deactivate() override;
+    // Takes the toolbars down and keeps their docking state in the editor's
+    // set; nothing when they are down already.
+    void TakeDownToolBars();
 
     // 1 Detail, 2 Spline, 3 Forms, 4 Stage; set by the activation.
     int editorKind = 0;

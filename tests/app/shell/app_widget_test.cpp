@@ -5,6 +5,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/quad_splitter.h"
 #include "app/shell/render_output.h"
+#include "app/shell/shell_editor.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
 #include "app/toolbars/custom_toolbar.h"
@@ -331,6 +332,45 @@ TEST_F(AppTest, AnEditorComesBackWithTheToolbarDockingItLeft)
     EXPECT_EQ(frame->findChildren<CCustomToolBar*>().size(),
               app->toolbars[EDITOR_DETAIL - 1].layouts.size());
 
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, ToolbarsStayShownThroughEditorSwitches)
+{
+    // The editors' bars share ids and names (the Detail and Forms bars
+    // 59424 and 59425): switching back and forth keeps every bar of the
+    // current editor shown, now and after a restart.
+    auto all_shown = [](CMainFrame* frame) {
+        int shown = 0;
+        for (CCustomToolBar* toolbar : frame->findChildren<CCustomToolBar*>())
+            shown += toolbar->isHidden() ? 0 : 1;
+        return shown;
+    };
+    {
+        auto app = Start();
+        CMainFrame* frame = app->MainFrame();
+        QCoreApplication::processEvents(); // the new bars show
+        for (unsigned command : {ID_FORMS_EDITOR, ID_DETAIL_EDITOR, ID_STAGE_EDITOR,
+                                 ID_SPLINE_EDITOR, ID_DETAIL_EDITOR, ID_FORMS_EDITOR,
+                                 ID_DETAIL_EDITOR}) {
+            messages.answer(ANSWER_YES);
+            ASSERT_TRUE(frame->Commands()->execute(command));
+            QCoreApplication::processEvents();
+            auto* editor = static_cast<CShellEditor*>(current_editor());
+            const ToolBarSet& set = app->toolbars[editor->editorKind - 1];
+            SCOPED_TRACE(editor_name(current_editor()));
+            EXPECT_EQ(toolbar_titles(frame), layout_titles(set));
+            EXPECT_EQ(all_shown(frame), static_cast<int>(set.layouts.size()));
+        }
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    auto app = Start();
+    EXPECT_EQ(all_shown(app->MainFrame()),
+              static_cast<int>(app->toolbars[EDITOR_DETAIL - 1].layouts.size()));
     messages.answer(ANSWER_YES);
     app->OnAppExit();
     app->ExitInstance();
