@@ -3,6 +3,7 @@
 #include "app/shell/main_frame.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "app/toolbars/dock_placement.h"
+#include "app/toolbars/toolbar_layout.h"
 #include "app/toolbars/toolbars_dlg.h"
 
 CEditorToolBars::~CEditorToolBars()
@@ -37,6 +38,10 @@ void CEditorToolBars::Remove(ToolBarSet& set)
     if (frame_ && !toolbars_.empty())
         set.dockState = std::make_unique<DockState>(capture_dock_state(frame_, toolbars_));
     for (CCustomToolBar* toolbar : toolbars_) {
+        // Customised buttons and titles go back into the layout, which the
+        // next activation and the profile are made from.
+        if (toolbar->Layout())
+            toolbar->Layout()->ReadFrom(*toolbar);
         if (frame_)
             frame_->removeToolBar(toolbar);
         delete toolbar;

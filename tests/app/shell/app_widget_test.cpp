@@ -255,13 +255,14 @@ TEST_F(AppTest, ToolbarButtonsMaySwitchTheEditorAndExit)
     CMainFrame* frame = app->MainFrame();
     ToolBarSet& detail = app->toolbars[EDITOR_DETAIL - 1];
     ASSERT_FALSE(detail.layouts.empty());
-    detail.layouts.front()->buttons.push_back(ID_FORMS_EDITOR);
     ToolBarSet& forms = app->toolbars[EDITOR_FORMS - 1];
     ASSERT_FALSE(forms.layouts.empty());
     forms.layouts.front()->buttons.push_back(ID_APP_EXIT);
-    // The Detail editor again, with the new button.
+    // The Detail editor again, with the new button (its layout is read back
+    // from its bars when it leaves, so it changes while another is current).
     messages.answer(ANSWER_YES);
     ASSERT_TRUE(frame->Commands()->execute(ID_SPLINE_EDITOR));
+    detail.layouts.front()->buttons.push_back(ID_FORMS_EDITOR);
     messages.answer(ANSWER_YES);
     ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
 
@@ -371,6 +372,44 @@ TEST_F(AppTest, ToolbarsStayShownThroughEditorSwitches)
     auto app = Start();
     EXPECT_EQ(all_shown(app->MainFrame()),
               static_cast<int>(app->toolbars[EDITOR_DETAIL - 1].layouts.size()));
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, CustomisedButtonsSurviveASwitchAndARestart)
+{
+    auto own_bar = [](CMainFrame* frame) -> CCustomToolBar* {
+        for (CCustomToolBar* toolbar : frame->findChildren<CCustomToolBar*>())
+            if (toolbar->Id() == 59424)
+                return toolbar;
+        return nullptr;
+    };
+    std::vector<uint16_t> customised;
+    {
+        auto app = Start();
+        CMainFrame* frame = app->MainFrame();
+        CCustomToolBar* own = own_bar(frame);
+        ASSERT_NE(own, nullptr);
+        // What the customisation dialog does: a button added at the front.
+        customised = own->Buttons();
+        customised.insert(customised.begin(), static_cast<uint16_t>(ID_FORMS_EDITOR));
+        own->SetButtons(customised);
+        messages.answer(ANSWER_YES);
+        ASSERT_TRUE(frame->Commands()->execute(ID_SPLINE_EDITOR));
+        messages.answer(ANSWER_YES);
+        ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
+        own = own_bar(frame);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->Buttons(), customised);
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    auto app = Start();
+    CCustomToolBar* own = own_bar(app->MainFrame());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Buttons(), customised);
     messages.answer(ANSWER_YES);
     app->OnAppExit();
     app->ExitInstance();
