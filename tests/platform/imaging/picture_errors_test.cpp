@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -182,6 +183,24 @@ TEST(PictureErrors, MetafileRefusesPicturesBeyondItsCoordinates)
     EXPECT_LT(picture_save_file((dir + "/w.wmf").c_str(), &record, PICTURE_FORMAT_WMF, 24, 2, 0,
                                 rows, nullptr),
               0);
+}
+
+// A placeable metafile whose records are damaged (a seed of the picture
+// fuzzer, whose first byte picks the extension). The metafile decoder keeps
+// the memory of its reader for such a file, which the leak suppressions
+// name; the file is refused without a crash and without a leak of ours.
+TEST(PictureErrors, DamagedMetafileIsRefused)
+{
+    const char* root = std::getenv("SOLVANE_TEST_DATA");
+    ASSERT_TRUE(root);
+    const std::string seed = read_file(std::string(root) + "/pictures/damaged.wmf.seed");
+    ASSERT_GT(seed.size(), 1u);
+    const std::string path = scratch_dir("damaged-wmf") + "/damaged.wmf";
+    write_file(path, seed.substr(1));
+    PictureFileInfo info;
+    EXPECT_LT(picture_file_info(path.c_str(), &info), 0);
+    TestPicture picture;
+    EXPECT_LT(load_test_picture(path, 24, 1, &picture), 0);
 }
 
 } // namespace
