@@ -1,16 +1,11 @@
-// The rectangle of pixel surfaces: left and top inclusive, right and bottom
-// exclusive; all zero means empty for the accumulated change rectangles.
+// Rectangle routines of the pixel surfaces; all zero means empty for the
+// accumulated change rectangles.
 #pragma once
+
+#include "core/rect.h"
 
 #include <algorithm>
 #include <cstdint>
-
-struct Rect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
 
 inline bool rect_is_empty(const Rect& r)
 {

@@ -240,7 +240,7 @@ int CAviReader::Open(const char* fileName)
     if (length <= 0)
         length = avformat_index_get_entries_count(stream->st);
     info.dwLength = static_cast<uint32_t>(std::clamp<int64_t>(length, 0, INT32_MAX));
-    info.rcFrame = AviRect{0, 0, par->width, par->height};
+    info.rcFrame = Rect{0, 0, par->width, par->height};
 
     if (!ReadFormat(1)) {
         const uint32_t failure = error;

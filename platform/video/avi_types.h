@@ -4,16 +4,10 @@
 #pragma once
 
 #include "core/bitmap_info_header.h"
+#include "core/rect.h"
 #include "core/rgb_quad.h"
 
 #include <cstdint>
-
-struct AviRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
 
 // What the callers read of a video stream.
 struct AviStreamInfo {
@@ -25,7 +19,7 @@ struct AviStreamInfo {
     uint32_t dwLength = 0;
     uint32_t dwSuggestedBufferSize = 0;
     int32_t dwQuality = -1;
-    AviRect rcFrame;
+    Rect rcFrame;
 };
 
 // Result codes of the reader, with their classic values.
