@@ -1,7 +1,7 @@
 #include "app/controls/color_model.h"
 
 #include "app/controls/number_text.h"
-#include "app/display/dither.h"
+#include "display/dither.h"
 
 HslColor rgb_to_hsl(int red, int green, int blue)
 {

@@ -9,7 +9,7 @@
 // each editor works on its own copy.
 #pragma once
 
-#include "core/rgb_quad.h"
+#include "core/kernel/rgb_quad.h"
 
 #include <cstdint>
 

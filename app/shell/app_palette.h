@@ -5,7 +5,7 @@
 // blue / 51.
 #pragma once
 
-#include "app/display/display_layer.h"
+#include "display/display_layer.h"
 
 #include <cstdint>
 

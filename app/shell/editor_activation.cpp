@@ -4,7 +4,7 @@
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_app.h"
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 #include <string>
 

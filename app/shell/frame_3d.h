@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/views/quad_view.h"
-#include "core/axis_frame.h"
+#include "core/kernel/axis_frame.h"
 #include "platform/ui/command.h"
 
 #include <QEvent>

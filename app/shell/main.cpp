@@ -1,8 +1,8 @@
 // The program: the application object with the four editors, the main loop,
 // and shut-down.
 #include "app/shell/solvane_app.h"
-#include "core/message_sink.h"
-#include "core/prompts.h"
+#include "core/kernel/message_sink.h"
+#include "core/kernel/prompts.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
 #include "editors/spline/spline_editor.h"

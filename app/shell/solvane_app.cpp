@@ -6,7 +6,7 @@
 #include "app/shell/splash_wnd.h"
 #include "app/toolbars/toolbar_tables.h"
 #include "app/viewer/pic_frame.h"
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 #include "editors/common/generic_editor.h"
 #include "editors/common/view_settings.h"
 #include "platform/ui/about_dialog.h"

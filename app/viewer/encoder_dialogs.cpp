@@ -1,6 +1,6 @@
 #include "app/viewer/encoder_dialogs.h"
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 #include "platform/video/avi_encoders.h"
 
 #include <QDialogButtonBox>

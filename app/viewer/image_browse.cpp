@@ -2,7 +2,7 @@
 
 #include "app/preferences/directory_memory.h"
 #include "app/viewer/picture_io.h"
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 #include "platform/imaging/picture_library.h"
 #include "platform/video/avi_types.h"
 

@@ -1,13 +1,13 @@
 #include "app/viewer/pic_frame.h"
 
-#include "app/display/offscreen_bitmap.h"
-#include "app/display/rect.h"
+#include "display/offscreen_bitmap.h"
+#include "display/rect.h"
 #include "app/viewer/pic_view.h"
 #include "app/viewer/picture_io.h"
 #include "app/viewer/render_output_link.h"
 #include "app/viewer/viewer_commands.h"
 #include "app/viewer/viewer_icon.h"
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/tracking.h"
 

@@ -1,6 +1,6 @@
 #include "app/viewer/pic_view.h"
 
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/viewer_commands.h"
 #include "app/viewer/viewer_rules.h"

@@ -1,7 +1,7 @@
 #include "app/viewer/picture_io.h"
 
-#include "app/display/offscreen_bitmap.h"
-#include "core/message_sink.h"
+#include "display/offscreen_bitmap.h"
+#include "core/kernel/message_sink.h"
 #include "platform/video/avi_reader.h"
 
 #include <algorithm>

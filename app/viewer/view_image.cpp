@@ -1,6 +1,6 @@
 #include "app/viewer/view_image.h"
 
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/picture_io.h"
 #include "platform/video/avi_types.h"

@@ -1,6 +1,6 @@
 #include "app/views/image_painter.h"
 
-#include "app/display/display_layer.h"
+#include "display/display_layer.h"
 
 #include <algorithm>
 #include <new>

@@ -4,7 +4,7 @@
 // rescales only the strips it newly exposes.
 #pragma once
 
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 
 #include <memory>
 

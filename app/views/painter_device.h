@@ -4,7 +4,7 @@
 // drawn (never a negative stride).
 #pragma once
 
-#include "app/display/display_layer.h"
+#include "display/display_layer.h"
 
 #include <QImage>
 

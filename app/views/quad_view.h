@@ -6,7 +6,7 @@
 // CPaneCanvas, which the editors draw through.
 #pragma once
 
-#include "app/display/pane_canvas.h"
+#include "display/pane_canvas.h"
 #include "platform/ui/resource_tables.h"
 
 #include <QWidget>

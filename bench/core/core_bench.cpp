@@ -1,12 +1,12 @@
 // Times the kernel's hot paths: the list sort and the frame routines that run
 // per point while drawing and editing. Each benchmark also counts the heap
 // allocations made inside its timed loop, which must stay zero.
-#include "core/axis_frame.h"
-#include "core/blend.h"
-#include "core/crt_rand.h"
-#include "core/list.h"
-#include "core/memory.h"
-#include "core/rotation.h"
+#include "core/kernel/axis_frame.h"
+#include "core/kernel/blend.h"
+#include "core/kernel/crt_rand.h"
+#include "core/kernel/list.h"
+#include "core/kernel/memory.h"
+#include "core/kernel/rotation.h"
 
 #include <benchmark/benchmark.h>
 

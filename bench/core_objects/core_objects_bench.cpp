@@ -1,10 +1,10 @@
 // Copying and freeing a full object, updating its display cache, and storing
 // and restoring a state of it: the work behind undo, the clipboard, every
 // edit's redraw and morphing.
-#include "core/display_meshes.h"
-#include "core/object.h"
-#include "core/object_cache.h"
-#include "core/state.h"
+#include "core/model/display_meshes.h"
+#include "core/model/object.h"
+#include "core/model/object_cache.h"
+#include "core/model/state.h"
 
 #include <benchmark/benchmark.h>
 

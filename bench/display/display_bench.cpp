@@ -1,6 +1,6 @@
 // Pane buffer drawing speed: an 800 x 600 buffer filled, then 100,000 lines
 // drawn in it, per raster mode and pattern.
-#include "app/display/display_buffer.h"
+#include "display/display_buffer.h"
 
 #include <benchmark/benchmark.h>
 

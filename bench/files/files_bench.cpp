@@ -1,7 +1,7 @@
 // Loading and saving the largest object a file can hold: 32767 points,
 // 32767 edges and 32767 faces, with face colours and edge flags.
-#include "core/object.h"
-#include "core/object_file.h"
+#include "core/model/object.h"
+#include "core/files/object_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "fuzz/files/fuzz_file.h"
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

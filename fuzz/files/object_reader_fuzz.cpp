@@ -2,9 +2,9 @@
 // without crashing, hanging or leaking, in both of its modes. What it reads
 // must survive the value range check, and saving it and reading it back must
 // give the same trees.
-#include "core/object.h"
-#include "core/object_file.h"
-#include "core/range_check.h"
+#include "core/model/object.h"
+#include "core/files/object_file.h"
+#include "core/files/range_check.h"
 #include "fuzz/files/fuzz_file.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Staging files of any content: the reader must refuse what it cannot read
 // without crashing, hanging or leaking.
-#include "core/actor.h"
-#include "core/staging_file.h"
+#include "core/model/actor.h"
+#include "core/files/staging_file.h"
 #include "fuzz/files/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,6 +1,6 @@
 #include "platform/base/profile.h"
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 #include <cerrno>
 #include <charconv>

@@ -7,7 +7,7 @@
 // red for 24 bits, palette indices for 8 bits, each row padded to 4 bytes.
 #pragma once
 
-#include "core/rgb_quad.h"
+#include "core/kernel/rgb_quad.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/data_exchange.h"
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // else by the active one.
 #pragma once
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 // Shows the box and returns the answer (ANSWER_OK, ANSWER_CANCEL,
 // ANSWER_YES, ANSWER_NO). Closing a box counts as Cancel, or as No when it

@@ -3,7 +3,7 @@
 // line above one control, OK (the default) and Cancel, caption "Solvane".
 #pragma once
 
-#include "core/prompts.h"
+#include "core/kernel/prompts.h"
 #include "platform/ui/dialog.h"
 
 #include <QString>

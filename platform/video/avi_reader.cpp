@@ -1,6 +1,6 @@
 #include "platform/video/avi_reader.h"
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 #include <algorithm>
 #include <array>

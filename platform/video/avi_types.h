@@ -3,9 +3,9 @@
 // height meaning top-down rows), the stream information, the result codes.
 #pragma once
 
-#include "core/bitmap_info_header.h"
-#include "core/rect.h"
-#include "core/rgb_quad.h"
+#include "core/kernel/bitmap_info_header.h"
+#include "core/kernel/rect.h"
+#include "core/kernel/rgb_quad.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "resources/menus/menu_tables.h"
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 #include "platform/ui/resource_tables.h"
 
 #include <string>

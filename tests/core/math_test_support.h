@@ -1,7 +1,7 @@
 // Comparisons of vectors and triads for the math tests.
 #pragma once
 
-#include "core/axis_frame.h"
+#include "core/kernel/axis_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Builders and checks shared by the tests of the object model.
 #pragma once
 
-#include "core/memory.h"
-#include "core/object.h"
+#include "core/kernel/memory.h"
+#include "core/model/object.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // every message and answers from a script (then with the default button).
 #pragma once
 
-#include "core/message_sink.h"
+#include "core/kernel/message_sink.h"
 
 #include <deque>
 #include <vector>

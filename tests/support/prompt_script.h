@@ -3,7 +3,7 @@
 // prompt's text and starting value are recorded.
 #pragma once
 
-#include "core/prompts.h"
+#include "core/kernel/prompts.h"
 
 #include <deque>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/prompts.h"
+#include "core/kernel/prompts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/prompt_dialogs.h"
 #include "tests/support/message_recorder.h"

@@ -1,5 +1,5 @@
 // The Play AVI window and the encoder dialogs.
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 #include "app/viewer/avi_player.h"
 #include "app/viewer/encoder_dialogs.h"
 #include "platform/video/avi_encoders.h"

@@ -1,8 +1,8 @@
 // The viewer window offscreen: zoom and fit commands on a real view, the
 // Close and Cancel state machine with a fake render output, Save As, the
 // sink, and deferred deletion.
-#include "app/display/offscreen_bitmap.h"
-#include "app/display/rect.h"
+#include "display/offscreen_bitmap.h"
+#include "display/rect.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/output_file_choice.h"
 #include "app/viewer/pic_view.h"

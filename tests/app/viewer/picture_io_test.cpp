@@ -1,6 +1,6 @@
 // Pictures and AVI frames into image buffers and back: depths, palettes,
 // row orders, refused formats and the messages of failures.
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 #include "app/viewer/picture_io.h"
 #include "tests/app/viewer/viewer_test_files.h"
 #include "tests/support/message_recorder.h"

@@ -1,5 +1,5 @@
 // View Image: a viewer opened on a picture or an AVI file.
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/pic_view.h"
 #include "app/viewer/view_image.h"

@@ -1,6 +1,6 @@
 #include "tests/app/viewer/viewer_test_files.h"
 
-#include "app/display/offscreen_bitmap.h"
+#include "display/offscreen_bitmap.h"
 #include "app/viewer/picture_io.h"
 #include "platform/video/avi_writer.h"
 

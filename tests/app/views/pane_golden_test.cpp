@@ -2,7 +2,7 @@
 // pixel with a picture kept in tests/data/display. On a mismatch the actual
 // picture is written beside the expected one; SOLVANE_UPDATE_GOLDEN=1 writes
 // the expected picture anew (look at it before committing it).
-#include "app/display/pane_canvas.h"
+#include "display/pane_canvas.h"
 #include "app/views/painter_device.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the object and staging file fixtures of tests/files, byte by byte,
+"""Writes the object and staging file fixtures of tests/core/files, byte by byte,
 from the layout of the formats. Run it from this folder; the files it writes
 are committed next to it, and the tests read them."""
 

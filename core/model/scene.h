@@ -1,0 +1,60 @@
+// The scene record: what one rendering works on. It holds the objects of the
+// frame being rendered, the picture and render settings, and four bars with
+// the frame's global effects. The Stage editor keeps one, QuickRender and each
+// render output make their own, and the frame evaluator refills it per frame.
+#pragma once
+
+#include "core/kernel/list.h"
+
+#include <cstdint>
+
+struct Bar;
+struct Object;
+
+class CScene {
+public:
+    // Empty object list, the defaults, then Reset and SetDefaults.
+    CScene();
+    // Frees the objects and the four global bars.
+    ~CScene();
+    CScene(const CScene&) = delete;
+    CScene& operator=(const CScene&) = delete;
+
+    // Empties the object list header and clears the bar pointers, the camera,
+    // the frame work area and the work words without freeing anything (the
+    // caller has freed or moved the objects); the factor becomes 3.0.
+    void Reset();
+
+    // Writes the fourteen render settings.
+    void SetDefaults();
+
+    // Takes the settings of other with an empty object list, no camera and
+    // copies of other's four bars. Objects and bars this scene held before are
+    // freed. 0 when a bar copy fails: the bars copied so far stay owned here,
+    // the others are null, and none is ever shared with other.
+    int Copy(const CScene& other);
+
+    List objects;   // owned
+    Object* camera; // the frame's camera, which also stands in objects; not owning
+    uint32_t width;
+    uint32_t height;
+    uint32_t aspect_x; // pixel aspect
+    uint32_t aspect_y;
+    uint32_t zone_x; // rendering zone
+    uint32_t zone_y;
+    uint32_t zone_width;
+    uint32_t zone_height;
+    uint32_t mode; // render mode
+    uint8_t frame_work[108];
+    float factor;
+    uint32_t work_words[3];
+    uint32_t work_word;
+    uint32_t work_pair_a[2];
+    uint32_t work_pair_b[2];
+    Bar* global_bars[4]; // owned
+    uint32_t words[7];
+    uint32_t flags[2];
+    uint32_t more_words[4];
+    uint16_t settings16[6]; // render settings 1-6
+    uint32_t settings32[8]; // render settings 7-14
+};
