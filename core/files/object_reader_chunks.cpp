@@ -326,11 +326,13 @@ int do_particle_file(Object* object, const uint8_t* body, uint32_t length, IffId
     return 0;
 }
 
+// A subgroup: the face count n, the 18-byte name, the n face numbers, then
+// (by version) the subgroup words and value, then an optional string.
 int do_subgroup(Object* object, const uint8_t* body, uint32_t length, IffId id)
 {
     if (length < 20)
         return OBJREAD_BAD_SIZE;
-    const uint16_t n = get_be16(body + 18);
+    const uint16_t n = get_be16(body);
     const uint32_t tail = id == ID_FGR3 ? 8 : id == ID_FGR2 ? 6 : 0;
     const uint32_t fixed = 20 + 2u * n + tail;
     if (n > FILE_MAX_COUNT || length < fixed || (object->face_count != 0 && n > object->face_count))
@@ -340,7 +342,7 @@ int do_subgroup(Object* object, const uint8_t* body, uint32_t length, IffId id)
     if (int error = chunk_string(body + fixed, length - fixed, &text, buffer))
         return error;
     char name[NAME_SIZE];
-    get_name_field(name, body);
+    get_name_field(name, body + 2);
     Subgroup* group = new_subgroup(name);
     if (!group)
         return OBJREAD_NO_MEMORY;

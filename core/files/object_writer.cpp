@@ -333,14 +333,14 @@ long CObjectWriter::WriteDesc(const Object* object)
     }
     for (const Node* node = object->subgroups.head; node->next; node = node->next) {
         const Subgroup* group = reinterpret_cast<const Subgroup*>(node);
-        // Name and count, then the face numbers in pieces, then the tail.
+        // Count and name, then the face numbers in pieces, then the tail.
         const uint32_t fixed = 28 + 2u * group->face_count;
         const uint32_t counted =
             group->text ? fixed + 1 + uint32_t(std::min<std::size_t>(std::strlen(group->text), 255))
                         : fixed;
         const long size = iff_write_chunk_header(stream_, ID_FGR3, counted);
-        std::memcpy(b, group->name, NAME_SIZE);
-        put_be16(b + 18, group->face_count);
+        put_be16(b, group->face_count);
+        std::memcpy(b + 2, group->name, NAME_SIZE);
         if (size == 0 || !iff_write_bytes(stream_, b, 20))
             return 0;
         uint8_t scratch[IFF_PIECE];

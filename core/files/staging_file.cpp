@@ -234,7 +234,8 @@ struct Writer {
     }
 
     // One bar chunk: the common bytes, the fields, the string, the effect
-    // data; its length patched afterwards.
+    // data; its length patched afterwards with the sum of the sizes written,
+    // so a string whose text and length byte are odd counts its pad byte.
     long WriteBar(const BarForm& form, const Bar* bar)
     {
         if (!write_staging_chunk(stream, form.id, bar))
@@ -250,20 +251,16 @@ struct Writer {
             const long string = iff_write_string(stream, bar->name);
             if (string == 0)
                 return 0;
-            const std::size_t text = bar->name ? std::strlen(bar->name) : 0;
-            body += uint32_t((text > 255 ? 255 : text) + 1);
+            body += uint32_t(string);
             if (form.type == BAR_EFFECT && bar->size > EFFECT_HEADER) {
-                // The string's pad byte sits inside the chunk before the data.
-                if (string > long((text > 255 ? 255 : text) + 1))
-                    ++body;
                 const uint32_t data = bar->size - EFFECT_HEADER;
                 if (!iff_write_bytes(stream, bar_data(bar) + 4, data))
                     return 0;
                 body += data;
-                if ((body & 1) && std::fputc(0, stream) == EOF)
-                    return 0;
             }
         }
+        if ((body & 1) && std::fputc(0, stream) == EOF)
+            return 0;
         if (std::fseek(stream, -long(iff_padded(body)) - 8, SEEK_CUR) != 0 ||
             !iff_write_chunk_header(stream, form.id, body) ||
             std::fseek(stream, long(iff_padded(body)), SEEK_CUR) != 0)
@@ -336,7 +333,8 @@ struct Reader {
 
     bool Seek(long position) { return std::fseek(stream, position, SEEK_SET) == 0 || ReadFailed(); }
 
-    // A counted string that fills the rest of its chunk exactly.
+    // The counted string at the start of the rest of a chunk; the caller
+    // checks what follows it.
     bool String(const uint8_t* rest, uint32_t length, char* text)
     {
         if (length < 1 || rest[0] + 1u > length)
@@ -369,8 +367,15 @@ bool Reader::ReadBar(Actor* actor, IffId id, uint32_t length)
     const bool named = named_type(form->type);
     const uint32_t fixed =
         BAR_COMMON + fields_size(form->fields) + (old == OLD_GLOBALS_2 ? 4u + 256u : 0u);
-    // An effect bar holds at most what its 16-bit size can count.
-    if (length < fixed || (form->type == BAR_EFFECT && length > 0xffff + BAR_COMMON + 256))
+    // The length is checked against what a bar of this type can hold before
+    // anything is read: the fixed part, a counted string of at most 256 bytes
+    // with its pad byte, and for an effect the data its 16-bit size counts.
+    uint32_t longest = fixed;
+    if (named)
+        longest += 256;
+    if (form->type == BAR_EFFECT)
+        longest += 0xffff - EFFECT_HEADER;
+    if (length < fixed + (named ? 1 : 0) || length > longest)
         return Fail(ERROR_STRUCTURE);
     const uint8_t* body = Body(length);
     if (!body)
@@ -382,7 +387,9 @@ bool Reader::ReadBar(Actor* actor, IffId id, uint32_t length)
         if (!String(body + fixed, length - fixed, text))
             return false;
         string = uint32_t(body[fixed]) + 1;
-        if (form->type != BAR_EFFECT && string != length - fixed)
+        // The string fills the rest of the chunk, its pad byte counted or not.
+        const uint32_t rest = length - fixed;
+        if (form->type != BAR_EFFECT && rest != string && rest != ((string + 1) & ~1u))
             return Fail(ERROR_STRUCTURE);
     }
     // An effect bar's data follows its string (after the string's pad byte
@@ -653,7 +660,7 @@ int read_staging_file(const char* file_name, List* actors, uint16_t* highest_fra
         std::fseek(stream, 0, SEEK_SET) != 0)
         ok = reader.ReadFailed();
     else if (!iff_read_form_header(stream, &form))
-        ok = std::ferror(stream) ? reader.ReadFailed() : reader.Fail(ERROR_STRUCTURE);
+        ok = reader.ReadFailed(); // shorter than its form header
     else if (form.id != IFF_FORM || form.type != ID_QSTG || int64_t(form.length) != file_size - 8)
         ok = reader.Fail(ERROR_STRUCTURE);
 

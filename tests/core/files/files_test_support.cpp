@@ -1,5 +1,6 @@
 #include "tests/core/files/files_test_support.h"
 
+#include "core/kernel/byte_order.h"
 #include "core/model/forms_data.h"
 #include "core/model/object.h"
 #include "core/model/state.h"
@@ -16,6 +17,23 @@ std::string fixture_path(const std::string& name)
 {
     const char* root = std::getenv("SOLVANE_TEST_DATA");
     return std::string(root && *root ? root : FILES_TEST_DATA) + "/files/" + name;
+}
+
+std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out(id, id + 4);
+    out.resize(8);
+    put_be32(out.data() + 4, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() & 1)
+        out.push_back(0);
+    return out;
+}
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 std::vector<uint8_t> read_file(const std::string& path)

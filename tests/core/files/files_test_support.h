@@ -13,6 +13,10 @@
 struct Object;
 
 std::string fixture_path(const std::string& name);
+
+// An IFF chunk built in a test: id, big-endian length, body, pad byte.
+std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& body);
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b);
 std::vector<uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 

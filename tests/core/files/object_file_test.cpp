@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -226,6 +227,8 @@ TEST(ObjectReader, ConvertsTheOlderChunks)
     const Subgroup* g1 = item<Subgroup>(&old->subgroups, 0);
     const Subgroup* g2 = item<Subgroup>(&old->subgroups, 1);
     ASSERT_TRUE(g1 && g2);
+    EXPECT_STREQ(g1->name, "G1");
+    EXPECT_STREQ(g2->name, "G2");
     EXPECT_EQ(g1->face_count, 1);
     EXPECT_EQ(g1->value, 10.0f);
     EXPECT_EQ(g1->text, nullptr);
@@ -635,27 +638,6 @@ TEST(ObjectWriter, FailuresKeepThePreviousFile)
     EXPECT_EQ(messages.count(), 0u);
 }
 
-namespace {
-
-std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& body)
-{
-    std::vector<uint8_t> out(id, id + 4);
-    out.resize(8);
-    put_be32(out.data() + 4, uint32_t(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
-    if (body.size() & 1)
-        out.push_back(0);
-    return out;
-}
-
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-} // namespace
-
 TEST(ObjectReader, AStateBlockReplacesOneOfItsKind)
 {
     // Two size blocks in one state: the second one read is the one kept.
@@ -923,4 +905,95 @@ TEST(ObjectReader, StringsFillTheRestOfTheirChunk)
         ASSERT_NE(read, nullptr) << what;
         EXPECT_STREQ(read, c.text) << what;
     }
+}
+
+// Subgroups of each version, built from their layout: the face count, the
+// 18-byte name, the face numbers, the version's words and value, and a string
+// whose length counts its pad byte or not. The older versions load as the
+// current one and are saved as FGR3 with the count first.
+TEST(ObjectReader, SubgroupsOfEveryVersionPutTheCountFirst)
+{
+    const std::vector<uint8_t> name = {'S', 'I', 'D', 'E', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> faces = {0, 2, 0, 0, 0, 1};
+    const std::vector<uint8_t> fgr3_tail = {0, 7, 0, 8, 0, 3, 0x80, 0}; // words 7, 8; 3.5
+    const std::vector<uint8_t> fgr2_tail = {0, 7, 0, 3, 0x80, 0};       // word 7; 3.5
+    struct Case {
+        const char* id;
+        std::vector<uint8_t> tail;
+        std::vector<uint8_t> string; // the chunk's rest after the tail
+        uint16_t word0, word1;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"FGRP", {}, {}, 0, 0, 10.0f, nullptr},
+        {"FGRP", {}, {2, 'a', 'b'}, 0, 0, 10.0f, "ab"},
+        {"FGR2", fgr2_tail, {}, 7, 0, 3.5f, nullptr},
+        {"FGR2", fgr2_tail, {2, 'a', 'b', 0}, 7, 0, 3.5f, "ab"}, // the pad byte counted
+        {"FGR3", fgr3_tail, {}, 7, 8, 3.5f, nullptr},
+        {"FGR3", fgr3_tail, {3, 'a', 'b', 'c'}, 7, 8, 3.5f, "abc"},
+        {"FGR3", fgr3_tail, {2, 'a', 'b'}, 7, 8, 3.5f, "ab"},
+    };
+    ScratchFolder folder;
+    const std::string path = folder.path("group.qob");
+    const std::string saved = folder.path("saved.qob");
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.id) + " with " + std::to_string(c.string.size());
+        const std::vector<uint8_t> body =
+            std::vector<uint8_t>{0, 3} + name + faces + c.tail + c.string;
+        const std::vector<uint8_t> face = {0, 3, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1, 0, 2,
+                                           0, 0, 0, 1, 0, 2};
+        write_file(path, chunk("FORM", std::vector<uint8_t>{'T', 'D', 'D', 'D'} +
+                                           chunk("OBJ ", chunk("DESC", chunk("FACE", face) +
+                                                                           chunk(c.id, body)) +
+                                                             chunk("TOBJ", {}))));
+        MessageRecorder messages;
+        ObjectList objects;
+        ASSERT_EQ(load_object_file(path.c_str(), &objects.list, WINDOW, 0), 1)
+            << what << ": " << messages.last_text();
+        const Subgroup* group = item<Subgroup>(&objects.at(0)->subgroups, 0);
+        ASSERT_NE(group, nullptr) << what;
+        EXPECT_STREQ(group->name, "SIDE") << what;
+        ASSERT_EQ(group->face_count, 3) << what;
+        EXPECT_EQ(group->faces[0], 2) << what;
+        EXPECT_EQ(group->faces[2], 1) << what;
+        EXPECT_EQ(group->words[0], c.word0) << what;
+        EXPECT_EQ(group->words[1], c.word1) << what;
+        EXPECT_EQ(group->value, c.value) << what;
+        EXPECT_STREQ(group->text, c.text) << what;
+
+        // Saved as FGR3: count, name, faces, words, value, then the string
+        // with a length that counts its length byte and text.
+        ASSERT_EQ(save_object_file(saved.c_str(), objects.at(0), nullptr, 0), 1);
+        const std::vector<uint8_t> written = read_file(saved);
+        const std::vector<uint8_t> id = {'F', 'G', 'R', '3'};
+        const auto at = std::search(written.begin(), written.end(), id.begin(), id.end());
+        ASSERT_NE(at, written.end()) << what;
+        const std::size_t text = c.text ? std::strlen(c.text) : 0;
+        std::vector<uint8_t> expected = id + std::vector<uint8_t>{0, 0, 0, 0} +
+                                        std::vector<uint8_t>{0, 3} + name + faces;
+        expected = expected + std::vector<uint8_t>{uint8_t(c.word0 >> 8), uint8_t(c.word0),
+                                                   uint8_t(c.word1 >> 8), uint8_t(c.word1)};
+        expected = expected + (c.value == 10.0f ? std::vector<uint8_t>{0, 10, 0, 0}
+                                                : std::vector<uint8_t>{0, 3, 0x80, 0});
+        if (c.text) {
+            expected.push_back(uint8_t(text));
+            expected.insert(expected.end(), c.text, c.text + text);
+            if ((text & 1) == 0)
+                expected.push_back(0);
+        }
+        put_be32(expected.data() + 4, uint32_t(28 + 6 + (c.text ? text + 1 : 0)));
+        ASSERT_GE(std::size_t(written.end() - at), expected.size()) << what;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), at)) << what;
+    }
+
+    // A subgroup written name first is refused: its count cannot fit.
+    const std::vector<uint8_t> name_first = name + std::vector<uint8_t>{0, 0};
+    write_file(path, chunk("FORM", std::vector<uint8_t>{'T', 'D', 'D', 'D'} +
+                                       chunk("OBJ ", chunk("DESC", chunk("FGRP", name_first)) +
+                                                         chunk("TOBJ", {}))));
+    MessageRecorder messages;
+    ObjectList objects;
+    EXPECT_EQ(load_object_file(path.c_str(), &objects.list, WINDOW, 0), 0);
+    EXPECT_NE(messages.last_text().find("Bad chunk size"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST(StagingReader, ReadsEveryBarType)
     EXPECT_EQ(bar_float(path, 4), 3.0f);
     EXPECT_EQ(bar_at(cube, BARS_ALIGNMENT)->type, 0x0100 | BAR_ALIGN_TO_PATH);
     EXPECT_STREQ(bar_at(cube, BARS_ASSOCIATION)->name, "PATH");
-    const char* const effects[] = {"shred.qfx", "flare.qfx", "x.QFX", "y.qfx"};
+    const char* const effects[] = {"shred.qfx", "flare.qfx", "xy.QFX", "y.qfx"};
     for (int track_index = 0; track_index < 4; ++track_index) {
         const Bar* effect = bar_at(cube, BARS_EFFECT + track_index);
         ASSERT_NE(effect, nullptr) << track_index;
@@ -210,6 +211,100 @@ TEST(StagingWriter, ReproducesTheFixtureAndRoundTripsEveryBar)
         ActorList third;
         ASSERT_EQ(read(second, third), 1);
         expect_same_actors(&reread.list, &third.list);
+    }
+}
+
+// Writers patch a bar's length with the sizes they wrote, so it counts the
+// string's pad byte; a length that leaves the pad byte out is read the same.
+// Either way our writer gives the back-patched lengths.
+TEST(StagingReader, BarLengthsCountTheStringPadByteOrNot)
+{
+    ScratchFolder folder;
+    ActorList padded, unpadded;
+    ASSERT_EQ(read(fixture_path("project.qst"), padded), 1);
+    MessageRecorder messages;
+    uint16_t frames, loop;
+    ASSERT_EQ(read(fixture_path("unpadded.qst"), unpadded, &frames, &loop), 1)
+        << messages.last_text();
+    expect_same_actors(&padded.list, &unpadded.list);
+    const std::string path = folder.path("p.qst");
+    ASSERT_EQ(write_staging_file(path.c_str(), &unpadded.list, frames, loop), 1);
+    EXPECT_EQ(read_file(path), read_file(fixture_path("project.qst")));
+}
+
+// One ASSC bar whose string takes the rest of the chunk in various ways.
+TEST(StagingReader, BarStringsFillTheRestOfTheirChunk)
+{
+    struct Case {
+        std::vector<uint8_t> string;
+        const char* text; // null: the file is refused
+    };
+    const Case cases[] = {
+        {{2, 'a', 'b'}, "ab"},
+        {{2, 'a', 'b', 0}, "ab"}, // the pad byte counted
+        {{3, 'a', 'b', 'c'}, "abc"},
+        {{0}, ""},
+        {{0, 0}, ""},
+        {{3, 'a', 'b', 'c', 0, 0}, nullptr}, // more than the string and its pad
+        {{3, 'a', 'b'}, nullptr},            // the text runs past the chunk
+        {{2, 'a', 'b', 0, 0, 0}, nullptr},
+        {{}, nullptr}, // no string at all
+    };
+    ScratchFolder folder;
+    const std::string path = folder.path("s.qst");
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bar =
+            chunk("ASSC", std::vector<uint8_t>{0, 0, 0, 1, 0, 2} + c.string);
+        const std::vector<uint8_t> actor =
+            chunk("NAME", {'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + bar;
+        write_file(path, chunk("FORM", std::vector<uint8_t>{'Q', 'S', 'T', 'G'} +
+                                           chunk("MAXF", {0, 5}) + chunk("SOBJ", actor)));
+        const std::string what = std::to_string(c.string.size()) + " bytes";
+        MessageRecorder messages;
+        ActorList actors;
+        const int result = read(path, actors);
+        if (!c.text) {
+            EXPECT_EQ(result, 0) << what;
+            EXPECT_EQ(messages.last_text(), "\"staging\" file has bad IFF structure") << what;
+            continue;
+        }
+        ASSERT_EQ(result, 1) << what << ": " << messages.last_text();
+        const Bar* bar_read = bar_at(actors.find("A"), BARS_ASSOCIATION);
+        ASSERT_NE(bar_read, nullptr) << what;
+        EXPECT_STREQ(bar_read->name, c.text) << what;
+        EXPECT_EQ(bar_read->start, 1);
+        EXPECT_EQ(bar_read->end, 2);
+    }
+}
+
+// A bar longer than its type can be is refused from its header: its body is
+// neither allocated nor read.
+TEST(StagingReader, OverlongBarsAreRefusedBeforeTheirBodyIsRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.path("long.qst");
+    for (const char* id : {"POS2", "ASSC", "SPFX"}) {
+        const uint32_t bar_length = 64u << 20;
+        std::vector<uint8_t> head = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'Q', 'S', 'T', 'G'};
+        const std::vector<uint8_t> sobj = {'S', 'O', 'B', 'J', 0, 0, 0, 0};
+        head = head + sobj;
+        const std::size_t sobj_at = head.size() - 8;
+        head = head + std::vector<uint8_t>{uint8_t(id[0]), uint8_t(id[1]), uint8_t(id[2]),
+                                           uint8_t(id[3]), 0, 0, 0, 0};
+        put_be32(head.data() + head.size() - 4, bar_length);
+        const std::size_t total = head.size() + bar_length;
+        put_be32(head.data() + 4, uint32_t(total - 8));
+        put_be32(head.data() + sobj_at + 4, uint32_t(total - sobj_at - 8));
+        write_file(path, head);
+        ASSERT_EQ(truncate(path.c_str(), off_t(total)), 0); // a sparse body of zeros
+
+        MessageRecorder messages;
+        ActorList actors;
+        mem_fail_nth(2); // the actor is the first allocation; a body would be the second
+        EXPECT_EQ(read(path, actors), 0) << id;
+        EXPECT_TRUE(mem_fail_pending()) << id;
+        mem_fail_nth(0);
+        EXPECT_EQ(messages.last_text(), "\"staging\" file has bad IFF structure") << id;
     }
 }
 
@@ -356,6 +451,7 @@ TEST(StagingReader, DamagedFilesAreRefused)
     };
     const Case cases[] = {
         {"short_form.qst", "\"staging\" file has bad IFF structure"},
+        {"short_header.qst", "Error reading \"staging\" file"}, // shorter than its header
         {"bad_maxf.qst", "\"staging\" file has bad IFF structure"},
         {"bad_string.qst", "\"staging\" file has bad IFF structure"},
         {"cube.qob", "\"staging\" file has bad IFF structure"},
@@ -379,7 +475,7 @@ TEST(StagingReader, FilesCutAtEveryOffsetFailCleanly)
 {
     ScratchFolder folder;
     const std::string cut = folder.path("cut.qst");
-    for (const char* name : {"project.qst", "legacy.qst"}) {
+    for (const char* name : {"project.qst", "legacy.qst", "unpadded.qst"}) {
         std::vector<uint8_t> whole = read_file(fixture_path(name));
         for (std::size_t length = 0; length < whole.size(); ++length) {
             // Cut the file, and also keep the form length true to the cut, so

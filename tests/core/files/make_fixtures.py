@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the object and staging file fixtures of tests/core/files, byte by byte,
-from the layout of the formats. Run it from this folder; the files it writes
-are committed next to it, and the tests read them."""
+from the layout of the formats, into tests/data/files (which also seeds the
+file readers' fuzz targets, so it holds only the files). The files are
+committed, and the tests read them."""
 
+import os
 import struct
 
 
@@ -59,8 +61,11 @@ def form(ftype, body):
     return b'FORM' + be32(4 + len(body)) + ftype.encode() + body
 
 
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'files')
+
+
 def write(name, data):
-    with open(name, 'wb') as f:
+    with open(os.path.join(OUT, name), 'wb') as f:
         f.write(data)
 
 
@@ -114,7 +119,7 @@ def cube():
                                              [0, 1, 2, 0, 4, 3, 1, 5, 4, 2, 3, 5])) +
             chunk('PAR2', be16(3) + be16(1) + fr(2.5)) +
             string_chunk('PTFN', b'', 'spark.qob') +
-            string_chunk('FGR3', name18('TOP') + be16(2) + be16(0) + be16(1) + be16(5) + be16(6) +
+            string_chunk('FGR3', be16(2) + name18('TOP') + be16(0) + be16(1) + be16(5) + be16(6) +
                          fr(10), 'grp') +
             chunk('BBSG', name18('BIG')) +
             chunk('SBSG', name18('SMALL')) +
@@ -208,8 +213,8 @@ def legacy():
             chunk('PNTS', be16(3) + vec(0, 0, 0) + vec(1, 0, 0) + vec(0, 1, 0)) +
             chunk('EDGE', be16(3) + be16(0) + be16(1) + be16(1) + be16(2) + be16(2) + be16(0)) +
             chunk('FACE', be16(1) + be16(0) + be16(1) + be16(2)) +
-            chunk('FGRP', name18('G1') + be16(1) + be16(0)) +
-            string_chunk('FGR2', name18('G2') + be16(1) + be16(0) + be16(3) + fr(2.5), 'txt') +
+            chunk('FGRP', be16(1) + name18('G1') + be16(0)) +
+            string_chunk('FGR2', be16(1) + name18('G2') + be16(0) + be16(3) + fr(2.5), 'txt') +
             string_chunk('BRS1', brush_full[:64], 'one.tga') +
             string_chunk('BRS2', brush_full[:68], 'two.tga') +
             string_chunk('BRS3', brush_full[:86], 'three.tga') +
@@ -281,7 +286,7 @@ def damaged():
         'overrun.qob': form('TDDD', chunk('OBJ ', b'DESC' + be32(10) + chunk('NAME', name18('X')))),
         'subgroup_too_big.qob': one_object(simple_desc(
             chunk('FACE', be16(1) + be16(0) + be16(1) + be16(2)) +
-            chunk('FGRP', name18('G') + be16(2) + be16(0) + be16(0)))),
+            chunk('FGRP', be16(2) + name18('G') + be16(0) + be16(0)))),
     }
     for name, data in files.items():
         write(name, data)
@@ -294,6 +299,14 @@ def bar(cid, type_word, start, end, body):
 
 
 def bar_string(cid, type_word, start, end, fixed, text):
+    """A bar ending in a counted string, its length back-patched as the sum of
+    the even sizes written: the string's pad byte is counted when it has one."""
+    return chunk(cid, be16(type_word) + be16(start) + be16(end) + fixed + counted(text))
+
+
+def bar_string_unpadded(cid, type_word, start, end, fixed, text):
+    """The same bar with a length that counts the string's length byte and
+    text only; the string's pad byte is then the chunk's pad."""
     return string_chunk(cid, be16(type_word) + be16(start) + be16(end) + fixed, text)
 
 
@@ -309,7 +322,7 @@ def sobj(name, flags, layer, bars):
                  chunk('LYR0', be16(layer)) + b''.join(bars))
 
 
-def staging():
+def project(bar_string):
     camera = sobj('CAMERA', 0, 0, [
         bar('CAMR', 0x1900, 1, 30, vec(1, 0, 0.25) + be32(0)),
         bar('POS2', 0x0100, 1, 1, vec(160, -320, 160) + fr(1) + fr(1)),
@@ -329,7 +342,7 @@ def staging():
         bar_string('ASSC', 0x0000, 5, 6, b'', 'PATH'),
         bar_string('SPFX', 0x0300, 1, 30, b'', 'shred.qfx'),
         bar_string('S2FX', 0x0000, 2, 3, b'', 'flare.qfx'),
-        bar_string('S3FX', 0x0000, 4, 5, b'', 'x.QFX'),
+        bar_string('S3FX', 0x0000, 4, 5, b'', 'xy.QFX'),
         bar_string('S4FX', 0x0000, 6, 7, b'', 'y.qfx'),
     ])
     light = sobj('LAMP', 0x8000, 1, [
@@ -338,7 +351,14 @@ def staging():
     axis = sobj('AXIS', 0x4000, 0, [bar('AXIS', 0, 1, 30, b'')])
     body = (chunk('MAXF', be16(30)) + chunk('LOOP', be16(1)) + camera + glob + cube + light +
             axis)
-    write('project.qst', form('QSTG', body))
+    return form('QSTG', body)
+
+
+def staging():
+    # Strings of odd and even length; the same project with the lengths that
+    # count no pad byte reads the same.
+    write('project.qst', project(bar_string))
+    write('unpadded.qst', project(bar_string_unpadded))
 
     # Effect bars with parameter data: a block of the module's own bytes.
     fx = sobj('FX', 0, 0, [
@@ -349,28 +369,28 @@ def staging():
 
     # Older bar ids.
     old = sobj('OLD', 0x0a05, 0, [
-        bar_string('FILE', 0x0000, 1, 5, fr(2) + fr(3) + bytes(4), 'a.qob'),
-        bar_string('FIL2', 0x0000, 6, 9, fr(2) + fr(3) + bytes(4) + name18('ST'), 'b.qob'),
+        bar_string_unpadded('FILE', 0x0000, 1, 5, fr(2) + fr(3) + bytes(4), 'a.qob'),
+        bar_string_unpadded('FIL2', 0x0000, 6, 9, fr(2) + fr(3) + bytes(4) + name18('ST'), 'b.qob'),
         bar('POSN', 0x0000, 1, 1, vec(1, 2, 3)),
         bar('ALGN', 0x0000, 1, 1, vec(4, 5, 6)),
         bar('OSIZ', 0x0000, 1, 1, vec(7, 8, 9)),
         bar('LITE', 0x0000, 1, 9, vec(1, 1, 1) + be32(2)),
-        bar_string('PATH', 0x0000, 1, 9, b'', 'TRACK'),
-        bar_string('SPFX', 0x0000, 1, 9, b'', 'shred.dll'),
-        bar_string('S3FX', 0x0000, 1, 9, b'', 'x.DLL'),
+        bar_string_unpadded('PATH', 0x0000, 1, 9, b'', 'TRACK'),
+        bar_string_unpadded('SPFX', 0x0000, 1, 9, b'', 'shred.dll'),
+        bar_string_unpadded('S3FX', 0x0000, 1, 9, b'', 'x.DLL'),
         chunk('S2FX', be16(0) + be16(1) + be16(2) + counted('ab.dll') + bytes([9, 8, 7])),
     ])
     globals_old = sobj('GLOBALS', 0, 0, [
-        bar_string('GLBL', 0x0000, 1, 2, be32(9) + fr(0.5) + be32(3) + vec(1, 2, 3) +
+        bar_string_unpadded('GLBL', 0x0000, 1, 2, be32(9) + fr(0.5) + be32(3) + vec(1, 2, 3) +
                    vec(4, 5, 6) + vec(7, 8, 9) + vec(10, 11, 12), 'g1.tga'),
         # GLB2: 4 bytes not kept, the 84-byte block, the first word, then 256
         # bytes stored from the place of the block's last word (the backdrop
         # sequence length, then the first 252 bytes of the backdrop name).
-        bar_string('GLB2', 0x0000, 3, 4, be32(0xdead) + fr(0.5) + be32(3) +
+        bar_string_unpadded('GLB2', 0x0000, 3, 4, be32(0xdead) + fr(0.5) + be32(3) +
                    vec(1, 2, 3) + vec(4, 5, 6) + vec(7, 8, 9) + vec(10, 11, 12) +
                    vec(13, 14, 15) + vec(16, 17, 18) + be32(11) + be32(9) +
                    struct.pack('<I', 11) + b'bd.tga'.ljust(252, b'\0'), 'g2.tga'),
-        bar_string('GLB3', 0x0000, 5, 6, globals_body()[:88 + 256], 'g3.tga'),
+        bar_string_unpadded('GLB3', 0x0000, 5, 6, globals_body()[:88 + 256], 'g3.tga'),
     ])
     write('legacy.qst', form('QSTG', chunk('MAXF', be16(9)) + chunk('LOOP', be16(0)) + old +
                             globals_old))
@@ -381,6 +401,7 @@ def staging():
                                   globals_last))
     good = form('QSTG', chunk('MAXF', be16(3)) + chunk('LOOP', be16(0)))
     write('short_form.qst', good[:4] + be32(len(good) - 9) + good[8:])
+    write('short_header.qst', good[:10])
     write('bad_maxf.qst', form('QSTG', chunk('MAXF', be16(3) + b'\0\0') + chunk('LOOP', be16(0))))
     write('bad_string.qst', form('QSTG', chunk('MAXF', be16(3)) + chunk('LOOP', be16(0)) +
                                  sobj('A', 0, 0, [bar('ASSC', 0, 1, 1, counted('AB') + b'xx')])))
@@ -409,7 +430,7 @@ def bad_refs():
             chunk('EDGE', be16(3) + be16(0) + be16(1) + be16(1) + be16(7) + be16(65535) + be16(2)) +
             chunk('EFLG', be16(3) + bytes([0x80, 0x0f, 0x4f])) +
             chunk('FACE', be16(2) + be16(0) + be16(1) + be16(9) + be16(2) + be16(65535) + be16(0)) +
-            string_chunk('FGR3', name18('G') + be16(2) + be16(1) + be16(40000) + be16(0) + be16(0) +
+            string_chunk('FGR3', be16(2) + name18('G') + be16(1) + be16(40000) + be16(0) + be16(0) +
                          fr(0), '') +
             chunk('BBSG', name18('G')) +
             chunk('SBSG', name18('NONE')))
