@@ -29,10 +29,15 @@ function(solvane_add_test)
       LABELS ${T_LABEL})
 endfunction()
 
-# solvane_add_fuzzer(NAME <target> SOURCES ... LIBS ... CORPUS <dir>)
-# A libFuzzer target, run by ctest for SOLVANE_FUZZ_SECONDS on its corpus.
+# solvane_add_fuzzer(NAME <target> SOURCES ... LIBS ... CORPUS <dir> [DICT <file>])
+# A libFuzzer target, run by ctest for SOLVANE_FUZZ_SECONDS on its corpus,
+# with a dictionary of the format's tokens when one is given.
 function(solvane_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
+  set(dict "")
+  if(F_DICT)
+    set(dict "-dict='${F_DICT}'")
+  endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} solvane_options)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
@@ -40,7 +45,7 @@ function(solvane_add_fuzzer)
   set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME})
   add_test(NAME ${F_NAME}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
-      sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${F_NAME}>' -max_total_time=${SOLVANE_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${work}' '${F_CORPUS}'")
+      sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${F_NAME}>' ${dict} -max_total_time=${SOLVANE_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${work}' '${F_CORPUS}'")
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
 endfunction()
 
