@@ -27,8 +27,7 @@ void check_frame(const CAviReader& reader)
     // Touch the last byte of the last row.
     volatile uint8_t last =
         reader.frame[sizeof h + (h.biBitCount == 8 ? 1024 : 0) +
-                     static_cast<std::size_t>(avi_row_bytes(h.biWidth, h.biBitCount)) * height -
-                     1];
+                     static_cast<std::size_t>(avi_row_bytes(h.biWidth, h.biBitCount)) * height - 1];
     (void)last;
 }
 

@@ -913,7 +913,8 @@ TEST(ObjectReader, StringsFillTheRestOfTheirChunk)
 // current one and are saved as FGR3 with the count first.
 TEST(ObjectReader, SubgroupsOfEveryVersionPutTheCountFirst)
 {
-    const std::vector<uint8_t> name = {'S', 'I', 'D', 'E', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> name = {'S', 'I', 'D', 'E', 0, 0, 0, 0, 0,
+                                       0,   0,   0,   0,   0, 0, 0, 0, 0};
     const std::vector<uint8_t> faces = {0, 2, 0, 0, 0, 1};
     const std::vector<uint8_t> fgr3_tail = {0, 7, 0, 8, 0, 3, 0x80, 0}; // words 7, 8; 3.5
     const std::vector<uint8_t> fgr2_tail = {0, 7, 0, 3, 0x80, 0};       // word 7; 3.5
@@ -941,8 +942,8 @@ TEST(ObjectReader, SubgroupsOfEveryVersionPutTheCountFirst)
         const std::string what = std::string(c.id) + " with " + std::to_string(c.string.size());
         const std::vector<uint8_t> body =
             std::vector<uint8_t>{0, 3} + name + faces + c.tail + c.string;
-        const std::vector<uint8_t> face = {0, 3, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1, 0, 2,
-                                           0, 0, 0, 1, 0, 2};
+        const std::vector<uint8_t> face = {0, 3, 0, 0, 0, 1, 0, 2, 0, 0,
+                                           0, 1, 0, 2, 0, 0, 0, 1, 0, 2};
         write_file(path, chunk("FORM", std::vector<uint8_t>{'T', 'D', 'D', 'D'} +
                                            chunk("OBJ ", chunk("DESC", chunk("FACE", face) +
                                                                            chunk(c.id, body)) +
@@ -970,8 +971,8 @@ TEST(ObjectReader, SubgroupsOfEveryVersionPutTheCountFirst)
         const auto at = std::search(written.begin(), written.end(), id.begin(), id.end());
         ASSERT_NE(at, written.end()) << what;
         const std::size_t text = c.text ? std::strlen(c.text) : 0;
-        std::vector<uint8_t> expected = id + std::vector<uint8_t>{0, 0, 0, 0} +
-                                        std::vector<uint8_t>{0, 3} + name + faces;
+        std::vector<uint8_t> expected =
+            id + std::vector<uint8_t>{0, 0, 0, 0} + std::vector<uint8_t>{0, 3} + name + faces;
         expected = expected + std::vector<uint8_t>{uint8_t(c.word0 >> 8), uint8_t(c.word0),
                                                    uint8_t(c.word1 >> 8), uint8_t(c.word1)};
         expected = expected + (c.value == 10.0f ? std::vector<uint8_t>{0, 10, 0, 0}

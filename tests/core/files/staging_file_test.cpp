@@ -289,8 +289,9 @@ TEST(StagingReader, OverlongBarsAreRefusedBeforeTheirBodyIsRead)
         const std::vector<uint8_t> sobj = {'S', 'O', 'B', 'J', 0, 0, 0, 0};
         head = head + sobj;
         const std::size_t sobj_at = head.size() - 8;
-        head = head + std::vector<uint8_t>{uint8_t(id[0]), uint8_t(id[1]), uint8_t(id[2]),
-                                           uint8_t(id[3]), 0, 0, 0, 0};
+        const std::vector<uint8_t> bar_header = {
+            uint8_t(id[0]), uint8_t(id[1]), uint8_t(id[2]), uint8_t(id[3]), 0, 0, 0, 0};
+        head = head + bar_header;
         put_be32(head.data() + head.size() - 4, bar_length);
         const std::size_t total = head.size() + bar_length;
         put_be32(head.data() + 4, uint32_t(total - 8));
