@@ -156,6 +156,41 @@ def cube():
     return form('TDDD', chunk('OBJ ', tree))
 
 
+# --- subgroups.qob: subgroups of every kind the writer writes ----------------
+# FGR3 with no string, with a string of odd length (its length byte and text
+# are even: no pad) and of even length (the string's pad byte is the chunk's
+# pad), and one with an empty string.
+
+def subgroups():
+    def fgr3(n_faces, name, faces, words, value, text=None):
+        fixed = be16(n_faces) + name18(name) + b''.join(be16(f) for f in faces) + \
+            be16(words[0]) + be16(words[1]) + fr(value)
+        return chunk('FGR3', fixed) if text is None else string_chunk('FGR3', fixed, text)
+    desc = (chunk('NAME', name18('GROUPS')) +
+            chunk('SHP2', be16(2) + be16(0)) +
+            chunk('POSI', vec(0, 0, 0)) +
+            chunk('AXIS', IDENTITY) +
+            chunk('SIZE', vec(32, 32, 32)) +
+            chunk('BBOX', vec(0, 0, 0) + vec(10, 10, 0)) +
+            chunk('PNTS', be16(3) + vec(0, 0, 0) + vec(10, 0, 0) + vec(0, 10, 0)) +
+            chunk('EDGE', be16(3) + be16(0) + be16(1) + be16(1) + be16(2) + be16(2) + be16(0)) +
+            chunk('FACE', be16(3) + be16(0) + be16(1) + be16(2) + be16(0) + be16(1) + be16(2) +
+                  be16(0) + be16(1) + be16(2)) +
+            fgr3(0, 'NONE', [], (0, 0), 10) +
+            fgr3(2, 'ODD', [2, 0], (1, 2), 0.5, 'abc') +
+            fgr3(1, 'EVEN', [1], (65535, 0), -2, 'ab') +
+            fgr3(3, 'EMPTY', [0, 1, 2], (3, 4), 10, '') +
+            chunk('COLR', bytes([0, 255, 255, 255])) +
+            chunk('REFL', bytes(4)) +
+            chunk('TRAN', bytes(4)) +
+            chunk('SPC1', bytes(4)) +
+            chunk('CLST', colours(3, [255, 255, 255])) +
+            chunk('RLST', colours(3, [0, 0, 0])) +
+            chunk('TLST', colours(3, [0, 0, 0])) +
+            chunk('PRP2', bytes([0, 0, 0, 0, 0, 0, 1, 0])))
+    return form('TDDD', chunk('OBJ ', chunk('DESC', desc) + chunk('TOBJ', b'')))
+
+
 # --- forms.frm: an object with forms data, as the writer writes it ---------
 
 def forms():
@@ -440,6 +475,7 @@ def bad_refs():
 if __name__ == '__main__':
     write('cube.qob', cube())
     write('forms.frm', forms())
+    write('subgroups.qob', subgroups())
     write('legacy.qob', legacy())
     write('bad_refs.qob', bad_refs())
     damaged()

@@ -168,7 +168,7 @@ TEST(ObjectReader, ReadsEveryChunkOfTheCurrentFormat)
 TEST(ObjectWriter, ReproducesTheFixturesByteForByte)
 {
     ScratchFolder folder;
-    for (const char* name : {"cube.qob", "forms.frm"}) {
+    for (const char* name : {"cube.qob", "forms.frm", "subgroups.qob"}) {
         ObjectList objects;
         ASSERT_EQ(load_object_file(fixture_path(name).c_str(), &objects.list, nullptr, 0), 1);
         const std::string out = folder.path(name);
@@ -404,7 +404,7 @@ TEST(ObjectReader, FilesCutAtEveryOffsetFailCleanly)
 {
     ScratchFolder folder;
     const std::string cut = folder.path("cut.qob");
-    for (const char* name : {"cube.qob", "legacy.qob", "forms.frm"}) {
+    for (const char* name : {"cube.qob", "legacy.qob", "forms.frm", "subgroups.qob"}) {
         const std::vector<uint8_t> whole = read_file(fixture_path(name));
         ASSERT_FALSE(whole.empty());
         for (std::size_t length = 0; length < whole.size(); ++length) {
@@ -428,7 +428,7 @@ TEST(ObjectReader, FilesCutAtEveryOffsetFailCleanly)
 
 TEST(ObjectReader, ExhaustedMemoryAtEveryAllocationLoadsNothing)
 {
-    for (const char* name : {"cube.qob", "legacy.qob", "forms.frm"}) {
+    for (const char* name : {"cube.qob", "legacy.qob", "forms.frm", "subgroups.qob"}) {
         const std::string path = fixture_path(name);
         for (int n = 1;; ++n) {
             MessageRecorder messages;
