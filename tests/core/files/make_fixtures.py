@@ -161,17 +161,22 @@ def cube():
 # are even: no pad) and of even length (the string's pad byte is the chunk's
 # pad), and one with an empty string.
 
+def placement(name, corner):
+    """NAME to BBOX of a plain object at the origin, as the writer writes them."""
+    return (chunk('NAME', name18(name)) +
+            chunk('SHP2', be16(2) + be16(0)) +
+            chunk('POSI', vec(0, 0, 0)) +
+            chunk('AXIS', IDENTITY) +
+            chunk('SIZE', vec(32, 32, 32)) +
+            chunk('BBOX', vec(0, 0, 0) + vec(*corner)))
+
+
 def subgroups():
     def fgr3(n_faces, name, faces, words, value, text=None):
         fixed = be16(n_faces) + name18(name) + b''.join(be16(f) for f in faces) + \
             be16(words[0]) + be16(words[1]) + fr(value)
         return chunk('FGR3', fixed) if text is None else string_chunk('FGR3', fixed, text)
-    desc = (chunk('NAME', name18('GROUPS')) +
-            chunk('SHP2', be16(2) + be16(0)) +
-            chunk('POSI', vec(0, 0, 0)) +
-            chunk('AXIS', IDENTITY) +
-            chunk('SIZE', vec(32, 32, 32)) +
-            chunk('BBOX', vec(0, 0, 0) + vec(10, 10, 0)) +
+    desc = (placement('GROUPS', (10, 10, 0)) +
             chunk('PNTS', be16(3) + vec(0, 0, 0) + vec(10, 0, 0) + vec(0, 10, 0)) +
             chunk('EDGE', be16(3) + be16(0) + be16(1) + be16(1) + be16(2) + be16(2) + be16(0)) +
             chunk('FACE', be16(3) + be16(0) + be16(1) + be16(2) + be16(0) + be16(1) + be16(2) +
@@ -207,12 +212,7 @@ def forms():
     for2 = (be16(P) + be16(S) + be16(1) + be16(K) + IDENTITY + vec(0, 0, 0) +
             b''.join(formers) + b''.join(section) + be16(0))
     faces = 2 * (S - 1) * P
-    desc = (chunk('NAME', name18('FORMS')) +
-            chunk('SHP2', be16(2) + be16(0)) +
-            chunk('POSI', vec(0, 0, 0)) +
-            chunk('AXIS', IDENTITY) +
-            chunk('SIZE', vec(32, 32, 32)) +
-            chunk('BBOX', vec(0, 0, 0) + vec(0, 0, 0)) +
+    desc = (placement('FORMS', (0, 0, 0)) +
             chunk('FOR2', for2) +
             chunk('COLR', bytes([0, 255, 255, 255])) +
             chunk('REFL', bytes(4)) +
