@@ -1,0 +1,49 @@
+// Helpers the knot commands share: their temporary arrays and the swap of
+// new knot and work arrays into the object and the editor.
+#pragma once
+
+#include "core/kernel/memory.h"
+#include "editors/spline/path/path_edit.h"
+
+#include <cstddef>
+
+// A zeroed temporary array from the record memory, freed with its owner
+// unless released.
+template <typename T> class ScratchArray {
+public:
+    ScratchArray() = default;
+    ~ScratchArray() { mem_free(data_, sizeof(T) * count_); }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    // false when memory is short.
+    bool alloc(std::size_t count)
+    {
+        count_ = count;
+        data_ = static_cast<T*>(mem_alloc(sizeof(T) * (count ? count : 1), MEMF_CLEAR));
+        return data_ != nullptr;
+    }
+    T* get() const { return data_; }
+    T& operator[](std::size_t i) const { return data_[i]; }
+    T* release()
+    {
+        T* data = data_;
+        data_ = nullptr;
+        return data;
+    }
+
+private:
+    T* data_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+// The edited object when a knot command may run on it: pick mode Edit Path,
+// at least one picked knot and arrays built for the object's knots.
+Object* path_command_object(const CPathEditContext* editor);
+
+// Gives the object its new knot array of count knots and the editor its new
+// work arrays (built for count knots), freeing the old ones; the states lose
+// their shape data, the records are rebuilt (the marks kept or reset) and
+// the object's derived data follow.
+void path_edit_swap(CPathEditContext* editor, Object* object, Knot* knots, int count,
+                    PathEditArrays* fresh, int keep_marks);
