@@ -200,7 +200,7 @@ void run_segment_routines(KnotFuzzer& fuzz, const Object* object)
 TEST(PathFuzz, RandomKnotArraysNeverBreakAnyRoutine)
 {
     MessageRecorder messages;
-    for (uint32_t seed = 1; seed <= 300; seed++) {
+    for (uint32_t seed = 1; seed <= 1000; seed++) {
         SCOPED_TRACE(seed);
         KnotFuzzer fuzz(seed);
         FakePathEditor editor;

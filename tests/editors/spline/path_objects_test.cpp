@@ -127,8 +127,11 @@ TEST_F(MakePathTest, PickedAxesBecomeOnePathInPickOrder)
     Object* c = add_axis(vec(100, 100, 0));
     for (Object* o : {c, a, b})
         pick(o);
+    editor.current_object = b;
     MessageRecorder messages;
     make_path_from_axes(&editor, 0);
+    // The editor keeps no pointer to an object that went.
+    EXPECT_EQ(editor.current_object, nullptr);
     EXPECT_EQ(messages.count(), 0u);
     EXPECT_EQ(editor.undo_asked, 1);
     EXPECT_EQ(editor.highlights_cleared, 1);
