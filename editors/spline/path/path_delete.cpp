@@ -7,19 +7,20 @@
 
 namespace {
 
-// Where a link into deleted knots leads: follows the links (previous or
-// next) from knot `from` on through deleted knots. The surviving knot
-// reached, or -1 when the chain ends on a deleted knot, comes back to the
-// knot itself, or goes round among deleted knots.
+// Where the link of knot `self` to knot `from` leads once the deleted knots
+// are gone: from itself when it survives (a knot linked to itself included),
+// else the links (previous or next) are followed on through deleted knots.
+// The surviving knot reached, or -1 when the chain ends on a deleted knot,
+// comes back round to the knot itself, or circles among deleted knots.
 int follow_deleted(const Knot* knots, int count, const uint16_t* map, int self, int from,
                    bool forward)
 {
     int at = from;
     for (int steps = 0; steps < count; steps++) {
-        if (at < 0 || at == self)
+        if (at < 0)
             return -1;
         if (map[at] != NO_KNOT)
-            return at;
+            return at == self && steps > 0 ? -1 : at;
         at = forward ? knot_next(&knots[at], count) : knot_prev(&knots[at], count);
     }
     return -1;

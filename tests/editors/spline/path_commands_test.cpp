@@ -275,6 +275,31 @@ TEST(PathDeletePoints, LinksThatLeadNowhereAreDropped)
     EXPECT_EQ(editor.owned->knots[0].lengths[KNOT_SEGMENT], 0.0f);
 }
 
+TEST(PathDeletePoints, KnotsLinkedToThemselves)
+{
+    // Knots 0 and 1 form a loop of their own, knot 2 is a loop of one, knot
+    // 3 stands alone. Deleting knot 1 leaves knot 0 a loop that only comes
+    // back round to itself: it loses both links. Knot 2's own links stay.
+    FakePathEditor editor;
+    editor.edit(make_path({vec(0, 0, 0), vec(0, 40, 0), vec(0, 80, 0), vec(0, 120, 0)}, false));
+    Knot* k = editor.owned->knots;
+    k[0].flags = k[1].flags = k[2].flags = KNOT_LINKED;
+    k[0].next = k[0].prev = 1;
+    k[1].next = k[1].prev = 0;
+    k[2].next = k[2].prev = 2;
+    k[3].flags = 0;
+    editor.pick_knots({1});
+    ASSERT_EQ(path_delete_points(&editor), 1);
+    ASSERT_EQ(editor.owned->knot_count, 3);
+    k = editor.owned->knots;
+    EXPECT_EQ(k[0].flags, 0);
+    EXPECT_EQ(k[0].lengths[KNOT_SEGMENT], 0.0f);
+    EXPECT_EQ(k[1].flags, KNOT_LINKED);
+    EXPECT_EQ(k[1].next, 1);
+    EXPECT_EQ(k[1].prev, 1);
+    EXPECT_EQ(editor.path.picked_segment_count, 0);
+}
+
 TEST(PathDeletePoints, RefusedUndoChangesNothing)
 {
     FakePathEditor editor;
