@@ -12,6 +12,7 @@ saying which menu it belongs to.
 Usage: make_toolbar_images.py <output folder>   (standard library only)
 """
 import os
+import re
 import struct
 import sys
 import zlib
@@ -22,13 +23,30 @@ PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128
            (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
 K, MAROON, GREEN, OLIVE, NAVY, PURPLE, TEAL, GREY, FACE, RED, LIME, YELLOW, BLUE, PINK, CYAN, WHITE = range(16)
 
-# The order of the strip (image k belongs to the k-th command) is the
-# program's own table, read from its source.
+# The command table gives each symbol its id; the order of the strip (image
+# k belongs to the k-th command) is the program's own table, read from its
+# source. Both are read, not copied, so the art follows the program.
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_command_table():
+    """Symbol to id, and id to the command's short name (the tool tip half of
+    its prompt)."""
+    path = os.path.join(HERE, '..', 'platform', 'ui', 'resources', 'command_table.inc')
+    text = open(path).read()
+    rows = re.findall(r'^COMMAND\((\d+), (\w+), "(?:[^"\\]|\\.)*", "((?:[^"\\]|\\.)*)"\)', text, re.M)
+    ids = {symbol: int(number) for number, symbol, _ in rows}
+    names = {int(number): prompt.split('\\n', 1)[-1] for number, _, prompt in rows}
+    return ids, names
+
+
+ID, NAMES = read_command_table()
+
+
 def read_image_order():
-    here = os.path.dirname(os.path.abspath(__file__))
-    source = open(os.path.join(here, '..', 'app', 'toolbars', 'toolbar_tables.cpp')).read()
+    source = open(os.path.join(HERE, '..', 'app', 'toolbars', 'toolbar_tables.cpp')).read()
     body = source.split('kImageOrder[] = {', 1)[1].split('}', 1)[0]
-    return [int(n) for n in body.replace(',', ' ').split()]
+    return [ID[symbol] for symbol in body.replace(',', ' ').split()]
 
 
 ORDER = read_image_order()
@@ -46,61 +64,6 @@ FONT = {
     '2': '110001010100111', '3': '110001010001110', '4': '101101111001001', '5': '111100110001110',
     '6': '011100111101111', '7': '111001010010010', '8': '111101111101111', '9': '111101111001110',
     '+': '000010111010000', '-': '000000111000000', '?': '110001010000010',
-}
-
-# Names of the commands that have no picture of their own: the lettering of
-# a tile is made from them.
-NAMES = {
-    32772: 'About Module', 57664: 'About', 57665: 'Exit', 32776: 'Backdrop Clear',
-    33162: 'Backdrop Frame', 32777: 'Backdrop Load', 33053: 'Blob Attributes', 33052: 'Mesh Blobs',
-    32778: 'Cross Cancel', 33012: 'Align X', 33011: 'Align Y', 33013: 'Align Z',
-    33008: 'Center X', 33010: 'Center Y', 33009: 'Center Z', 32779: 'DXF Load', 32780: 'DXF Save',
-    32782: 'Detail Editor', 32783: 'Forms Editor', 32784: 'Preferences', 32787: 'Spline Editor',
-    32788: 'Stage Editor', 33790: 'Action Position', 33791: 'Action Align', 33792: 'Action Size',
-    33793: 'Action Effect', 33794: 'Action Morph', 33795: 'Action Path', 33796: 'Action Global',
-    32798: 'Apply Attributes', 32799: 'Break', 33006: 'Flip X', 33007: 'Flip Y', 33005: 'Flip Z',
-    32801: 'Deform Tool', 33049: 'Face Colors', 32804: 'Fill Edge', 32808: 'Latticize',
-    32809: 'Make Continuous', 32810: 'Make Discontinuous', 32811: 'Make Line', 32813: 'Particles',
-    33004: 'Randomize Colors', 32815: 'Set Edge', 32816: 'Smooth Edge', 32817: 'Smooth Fracture',
-    32819: 'Taut', 32820: 'Wave', 32822: 'Grid Size', 32823: 'Hide Unpicked',
-    32843: 'New Actor', 32844: 'Delete Actor', 32842: 'Actor Info', 32845: 'Magnetism',
-    32846: 'Magnet Setup', 32847: 'Big Bone', 32848: 'Bone', 32849: 'Subgroup',
-    32850: 'Subgroup Pick', 32851: 'Subgroup Delete', 32852: 'State', 32853: 'Forms Faces',
-    32854: 'Pick All', 32855: 'Pick None', 32856: 'Pick Knots', 32857: 'Pick Invert',
-    32858: 'Pick Similar', 32861: 'Forms Sides', 32862: 'Pick Connected', 32863: 'Forms Sections',
-    32864: 'Pick Hidden', 32865: 'Point Drag', 32866: 'Pick Region', 33003: 'Knot Control',
-    33167: 'Pick Path', 33016: 'Spin', 32875: 'Object Info', 32876: 'Object New',
-    32877: 'Object Join', 32878: 'Forms New', 32879: 'Object Merge', 32880: 'Object Camera',
-    32881: 'Object Light', 32883: 'Object Axis', 32885: 'Spline Text', 33055: 'Spline New',
-    33886: 'Track', 32887: 'Fracture', 32888: 'Split', 33955: 'Hook', 33056: 'Paste Replace',
-    32889: 'Paste Actor', 32890: 'Triangulate', 32894: 'Hide', 32895: 'Unhook', 32897: 'Lock',
-    32898: 'Show All', 32900: 'Add Points', 32901: 'Add Edges', 32902: 'Add Faces',
-    33904: 'Scene Globals', 33905: 'Scene Stars', 32906: 'Merge Points', 32907: 'Merge Faces',
-    32908: 'Spline Close', 32909: 'Stage Info', 33910: 'Fog', 32912: 'Spline Open',
-    33914: 'Backdrop Image', 32913: 'Edge Flip', 32915: 'Edge Delete', 33916: 'Global Brush',
-    32917: 'Fix Normals', 32918: 'Select Name', 32920: 'Unlock', 33921: 'Frame Next',
-    33922: 'Frame Prev', 33923: 'Frame Go', 32930: 'Zone Set', 32924: 'Zone Clear',
-    33130: 'Zone Off', 33057: 'Blobs Show', 32925: 'Reset View', 32926: 'Redraw',
-    32927: 'Coords', 33058: 'Blobs Hide', 32928: 'Shade Solid', 32929: 'Shade Lines',
-    32931: 'Zone View', 32932: 'Quick Wire', 32933: 'Quick Knots', 32934: 'Quick Box',
-    32935: 'Quick Full', 32937: 'Quick Path', 32938: 'Quick Points', 32939: 'Quick Axes',
-    32940: 'Quick Edges', 32941: 'Quick Faces', 32942: 'Quick Hidden', 32943: 'Quick Handles',
-    32944: 'Quick Fast', 32945: 'Quick Slow', 32946: 'Quick Normals', 33107: 'Play AVI',
-    33129: 'Make AVI', 32950: 'Method Ray', 32951: 'Method Box', 32952: 'Method Near',
-    33953: 'Render Scene', 33954: 'Render Frame', 33050: 'Face Color Pick', 32957: 'Convert Image',
-    32958: 'Text', 33059: 'Action Editor', 33163: 'Action Bar', 32959: 'Camera View',
-    32960: 'Light View', 32961: 'Actor Move', 33002: 'Actor Hide', 32962: 'Actor Show',
-    32963: 'Actor Lock', 33000: 'Frame First', 32964: 'Frame Last', 32998: 'Play',
-    32965: 'Stop', 33001: 'Frame Step', 32999: 'Frame Back', 33108: 'Snap', 33021: 'Slice',
-    33020: 'Slice Setup', 33023: 'Split Edges', 33025: 'Subdivide', 33024: 'Spike',
-    33018: 'Bevel', 33019: 'Bevel Setup', 33022: 'Sculpt', 32967: 'Polygon', 32968: 'Forms Add',
-    32969: 'Forms Remove', 32970: 'Forms Shape', 32971: 'Forms Edit', 32972: 'Forms Symmetry',
-    32973: 'Hide Picked', 32974: 'Show Picked', 32975: 'Subgroup Add', 32976: 'Subgroup Remove',
-    32977: 'Quick Off', 32978: 'Quick On', 32979: 'Vertex Colors', 32980: 'Normals',
-    32981: 'Grid Snap', 32983: 'Zoom Fit', 32984: 'Zoom All', 32985: 'Zoom Box',
-    59393: 'Status Bar', 59392: 'Toolbars', 33045: 'View Image', 32988: 'Cross Section',
-    32989: 'Cross Front', 32990: 'Cross Right', 32991: 'Cross Top', 32992: 'Pane Next',
-    32993: 'Pane Full', 33169: 'Lattice Setup', 33170: 'Lattice Apply', 33171: 'Lathe',
 }
 
 # Tile colours by command range, so neighbouring commands of one menu match.
@@ -221,136 +184,136 @@ def view_pane(cv, letter):
 def draw(cid):
     cv = Canvas()
     c = cid
-    if c == 32982:  # Recenter
+    if c == ID['ID_VIEW_RECENTER']:  # Recenter
         cv.circle(7, 7, 5, RED); cv.line(7, 0, 7, 14, K); cv.line(1, 7, 14, 7, K); cv.set(7, 7, RED)
-    elif c == 32986: magnifier(cv, '+')
-    elif c == 32987: magnifier(cv, '-')
-    elif c == 32821:  # Grid on/off
+    elif c == ID['ID_VIEW_ZOOM_IN']: magnifier(cv, '+')
+    elif c == ID['ID_VIEW_ZOOM_OUT']: magnifier(cv, '-')
+    elif c == ID['ID_GRID_ON_OFF']:  # Grid on/off
         for i in (2, 6, 10, 14):
             cv.line(i, 1, i, 13, GREY); cv.line(1, i - 1, 14, i - 1, GREY)
         cv.fill(6, 5, 10, 9, BLUE)
-    elif c == 32786:  # Quick Render: a shaded ball
+    elif c == ID['ID_QUICK_RENDER']:  # Quick Render: a shaded ball
         cv.circle(7, 7, 6, NAVY, True); cv.circle(6, 6, 4, BLUE, True); cv.circle(5, 5, 1, CYAN, True)
         cv.circle(7, 7, 6, K)
-    elif c == 32947:  # Click to Pick: the pointer
+    elif c == ID['ID_PICK_CLICK']:  # Click to Pick: the pointer
         for y in range(11):
             cv.line(4, 1 + y, 4 + min(y, 7) // 1 if y < 8 else 4, 1 + y, K)
         cv.line(5, 3, 5, 9, WHITE); cv.line(6, 5, 6, 8, WHITE); cv.line(7, 7, 7, 8, WHITE)
         cv.line(8, 9, 10, 13, K); cv.line(9, 9, 11, 13, K)
-    elif c == 32948:  # Drag Box: a dashed box
+    elif c == ID['ID_PICK_DRAG_BOX']:  # Drag Box: a dashed box
         for x in range(2, 14, 2):
             cv.set(x, 2, K); cv.set(x + 1, 12, K)
         for y in range(2, 13, 2):
             cv.set(2, y, K); cv.set(13, y + 1, K)
-    elif c == 32949:  # Lasso
+    elif c == ID['ID_PICK_LASSO']:  # Lasso
         cv.circle(8, 5, 5, K); cv.line(4, 8, 3, 13, K); cv.line(3, 13, 6, 14, K)
-    elif c == 32871:  # Pick Group
+    elif c == ID['ID_PICK_GROUPS']:  # Pick Group
         cv.rect(1, 2, 6, 7, K); cv.rect(9, 2, 14, 7, K); cv.rect(5, 8, 10, 13, K)
         cv.line(6, 5, 9, 5, RED); cv.line(4, 8, 5, 9, RED); cv.line(11, 8, 10, 9, RED)
-    elif c == 32873:  # Pick Object: a cube
+    elif c == ID['ID_PICK_OBJECT']:  # Pick Object: a cube
         cv.rect(2, 5, 10, 13, K); cv.line(2, 5, 5, 2, K); cv.line(10, 5, 13, 2, K)
         cv.line(5, 2, 13, 2, K); cv.line(13, 2, 13, 10, K); cv.line(10, 13, 13, 10, K)
         cv.fill(3, 6, 9, 12, CYAN)
-    elif c == 32870:  # Pick Face: a filled triangle
+    elif c == ID['ID_PICK_FACES']:  # Pick Face: a filled triangle
         for y in range(3, 13):
             half = (y - 3) * 6 // 9
             cv.line(7 - half, y, 7 + half, y, YELLOW)
         cv.line(7, 2, 1, 12, K); cv.line(7, 2, 13, 12, K); cv.line(1, 12, 13, 12, K)
-    elif c == 32869:  # Pick Edge
+    elif c == ID['ID_PICK_EDGES']:  # Pick Edge
         cv.line(2, 12, 13, 2, K); cv.line(3, 12, 13, 3, RED)
         cv.fill(1, 11, 3, 13, K); cv.fill(12, 1, 14, 3, K)
-    elif c == 32874:  # Pick Point
+    elif c == ID['ID_PICK_POINTS']:  # Pick Point
         cv.fill(6, 6, 9, 9, RED); cv.rect(5, 5, 10, 10, K)
-    elif c in (32896, 32919):  # Group, Ungroup
+    elif c in (ID['ID_GROUP'], ID['ID_UNGROUP']):  # Group, Ungroup
         cv.rect(1, 3, 6, 8, K); cv.fill(2, 4, 5, 7, CYAN); cv.rect(8, 6, 13, 11, K); cv.fill(9, 7, 12, 10, YELLOW)
-        if c == 32896:
+        if c == ID['ID_GROUP']:
             cv.rect(0, 1, 15, 13, RED)
         else:
             for x in range(0, 16, 3):
                 cv.set(x, 1, RED); cv.set(x, 13, RED)
-    elif c == 32882:  # Primitive: a wire sphere
+    elif c == ID['ID_NEW_PRIMITIVE']:  # Primitive: a wire sphere
         cv.circle(7, 7, 6, K); cv.line(1, 7, 13, 7, GREY); cv.circle(7, 7, 3, GREY)
         cv.line(7, 1, 7, 13, GREY)
-    elif c == 33775:  # Attributes: a painter's palette
+    elif c == ID['ID_ATTRIBUTES']:  # Attributes: a painter's palette
         cv.circle(7, 7, 6, OLIVE, True); cv.circle(7, 7, 6, K)
         cv.set(4, 5, RED); cv.set(7, 3, LIME); cv.set(10, 5, BLUE); cv.set(5, 9, YELLOW); cv.fill(9, 9, 10, 10, FACE)
-    elif c == 33014:  # Extrude
+    elif c == ID['ID_MOLD_EXTRUDE']:  # Extrude
         cv.fill(2, 9, 10, 13, BLUE); cv.rect(2, 9, 10, 13, K); cv.arrow(6, 8, 6, 1, RED)
-    elif c == 33017:  # Sweep
+    elif c == ID['ID_MOLD_SWEEP']:  # Sweep
         cv.circle(8, 8, 5, K); cv.fill(1, 8, 15, 14, FACE); cv.arrow(3, 8, 3, 11, RED)
         cv.arrow(13, 8, 13, 12, RED)
         cv.fill(5, 11, 11, 13, BLUE)
-    elif c == 33015:  # Replicate
+    elif c == ID['ID_MOLD_REPLICATE']:  # Replicate
         for i in range(3):
             cv.fill(2 + 4 * i, 2 + 4 * i, 6 + 4 * i, 6 + 4 * i, [CYAN, BLUE, NAVY][i]); cv.rect(2 + 4 * i, 2 + 4 * i, 6 + 4 * i, 6 + 4 * i, K)
-    elif c == 32899:  # Load Object: an open folder
+    elif c == ID['ID_OBJECT_LOAD']:  # Load Object: an open folder
         cv.fill(1, 4, 12, 12, YELLOW); cv.rect(1, 4, 12, 12, K); cv.line(1, 3, 5, 3, K)
         cv.arrow(9, 1, 13, 1, GREEN); cv.line(13, 1, 13, 3, GREEN)
-    elif c == 32911:  # Save Object: a disk
+    elif c == ID['ID_OBJECT_SAVE']:  # Save Object: a disk
         cv.fill(2, 1, 13, 13, NAVY); cv.rect(2, 1, 13, 13, K); cv.fill(4, 2, 11, 6, WHITE); cv.fill(5, 9, 10, 13, GREY)
-    elif c == 32789:  # Undo
+    elif c == ID['ID_EDIT_UNDO']:  # Undo
         cv.circle(8, 8, 4, NAVY); cv.fill(1, 9, 15, 14, FACE); cv.line(4, 8, 4, 12, NAVY)
         cv.arrow(12, 8, 12, 12, NAVY)
-    elif c == 32893:  # Delete
+    elif c == ID['ID_EDIT_DELETE']:  # Delete
         cv.line(3, 3, 12, 12, RED); cv.line(4, 3, 13, 12, RED); cv.line(12, 3, 3, 12, RED); cv.line(13, 3, 4, 12, RED)
-    elif c == 32892:  # Cut: scissors
+    elif c == ID['ID_EDIT_CUT']:  # Cut: scissors
         cv.circle(4, 11, 2, K); cv.circle(11, 11, 2, K); cv.line(5, 9, 10, 1, GREY); cv.line(10, 9, 5, 1, GREY)
-    elif c == 32891:  # Copy: two pages
+    elif c == ID['ID_EDIT_COPY']:  # Copy: two pages
         cv.fill(2, 1, 8, 9, WHITE); cv.rect(2, 1, 8, 9, K); cv.fill(7, 5, 13, 13, WHITE); cv.rect(7, 5, 13, 13, K)
         cv.line(9, 8, 11, 8, NAVY); cv.line(9, 10, 11, 10, NAVY)
-    elif c == 32903:  # Paste: a clipboard
+    elif c == ID['ID_EDIT_PASTE']:  # Paste: a clipboard
         cv.fill(2, 2, 11, 13, OLIVE); cv.rect(2, 2, 11, 13, K); cv.fill(5, 1, 8, 3, GREY)
         cv.fill(7, 6, 13, 13, WHITE); cv.rect(7, 6, 13, 13, K)
-    elif c in (32994, 32995, 32996):  # Perspective adjust: an eye with a mark
+    elif c in (ID['ID_PERSP_ANGLE'], ID['ID_PERSP_ZOOM'], ID['ID_PERSP_PERSP']):  # Perspective adjust: an eye with a mark
         cv.line(1, 6, 5, 3, K); cv.line(5, 3, 10, 3, K); cv.line(10, 3, 14, 6, K)
         cv.line(1, 6, 5, 9, K); cv.line(5, 9, 10, 9, K); cv.line(10, 9, 14, 6, K)
         cv.circle(7, 6, 2, BLUE, True); cv.set(7, 6, K)
-        if c == 32994:
+        if c == ID['ID_PERSP_ANGLE']:
             cv.line(3, 13, 12, 13, K); cv.line(3, 13, 8, 10, K)
-        elif c == 32995:
+        elif c == ID['ID_PERSP_ZOOM']:
             cv.text(6, 10, '+', RED)
         else:
             cv.line(2, 14, 6, 11, K); cv.line(13, 14, 9, 11, K)
-    elif c == 32828:  # Move: four arrows
+    elif c == ID['ID_INTERACTIVE_MOVE']:  # Move: four arrows
         cv.arrow(7, 7, 7, 1, K); cv.arrow(7, 7, 7, 13, K); cv.arrow(7, 7, 1, 7, K); cv.arrow(7, 7, 13, 7, K)
-    elif c == 32831:  # Rotate
+    elif c == ID['ID_INTERACTIVE_ROTATE']:  # Rotate
         cv.circle(7, 7, 5, K); cv.fill(8, 0, 15, 6, FACE); cv.arrow(8, 2, 12, 2, RED)
-    elif c == 32832:  # Scale
+    elif c == ID['ID_INTERACTIVE_SCALE']:  # Scale
         cv.rect(1, 6, 8, 13, K); cv.rect(1, 1, 13, 13, GREY); cv.arrow(6, 8, 12, 2, RED)
-    elif c == 32824: axes(cv)  # Axes Only
-    elif c == 32827: axes(cv); cv.text(10, 1, 'L', K)  # Local Coords
-    elif c == 32838:  # World Coords: a globe
+    elif c == ID['ID_INTERACTIVE_AXES_ONLY']: axes(cv)  # Axes Only
+    elif c == ID['ID_INTERACTIVE_LOCAL']: axes(cv); cv.text(10, 1, 'L', K)  # Local Coords
+    elif c == ID['ID_INTERACTIVE_WORLD']:  # World Coords: a globe
         cv.circle(7, 7, 6, TEAL, True); cv.circle(7, 7, 6, K); cv.line(1, 7, 13, 7, LIME); cv.line(7, 1, 7, 13, LIME)
-    elif c in (32839, 32840, 32841):  # X, Y, Z axis
-        letter = {32839: 'X', 32840: 'Y', 32841: 'Z'}[c]
-        colour = {32839: RED, 32840: GREEN, 32841: BLUE}[c]
-        cv.arrow(1, 12, 13, 12, colour) if c == 32839 else cv.arrow(2, 13, 2, 1, colour) if c == 32840 else cv.arrow(2, 12, 10, 4, colour)
-        cv.text(9 if c != 32839 else 6, 2 if c != 32839 else 4, letter, K)
-    elif c == 32829:  # Finish: a check mark
+    elif c in (ID['ID_INTERACTIVE_X'], ID['ID_INTERACTIVE_Y'], ID['ID_INTERACTIVE_Z']):  # X, Y, Z axis
+        letter = {ID['ID_INTERACTIVE_X']: 'X', ID['ID_INTERACTIVE_Y']: 'Y', ID['ID_INTERACTIVE_Z']: 'Z'}[c]
+        colour = {ID['ID_INTERACTIVE_X']: RED, ID['ID_INTERACTIVE_Y']: GREEN, ID['ID_INTERACTIVE_Z']: BLUE}[c]
+        cv.arrow(1, 12, 13, 12, colour) if c == ID['ID_INTERACTIVE_X'] else cv.arrow(2, 13, 2, 1, colour) if c == ID['ID_INTERACTIVE_Y'] else cv.arrow(2, 12, 10, 4, colour)
+        cv.text(9 if c != ID['ID_INTERACTIVE_X'] else 6, 2 if c != ID['ID_INTERACTIVE_X'] else 4, letter, K)
+    elif c == ID['ID_INTERACTIVE_FINISH']:  # Finish: a check mark
         cv.line(2, 7, 6, 11, GREEN); cv.line(2, 8, 6, 12, GREEN); cv.line(6, 11, 13, 3, GREEN); cv.line(6, 12, 13, 4, GREEN)
-    elif c == 32826:  # Cancel
+    elif c == ID['ID_INTERACTIVE_CANCEL']:  # Cancel
         cv.circle(7, 7, 6, RED, True); cv.line(4, 4, 10, 10, WHITE); cv.line(10, 4, 4, 10, WHITE)
-    elif c == 32836:  # Smooth: a wave
+    elif c == ID['ID_INTERACTIVE_SMOOTH']:  # Smooth: a wave
         for x in range(1, 15):
             y = 7 + round(3 * __import__('math').sin((x - 1) / 13 * 6.283))
             cv.set(x, y, NAVY); cv.set(x, y + 1, NAVY)
-    elif c == 32834:  # Twist
+    elif c == ID['ID_INTERACTIVE_TWIST']:  # Twist
         cv.line(3, 2, 12, 12, NAVY); cv.line(12, 2, 3, 12, NAVY); cv.line(3, 2, 12, 2, K); cv.line(3, 12, 12, 12, K)
-    elif c == 32833:  # Taper
+    elif c == ID['ID_INTERACTIVE_TAPER']:  # Taper
         cv.line(5, 2, 10, 2, K); cv.line(1, 12, 14, 12, K); cv.line(5, 2, 1, 12, K); cv.line(10, 2, 14, 12, K)
-    elif c == 32830:  # Pinch
+    elif c == ID['ID_INTERACTIVE_PINCH']:  # Pinch
         cv.line(2, 2, 13, 2, K); cv.line(2, 12, 13, 12, K); cv.line(2, 2, 6, 7, K); cv.line(6, 7, 2, 12, K)
         cv.line(13, 2, 9, 7, K); cv.line(9, 7, 13, 12, K)
-    elif c == 32825:  # Bend
+    elif c == ID['ID_INTERACTIVE_BEND']:  # Bend
         cv.circle(13, 13, 10, K); cv.circle(13, 13, 6, K); cv.fill(13, 0, 15, 15, FACE)
-    elif c == 32835:  # Shear
+    elif c == ID['ID_INTERACTIVE_SHEAR']:  # Shear
         cv.line(5, 2, 14, 2, K); cv.line(1, 12, 10, 12, K); cv.line(5, 2, 1, 12, K); cv.line(14, 2, 10, 12, K)
-    elif c == 32837:  # Stretch
+    elif c == ID['ID_INTERACTIVE_STRETCH']:  # Stretch
         cv.rect(4, 4, 11, 10, K); cv.arrow(3, 7, 0, 7, RED); cv.arrow(12, 7, 15, 7, RED)
-    elif c == 513:  # Quad view
+    elif c == ID['ID_VIEW_QUAD']:  # Quad view
         cv.fill(1, 1, 14, 13, WHITE); cv.rect(1, 1, 14, 13, K); cv.line(7, 1, 7, 13, K); cv.line(1, 7, 14, 7, K)
-    elif c in (514, 515, 516, 517):
-        view_pane(cv, {514: 'F', 515: 'R', 516: 'T', 517: 'P'}[c])
+    elif c in (ID['ID_VIEW_FRONT'], ID['ID_VIEW_RIGHT'], ID['ID_VIEW_TOP'], ID['ID_VIEW_PERSP']):
+        view_pane(cv, {ID['ID_VIEW_FRONT']: 'F', ID['ID_VIEW_RIGHT']: 'R', ID['ID_VIEW_TOP']: 'T', ID['ID_VIEW_PERSP']: 'P'}[c])
     else:
         return None
     return cv
@@ -362,7 +325,7 @@ def build():
     for cid in ORDER:
         cv = draw(cid)
         if cv is None:
-            cv, letters = tile(cid, NAMES.get(cid, str(cid)[-2:]))
+            cv, letters = tile(cid, NAMES[cid])
             # Two tiles of one colour and lettering get told apart by a
             # small mark in the corner.
             key = (tile_colour(cid), letters)

@@ -13,6 +13,7 @@
 #include "app/viewer/view_image.h"
 #include "platform/base/profile.h"
 #include "platform/ui/command.h"
+#include "platform/ui/command_ids.h"
 
 #include <QCursor>
 #include <array>
@@ -26,15 +27,6 @@ class IdlePump;
 class QWidget;
 struct EditorClass;
 struct ResourceTables;
-
-// Editor commands of the application.
-enum AppCommand : unsigned {
-    ID_DETAIL_EDITOR = 32782,
-    ID_FORMS_EDITOR = 32783,
-    ID_SPLINE_EDITOR = 32787,
-    ID_STAGE_EDITOR = 32788,
-    ID_VIEW_IMAGE = 33045,
-};
 
 // The runtime classes of the four editors, given by the program.
 struct EditorClasses {

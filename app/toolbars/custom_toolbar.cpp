@@ -6,6 +6,7 @@
 #include "app/toolbars/toolbar_tables.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/resource_tables.h"
+#include "platform/ui/resources/command_table.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
@@ -35,10 +36,14 @@ void CCustomToolBar::BuildImages()
 
 std::string CCustomToolBar::Prompt(int command) const
 {
-    if (!context.strings)
-        return {};
-    const std::string* text = context.strings->find_string(static_cast<unsigned>(command));
-    return text ? *text : std::string();
+    // The string table may give a command its own prompt; every command has
+    // one in the command table.
+    const std::string* text =
+        context.strings ? context.strings->find_string(static_cast<unsigned>(command)) : nullptr;
+    if (text)
+        return *text;
+    const CommandInfo* info = find_command(static_cast<unsigned>(command));
+    return info ? info->prompt : std::string();
 }
 
 std::string CCustomToolBar::ShortName(int command) const
@@ -121,7 +126,7 @@ void CCustomToolBar::contextMenuEvent(QContextMenuEvent* event)
     } else if (chosen == toolbars && context.commands) {
         // The menu is still unwinding: let the frame open the dialog from
         // the event loop.
-        context.commands->post_command(ID_VIEW_TOOLBARS);
+        context.commands->post_command(ID_VIEW_TOOLBAR);
     }
     event->accept();
 }

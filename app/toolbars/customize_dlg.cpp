@@ -5,6 +5,7 @@
 #include "app/toolbars/reset_to_dlg.h"
 #include "app/toolbars/toolbar_rules.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/resources/command_table.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -41,8 +42,13 @@ CCustomizeToolBarDlg::CCustomizeToolBarDlg(CCustomToolBar* bar, QWidget* parent)
         right->addWidget(b);
     right->addStretch();
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("A&vailable buttons:"), this), 0, 0);
-    grid->addWidget(new QLabel(tr("&Toolbar buttons:"), this), 0, 2);
+    // A label shows its '&' as a mnemonic only with a buddy to focus.
+    auto* availableLabel = new QLabel(tr("A&vailable buttons:"), this);
+    availableLabel->setBuddy(availableList);
+    auto* currentLabel = new QLabel(tr("&Toolbar buttons:"), this);
+    currentLabel->setBuddy(currentList);
+    grid->addWidget(availableLabel, 0, 0);
+    grid->addWidget(currentLabel, 0, 2);
     grid->addWidget(availableList, 1, 0);
     grid->addLayout(middle, 1, 1);
     grid->addWidget(currentList, 1, 2);
@@ -83,8 +89,9 @@ void CCustomizeToolBarDlg::Refill(int selectRow)
                 list->addItem(tr("Separator"));
                 continue;
             }
+            // Named by the command table, like the button's tool tip.
             list->addItem(new QListWidgetItem(button_icon(strip, image),
-                                              QString::fromStdString(toolbar->ShortName(command))));
+                                              QString::fromStdString(command_label(command))));
         }
     };
     fill(availableList, available);

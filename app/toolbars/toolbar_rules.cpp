@@ -19,7 +19,7 @@ std::unique_ptr<ToolBarLayout> make_user_layout(int editorKind, int id)
     layout->barType = TOOLBAR_USER;
     layout->dockBarId = ID_DOCKBAR_TOP;
     layout->rmb = 0;
-    layout->buttons = {ID_VIEW_TOOLBARS};
+    layout->buttons = {ID_VIEW_TOOLBAR};
     return layout;
 }
 

@@ -3,6 +3,8 @@
 // the buttons each editor offers for customisation.
 #pragma once
 
+#include "platform/ui/command_ids.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,10 +35,8 @@ constexpr int ID_DOCKBAR_RIGHT = 59421;
 constexpr int ID_DOCKBAR_BOTTOM = 59422;
 constexpr int ID_FIRST_USER_TOOLBAR = 59440;
 
-// Commands the toolbars themselves use.
-constexpr int ID_VIEW_TOOLBARS = 59392;
-constexpr int ID_TOOLBAR_HIDE = 33164;
-constexpr int ID_TOOLBAR_CUSTOMIZE = 33165;
+// The separator in a list of buttons.
+constexpr uint16_t SEPARATOR = 0;
 
 // Right-button popup roles of a toolbar.
 constexpr int RMB_OBJECT_MODES = 1;

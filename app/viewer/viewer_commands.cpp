@@ -5,32 +5,32 @@ namespace {
 const char* const kMenuText = R"(
 menu 136
   popup "Picture"
-    item 33044 "&Restore"
-    item 33043 "Mi&nimize"
-    item 33042 "Ma&ximize"
+    item ID_PIC_RESTORE
+    item ID_PIC_MINIMIZE
+    item ID_PIC_MAXIMIZE
     separator
-    item 33128 "&Cancel"
-    item 33036 "C&lose"
-    item 33026 "Save &As"
+    item ID_PIC_CANCEL
+    item ID_PIC_CLOSE
+    item ID_PIC_SAVE_AS
     separator
     popup "&Zoom"
-      item 33028 "&Normal"
+      item ID_PIC_NORMAL
       separator
-      item 33029 "&2x1"
-      item 33030 "&4x1"
-      item 33031 "&8x1"
+      item ID_PIC_ZOOM_2X
+      item ID_PIC_ZOOM_4X
+      item ID_PIC_ZOOM_8X
       separator
-      item 33032 "&Half Size"
-      item 33033 "&Quarter Size"
-      item 33034 "&Eigth Size"
+      item ID_PIC_HALF
+      item ID_PIC_QUARTER
+      item ID_PIC_EIGHTH
       separator
-      item 33039 "To fit &Width"
-      item 33040 "To fit Heigh&t"
-      item 33041 "To fit &Both"
+      item ID_PIC_FIT_WIDTH
+      item ID_PIC_FIT_HEIGHT
+      item ID_PIC_FIT_BOTH
     end
     separator
-    item 33037 "Size to &Fit"
-    item 33038 "&Hide Caption"
+    item ID_PIC_SIZE_TO_FIT
+    item ID_PIC_HIDE_CAPTION
   end
 end
 )";

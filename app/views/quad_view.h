@@ -7,6 +7,7 @@
 #pragma once
 
 #include "display/pane_canvas.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/resource_tables.h"
 
 #include <QWidget>
@@ -65,15 +66,6 @@ struct QuadViewCreateInfo {
     const RgbQuad* compositeColors = nullptr;
     PrimitiveCounter* counter = nullptr; // null: the one of all panes
     PaneEditorHooks hooks;
-};
-
-// Commands of the pane menu.
-enum PaneMenuCommand : unsigned {
-    ID_VIEW_QUAD = 513,
-    ID_VIEW_FRONT = 514,
-    ID_VIEW_RIGHT = 515,
-    ID_VIEW_TOP = 516,
-    ID_VIEW_PERSP = 517,
 };
 
 // The pane menu (menu 135): Front, Right, Top, Persp, a separator, Quad.

@@ -16,8 +16,13 @@ CGenericEditor* create_editor()
     return new (std::nothrow) CFormsEditor;
 }
 
-constexpr unsigned kIndicators[] = {0, 104, 105, 106, 101, ID_INDICATOR_NUM};
-constexpr unsigned kTextPanes[] = {104, 105, 106};
+constexpr unsigned kIndicators[] = {0,
+                                    ID_INDICATOR_TEXT_2,
+                                    ID_INDICATOR_TEXT_3,
+                                    ID_INDICATOR_TEXT_4,
+                                    ID_INDICATOR_MULTI,
+                                    ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3, ID_INDICATOR_TEXT_4};
 
 const EditorIdentity kIdentity = {EDITOR_FORMS,    IDR_FORMS_MENU,
                                   IDS_FORMS_TITLE, ID_FORMS_EDITOR,

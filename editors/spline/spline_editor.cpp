@@ -16,8 +16,16 @@ CGenericEditor* create_editor()
     return new (std::nothrow) CSplineEditor;
 }
 
-constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 103, 101, ID_INDICATOR_NUM};
-constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
+constexpr unsigned kIndicators[] = {0,
+                                    ID_INDICATOR_TEXT_1,
+                                    ID_INDICATOR_TEXT_2,
+                                    ID_INDICATOR_TEXT_3,
+                                    ID_INDICATOR_TEXT_4,
+                                    ID_INDICATOR_PICK,
+                                    ID_INDICATOR_MULTI,
+                                    ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3,
+                                   ID_INDICATOR_TEXT_4};
 
 const EditorIdentity kIdentity = {EDITOR_SPLINE,    IDR_SPLINE_MENU,
                                   IDS_SPLINE_TITLE, ID_SPLINE_EDITOR,

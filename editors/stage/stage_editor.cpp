@@ -15,8 +15,17 @@ CGenericEditor* create_editor()
     return new (std::nothrow) CStageEditor;
 }
 
-constexpr unsigned kIndicators[] = {0, 107, 104, 105, 106, 102, 103, 101, ID_INDICATOR_NUM};
-constexpr unsigned kTextPanes[] = {107, 104, 105, 106};
+constexpr unsigned kIndicators[] = {0,
+                                    ID_INDICATOR_TEXT_1,
+                                    ID_INDICATOR_TEXT_2,
+                                    ID_INDICATOR_TEXT_3,
+                                    ID_INDICATOR_TEXT_4,
+                                    ID_INDICATOR_FRAME,
+                                    ID_INDICATOR_PICK,
+                                    ID_INDICATOR_MULTI,
+                                    ID_INDICATOR_NUM};
+constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3,
+                                   ID_INDICATOR_TEXT_4};
 
 const EditorIdentity kIdentity = {EDITOR_STAGE,    IDR_STAGE_MENU,
                                   IDS_STAGE_TITLE, ID_STAGE_EDITOR,

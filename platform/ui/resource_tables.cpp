@@ -1,6 +1,7 @@
 #include "platform/ui/resource_tables.h"
 
 #include "platform/ui/keys.h"
+#include "platform/ui/resources/command_table.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -68,8 +69,19 @@ bool split_line(const std::string& line, std::vector<Token>& tokens, std::string
     return true;
 }
 
+bool is_symbol(const Token& token)
+{
+    if (token.quoted || token.text.empty())
+        return false;
+    const char first = token.text[0];
+    return first == '_' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+}
+
+// A number, or the symbol of a row of the command table.
 bool parse_id(const Token& token, unsigned& id)
 {
+    if (is_symbol(token))
+        return symbol_id(token.text, id);
     if (token.quoted || token.text.empty())
         return false;
     for (char c : token.text) {
@@ -185,8 +197,19 @@ bool Parser::line(const std::vector<Token>& t, std::string& error)
             current_items().push_back(item);
             return true;
         }
-        if (word == "item" && t.size() == 3 && parse_id(t[1], item.id) && t[2].quoted) {
-            item.text = t[2].text;
+        if (word == "item" && (t.size() == 2 || t.size() == 3)) {
+            const CommandInfo* command = is_symbol(t[1]) ? find_command_symbol(t[1].text) : nullptr;
+            if (is_symbol(t[1]) && !command) {
+                error = "unknown command " + t[1].text;
+                return false;
+            }
+            // An item without a text shows its command's menu text.
+            const bool textGiven = t.size() == 3 && t[2].quoted;
+            if (!parse_id(t[1], item.id) || (!textGiven && !(command && t.size() == 2))) {
+                error = "expected popup, item, separator or end";
+                return false;
+            }
+            item.text = textGiven ? t[2].text : command->menu;
             if (popups_.empty()) {
                 error = "menu item outside a popup";
                 return false;
@@ -199,6 +222,10 @@ bool Parser::line(const std::vector<Token>& t, std::string& error)
     }
     case ACCELERATORS: {
         AccelEntry entry;
+        if (t.size() == 2 && is_symbol(t[1]) && !find_command_symbol(t[1].text)) {
+            error = "unknown command " + t[1].text;
+            return false;
+        }
         if (t.size() == 2 && parse_accel_key(t[0], entry) && parse_id(t[1], entry.id)) {
             accel_.entries.push_back(entry);
             return true;

@@ -3,21 +3,23 @@
 //
 //   menu 128                       # a menu bar: popups of items
 //     popup "&Editor"
-//       item 32782 "&Detail Editor"
+//       item ID_DETAIL_EDITOR      # the command's menu text
+//       item ID_VIEW_IMAGE "&View" # a text of this menu's own
 //       separator
 //       popup "More"  ...  end     # popups nest
 //     end
 //   end
 //   accelerators 128
-//     Ctrl+D 32782                 # Shift+, Ctrl+, Alt+ then a key name
+//     Ctrl+D ID_DETAIL_EDITOR      # Shift+, Ctrl+, Alt+ then a key name
 //     "a" 32781                    # a character, case as written
 //   end
 //   strings
 //     32782 "Basic Object Editor\nDetail Editor"
 //   end
 //
-// Texts are double-quoted with the escapes \n \t \" and \\; '#' starts a
-// comment outside quotes.
+// Ids are numbers or symbols of the command table (command_table.inc);
+// menu items and accelerators name commands. Texts are double-quoted with
+// the escapes \n \t \" and \\; '#' starts a comment outside quotes.
 #pragma once
 
 #include <map>

@@ -4,6 +4,7 @@
 #include "app/toolbars/reset_to_dlg.h"
 #include "app/toolbars/toolbar_rules.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/resources/command_table.h"
 #include "toolbar_fixture.h"
 
 #include <QLabel>
@@ -115,9 +116,9 @@ TEST_F(ToolbarTest, RightButtonMenu)
         QApplication::sendEvent(common, &event);
     };
     choose("&Toolbars ...");
-    EXPECT_EQ(target.runs[ID_VIEW_TOOLBARS], 0);
+    EXPECT_EQ(target.runs[ID_VIEW_TOOLBAR], 0);
     QApplication::processEvents();
-    EXPECT_EQ(target.runs[ID_VIEW_TOOLBARS], 1);
+    EXPECT_EQ(target.runs[ID_VIEW_TOOLBAR], 1);
 
     choose("&Hide");
     EXPECT_TRUE(common->isHidden());
@@ -161,6 +162,37 @@ TEST_F(ToolbarTest, CustomizeInsertsRemovesAndMoves)
     EXPECT_TRUE(dialog.Reset());
     const auto defaults = default_buttons(EDITOR_DETAIL, ID_TOOLBAR_COMMON);
     EXPECT_EQ(common->Buttons(), std::vector<uint16_t>(defaults.begin(), defaults.end()));
+}
+
+// Every button the dialog lists is named by the command table, with no
+// mnemonic marks; its own labels show theirs as mnemonics, not as '&'.
+TEST_F(ToolbarTest, CustomizeNamesEveryButtonFromTheCommandTable)
+{
+    for (int kind = EDITOR_DETAIL; kind <= EDITOR_STAGE; ++kind) {
+        ToolBarSet kindSet;
+        load_toolbar_layouts(profile, kind, kindSet);
+        EditorWindow window(kind, kindSet, target, strings);
+        CCustomizeToolBarDlg dialog(window.Find("Common"));
+        const auto expect_named = [](QListWidget* list, const std::vector<uint16_t>& commands) {
+            ASSERT_EQ(list->count(), static_cast<int>(commands.size()));
+            for (int row = 0; row < list->count(); ++row) {
+                const QString text = list->item(row)->text();
+                EXPECT_FALSE(text.isEmpty()) << commands[row];
+                EXPECT_FALSE(text.contains('&')) << text.toStdString();
+                if (commands[row] != SEPARATOR) {
+                    EXPECT_EQ(text.toStdString(), command_label(commands[row]));
+                }
+            }
+        };
+        expect_named(dialog.AvailableList(), dialog.Available());
+        std::vector<uint16_t> current = window.Find("Common")->Buttons();
+        expect_named(dialog.CurrentList(), current);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().contains('&')) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ToolbarTest, UserToolbarResetsWithoutAsking)

@@ -21,7 +21,7 @@ TEST(ToolbarRules, NewBarsTakeTheFirstFreeIds)
     EXPECT_EQ(layout->title, "Toolbar");
     EXPECT_EQ(layout->barType, TOOLBAR_USER);
     EXPECT_EQ(layout->dockBarId, ID_DOCKBAR_TOP);
-    EXPECT_EQ(layout->buttons, (std::vector<uint16_t>{ID_VIEW_TOOLBARS}));
+    EXPECT_EQ(layout->buttons, (std::vector<uint16_t>{ID_VIEW_TOOLBAR}));
 }
 
 TEST(ToolbarRules, DialogControlsFollowTheSelection)

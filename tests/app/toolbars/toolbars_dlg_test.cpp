@@ -66,7 +66,7 @@ TEST_F(ToolbarsDialog, NewToolbarsTakeFreshIdsAndCanBeDeleted)
     EXPECT_EQ(window->toolbars[3]->Id(), 59440);
     EXPECT_EQ(window->toolbars[4]->Id(), 59441);
     EXPECT_EQ(window->toolbars[4]->windowTitle(), "Toolbar");
-    EXPECT_EQ(set.layouts[4]->buttons, (std::vector<uint16_t>{ID_VIEW_TOOLBARS}));
+    EXPECT_EQ(set.layouts[4]->buttons, (std::vector<uint16_t>{ID_VIEW_TOOLBAR}));
     EXPECT_EQ(window->frame.toolBarArea(window->toolbars[4]), Qt::TopToolBarArea);
     EXPECT_EQ(dialog->Tree()->currentItem(), Item(4));
     EXPECT_TRUE(dialog->DeleteButton()->isEnabled());
