@@ -4,6 +4,7 @@
 #include "editors/common/generic_editor.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/key_input.h"
+#include "platform/ui/resources/command_table.h"
 #include "resources/panes/pane_art.h"
 
 #include <QFocusEvent>
@@ -19,12 +20,13 @@ constexpr int kCaptionWidth = 11;
 // Child ids of panes less this are the pane commands 256-511.
 constexpr int kPaneCommandBase = 0xE800;
 
-MenuItem command_item(unsigned id, const char* text)
+// An item showing its command's menu text from the command table.
+MenuItem command_item(unsigned id)
 {
     MenuItem item;
     item.kind = MenuItem::COMMAND;
     item.id = id;
-    item.text = text;
+    item.text = find_command(id)->menu;
     return item;
 }
 
@@ -33,9 +35,12 @@ MenuTable build_pane_menu()
     MenuItem popup;
     popup.kind = MenuItem::POPUP;
     popup.text = "Pane";
-    popup.items = {command_item(ID_VIEW_FRONT, "Front"),     command_item(ID_VIEW_RIGHT, "Right"),
-                   command_item(ID_VIEW_TOP, "Top"),         command_item(ID_VIEW_PERSP, "Persp"),
-                   MenuItem{MenuItem::SEPARATOR, 0, {}, {}}, command_item(ID_VIEW_QUAD, "Quad")};
+    popup.items = {command_item(ID_VIEW_FRONT),
+                   command_item(ID_VIEW_RIGHT),
+                   command_item(ID_VIEW_TOP),
+                   command_item(ID_VIEW_PERSP),
+                   MenuItem{MenuItem::SEPARATOR, 0, {}, {}},
+                   command_item(ID_VIEW_QUAD)};
     MenuTable table;
     table.id = 135;
     table.items = {popup};
