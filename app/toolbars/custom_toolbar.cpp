@@ -46,11 +46,6 @@ std::string CCustomToolBar::Prompt(int command) const
     return info ? info->prompt : std::string();
 }
 
-std::string CCustomToolBar::ShortName(int command) const
-{
-    return short_command_name(Prompt(command));
-}
-
 void CCustomToolBar::SetButtons(const std::vector<uint16_t>& commands)
 {
     clear();

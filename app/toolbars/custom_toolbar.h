@@ -45,8 +45,8 @@ public:
     // The idle update: each button takes its command's enable and check.
     void UpdateButtons();
 
-    // The short name and the long prompt of a command from the string table.
-    std::string ShortName(int command) const;
+    // A command's "long\nshort" prompt: the string table's, else the
+    // command table's.
     std::string Prompt(int command) const;
 
     // Opens the customisation dialog on this toolbar.

@@ -188,9 +188,11 @@ TEST_F(ToolbarTest, CustomizeNamesEveryButtonFromTheCommandTable)
         std::vector<uint16_t> current = window.Find("Common")->Buttons();
         expect_named(dialog.CurrentList(), current);
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text().contains('&')) {
-                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
-            }
+            // A label whose '&' were drawn would be wider than its plain text.
+            QLabel plain(QString::fromStdString(plain_menu_text(label->text().toStdString())));
+            plain.setFont(label->font());
+            EXPECT_EQ(label->sizeHint().width(), plain.sizeHint().width())
+                << label->text().toStdString();
         }
     }
 }
