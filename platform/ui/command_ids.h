@@ -6,14 +6,14 @@
 
 #include "platform/ui/resources/command_ids.h"
 
-enum FrameworkId : unsigned {
-    IDOK = 1,
-    IDCANCEL = 2,
-    IDYES = 6,
-    IDNO = 7,
+// Plain constants rather than a second enumeration, so that they mix with
+// the command ids in arithmetic (a pane's id less a command id).
+constexpr unsigned IDOK = 1;
+constexpr unsigned IDCANCEL = 2;
+constexpr unsigned IDYES = 6;
+constexpr unsigned IDNO = 7;
 
-    ID_FILE_MRU_FIRST = 57616,
-    ID_FILE_MRU_LAST = 57631,
+constexpr unsigned ID_FILE_MRU_FIRST = 57616;
+constexpr unsigned ID_FILE_MRU_LAST = 57631;
 
-    AFX_IDW_PANE_FIRST = 59648,
-};
+constexpr unsigned AFX_IDW_PANE_FIRST = 59648;
