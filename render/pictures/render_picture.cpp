@@ -83,6 +83,12 @@ int load_picture_file(COffscreenBitmap* bitmap, const char* fileName, void* wind
         RowSink sink{bitmap, 0};
         code =
             picture_load_file(fileName, &record, depth, depth == 24 ? 1 : 0, 0, take_rows, &sink);
+        if (code == PICTURE_SUCCESS && depth == 8 && !record.has_palette) {
+            // Indices without colours mean nothing: read the picture in 24 bits.
+            picture_bitmap_free(&record);
+            bitmap->Release();
+            return load_picture_file(bitmap, fileName, window, 1);
+        }
         if (code == PICTURE_SUCCESS && depth == 8) {
             RgbQuad table[256];
             for (int i = 0; i < 256; ++i)

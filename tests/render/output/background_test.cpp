@@ -1,4 +1,6 @@
 #include "core/kernel/crt_rand.h"
+#include "display/offscreen_bitmap.h"
+#include "render/output/avi_output.h"
 #include "render/output/background.h"
 #include "render/output/ellipse_area.h"
 #include "render/output/image_target.h"
@@ -86,6 +88,31 @@ TEST(Backdrop, LargerPictureIsSampledEveryOtherPixel)
             EXPECT_EQ(t.ImageRow(3 - m)[3 * x + 1], p.green);
             EXPECT_EQ(t.ImageRow(3 - m)[3 * x], p.blue);
         }
+}
+
+TEST(Backdrop, AviBackdropShowsTheFrameAsked)
+{
+    const std::string file = scratch_dir("backdrop") + "/sky.avi";
+    {
+        CRenderAviOutput avi;
+        avi.aviName = file;
+        ASSERT_EQ(avi.Open(8, 4, nullptr), 1);
+        COffscreenBitmap frame;
+        ASSERT_EQ(frame.Create(8, 4, 24), 1);
+        for (long i = 0; i < 3; ++i) {
+            std::memset(frame.bits, int(40 + 50 * i), size_t(frame.RowBytes()) * 4);
+            frame.Row(0)[0] = 7; // the top row's first pixel marks the row order
+            ASSERT_EQ(avi.WriteFrame(i, frame, nullptr), 1);
+        }
+        avi.Close(1);
+    }
+    CImageTarget t;
+    open_target(t, 8, 4);
+    ASSERT_EQ(paint_backdrop(nullptr, &t, file.c_str(), 2), 1);
+    EXPECT_EQ(t.ImageRow(0)[0], 7);
+    EXPECT_EQ(t.ImageRow(3)[5], 90);
+    ASSERT_EQ(paint_backdrop(nullptr, &t, file.c_str(), 0), 1); // 0 counts as frame 1
+    EXPECT_EQ(t.ImageRow(3)[5], 40);
 }
 
 TEST(Backdrop, MissingPictureFailsAndIsToldOnlyWithAWindow)
