@@ -42,7 +42,7 @@ COffscreenBitmap* make_mask(const COffscreenBitmap& image, int32_t genlock)
         const uint8_t* in = image.bits + std::ptrdiff_t(m) * image.RowBytes();
         uint8_t* out = mask->bits + std::ptrdiff_t(m) * mask->RowBytes();
         for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* p = in + x * bytes;
+            const uint8_t* p = in + std::ptrdiff_t(x) * bytes;
             const bool clear =
                 bytes == 1 ? p[0] == 0 : p[0] == blue && p[1] == green && p[2] == red;
             out[x] = clear ? 255 : 0;

@@ -19,7 +19,7 @@ struct LevelReader {
     int at(int32_t memoryRow, int32_t x) const
     {
         const uint8_t* pixel =
-            image.bits + std::ptrdiff_t(memoryRow) * image.RowBytes() + x * bytes;
+            image.bits + std::ptrdiff_t(memoryRow) * image.RowBytes() + std::ptrdiff_t(x) * bytes;
         if (bytes == 1)
             return red[pixel[0]];
         return firstByte || bytes < 3 ? pixel[0] : pixel[2];

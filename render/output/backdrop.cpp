@@ -25,7 +25,7 @@ void scale_rows(const COffscreenBitmap& source, CImageTarget* target)
             const uint8_t* pixel = in;
             int64_t column_error = 0;
             for (int32_t x = 0; x < tw; ++x) {
-                std::memcpy(out + 3 * x, pixel, 3);
+                std::memcpy(out + 3 * std::ptrdiff_t(x), pixel, 3);
                 column_error += sw;
                 pixel += 3 * (column_error / tw);
                 column_error %= tw;

@@ -29,7 +29,7 @@ int margin_for(double r)
 
 CDepthOfField::~CDepthOfField()
 {
-    Close();
+    CDepthOfField::Close();
 }
 
 void CDepthOfField::Close()
@@ -164,10 +164,10 @@ void CDepthOfField::Splat()
             continue;
         const int ringRow = (middle + dy + ringRows) % ringRows;
         float* samples = ring_.get() + (size_t(ringRow) * ringWidth + centre) * kSampleFloats;
-        const float* w = weights_.get() + (dy + marginY) * stride + marginX;
+        const float* w = weights_.get() + std::ptrdiff_t(dy + marginY) * stride + marginX;
         for (int dx = -half; dx <= half; ++dx) {
             const float k = w[dx];
-            float* sample = samples + dx * kSampleFloats;
+            float* sample = samples + std::ptrdiff_t(dx) * kSampleFloats;
             sample[0] += k;
             for (int i = 0; i < 6; ++i)
                 sample[i + 1] += k * value[i];
@@ -179,7 +179,8 @@ int CDepthOfField::Emit(int x)
 {
     const int y = row - 2 * marginY;
     const float* sample =
-        ring_.get() + (size_t(oldest_) * ringWidth + x + 2 * marginX) * kSampleFloats;
+        ring_.get() +
+        (size_t(oldest_) * ringWidth + size_t(x) + 2 * size_t(marginX)) * kSampleFloats;
     CImageTarget* out = imageTarget;
     out->ClearPixel();
     if (x >= out->zoneX && x < out->zoneX + out->zoneWidth && y >= out->zoneY &&

@@ -13,7 +13,7 @@ constexpr double kPi = std::numbers::pi;
 void clear_kernel(DofKernel* k)
 {
     const int rows = 2 * k->marginY + 1;
-    std::fill(k->weights, k->weights + rows * (2 * k->marginX + 1), 0.0f);
+    std::fill(k->weights, k->weights + std::ptrdiff_t(rows) * (2 * k->marginX + 1), 0.0f);
     std::fill(k->halfWidth, k->halfWidth + rows, -1);
 }
 

@@ -67,7 +67,7 @@ void paint_gradient(CImageTarget* target, const float horizon[3], const float ze
             }
             if (!std::isfinite(t))
                 t = 0.0;
-            uint8_t* pixel = out + 3 * x;
+            uint8_t* pixel = out + 3 * std::ptrdiff_t(x);
             for (int i = 0; i < 3; ++i) {
                 const double c = far ? h.c[i] * (1.0 - t) + far->c[i] * t : h.c[i];
                 pixel[2 - i] = uint8_t(std::trunc(c < 0.0 ? 0.0 : c > 255.0 ? 255.0 : c));

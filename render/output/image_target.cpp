@@ -14,7 +14,7 @@ uint8_t color_byte(double value)
 
 CImageTarget::~CImageTarget()
 {
-    Close();
+    CImageTarget::Close();
 }
 
 int CImageTarget::Open()
@@ -74,7 +74,7 @@ int CImageTarget::PutPixel()
 {
     if (!write)
         return 1; // a frame longer than the image: the extra pixels are dropped
-    uint8_t* pixel = write + 3 * pixelsInRow;
+    uint8_t* pixel = write + 3 * std::ptrdiff_t(pixelsInRow);
     // Memory order is blue, green, red.
     for (int byte = 0; byte < 3; ++byte) {
         const int channel = 2 - byte;
@@ -98,12 +98,12 @@ int CImageTarget::PutPackedPixel(uint32_t value)
 {
     if (!write)
         return 1;
-    uint8_t* pixel = write + 3 * pixelsInRow;
+    uint8_t* pixel = write + 3 * std::ptrdiff_t(pixelsInRow);
     pixel[0] = uint8_t(value >> 8);
     pixel[1] = uint8_t(value >> 16);
     pixel[2] = uint8_t(value >> 24);
     if (maskWrite) {
-        uint8_t* m = maskWrite + 3 * pixelsInRow;
+        uint8_t* m = maskWrite + 3 * std::ptrdiff_t(pixelsInRow);
         m[0] = m[1] = m[2] = uint8_t(value);
     }
     if (++pixelsInRow >= width)

@@ -25,7 +25,7 @@ void blend_pixel(const StarView& view, int32_t x, int32_t y, const double color[
 {
     if (x < view.left || x > view.right || y < view.top || y > view.bottom)
         return;
-    uint8_t* pixel = view.target->ImageRow(y) + 3 * x;
+    uint8_t* pixel = view.target->ImageRow(y) + 3 * std::ptrdiff_t(x);
     amount = std::clamp(amount, 0.0, 1.0);
     for (int i = 0; i < 3; ++i) {
         const double value = pixel[2 - i] * (1.0 - amount) + color[i] * amount;
