@@ -9,9 +9,6 @@
 
 #include <cstdint>
 
-class CImageTarget;
-struct Object;
-
 class CFrameTarget {
 public:
     CFrameTarget() = default;

@@ -1,6 +1,5 @@
-// Helpers of the render tests: small BMP files written by hand (so the
-// tests do not depend on the writer they might be checking), and a status
-// sink that records refreshed rows.
+// Helpers of the render tests: small BMP files written by hand, so that the
+// tests do not depend on a picture writer.
 #pragma once
 
 #include "core/kernel/rgb_quad.h"
