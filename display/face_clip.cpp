@@ -115,6 +115,18 @@ bool ring_crosses(const RingVertex* ring, int count, int plane, double px, doubl
     return false;
 }
 
+// A pixel offset truncated toward zero and held in 0..size-1 (0 for a pane
+// without pixels). It is held in double before it becomes an integer: a
+// vertex whose half extent has gone to zero gives an infinite offset, which
+// has no integer value.
+int32_t pixel_within(double value, int32_t size)
+{
+    double last = std::max(size - 1, 0);
+    if (!(value > 0)) // also catches NaN
+        return 0;
+    return int32_t(std::min(std::trunc(value), last));
+}
+
 void report_numpts_error()
 {
     report_message("pclipface() - numpts error");
@@ -166,12 +178,8 @@ int pclipface(const PaneProjection& proj, CachePoint* a, CachePoint* b, CachePoi
         const Rect& r = proj.drawRect;
         double fx = (v.x + v.hw) / v.hw * 0.5 * proj.pixelWidth;
         double fz = (v.z + v.hh) / v.hh * 0.5 * proj.pixelHeight;
-        pix[i].x = r.left + std::clamp(int32_t(std::max(0.0, std::trunc(fx))), 0,
-                                       std::max(proj.pixelWidth - 1, 0));
-        pix[i].y = r.bottom -
-                   std::clamp(int32_t(std::max(0.0, std::trunc(fz))), 0,
-                              std::max(proj.pixelHeight - 1, 0)) -
-                   1;
+        pix[i].x = r.left + pixel_within(fx, proj.pixelWidth);
+        pix[i].y = r.bottom - pixel_within(fz, proj.pixelHeight) - 1;
         pix[i].depth = float(v.depth);
         double x0 = (v.x + v.hw) / v.hw, y0 = (v.hh - v.z) / v.hh;
         double x1 = (n.x + n.hw) / n.hw, y1 = (n.hh - n.z) / n.hh;

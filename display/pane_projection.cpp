@@ -1,5 +1,7 @@
 #include "display/pane_projection.h"
 
+#include "core/kernel/float_round.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,16 +42,18 @@ PanePoint ortho_pixel(const PaneProjection& proj, double u, double v)
     return p;
 }
 
+// The tests are written so that a NaN coordinate or window (a NaN scale)
+// fails them and counts as outside.
 int ortho_code(const PaneProjection& proj, double u, double v)
 {
     int code = 0;
-    if (u < 0)
+    if (!(u >= 0))
         code |= OUT_LEFT;
-    else if (u > proj.windowWidth)
+    else if (!(u <= proj.windowWidth))
         code |= OUT_RIGHT;
-    if (v < 0)
+    if (!(v >= 0))
         code |= OUT_BELOW;
-    else if (v > proj.windowHeight)
+    else if (!(v <= proj.windowHeight))
         code |= OUT_ABOVE;
     return code;
 }
@@ -57,15 +61,15 @@ int ortho_code(const PaneProjection& proj, double u, double v)
 int view_code(double x, double depth, double z, double hw, double hh)
 {
     int code = 0;
-    if (depth < NEAR_DEPTH)
+    if (!(depth >= NEAR_DEPTH))
         code |= OUT_NEAR;
-    if (x < -hw)
+    if (!(x >= -hw))
         code |= OUT_LEFT;
-    else if (x > hw)
+    else if (!(x <= hw))
         code |= OUT_RIGHT;
-    if (z < -hh)
+    if (!(z >= -hh))
         code |= OUT_BELOW;
-    else if (z > hh)
+    else if (!(z <= hh))
         code |= OUT_ABOVE;
     return code;
 }
@@ -104,12 +108,12 @@ void SetupProjection(PaneProjection& proj, const Rect& clientRect)
         proj.perspX = proj.perspY = 0;
         return;
     }
-    proj.windowWidth = float(proj.pixelWidth / view->viewScale);
-    proj.windowHeight = float(proj.pixelHeight / view->verticalViewScale);
-    proj.xAcross = float(view->centre.x - proj.windowWidth / 2.0);
-    proj.yAcross = float(view->centre.y - proj.windowWidth / 2.0);
-    proj.yUp = float(view->centre.y - proj.windowHeight / 2.0);
-    proj.zUp = float(view->centre.z - proj.windowHeight / 2.0);
+    proj.windowWidth = round_to_float(proj.pixelWidth / view->viewScale);
+    proj.windowHeight = round_to_float(proj.pixelHeight / view->verticalViewScale);
+    proj.xAcross = round_to_float(view->centre.x - proj.windowWidth / 2.0);
+    proj.yAcross = round_to_float(view->centre.y - proj.windowWidth / 2.0);
+    proj.yUp = round_to_float(view->centre.y - proj.windowHeight / 2.0);
+    proj.zUp = round_to_float(view->centre.z - proj.windowHeight / 2.0);
     if (proj.kind == PANE_PERSPECTIVE && view->zoomRatio > 0 && view->viewDistance > 0) {
         proj.perspX = proj.windowWidth / view->zoomRatio / view->viewDistance * 0.5;
         proj.perspY = proj.windowHeight / view->zoomRatio / view->viewDistance * 0.5;
@@ -128,11 +132,11 @@ void WorldToView(const PaneProjection& proj, CachePoint* rec)
     Vector d;
     vsub(&d, &rec->world, &cam.origin);
     double depth = vdot(&cam.axes.Y, &d);
-    rec->view_x = float(vdot(&cam.axes.X, &d));
-    rec->depth = float(depth);
-    rec->view_z = float(vdot(&cam.axes.Z, &d));
-    rec->half_width = float(proj.perspX * depth);
-    rec->half_height = float(proj.perspY * depth);
+    rec->view_x = round_to_float(vdot(&cam.axes.X, &d));
+    rec->depth = round_to_float(depth);
+    rec->view_z = round_to_float(vdot(&cam.axes.Z, &d));
+    rec->half_width = round_to_float(proj.perspX * depth);
+    rec->half_height = round_to_float(proj.perspY * depth);
 }
 
 void ortho_window_coords(const PaneProjection& proj, const Vector& world, double* u, double* v)
@@ -183,15 +187,16 @@ int ProjectPoint(const PaneProjection& proj, CachePoint* rec, PanePoint* out)
         return ProjectPerspective(proj, rec, out);
     double u, v;
     ortho_window_coords(proj, rec->world, &u, &v);
-    // A negative zero counts as inside; the far edges are outside.
+    // A negative zero counts as inside; the far edges are outside, and so is
+    // a NaN point or window.
     int code = 0;
-    if (u < 0)
+    if (!(u >= 0))
         code |= OUT_LEFT;
-    else if (u >= proj.windowWidth)
+    else if (!(u < proj.windowWidth))
         code |= OUT_RIGHT;
-    if (v < 0)
+    if (!(v >= 0))
         code |= OUT_BELOW;
-    else if (v >= proj.windowHeight)
+    else if (!(v < proj.windowHeight))
         code |= OUT_ABOVE;
     if (code)
         return code;
@@ -303,7 +308,7 @@ void ComputeDepthScale(const PaneProjection& proj, double nearDepth, double farD
     double range = farDepth - nearDepth;
     *scale = range > 0 ? nearDepth / range * 1073741824.0 : 536870912.0;
     double perPixel = proj.pixelWidth > 0 ? proj.perspX / proj.pixelWidth : 0;
-    *screenFactor = float(perPixel * farDepth * *scale * 2);
+    *screenFactor = round_to_float(perPixel * farDepth * *scale * 2);
 }
 
 float ScreenToWorld(const PaneProjection& proj, Vector* out, CachePoint* rec, int x, int y,
@@ -318,20 +323,20 @@ float ScreenToWorld(const PaneProjection& proj, Vector* out, CachePoint* rec, in
         Vector& w = rec->world;
         switch (proj.kind) {
         case PANE_FRONT:
-            w.x = float(across + proj.xAcross);
-            w.z = float(up + proj.zUp);
+            w.x = round_to_float(across + proj.xAcross);
+            w.z = round_to_float(up + proj.zUp);
             if (depthFlag)
                 w.y = centre.y;
             break;
         case PANE_RIGHT:
-            w.y = float(across + proj.yAcross);
-            w.z = float(up + proj.zUp);
+            w.y = round_to_float(across + proj.yAcross);
+            w.z = round_to_float(up + proj.zUp);
             if (depthFlag)
                 w.x = centre.x;
             break;
         default:
-            w.x = float(across + proj.xAcross);
-            w.y = float(up + proj.yUp);
+            w.x = round_to_float(across + proj.xAcross);
+            w.y = round_to_float(up + proj.yUp);
             if (depthFlag)
                 w.z = centre.z;
             break;
@@ -340,9 +345,9 @@ float ScreenToWorld(const PaneProjection& proj, Vector* out, CachePoint* rec, in
     } else {
         if (depthFlag) {
             double depth = proj.view ? proj.view->viewDistance : 0;
-            rec->depth = float(depth);
-            rec->half_width = float(proj.perspX * depth);
-            rec->half_height = float(proj.perspY * depth);
+            rec->depth = round_to_float(depth);
+            rec->half_width = round_to_float(proj.perspX * depth);
+            rec->half_height = round_to_float(proj.perspY * depth);
         } else {
             ensure_view(proj, rec);
         }
@@ -351,8 +356,8 @@ float ScreenToWorld(const PaneProjection& proj, Vector* out, CachePoint* rec, in
             vx = (fx * 2 - 1) * rec->half_width;
             vz = (fy * 2 - 1) * rec->half_height;
         }
-        rec->view_x = float(vx);
-        rec->view_z = float(vz);
+        rec->view_x = round_to_float(vx);
+        rec->view_z = round_to_float(vz);
         if (proj.view) {
             const AxisFrame& cam = proj.view->camera;
             Vector w = cam.origin;

@@ -4,6 +4,8 @@
 // the sources.
 #pragma once
 
+#include "core/kernel/float_round.h"
+
 #include <cmath>
 
 struct Vector {
@@ -14,9 +16,9 @@ struct Vector {
 
 inline void vset(Vector* dst, double x, double y, double z)
 {
-    dst->x = static_cast<float>(x);
-    dst->y = static_cast<float>(y);
-    dst->z = static_cast<float>(z);
+    dst->x = round_to_float(x);
+    dst->y = round_to_float(y);
+    dst->z = round_to_float(z);
 }
 
 inline void vcopy(Vector* dst, const Vector* v)

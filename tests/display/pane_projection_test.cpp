@@ -96,6 +96,60 @@ TEST_F(ProjectionTest, NegativeZeroCountsAsInside)
     EXPECT_EQ(out.y, 99);
 }
 
+// The window start is worked out from the stored float window height, so a
+// point exactly there is inside. An optimised build once used the unrounded
+// quotient (start 2.70417881) and put this point outside.
+TEST_F(ProjectionTest, WindowStartComesFromTheStoredWindowHeight)
+{
+    view.centre = Vector{0, 0x1.5a0bcp+6f, 0x1.5a0bcp+6f};
+    view.viewScale = 1;
+    view.verticalViewScale = 2.3685288732187102;
+    const float height = 0x1.4f3aacp+7f; // 167.614594
+    const float start = 0x1.5a228p+1f;   // 2.70417786
+    for (int kind : {PANE_TOP, PANE_FRONT}) {
+        PaneProjection p = make(kind, Rect{0, 0, 100, 397});
+        EXPECT_EQ(p.windowHeight, height);
+        EXPECT_EQ(kind == PANE_TOP ? p.yUp : p.zUp, start);
+        CachePoint rec = kind == PANE_TOP ? point(0, start, 0) : point(0, 0, start);
+        PanePoint out{-1, -1};
+        EXPECT_EQ(ProjectPoint(p, &rec, &out), 0) << kind;
+        EXPECT_EQ(out.y, 396) << kind;
+        EXPECT_EQ(OutCode(p, &rec), 0) << kind;
+    }
+}
+
+// A NaN point, or a window made from a NaN scale, is never inside.
+TEST_F(ProjectionTest, NaNPointsAndScalesAreOutside)
+{
+    const float nan = std::nanf("");
+    // The axis an orthographic pane looks along is not used, so a NaN there
+    // changes nothing.
+    const int unused_axis[] = {-1, 1, 0, 2};
+    for (int kind : {PANE_FRONT, PANE_RIGHT, PANE_TOP, PANE_PERSPECTIVE}) {
+        PaneProjection p = make(kind);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axis == unused_axis[kind])
+                continue;
+            float w[3] = {0, 0, 0};
+            w[axis] = nan;
+            CachePoint rec = point(w[0], w[1], w[2]);
+            PanePoint out{-1, -1};
+            EXPECT_NE(ProjectPoint(p, &rec, &out), 0) << kind << " " << axis;
+            EXPECT_EQ(out.x, -1);
+            EXPECT_NE(OutCode(p, &rec), 0) << kind << " " << axis;
+        }
+    }
+    view.viewScale = std::nan("");
+    view.verticalViewScale = std::nan("");
+    for (int kind : {PANE_FRONT, PANE_PERSPECTIVE}) {
+        PaneProjection p = make(kind);
+        CachePoint rec = point(0, 0, 0);
+        PanePoint out{-1, -1};
+        EXPECT_NE(ProjectPoint(p, &rec, &out), 0) << kind;
+        EXPECT_EQ(out.x, -1);
+    }
+}
+
 TEST_F(ProjectionTest, PerspectiveViewDataAndPixels)
 {
     PaneProjection p = make(PANE_PERSPECTIVE);
@@ -349,6 +403,39 @@ TEST_F(FaceClipTest, FacesLeavingThroughASideAreCutWhereTheyCrossIt)
         EXPECT_TRUE(meets0) << t.what;
         EXPECT_TRUE(meets1) << t.what;
     }
+}
+
+// A corner whose stored half extent has gone to zero (the view changed, or
+// it underflowed) gives an infinite pixel offset: it is held at the far edge
+// instead of becoming an integer it has no value as.
+TEST_F(FaceClipTest, InfiniteOffsetsAreHeldAtThePaneEdge)
+{
+    auto viewed = [](float x, float depth, float z, float hw, float hh) {
+        CachePoint p{};
+        p.view_x = x;
+        p.depth = depth;
+        p.view_z = z;
+        p.half_width = hw;
+        p.half_height = hh;
+        return p;
+    };
+    // perspX and perspY are 0.5 and 0.25: at depth 100 the view is 50 x 25.
+    CachePoint right = viewed(10, 100, 0, 0, 25);
+    CachePoint top = viewed(-10, 100, 10, 50, 0);
+    CachePoint low = viewed(-10, 100, -10, 50, 25);
+    int n = clip(right, top, low);
+    ASSERT_EQ(n, 3);
+    bool at_right = false, at_top = false;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_GE(out[i].x, 0);
+        EXPECT_LT(out[i].x, 200);
+        EXPECT_GE(out[i].y, 0);
+        EXPECT_LT(out[i].y, 100);
+        at_right = at_right || out[i].x == 199;
+        at_top = at_top || out[i].y == 0;
+    }
+    EXPECT_TRUE(at_right);
+    EXPECT_TRUE(at_top);
 }
 
 TEST_F(FaceClipTest, FaceSeenEdgeOnLeavesTopAndBottom)

@@ -111,3 +111,24 @@ TEST(AxisFrame, RotateTurnsTheAxesButNotTheOrigin)
     frame_rotate(&frame, &frame.axes.Z, 0.0, -1.0);
     expect_axes_near(frame.axes, identity_axes(), 1e-7);
 }
+
+// Each component is rounded to float when stored, and the next step works on
+// the rounded value; an optimised build once went on with the unrounded
+// double and gave X.x = 0.0680197179 and a Y off by 2e-5.
+TEST(AxisFrame, OrthonormalisationWorksOnTheStoredFloats)
+{
+    Axes axes{{-0.24847471714019775f, 4.458333969116211f, 2.0500848293304443f},
+              {0.5537809133529663f, -4.993768215179443f, -0.6837894916534424f},
+              {1.1071914434432983f, -4.515497207641602f, 2.914055109024048f}};
+    orthonormalize_zxy(&axes);
+    const Axes expected{{0x1.169bdcp-4f, 0x1.1afbaep-1f, 0x1.a94442p-1f},
+                        {-0x1.f4428p-1f, -0x1.0ce8e6p-3f, 0x1.574522p-3f},
+                        {0x1.9d40f2p-3f, -0x1.a558c2p-1f, 0x1.0fea04p-1f}};
+    const Vector* got[] = {&axes.X, &axes.Y, &axes.Z};
+    const Vector* want[] = {&expected.X, &expected.Y, &expected.Z};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i]->x, want[i]->x) << "axis " << i;
+        EXPECT_EQ(got[i]->y, want[i]->y) << "axis " << i;
+        EXPECT_EQ(got[i]->z, want[i]->z) << "axis " << i;
+    }
+}
