@@ -4,7 +4,10 @@
 #include "core/model/display_meshes.h"
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_copy.h"
 #include "core/model/state.h"
+#include "core/model/state_restore.h"
+#include "core/model/state_store.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,9 +38,9 @@ void BM_CopyAndFreeObject(benchmark::State& state)
     for (auto _ : state) {
         Object* copy = copy_object(o);
         benchmark::DoNotOptimize(copy);
-        free_object(copy);
+        free_object(copy, nullptr);
     }
-    free_object(o);
+    free_object(o, nullptr);
     state.SetItemsProcessed(state.iterations() * MAX_ELEMENTS);
 }
 BENCHMARK(BM_CopyAndFreeObject)->Unit(benchmark::kMicrosecond);
@@ -47,10 +50,10 @@ void BM_UpdateObjectCache(benchmark::State& state)
     Object* o = full_object();
     o->frame.axes = {{0.6f, 0.8f, 0}, {-0.8f, 0.6f, 0}, {0, 0, 1}};
     for (auto _ : state) {
-        update_object_cache(o);
+        update_object_cache(o, nullptr);
         benchmark::ClobberMemory();
     }
-    free_object(o);
+    free_object(o, nullptr);
     state.SetItemsProcessed(state.iterations() * MAX_ELEMENTS);
 }
 BENCHMARK(BM_UpdateObjectCache)->Unit(benchmark::kMicrosecond);
@@ -63,7 +66,7 @@ void BM_StoreAndRestoreShape(benchmark::State& state)
         state_restore(o, "S", STATE_SHAPE | STATE_FACE_COLORS, 0.5, false);
         state_delete_data(o, "S", STATE_NEW | STATE_ALL);
     }
-    free_object(o);
+    free_object(o, nullptr);
     state.SetItemsProcessed(state.iterations() * MAX_ELEMENTS);
 }
 BENCHMARK(BM_StoreAndRestoreShape)->Unit(benchmark::kMicrosecond);
@@ -76,7 +79,7 @@ void BM_BuildSphereMesh(benchmark::State& state)
         o->type = SHAPE_SPHERE;
         build_sphere_mesh(o, sections);
         benchmark::DoNotOptimize(o->points);
-        free_object(o);
+        free_object(o, nullptr);
     }
 }
 BENCHMARK(BM_BuildSphereMesh)->Arg(8)->Arg(24)->Arg(74)->Unit(benchmark::kMicrosecond);

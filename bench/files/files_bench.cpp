@@ -40,7 +40,7 @@ void BM_SaveObject(benchmark::State& state)
         if (!save_object_file(path.c_str(), object, nullptr, 0))
             state.SkipWithError("save failed");
     std::remove(path.c_str());
-    free_object(object);
+    free_object(object, nullptr);
 }
 BENCHMARK(BM_SaveObject)->Unit(benchmark::kMillisecond);
 
@@ -50,13 +50,13 @@ void BM_LoadObject(benchmark::State& state)
     const std::string path = bench_path();
     if (!save_object_file(path.c_str(), object, nullptr, 0))
         state.SkipWithError("save failed");
-    free_object(object);
+    free_object(object, nullptr);
     for (auto _ : state) {
         List objects;
         list_new(&objects);
         if (!load_object_file(path.c_str(), &objects, nullptr, 0))
             state.SkipWithError("load failed");
-        free_object_list(&objects);
+        free_object_list(&objects, nullptr);
     }
     std::remove(path.c_str());
 }

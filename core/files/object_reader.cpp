@@ -8,6 +8,7 @@
 #include "core/files/object_file.h"
 #include "core/files/object_reader_chunks.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -95,7 +96,7 @@ CObjectReader::~CObjectReader()
 
 void CObjectReader::Close()
 {
-    free_object_list(&objects_);
+    free_object_list(&objects_, nullptr);
     if (stream_) {
         std::fclose(stream_);
         stream_ = nullptr;
@@ -296,7 +297,7 @@ long CObjectReader::ReadObject(long available, Object** out)
     if (!object)
         return Fail(OBJREAD_NO_MEMORY);
     if (ReadDesc(padded, object) < 0 || !SkipTo(start + padded)) {
-        free_object(object);
+        free_object(object, nullptr);
         return -1;
     }
     long used = 8 + padded;
@@ -307,7 +308,7 @@ long CObjectReader::ReadObject(long available, Object** out)
         const long n = ReadObject(remaining, &child);
         if (n < 0) {
             --depth_;
-            free_object(object);
+            free_object(object, nullptr);
             return -1;
         }
         used += n;
@@ -370,7 +371,7 @@ long CObjectReader::ReadDesc(long available, Object* object)
 // file may leave out.
 int CObjectReader::FinishDesc(Object* object)
 {
-    if (object->forms && !build_forms_mesh(object, 1))
+    if (object->forms && !build_forms_mesh(object, 1, nullptr))
         return OBJREAD_NO_MEMORY;
     // A count that only a state block (or a flag or colour list) brought has
     // no data behind it: the file leaves that data out, as the writer does

@@ -8,6 +8,7 @@
 #include "core/model/object.h"
 #include "core/files/object_file.h"
 #include "core/files/object_reader.h"
+#include "core/model/object_attachments.h"
 
 #include <cctype>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include "core/model/object.h"
 #include "core/files/object_file.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
 
 #include <cmath>
 #include <cstdio>

@@ -576,7 +576,7 @@ bool ensure_fixed_actors(List* actors, uint16_t highest_frame)
         // The object only gave the actor its placement; the actor does not
         // keep it, so it keeps no pointer to it either.
         object->actor = nullptr;
-        free_object(object);
+        free_object(object, nullptr);
         if (!camera)
             return false;
         camera->object = nullptr;

@@ -3,6 +3,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "core/kernel/rotation.h"
+#include "core/model/object_names.h"
 
 #include <cstdlib>
 #include <cstring>

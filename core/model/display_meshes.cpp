@@ -1,5 +1,6 @@
 // Generated display meshes of perfect spheres and grounds.
 #include "core/model/display_meshes.h"
+#include "core/model/object_geometry.h"
 
 #include "core/kernel/memory.h"
 #include "core/kernel/message_sink.h"

@@ -416,7 +416,7 @@ struct Slot {
 
 } // namespace
 
-int build_forms_mesh(Object* object, int apply_orientation)
+int build_forms_mesh(Object* object, int apply_orientation, const ObjectEditorHooks* hooks)
 {
     FormsData* forms = object->forms;
     if (!forms || !forms->points || !forms->key_slices)
@@ -425,7 +425,7 @@ int build_forms_mesh(Object* object, int apply_orientation)
     if (!forms_mesh_counts(forms->point_count, forms->slice_count, forms->flags, forms->key_count,
                            &counts))
         return 0;
-    drop_shade_data(object);
+    drop_shade_data(object, hooks);
 
     const bool points_change = counts.points != object->point_count;
     const bool edges_change = counts.edges != object->edge_count;

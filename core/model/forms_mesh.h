@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct Object;
+struct ObjectEditorHooks;
 
 // Flags word of a forms block.
 constexpr uint16_t FORMS_SECTIONS_XY = 0x0001; // sections in the X-Y plane (else Y-Z)
@@ -57,8 +58,9 @@ void interpolate_section(float* out, const float* section_a, const float* sectio
 // the block's orientation when asked. Arrays whose count changes (or that are
 // missing) are made anew: marks 0x0f, the face colour list white, the other
 // two face lists zero. 1 when built; 0, with the object untouched, when it has
-// no usable forms data or memory is short.
-int build_forms_mesh(Object* object, int apply_orientation);
+// no usable forms data or memory is short. The shade data goes through the
+// hooks (may be null).
+int build_forms_mesh(Object* object, int apply_orientation, const ObjectEditorHooks* hooks);
 
 // The core of build_forms_mesh on plain arrays, for callers that hold the
 // block's fields themselves. The outputs must hold the counts that

@@ -1,20 +1,16 @@
 // Object records: creation, the hierarchy walk, coordinates and freeing.
 #include "core/model/object.h"
 
-#include "core/model/forms_data.h"
 #include "core/kernel/memory.h"
+#include "core/model/forms_data.h"
+#include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
 
 #include <cstddef>
 
 namespace {
-
-ObjectEditorHooks& editor_hooks()
-{
-    static ObjectEditorHooks hooks;
-    return hooks;
-}
 
 bool list_has_elements(const List* list)
 {
@@ -63,6 +59,12 @@ bool is_first_of(const Object* object, const List* list)
     return object->node.prev == &list->front;
 }
 
+void stop_solid_view(Object* object, const ObjectEditorHooks* hooks)
+{
+    if (hooks && hooks->stop_solid_view)
+        hooks->stop_solid_view(hooks->context, object);
+}
+
 template <typename T> void free_array(T*& array, std::size_t count)
 {
     mem_free(array, count * sizeof(T));
@@ -76,17 +78,10 @@ Object* pick_node_object(Node* node)
     return reinterpret_cast<Object*>(reinterpret_cast<char*>(node) - offsetof(Object, pick_node));
 }
 
-ObjectEditorHooks set_object_editor_hooks(ObjectEditorHooks hooks)
+void drop_shade_data(Object* object, const ObjectEditorHooks* hooks)
 {
-    ObjectEditorHooks previous = editor_hooks();
-    editor_hooks() = hooks;
-    return previous;
-}
-
-void drop_shade_data(Object* object)
-{
-    if (object->shade && editor_hooks().free_shade_data)
-        editor_hooks().free_shade_data(object);
+    if (object->shade && hooks && hooks->free_shade_data)
+        hooks->free_shade_data(hooks->context, object);
     object->shade = nullptr;
 }
 
@@ -165,17 +160,6 @@ Object* new_object()
     return object;
 }
 
-void fill_face_colors(Object* object, int from, int to)
-{
-    for (int i = from; i < to; i++) {
-        for (int c = 0; c < 3; c++) {
-            object->face_colors[3 * i + c] = object->color[1 + c];
-            object->face_reflects[3 * i + c] = object->reflect[1 + c];
-            object->face_filters[3 * i + c] = object->filter[1 + c];
-        }
-    }
-}
-
 Object* new_object_geometry(int points, int edges, int faces)
 {
     if (points < 0 || edges < 0 || faces < 0 || points > MAX_ELEMENTS || edges > MAX_ELEMENTS ||
@@ -207,7 +191,7 @@ Object* new_object_geometry(int points, int edges, int faces)
     object->edge_count = static_cast<uint16_t>(edges);
     object->face_count = static_cast<uint16_t>(faces);
     if (!ok || !alloc_object_cache(object)) {
-        free_object(object);
+        free_object(object, nullptr);
         return nullptr;
     }
     for (int i = 0; i < points; i++)
@@ -269,15 +253,14 @@ static void free_face_records(Object* object)
     object->face_records_b = nullptr;
 }
 
-void free_object(Object* object)
+void free_object(Object* object, const ObjectEditorHooks* hooks)
 {
     if (!object)
         return;
-    if (editor_hooks().stop_solid_view)
-        editor_hooks().stop_solid_view(object);
-    free_object_list(&object->children);
+    stop_solid_view(object, hooks);
+    free_object_list(&object->children, hooks);
     free_subgroups(object);
-    drop_shade_data(object);
+    drop_shade_data(object, hooks);
     free_object_cache(object);
     free_forms_data(object);
     free_key_cells(&object->key_cells);
@@ -295,17 +278,16 @@ void free_object(Object* object)
     mem_free(object, sizeof(Object));
 }
 
-void free_object_list(List* list)
+void free_object_list(List* list, const ObjectEditorHooks* hooks)
 {
     while (Node* node = list_rem_tail(list))
-        free_object(node_object(node));
+        free_object(node_object(node), hooks);
 }
 
-void free_object_geometry(Object* object)
+void free_object_geometry(Object* object, const ObjectEditorHooks* hooks)
 {
-    if (editor_hooks().stop_solid_view)
-        editor_hooks().stop_solid_view(object);
-    drop_shade_data(object);
+    stop_solid_view(object, hooks);
+    drop_shade_data(object, hooks);
     free_subgroups(object);
     free_faces(object);
     free_face_records(object);

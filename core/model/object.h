@@ -9,6 +9,10 @@
 // edges, faces and knots. Geometry arrays are either exact (capacity = count:
 // what files, copies and the renderer see) or padded to the next multiple of
 // 1000 during a run of additions.
+//
+// This header holds the records, the hierarchy walk, creation and freeing;
+// names, attachments, geometry arrays and copies have headers of their own
+// (object_names.h, object_attachments.h, object_geometry.h, object_copy.h).
 #pragma once
 
 #include "core/kernel/axis_frame.h"
@@ -224,21 +228,24 @@ Object* pick_node_object(Node* node);
 
 // --- Editor services ---------------------------------------------------------
 
-// What the object routines need of the editor that shows the objects. The
-// editor framework registers them; until then both are null and the routines
-// simply forget the shade data (nothing else can have made it).
+// What the object routines need of the editor that shows the objects: its
+// solid view keeps primitives of its own for each object (the shade data) and
+// may be working on an object that is about to change or go. The owner of an
+// object list hands its editor's hooks to every routine that changes or frees
+// objects; there is no process-wide set. Null hooks, or a null routine, mean
+// the shade data is simply forgotten: right for objects no view has shown
+// (files being read, copies, render scenes, tests).
 struct ObjectEditorHooks {
-    // Stops the current editor's solid view when it is working on the object.
-    void (*stop_solid_view)(Object* object) = nullptr;
+    void* context = nullptr; // the editor's own, handed back to both routines
+    // Stops the solid view when it is working on the object.
+    void (*stop_solid_view)(void* context, Object* object) = nullptr;
     // Returns the object's shade data to the solid view.
-    void (*free_shade_data)(Object* object) = nullptr;
+    void (*free_shade_data)(void* context, Object* object) = nullptr;
 };
 
-// Installs the hooks and returns the ones they replace.
-ObjectEditorHooks set_object_editor_hooks(ObjectEditorHooks hooks);
-
-// Drops the object's shade data through the hook and clears the pointer.
-void drop_shade_data(Object* object);
+// Returns the object's shade data through the hooks (may be null) and clears
+// the pointer.
+void drop_shade_data(Object* object, const ObjectEditorHooks* hooks);
 
 // --- Hierarchy walk (depth-first pre-order over a list and its subtrees) ------
 
@@ -262,16 +269,18 @@ Object* new_object();
 // hold the object's colours.
 Object* new_object_geometry(int points, int edges, int faces);
 
-// Frees the object with its subtree and everything it owns. Null is ignored.
-// The object must already be unlinked.
-void free_object(Object* object);
+// Frees the object with its subtree and everything it owns, first stopping
+// the solid view through the hooks (may be null) and returning the shade data
+// of each object. Null is ignored. The object must already be unlinked.
+void free_object(Object* object, const ObjectEditorHooks* hooks);
 
 // Unlinks and frees every object of the list, from the tail.
-void free_object_list(List* list);
+void free_object_list(List* list, const ObjectEditorHooks* hooks);
 
 // Frees points, edges, faces with their marks, the per-face lists and the
-// cache's per-point array, and sets the three counts to 0. Knots stay.
-void free_object_geometry(Object* object);
+// cache's per-point array, and sets the three counts to 0. Knots stay. The
+// solid view is stopped and the shade data returned through the hooks.
+void free_object_geometry(Object* object, const ObjectEditorHooks* hooks);
 
 // Frees the stage evaluator's per-frame working blocks and clears them.
 void free_frame_transform(Object* object);
@@ -284,97 +293,3 @@ void free_forms_data(Object* object);
 // Moves every point and knot into the object's own frame, and back.
 void object_to_local(Object* object);
 void object_to_world(Object* object);
-
-// --- Names -------------------------------------------------------------------
-
-// The first object of the list in pre-order named exactly name (an empty name
-// finds nothing). With stage_only, objects without an actor are skipped.
-Object* find_object(const char* name, const List* list, bool stage_only);
-
-// Makes the object's name unique in the list (whole hierarchy) by a ".%ld"
-// suffix. The object itself does not count when it is in the list.
-void make_unique_name(Object* object, const List* list, bool stage_only);
-
-// Moves every top-level object of source to the end of target, giving it and
-// its descendants names unique in scope.
-void merge_objects(List* source, List* target, const List* scope, bool stage_only);
-
-// --- Subgroups ---------------------------------------------------------------
-
-Subgroup* new_subgroup(const char* name);
-Subgroup* copy_subgroup(const char* name, int count, const Subgroup* source);
-void free_subgroup(Subgroup* subgroup);
-void free_subgroups(Object* object);
-Subgroup* find_subgroup(const char* name, const List* list);
-void make_unique_subgroup_name(Subgroup* subgroup, const Object* object);
-
-// Writes base + "." + number into a name field, shortening the base from its
-// end so that the whole fits in 17 characters.
-void format_suffix_name(char* field, const char* base, long number);
-
-// --- Map entries and key cells -----------------------------------------------
-
-// A zeroed map entry, or null. The caller fills it.
-MapEntry* new_map(uint16_t kind);
-MapEntry* copy_map(const MapEntry* entry);
-int copy_map_list(List* target, const List* source);
-void free_map(MapEntry* entry);
-void free_map_list(List* list);
-
-KeyCell* copy_key_cell(const KeyCell* cell);
-void free_key_cells(List* list);
-
-// --- Geometry arrays ---------------------------------------------------------
-
-// Reallocates the point, edge and face arrays with their marks and per-face
-// colour lists to base + more entries each, where base is the count rounded up
-// to a multiple of 1000 (the count itself when exact). Counts do not change.
-// Refuses growth past 32767 entries. 0 on failure, with the old arrays kept.
-int gimmeBiggerObj(Object* object, int more_points, int more_edges, int more_faces, int exact);
-
-// Growing additions on padded arrays (capacity = count rounded up to 1000):
-// when the arrays are full they first grow by 1000. Result: the index of the
-// new element, or -1. Use pad_geometry_arrays before a run of them and
-// trim_geometry_arrays after it; on exact arrays they would write past the end.
-int add_point(Object* object, const Vector* point);
-int add_edge(Object* object, int a, int b);
-int add_face(Object* object, int e1, int e2, int e3);
-
-int pad_geometry_arrays(Object* object);
-int trim_geometry_arrays(Object* object);
-
-// Single exact additions on exact arrays (count + 1), each complete with its
-// mark 15 and the derived data. Result: the new index, or -1.
-// add_points also gives the point its cache entry, updates the box and axis
-// entries, and drops the Forms data and the Shape data of the states.
-int add_points(Object* object, const Vector* point);
-// add_edges drops the Forms data.
-int add_edges(Object* object, int a, int b);
-// add_faces takes three point numbers: the missing edges a-b, b-c, c-a are
-// appended; the face gets the object's colours. Drops the shade data, the
-// Forms data and the Face Colors data of the states.
-int add_faces(Object* object, int a, int b, int c);
-
-// Fills the per-face colour lists of faces from..to-1 with the object's
-// colour, reflect and filter colours.
-void fill_face_colors(Object* object, int from, int to);
-
-// 1 + index of the last edge joining a and b (either order), 0 when none.
-int find_edge(const Object* object, int a, int b);
-// 1 + index of the last face made of the three edges (any order), 0 when none.
-int find_face(const Object* object, int e1, int e2, int e3);
-
-// --- Copies ------------------------------------------------------------------
-
-// A deep copy of the object and its subtree, or null (nothing left allocated).
-// Not copied: the extra maps, the display cache, the shade data, the per-face
-// records and the two path work blocks. The copy's actor is the source's, or
-// the actor's copy while an actor list is copied with its copy links set.
-Object* copy_object(const Object* object);
-
-// Frees what target held, then appends a copy of every object of source with
-// its parent set to parent. On failure target ends empty and 0 is returned.
-int copy_object_list(Object* parent, List* target, const List* source);
-
-// Clears the pick bits of every object of the list and marks its cache stale.
-void clear_pick_flags(List* list);

@@ -2,6 +2,7 @@
 // texture entries, and the stage's key cells.
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
+#include "core/model/object_attachments.h"
 
 #include <cstring>
 

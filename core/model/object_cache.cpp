@@ -90,10 +90,10 @@ void free_object_cache(Object* object)
     object->cache = nullptr;
 }
 
-void free_list_caches(List* list)
+void free_list_caches(List* list, const ObjectEditorHooks* hooks)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list)) {
-        drop_shade_data(o);
+        drop_shade_data(o, hooks);
         free_object_cache(o);
     }
 }
@@ -152,7 +152,7 @@ void update_axis_cache(Object* object)
     update_axis_cache_from(object, &object->frame, &object->size);
 }
 
-void update_object_cache(Object* object)
+void update_object_cache(Object* object, const ObjectEditorHooks* hooks)
 {
     update_bbox(object);
     if (ObjectCache* cache = object->cache) {
@@ -167,39 +167,39 @@ void update_object_cache(Object* object)
         }
     }
     update_axis_cache(object);
-    drop_shade_data(object);
+    drop_shade_data(object, hooks);
 }
 
-void update_list_caches(List* list)
+void update_list_caches(List* list, const ObjectEditorHooks* hooks)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list))
-        update_object_cache(o);
+        update_object_cache(o, hooks);
 }
 
-int ensure_object_cache(Object* object)
+int ensure_object_cache(Object* object, const ObjectEditorHooks* hooks)
 {
     if (!object->cache && !alloc_object_cache(object))
         return 0;
     for (Node* n = object->children.head; n->next; n = n->next) {
-        if (!ensure_object_cache(node_object(n)))
+        if (!ensure_object_cache(node_object(n), hooks))
             return 0;
     }
-    update_object_cache(object);
+    update_object_cache(object, hooks);
     return 1;
 }
 
-int ensure_list_caches(List* list)
+int ensure_list_caches(List* list, const ObjectEditorHooks* hooks)
 {
     for (Node* n = list->head; n->next; n = n->next) {
-        if (!ensure_object_cache(node_object(n)))
+        if (!ensure_object_cache(node_object(n), hooks))
             return 0;
     }
     return 1;
 }
 
-void reset_object_cache(Object* object, bool points_too)
+void reset_object_cache(Object* object, bool points_too, const ObjectEditorHooks* hooks)
 {
-    drop_shade_data(object);
+    drop_shade_data(object, hooks);
     if (ObjectCache* cache = object->cache) {
         for (int i = CACHE_ORIGIN; i < CACHE_ENTRY_COUNT; i++)
             cache_point_set_stale(&cache->entries[i]);
@@ -215,10 +215,10 @@ void reset_object_cache(Object* object, bool points_too)
     }
 }
 
-void reset_list_caches(List* list)
+void reset_list_caches(List* list, const ObjectEditorHooks* hooks)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list))
-        reset_object_cache(o, true);
+        reset_object_cache(o, true, hooks);
 }
 
 // --- The picked set ---------------------------------------------------------------
@@ -236,12 +236,12 @@ void update_descendant_axis_caches(Object* object)
 
 } // namespace
 
-void update_picked_caches(const List* picked)
+void update_picked_caches(const List* picked, const ObjectEditorHooks* hooks)
 {
     for (Node* n = picked->head; n->next; n = n->next) {
         Object* object = pick_node_object(n);
         for (Object* o = object; o; o = next_in_subtree(o, object))
-            update_object_cache(o);
+            update_object_cache(o, hooks);
     }
 }
 

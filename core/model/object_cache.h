@@ -75,7 +75,7 @@ int alloc_object_cache(Object* object);
 int resize_cache_points(Object* object, int slots);
 
 void free_object_cache(Object* object);
-void free_list_caches(List* list);
+void free_list_caches(List* list, const ObjectEditorHooks* hooks);
 
 // Recomputes the bounding box along the object's own axes.
 void update_bbox(Object* object);
@@ -86,25 +86,25 @@ void update_axis_cache_from(Object* object, const AxisFrame* frame, const Vector
 void update_axis_cache(Object* object);
 
 // update_bbox, every per-point entry, the glyph entries; drops the shade
-// data. A per-point array that no longer matches the point count is made
+// data through the hooks (may be null). A per-point array that no longer matches the point count is made
 // anew; when that fails the array is dropped and the user told.
-void update_object_cache(Object* object);
-void update_list_caches(List* list);
+void update_object_cache(Object* object, const ObjectEditorHooks* hooks);
+void update_list_caches(List* list, const ObjectEditorHooks* hooks);
 
 // Allocates a missing cache (recursively for the children) and updates it.
-int ensure_object_cache(Object* object);
-int ensure_list_caches(List* list);
+int ensure_object_cache(Object* object, const ObjectEditorHooks* hooks);
+int ensure_list_caches(List* list, const ObjectEditorHooks* hooks);
 
 // Drops the shade data and marks the glyph entries (and with points_too every
 // point entry) stale, and the parent-origin entry of every child.
-void reset_object_cache(Object* object, bool points_too);
-void reset_list_caches(List* list);
+void reset_object_cache(Object* object, bool points_too, const ObjectEditorHooks* hooks);
+void reset_list_caches(List* list, const ObjectEditorHooks* hooks);
 
 // --- The picked set (an editor's list of picked objects, linked through their
 // pick nodes) ------------------------------------------------------------------
 
 // update_object_cache on every picked object and all its descendants.
-void update_picked_caches(const List* picked);
+void update_picked_caches(const List* picked, const ObjectEditorHooks* hooks);
 
 // The glyph entries of every picked object; with groups, first those of all
 // its descendants, children before parents.

@@ -2,7 +2,8 @@
 #include "core/model/actor.h"
 #include "core/model/forms_data.h"
 #include "core/kernel/memory.h"
-#include "core/model/object.h"
+#include "core/model/object_attachments.h"
+#include "core/model/object_copy.h"
 #include "core/model/state.h"
 
 #include <cstring>
@@ -147,7 +148,8 @@ Object* copy_tree(const Object* object)
     copy->parent = nullptr;
     copy->self = copy;
     if (!copy_owned(copy, object)) {
-        free_object(copy);
+        // A copy has no shade data yet: no view has shown it.
+        free_object(copy, nullptr);
         return nullptr;
     }
     return copy;
@@ -173,13 +175,14 @@ Object* copy_object(const Object* object)
     return copy;
 }
 
-int copy_object_list(Object* parent, List* target, const List* source)
+int copy_object_list(Object* parent, List* target, const List* source,
+                     const ObjectEditorHooks* hooks)
 {
-    free_object_list(target);
+    free_object_list(target, hooks);
     for (Node* n = source->head; n->next; n = n->next) {
         Object* copy = copy_object(node_object(n));
         if (!copy) {
-            free_object_list(target);
+            free_object_list(target, nullptr);
             return 0;
         }
         copy->parent = parent;

@@ -2,7 +2,7 @@
 // trimming, the two ways of adding points, edges and faces, and lookups.
 #include "core/kernel/memory.h"
 #include "core/kernel/message_sink.h"
-#include "core/model/object.h"
+#include "core/model/object_geometry.h"
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
 
@@ -184,7 +184,7 @@ int add_edges(Object* object, int a, int b)
     return n;
 }
 
-int add_faces(Object* object, int a, int b, int c)
+int add_faces(Object* object, int a, int b, int c, const ObjectEditorHooks* hooks)
 {
     int corners[3] = {a, b, c};
     for (int p : corners) {
@@ -219,10 +219,21 @@ int add_faces(Object* object, int a, int b, int c)
                              static_cast<uint16_t>(found[2])}};
     object->face_marks[n] = MARK_ALL_VIEWS;
     fill_face_colors(object, n, n + 1);
-    drop_shade_data(object);
+    drop_shade_data(object, hooks);
     free_forms_data(object);
     states_delete_data(object, STATE_FACE_COLORS);
     return n;
+}
+
+void fill_face_colors(Object* object, int from, int to)
+{
+    for (int i = from; i < to; i++) {
+        for (int c = 0; c < 3; c++) {
+            object->face_colors[3 * i + c] = object->color[1 + c];
+            object->face_reflects[3 * i + c] = object->reflect[1 + c];
+            object->face_filters[3 * i + c] = object->filter[1 + c];
+        }
+    }
 }
 
 // --- Lookups -------------------------------------------------------------------

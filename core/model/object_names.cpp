@@ -2,6 +2,7 @@
 // its list by a numeric suffix.
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
+#include "core/model/object_names.h"
 
 #include <climits>
 #include <cstdio>

@@ -38,7 +38,7 @@ CScene::CScene()
 
 CScene::~CScene()
 {
-    free_object_list(&objects);
+    free_object_list(&objects, hooks);
     for (Bar*& bar : global_bars) {
         free_bar(bar);
         bar = nullptr;
@@ -69,7 +69,7 @@ int CScene::Copy(const CScene& other)
 {
     if (&other == this)
         return 1;
-    free_object_list(&objects);
+    free_object_list(&objects, hooks);
     for (Bar*& bar : global_bars) {
         free_bar(bar);
         bar = nullptr;

@@ -10,12 +10,13 @@
 
 struct Bar;
 struct Object;
+struct ObjectEditorHooks;
 
 class CScene {
 public:
     // Empty object list, the defaults, then Reset and SetDefaults.
     CScene();
-    // Frees the objects and the four global bars.
+    // Frees the objects (through hooks) and the four global bars.
     ~CScene();
     CScene(const CScene&) = delete;
     CScene& operator=(const CScene&) = delete;
@@ -57,4 +58,7 @@ public:
     uint32_t more_words[4];
     uint16_t settings16[6]; // render settings 1-6
     uint32_t settings32[8]; // render settings 7-14
+    // The hooks of the editor that shows these objects (the Stage editor's),
+    // used whenever the scene frees them; null for the scenes of renders.
+    const ObjectEditorHooks* hooks = nullptr;
 };

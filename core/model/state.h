@@ -8,6 +8,11 @@
 // During one operation new things carry marks (STATE_NEW on a new state,
 // BLOCK_ADDED on a new block) so that a failure can be undone exactly; the
 // marks never survive a completed operation.
+//
+// This header holds the records and the routines over them; storing,
+// restoring, copying, the block layouts and the map blocks have headers of
+// their own (state_store.h, state_restore.h, state_copy.h, state_convert.h,
+// state_maps.h).
 #pragma once
 
 #include "core/model/object.h"
@@ -80,45 +85,6 @@ constexpr uint32_t OLD_TEXTURE_BLOCK_SIZE = 180;
 constexpr uint32_t BRUSH_BLOCK_SIZE = 134;
 constexpr uint32_t TEXTURE_BLOCK_SIZE = 202;
 
-// Brush and texture blocks keep the byte layout of their file form, with the
-// numbers in host form: 16-bit words as they are, floats as floats. Floats
-// are not all on 4-byte boundaries, so they are read and written through the
-// helpers below. A brush block is the body of the brush chunk without its
-// name; a texture block is the body of the texture chunk without its name,
-// with two zero bytes after the flags word (so the block is 202 bytes where
-// the chunk body is 200). The old forms 110 and 111 are the first 104 and 180
-// bytes of these layouts.
-namespace brush_block {
-constexpr uint32_t USAGE = 0;
-constexpr uint32_t FLAGS = 2;
-constexpr uint32_t AXES = 4; // 15 floats: origin, X, Y, Z, size
-constexpr uint32_t WORD = 64;
-constexpr uint32_t MAX_SEQUENCE = 66;
-constexpr uint32_t SUBGROUP = 68;
-constexpr uint32_t TACKING_STATE = 86;
-constexpr uint32_t LABEL = 104;
-constexpr uint32_t MIX = 122;
-constexpr uint32_t FROM = 126;
-constexpr uint32_t TO = 130;
-} // namespace brush_block
-
-namespace texture_block {
-constexpr uint32_t FLAGS = 0;
-constexpr uint32_t PAD = 2;
-constexpr uint32_t AXES = 4;    // 15 floats
-constexpr uint32_t PARAMS = 64; // 16 floats
-constexpr uint32_t PARAM_KINDS = 128;
-constexpr uint32_t SUBGROUP = 144;
-constexpr uint32_t TACKING_STATE = 162;
-constexpr uint32_t LABEL = 180;
-constexpr uint32_t MIX = 198;
-} // namespace texture_block
-
-float block_float(const StateBlock* block, uint32_t offset);
-void set_block_float(StateBlock* block, uint32_t offset, double value);
-uint16_t block_word(const StateBlock* block, uint32_t offset);
-void set_block_word(StateBlock* block, uint32_t offset, uint16_t value);
-
 // --- Records -----------------------------------------------------------------
 
 State* new_state(const char* name, uint16_t flags);
@@ -149,11 +115,6 @@ State* find_state(const Object* object, const char* name);
 // count.
 int32_t state_block_size(Object* object, uint16_t kind, uint16_t extra, uint32_t stored_size);
 
-// Converts a block's data between the file form (floats as big-endian 16.16
-// fixed point, 16- and 32-bit integers big-endian) and the memory form, in
-// place. to_memory: 1 from file form, 0 to file form.
-void state_block_convert(StateBlock* block, int to_memory);
-
 // The mask group a kind belongs to; 0 for 110, 111 and unknown kinds.
 uint16_t state_kind_group(uint16_t kind);
 
@@ -175,38 +136,7 @@ int same_shape_tree(const Object* a, const Object* b, bool children);
 // children, of its descendants, by a trailing number without separator.
 void make_state_name_unique(char* name, const Object* object, bool children);
 
-// --- Operations (1 on success, 0 on failure) ---------------------------------
-
-// Stores the groups of the mask from source (the object itself, or its
-// counterpart in a parallel hierarchy) into the object's state of that name.
-// With STATE_NEW in the mask a missing state or group is created; without it
-// only the groups the state already holds are rewritten. child_mode: the
-// object is stored as part of a whole group. Exhausted memory leaves the state
-// exactly as it was.
-int state_store(Object* object, const Object* source, const char* name, uint16_t mask,
-                bool child_mode);
-// The same on the object and every descendant, paired in pre-order with the
-// source's; a failure anywhere leaves every state of the tree as it was.
-int state_store_tree(Object* object, const Object* source, const char* name, uint16_t mask);
-
-// Sets the object's data of the mask's groups from the named state, blended
-// by fraction (1.0 copies). When the object's frame moves, its points and
-// knots move with it. child_mode is accepted for callers that restore a group
-// object by object; the blend is the same. 0 when the state does not exist.
-int state_restore(Object* object, const char* name, uint16_t mask, double fraction,
-                  bool child_mode);
-// The same on the object and every descendant that has the state; with the
-// Grouping group, children follow their parents. 0 when no object of the tree
-// has the state.
-int state_restore_tree(Object* object, const char* name, uint16_t mask, double fraction);
-
-// Makes a new state named to with copies of the from-state's blocks of the
-// mask's groups.
-int state_copy(Object* object, const char* from, const char* to, uint16_t mask);
-// Copies the first block of that kind into to_state, marked BLOCK_ADDED; 1
-// also when the source lacks the kind.
-int state_copy_block(State* to_state, const State* from_state, uint16_t kind);
-int state_copy_tree(Object* object, const char* from, const char* to, uint16_t mask);
+// --- Removal and rollback ----------------------------------------------------
 
 // With STATE_NEW in the mask the state goes; otherwise the mask's groups are
 // removed from it (and always any block of kinds 110, 111 or unknown kinds).

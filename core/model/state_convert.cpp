@@ -4,6 +4,7 @@
 // in place.
 #include "core/kernel/byte_order.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,4 +1,5 @@
 // Copying a state under a new name, on one object or over a group.
+#include "core/model/state_copy.h"
 #include "core/model/state_internal.h"
 
 namespace {

@@ -1,7 +1,9 @@
 // Brushes and textures in states: a map entry written into its parameter
 // block, and blended back from one.
 #include "core/kernel/blend.h"
+#include "core/model/state_convert.h"
 #include "core/model/state_internal.h"
+#include "core/model/state_maps.h"
 
 #include <cstring>
 

@@ -10,6 +10,8 @@
 #include "core/kernel/blend.h"
 #include "core/kernel/rotation.h"
 #include "core/model/state_internal.h"
+#include "core/model/state_maps.h"
+#include "core/model/state_restore.h"
 
 #include <cstring>
 

@@ -6,6 +6,8 @@
 // was, and a whole tree can be planned before any object of it is changed.
 #include "core/kernel/memory.h"
 #include "core/model/state_internal.h"
+#include "core/model/state_maps.h"
+#include "core/model/state_store.h"
 
 #include <cstring>
 #include <initializer_list>

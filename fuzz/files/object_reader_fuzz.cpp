@@ -49,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     list_add_tail(&one, &first->node);
                     if (count_objects(&again) != count_objects(&one))
                         __builtin_trap();
-                    free_object_list(&one);
-                    free_object_list(&again);
+                    free_object_list(&one, nullptr);
+                    free_object_list(&again, nullptr);
                     std::remove(saved.c_str());
                 }
             }
         }
-        free_object_list(&objects);
+        free_object_list(&objects, nullptr);
     }
     return 0;
 }

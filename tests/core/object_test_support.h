@@ -33,7 +33,7 @@ inline Object* adopt(Object* parent, Object* child)
 struct ObjectList {
     List list;
     ObjectList() { list_new(&list); }
-    ~ObjectList() { free_object_list(&list); }
+    ~ObjectList() { free_object_list(&list, nullptr); }
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
     Object* add(const char* name, Object* parent = nullptr) { return add_named(&list, name, parent); }

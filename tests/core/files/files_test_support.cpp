@@ -75,7 +75,7 @@ std::size_t ScratchFolder::entries() const
 
 ObjectList::~ObjectList()
 {
-    free_object_list(&list);
+    free_object_list(&list, nullptr);
 }
 
 std::size_t ObjectList::size() const

@@ -8,6 +8,11 @@
 #include "core/model/state.h"
 #include "tests/core/files/files_test_support.h"
 #include "tests/support/message_recorder.h"
+#include "core/model/object_attachments.h"
+#include "core/model/object_copy.h"
+#include "core/model/state_convert.h"
+#include "core/model/state_store.h"
+#include "core/model/state_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -524,8 +529,8 @@ TEST(ObjectWriter, TreeWithEveryKindOfDataRoundTrips)
     ASSERT_EQ(load_object_file(path.c_str(), &loaded.list, nullptr, 0), 1);
     ASSERT_EQ(loaded.size(), 1u);
     expect_same_object(tree, loaded.at(0), "file");
-    free_object(tree);
-    free_object(before);
+    free_object(tree, nullptr);
+    free_object(before, nullptr);
 }
 
 TEST(ObjectWriter, FlagsLeaveOutKeyCellsMeshesAndForms)
@@ -601,7 +606,7 @@ TEST(ObjectWriter, TreeLayoutAndOutOfRangeValues)
     ASSERT_EQ(load_object_file(path.c_str(), &loaded.list, nullptr, 0), 1);
     EXPECT_FLOAT_EQ(loaded.at(0)->frame.origin.x, 32767.99998f);
     EXPECT_EQ(loaded.at(0)->frame.origin.y, -1.0f);
-    free_object(root);
+    free_object(root, nullptr);
 }
 
 TEST(ObjectWriter, FailuresKeepThePreviousFile)
@@ -734,10 +739,10 @@ TEST(ObjectReader, ReferencesBeyondTheCountsLoadAndAreSafeToUse)
     Object* copy = copy_object(object);
     ASSERT_NE(copy, nullptr);
     expect_same_object(object, copy, "copy");
-    free_object(copy);
+    free_object(copy, nullptr);
 
-    ASSERT_EQ(ensure_object_cache(object), 1);
-    update_object_cache(object);
+    ASSERT_EQ(ensure_object_cache(object, nullptr), 1);
+    update_object_cache(object, nullptr);
     EXPECT_EQ(check_tree_values(object, WINDOW), ANSWER_OK);
     EXPECT_EQ(messages.count(), 0u);
 
@@ -842,7 +847,7 @@ TEST(ObjectWriter, StatesOfDataTheFileLeavesOutLoadBack)
         Object* copy = copy_object(loaded.at(0));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(state_restore_tree(copy, "SHAPES", STATE_ALL, 1.0), 1) << c.what;
-        free_object(copy);
+        free_object(copy, nullptr);
     }
 
     // A points block with no PNTS chunk at all gives no points either.

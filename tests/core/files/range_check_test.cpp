@@ -4,6 +4,7 @@
 #include "core/model/state.h"
 #include "tests/core/files/files_test_support.h"
 #include "tests/support/message_recorder.h"
+#include "core/model/state_convert.h"
 
 #include <gtest/gtest.h>
 

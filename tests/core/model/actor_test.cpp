@@ -172,7 +172,7 @@ TEST(Actor, CopyTakesNameFlagsLayerAndEveryBarInOrder)
 
     free_actor(copy);
     free_actor(actor);
-    free_object(object);
+    free_object(object, nullptr);
 }
 
 TEST(Actor, CopyFailsCleanlyAtEveryAllocation)
@@ -278,7 +278,7 @@ TEST(ActorForObject, NameComesFromTheObjectThenTheFileThenUnnamed)
         EXPECT_STREQ(actor->name, c.actor_name) << (c.file_name ? c.file_name : "(null)");
         EXPECT_STREQ(object->name, c.actor_name);
         free_actor(actor);
-        free_object(object);
+        free_object(object, nullptr);
     }
 }
 
@@ -318,7 +318,7 @@ TEST(ActorForObject, BarsHoldThePlacementAndTheKindBarSpansTheRange)
         EXPECT_TRUE(list_is_empty(&actor->bars[i]));
 
     free_actor(actor);
-    free_object(object);
+    free_object(object, nullptr);
 }
 
 TEST(ActorForObject, LightAndAxisKindsSetTheirFlagsAndMinusOneMakesNoKindBar)
@@ -344,7 +344,7 @@ TEST(ActorForObject, LightAndAxisKindsSetTheirFlagsAndMinusOneMakesNoKindBar)
             EXPECT_EQ(reinterpret_cast<Bar*>(actor->bars[BARS_KIND].head)->name, nullptr);
         }
         free_actor(actor);
-        free_object(object);
+        free_object(object, nullptr);
     }
 }
 
@@ -359,7 +359,7 @@ TEST_F(ActorList, ObjectNameIsMadeUniqueInTheList)
     EXPECT_STREQ(object->name, "CUBE.2");
     EXPECT_EQ(actor->node.next, nullptr); // not linked into the list
     free_actor(actor);
-    free_object(object);
+    free_object(object, nullptr);
 }
 
 TEST(ActorForObject, FailureLeavesTheObjectAsItWas)
@@ -385,7 +385,7 @@ TEST(ActorForObject, FailureLeavesTheObjectAsItWas)
             EXPECT_EQ(object->name[0], 0) << n;
             EXPECT_EQ(object->actor, nullptr) << n;
         }
-        free_object(object);
+        free_object(object, nullptr);
         free_actor_list(&list);
         if (pending)
             break;

@@ -105,7 +105,7 @@ TEST(DisplayMeshes, SphereMeshIsClosedAndRound)
         EXPECT_EQ(o->face_colors[1], 77);
         int hidden = static_cast<int>(std::count(o->edge_marks, o->edge_marks + o->edge_count, 0));
         EXPECT_EQ(hidden, 2 * n * (n - 2)); // one diagonal per band quad
-        free_object(o);
+        free_object(o, nullptr);
     }
 }
 
@@ -127,7 +127,7 @@ TEST(DisplayMeshes, GroundMeshIsALevelGrid)
     expect_vector_near(o->points[8], {-1000, 1000, -20}, 1e-3);
     EXPECT_EQ(o->edge_marks[0], 0x4f);
     EXPECT_EQ(o->edge_marks[8 + 1], 0); // the first diagonal
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(DisplayMeshes, SameCountsOnlyMoveThePoints)
@@ -146,7 +146,7 @@ TEST(DisplayMeshes, SameCountsOnlyMoveThePoints)
     // Other geometry is left alone, and that counts as success.
     ASSERT_EQ(build_sphere_mesh(o, 6), 1);
     EXPECT_EQ(o->point_count, 114);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(DisplayMeshes, RefusedSectionCountsChangeNothing)
@@ -162,7 +162,7 @@ TEST(DisplayMeshes, RefusedSectionCountsChangeNothing)
     EXPECT_EQ(messages.count(), 4u);
     EXPECT_EQ(o->point_count, 0);
     EXPECT_EQ(o->points, nullptr);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(DisplayMeshes, FailedAllocationsLeaveNoMesh)
@@ -175,7 +175,7 @@ TEST(DisplayMeshes, FailedAllocationsLeaveNoMesh)
             int ok = build_sphere_mesh(o, 6);
             bool empty = o->point_count == 0 && o->edge_count == 0 && o->face_count == 0 &&
                          !o->points && !o->edges && !o->faces;
-            free_object(o);
+            free_object(o, nullptr);
             return ok ? 1 : (empty ? 0 : -1);
         },
         [](int result, bool failed) { EXPECT_EQ(result, failed ? 0 : 1); });

@@ -1,4 +1,5 @@
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 
 #include "tests/core/math_test_support.h"
 #include "tests/core/object_test_support.h"
@@ -42,7 +43,7 @@ TEST(ObjectCache, BoundingBoxCases)
         update_bbox(o);
         expect_vector_near(o->bbox_min, c.min, 0);
         expect_vector_near(o->bbox_max, c.max, 0);
-        free_object(o);
+        free_object(o, nullptr);
     }
 }
 
@@ -57,7 +58,7 @@ TEST(ObjectCache, BoxIsAlongTheObjectsOwnAxes)
     update_bbox(o);
     expect_vector_near(o->bbox_min, {0, 0, 0}, 1e-5);
     expect_vector_near(o->bbox_max, {5, 3, 2}, 1e-5);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectCache, GlyphEntriesFollowFrameSizeAndBox)
@@ -65,10 +66,10 @@ TEST(ObjectCache, GlyphEntriesFollowFrameSizeAndBox)
     ObjectList objects;
     Object* parent = objects.add("P");
     Object* child = objects.add("C", parent);
-    ASSERT_TRUE(ensure_list_caches(&objects.list));
+    ASSERT_TRUE(ensure_list_caches(&objects.list, nullptr));
     parent->frame.origin = {1, 2, 3};
     parent->size = {4, 5, 6};
-    update_object_cache(parent);
+    update_object_cache(parent, nullptr);
     const ObjectCache* cache = parent->cache;
     expect_vector_near(cache->entries[CACHE_ORIGIN].world, {1, 2, 3}, 0);
     expect_vector_near(cache->entries[CACHE_AXIS_X].world, {5, 2, 3}, 0);
@@ -87,19 +88,19 @@ TEST(ObjectCache, ResetMarksViewDataStale)
 {
     Object* o = new_object_geometry(2, 0, 0);
     ASSERT_NE(o, nullptr);
-    update_object_cache(o);
+    update_object_cache(o, nullptr);
     ObjectList holder;
     list_add_tail(&holder.list, &o->node);
     Object* child = holder.add("C", o);
-    ASSERT_TRUE(ensure_object_cache(child));
+    ASSERT_TRUE(ensure_object_cache(child, nullptr));
     for (CachePoint* p : {&o->cache->points[1], &o->cache->entries[CACHE_ORIGIN],
                           &child->cache->entries[CACHE_PARENT_ORIGIN]})
         p->view_x = 12.0f; // as a pane would after projecting
-    reset_object_cache(o, false);
+    reset_object_cache(o, false, nullptr);
     EXPECT_FALSE(cache_point_is_stale(&o->cache->points[1]));
     EXPECT_TRUE(cache_point_is_stale(&o->cache->entries[CACHE_ORIGIN]));
     EXPECT_TRUE(cache_point_is_stale(&child->cache->entries[CACHE_PARENT_ORIGIN]));
-    reset_list_caches(&holder.list);
+    reset_list_caches(&holder.list, nullptr);
     EXPECT_TRUE(cache_point_is_stale(&o->cache->points[1]));
 }
 
@@ -111,7 +112,7 @@ TEST(ObjectCache, PerPointArrayFollowsThePointCount)
     ASSERT_TRUE(pad_geometry_arrays(o));
     Vector p = {7, 8, 9};
     ASSERT_EQ(add_point(o, &p), 2);
-    update_object_cache(o);
+    update_object_cache(o, nullptr);
     ASSERT_EQ(o->cache->point_slots, 3u);
     EXPECT_EQ(o->cache->points[2].world.z, 9.0f);
 
@@ -119,14 +120,14 @@ TEST(ObjectCache, PerPointArrayFollowsThePointCount)
     MessageRecorder messages;
     ASSERT_EQ(add_point(o, &p), 3);
     mem_fail_nth(1);
-    update_object_cache(o);
+    update_object_cache(o, nullptr);
     mem_fail_nth(0);
     EXPECT_EQ(o->cache->points, nullptr);
     EXPECT_EQ(o->cache->point_slots, 0u);
     EXPECT_EQ(messages.last_text(), "Not enough memory");
-    update_object_cache(o);
+    update_object_cache(o, nullptr);
     EXPECT_EQ(o->cache->point_slots, 4u);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectCache, EnsureCachesStopsAtTheFirstFailure)
@@ -137,8 +138,8 @@ TEST(ObjectCache, EnsureCachesStopsAtTheFirstFailure)
     objects.add("C");
     for_each_allocation_failure<int>(
         [&objects] {
-            free_list_caches(&objects.list);
-            return ensure_list_caches(&objects.list);
+            free_list_caches(&objects.list, nullptr);
+            return ensure_list_caches(&objects.list, nullptr);
         },
         [](int ok, bool failed) { EXPECT_EQ(ok, failed ? 0 : 1); });
     for (Object* o = first_object(&objects.list); o; o = next_object(o, &objects.list))
@@ -151,7 +152,7 @@ TEST(ObjectCache, PickedSetRoutines)
     Object* group = objects.add("G");
     Object* child = objects.add("C", group);
     Object* other = objects.add("O");
-    ASSERT_TRUE(ensure_list_caches(&objects.list));
+    ASSERT_TRUE(ensure_list_caches(&objects.list, nullptr));
     List picked;
     list_new(&picked);
     list_add_tail(&picked, &group->pick_node);
@@ -168,7 +169,7 @@ TEST(ObjectCache, PickedSetRoutines)
     EXPECT_EQ(other->cache->entries[CACHE_ORIGIN].world.x, 0.0f);
 
     child->size = {1, 1, 1};
-    update_picked_caches(&picked);
+    update_picked_caches(&picked, nullptr);
     EXPECT_EQ(child->bbox_max.x, 1.0f);
     EXPECT_EQ(other->bbox_max.x, 32.0f);
 
@@ -180,5 +181,5 @@ TEST(ObjectCache, PickedSetRoutines)
     update_picked_point_cache(mesh);
     EXPECT_EQ(mesh->cache->points[0].world.x, 0.0f);
     EXPECT_EQ(mesh->cache->points[1].world.x, 2.0f);
-    free_object(mesh);
+    free_object(mesh, nullptr);
 }

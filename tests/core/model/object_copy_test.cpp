@@ -1,8 +1,11 @@
 #include "core/model/actor.h"
 #include "core/model/forms_data.h"
 #include "core/model/object.h"
+#include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_copy.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
 #include "tests/core/object_test_support.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +115,7 @@ TEST(ObjectCopy, DeepCopyIsIndependentOfItsSource)
     EXPECT_EQ(copy->frame_path[0], nullptr);
 
     // Freed source: the copy must still read whole (the sanitizer watches).
-    free_object(source);
+    free_object(source, nullptr);
     EXPECT_EQ(copy->points[1499].x, 1499.0f);
     EXPECT_EQ(copy->edges[2].p[1], 5);
     EXPECT_EQ(copy->face_colors[1], 9);
@@ -135,7 +138,7 @@ TEST(ObjectCopy, DeepCopyIsIndependentOfItsSource)
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(size->extra, 0x02);
     EXPECT_EQ(block_float(size, 0), 3.0f);
-    free_object(copy);
+    free_object(copy, nullptr);
 }
 
 TEST(ObjectCopy, FailedCopiesLeaveNothing)
@@ -146,10 +149,10 @@ TEST(ObjectCopy, FailedCopiesLeaveNothing)
         [source] { return copy_object(source); },
         [](Object* copy, bool failed) {
             EXPECT_EQ(copy == nullptr, failed);
-            free_object(copy);
+            free_object(copy, nullptr);
         });
     EXPECT_GT(failures, 20);
-    free_object(source);
+    free_object(source, nullptr);
 }
 
 TEST(ObjectCopy, CopyListReplacesTheTargetOrLeavesItEmpty)
@@ -161,7 +164,7 @@ TEST(ObjectCopy, CopyListReplacesTheTargetOrLeavesItEmpty)
     ObjectList target;
     target.add("OLD"); // freed by the copy, not leaked
     Object parent_stand_in{};
-    ASSERT_EQ(copy_object_list(&parent_stand_in, &target.list, &source.list), 1);
+    ASSERT_EQ(copy_object_list(&parent_stand_in, &target.list, &source.list, nullptr), 1);
     EXPECT_EQ(walk_names(&target.list), "ONE TWO THREE");
     EXPECT_EQ(first_object(&target.list)->parent, &parent_stand_in);
     EXPECT_EQ(walk_names(&source.list), "ONE TWO THREE");
@@ -169,7 +172,7 @@ TEST(ObjectCopy, CopyListReplacesTheTargetOrLeavesItEmpty)
     // Each object takes one allocation: the third copy failing empties the
     // target.
     mem_fail_nth(3);
-    EXPECT_EQ(copy_object_list(nullptr, &target.list, &source.list), 0);
+    EXPECT_EQ(copy_object_list(nullptr, &target.list, &source.list, nullptr), 0);
     mem_fail_nth(0);
     EXPECT_TRUE(list_is_empty(&target.list));
 }
@@ -209,7 +212,7 @@ TEST(ObjectCopy, CopiesBelongToTheActorCopiesWhileActorsAreCopied)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->actor, parent_actor);
     EXPECT_EQ(parent_actor->object, parent);
-    free_object(plain);
+    free_object(plain, nullptr);
 
     ASSERT_EQ(copy_actor_list(&copies, &actors, true), 1);
     // A copy that fails leaves the actor copies alone.
@@ -219,7 +222,7 @@ TEST(ObjectCopy, CopiesBelongToTheActorCopiesWhileActorsAreCopied)
                                                  EXPECT_EQ(copy, nullptr);
                                                  EXPECT_EQ(parent_actor->copy->object, nullptr);
                                              }
-                                             free_object(copy);
+                                             free_object(copy, nullptr);
                                              parent_actor->copy->object = nullptr;
                                              child_actor->copy->object = nullptr;
                                          });
@@ -231,7 +234,7 @@ TEST(ObjectCopy, CopiesBelongToTheActorCopiesWhileActorsAreCopied)
     EXPECT_EQ(child_copy->actor, child_actor->copy);
     EXPECT_EQ(child_actor->copy->object, child_copy);
     EXPECT_EQ(parent->actor, parent_actor); // the source keeps its own
-    free_object(copy);
+    free_object(copy, nullptr);
     free_actor_list(&copies);
     free_actor_list(&actors);
 }

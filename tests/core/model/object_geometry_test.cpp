@@ -1,6 +1,7 @@
 #include "core/model/forms_data.h"
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
 #include "tests/core/object_test_support.h"
 #include "tests/support/message_recorder.h"
@@ -23,7 +24,7 @@ Object* grown_object(int n)
     for (int i = 0; i < n; i++) {
         Vector p = at(i);
         if (add_point(o, &p) != i) {
-            free_object(o);
+            free_object(o, nullptr);
             return nullptr;
         }
     }
@@ -47,7 +48,7 @@ TEST(ObjectGeometry, GrowingAdditionsKeepEveryEntryPastSeveralBlocks)
     EXPECT_EQ(o->face_colors[0], 255); // new per-face entries take the object's colours
     EXPECT_TRUE(trim_geometry_arrays(o));
     EXPECT_EQ(o->edges[1499].p[1], 1500);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectGeometry, ArraysGrowOnlyWhenABlockIsFull)
@@ -70,7 +71,7 @@ TEST(ObjectGeometry, ArraysGrowOnlyWhenABlockIsFull)
     EXPECT_EQ(add_point(o, &p), 1001);
     EXPECT_TRUE(mem_fail_pending());
     mem_fail_nth(0);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectGeometry, CountsStopAt32767)
@@ -87,13 +88,13 @@ TEST(ObjectGeometry, CountsStopAt32767)
     EXPECT_TRUE(pad_geometry_arrays(o)); // padding never passes the limit
     EXPECT_TRUE(trim_geometry_arrays(o));
     EXPECT_EQ(o->points[MAX_ELEMENTS - 1].x, static_cast<float>(MAX_ELEMENTS - 1));
-    free_object(o);
+    free_object(o, nullptr);
 
     Object* exact = new_object_geometry(MAX_ELEMENTS, 0, 0);
     ASSERT_NE(exact, nullptr);
     EXPECT_EQ(add_point(exact, &p), -1);
     EXPECT_EQ(exact->point_count, MAX_ELEMENTS);
-    free_object(exact);
+    free_object(exact, nullptr);
 
     // A request of any size is refused as too many, without the sum of count
     // and request overflowing.
@@ -108,7 +109,7 @@ TEST(ObjectGeometry, CountsStopAt32767)
     }
     EXPECT_EQ(small->points, points);
     EXPECT_EQ(small->point_count, 10);
-    free_object(small);
+    free_object(small, nullptr);
 }
 
 TEST(ObjectGeometry, PadAndTrimKeepTheData)
@@ -129,7 +130,7 @@ TEST(ObjectGeometry, PadAndTrimKeepTheData)
     EXPECT_EQ(o->edges[1].p[1], 2);
     EXPECT_EQ(o->faces[0].e[1], 1);
     EXPECT_EQ(o->face_colors[2], 7);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectGeometry, ExactPointAdditionUpdatesTheDerivedData)
@@ -137,7 +138,7 @@ TEST(ObjectGeometry, ExactPointAdditionUpdatesTheDerivedData)
     Object* o = new_object_geometry(1, 0, 0);
     ASSERT_NE(o, nullptr);
     o->points[0] = {0, 0, 0};
-    update_object_cache(o);
+    update_object_cache(o, nullptr);
     o->forms = new_forms_data(2, 2, 4, 1);
     State* state = new_state("S", STATE_SHAPE | STATE_PROPS);
     insert_state_block(state, new_state_block(KIND_POINTS, 12, 0));
@@ -158,7 +159,7 @@ TEST(ObjectGeometry, ExactPointAdditionUpdatesTheDerivedData)
     EXPECT_EQ(find_state_block(state, KIND_POINTS), nullptr);
     EXPECT_NE(find_state_block(state, KIND_PROPS), nullptr);
     EXPECT_FALSE(state->flags & STATE_SHAPE);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectGeometry, ExactFaceAdditionReusesEdgesAndDropsFaceColorStates)
@@ -173,7 +174,7 @@ TEST(ObjectGeometry, ExactFaceAdditionReusesEdgesAndDropsFaceColorStates)
     insert_state_block(state, new_state_block(KIND_FACE_COLORS, 0, 0));
     list_add_tail(&o->states, &state->node);
 
-    ASSERT_EQ(add_faces(o, 0, 1, 2), 0);
+    ASSERT_EQ(add_faces(o, 0, 1, 2, nullptr), 0);
     EXPECT_EQ(o->edge_count, 3); // 0-1 existed; 1-2 and 2-0 were added
     EXPECT_EQ(find_face(o, 0, 1, 2), 1);
     EXPECT_EQ(o->faces[0].e[0], 0);
@@ -183,13 +184,13 @@ TEST(ObjectGeometry, ExactFaceAdditionReusesEdgesAndDropsFaceColorStates)
     EXPECT_EQ(o->face_filters[2], 30);
     EXPECT_TRUE(list_is_empty(&state->blocks));
 
-    ASSERT_EQ(add_faces(o, 2, 1, 3), 1); // 1-2 is shared
+    ASSERT_EQ(add_faces(o, 2, 1, 3, nullptr), 1); // 1-2 is shared
     EXPECT_EQ(o->edge_count, 5);
-    EXPECT_EQ(add_faces(o, 0, 1, 9), -1); // no point 9
+    EXPECT_EQ(add_faces(o, 0, 1, 9, nullptr), -1); // no point 9
     EXPECT_EQ(add_edges(o, 0, 4), -1);
     ASSERT_EQ(add_edges(o, 0, 3), 5);
     EXPECT_EQ(o->edge_marks[5], 15);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(ObjectGeometry, FailedExactAdditionsChangeNothing)
@@ -200,10 +201,10 @@ TEST(ObjectGeometry, FailedExactAdditionsChangeNothing)
             if (!o)
                 return -2;
             MessageRecorder quiet;
-            int face = add_faces(o, 0, 1, 2);
+            int face = add_faces(o, 0, 1, 2, nullptr);
             bool whole = face < 0 ? o->edge_count == 0 && o->face_count == 0
                                   : o->edge_count == 3 && o->face_count == 1;
-            free_object(o);
+            free_object(o, nullptr);
             return whole ? face : -3;
         },
         [](int face, bool failed) {
@@ -231,5 +232,5 @@ TEST(ObjectGeometry, FindEdgeAndFaceTakeTheLastMatchInAnyOrder)
     EXPECT_EQ(find_face(o, 1, 3, 0), 1);
     EXPECT_EQ(find_face(o, 2, 1, 3), 2);
     EXPECT_EQ(find_face(o, 0, 1, 2), 0);
-    free_object(o);
+    free_object(o, nullptr);
 }

@@ -1,4 +1,6 @@
 #include "core/model/object.h"
+#include "core/model/object_attachments.h"
+#include "core/model/object_names.h"
 
 #include "tests/core/object_test_support.h"
 
@@ -23,7 +25,7 @@ std::string unique_among(const std::vector<std::string>& existing, const char* n
     set_name_field(fresh->name, name);
     make_unique_name(fresh, &objects.list, false);
     std::string result = fresh->name;
-    free_object(fresh);
+    free_object(fresh, nullptr);
     return result;
 }
 
@@ -79,7 +81,7 @@ TEST(ObjectNames, MoreThan256NamesOfOneBase)
     make_unique_name(fresh, &objects.list, false);
     mem_fail_nth(0);
     EXPECT_EQ(find_object(fresh->name, &objects.list, false), nullptr) << fresh->name;
-    free_object(fresh);
+    free_object(fresh, nullptr);
 }
 
 TEST(ObjectNames, WholeHierarchyAndStageFilterCount)
@@ -100,7 +102,7 @@ TEST(ObjectNames, WholeHierarchyAndStageFilterCount)
     set_name_field(fresh->name, "CUBE");
     make_unique_name(fresh, &objects.list, true);
     EXPECT_STREQ(fresh->name, "CUBE");
-    free_object(fresh);
+    free_object(fresh, nullptr);
 
     // An object already in the list does not collide with itself.
     make_unique_name(staged, &objects.list, false);
@@ -165,7 +167,7 @@ TEST(ObjectNames, UniqueSubgroupNames)
         EXPECT_STREQ(fresh->name, c.expected) << c.name;
         EXPECT_EQ(find_subgroup(c.expected, &o->subgroups), nullptr);
         free_subgroup(fresh);
-        free_object(o);
+        free_object(o, nullptr);
     }
 }
 

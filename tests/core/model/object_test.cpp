@@ -1,13 +1,16 @@
 #include "core/model/object.h"
 
 #include "core/model/forms_data.h"
+#include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
 #include "tests/core/object_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,7 @@ TEST(Object, NewObjectHasTheDefaults)
     for (const List* list : {&o->children, &o->maps, &o->extra_maps, &o->subgroups,
                              &o->key_cells, &o->states})
         EXPECT_TRUE(list_is_empty(list));
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 // A three-level tree: A (B (D, E), C (F)), G.
@@ -128,7 +131,7 @@ TEST(Object, NewObjectGeometryMakesExactArrays)
     }
     ASSERT_NE(o->cache, nullptr);
     EXPECT_EQ(o->cache->point_slots, 4u);
-    free_object(o);
+    free_object(o, nullptr);
 
     const int refused[][3] = {{32768, 0, 0}, {0, 32768, 0}, {0, 0, 32768}, {-1, 0, 0}};
     for (auto& counts : refused)
@@ -136,7 +139,7 @@ TEST(Object, NewObjectGeometryMakesExactArrays)
     Object* empty = new_object_geometry(0, 0, 0);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->points, nullptr);
-    free_object(empty);
+    free_object(empty, nullptr);
 }
 
 TEST(Object, NewObjectGeometryLeavesNothingWhenAnAllocationFails)
@@ -145,32 +148,39 @@ TEST(Object, NewObjectGeometryLeavesNothingWhenAnAllocationFails)
         [] { return new_object_geometry(10, 12, 6); },
         [](Object* o, bool failed) {
             EXPECT_EQ(o == nullptr, failed);
-            free_object(o);
+            free_object(o, nullptr);
         });
     EXPECT_GE(failures, 10); // record, nine arrays, the cache
 }
 
 namespace {
-std::vector<const Object*> stopped;
-std::vector<const Object*> shaded;
-void record_stop(Object* o)
-{
-    stopped.push_back(o);
-}
-void record_shade(Object* o)
-{
-    shaded.push_back(o);
-}
+
+// An editor's side of the hooks: what its solid view was told, through the
+// context it handed in.
+struct SolidViewRecord {
+    std::vector<const Object*> stopped;
+    std::vector<const Object*> shaded;
+    ObjectEditorHooks hooks()
+    {
+        ObjectEditorHooks h;
+        h.context = this;
+        h.stop_solid_view = [](void* context, Object* o) {
+            static_cast<SolidViewRecord*>(context)->stopped.push_back(o);
+        };
+        h.free_shade_data = [](void* context, Object* o) {
+            static_cast<SolidViewRecord*>(context)->shaded.push_back(o);
+        };
+        return h;
+    }
+};
+
 } // namespace
 
 TEST(Object, FreeObjectTellsTheEditorAndFreesTheSubtree)
 {
-    stopped.clear();
-    shaded.clear();
-    ObjectEditorHooks hooks;
-    hooks.stop_solid_view = record_stop;
-    hooks.free_shade_data = record_shade;
-    ObjectEditorHooks previous = set_object_editor_hooks(hooks);
+    SolidViewRecord view, other;
+    const ObjectEditorHooks hooks = view.hooks();
+    const ObjectEditorHooks other_hooks = other.hooks();
 
     ObjectList objects;
     Object* parent = objects.add("P");
@@ -178,15 +188,72 @@ TEST(Object, FreeObjectTellsTheEditorAndFreesTheSubtree)
     int marker = 0;
     child->shade = &marker; // owned by the solid view, handed back through the hook
     list_remove(&parent->node);
-    free_object(parent);
-    free_object(nullptr);
-    set_object_editor_hooks(previous);
+    free_object(parent, &hooks);
+    free_object(nullptr, &hooks);
 
-    ASSERT_EQ(stopped.size(), 2u);
-    EXPECT_EQ(stopped[0], parent); // the solid view stops before anything is freed
-    EXPECT_EQ(stopped[1], child);
-    ASSERT_EQ(shaded.size(), 1u);
-    EXPECT_EQ(shaded[0], child);
+    ASSERT_EQ(view.stopped.size(), 2u);
+    EXPECT_EQ(view.stopped[0], parent); // the solid view stops before anything is freed
+    EXPECT_EQ(view.stopped[1], child);
+    ASSERT_EQ(view.shaded.size(), 1u);
+    EXPECT_EQ(view.shaded[0], child);
+    // Each editor hears only of the objects freed with its own hooks: there
+    // is no shared record.
+    Object* elsewhere = new_object();
+    ASSERT_NE(elsewhere, nullptr);
+    free_object(elsewhere, &other_hooks);
+    ASSERT_EQ(other.stopped.size(), 1u);
+    EXPECT_EQ(other.stopped[0], elsewhere);
+    EXPECT_EQ(view.stopped.size(), 2u);
+}
+
+TEST(Object, WithoutHooksTheShadeDataIsForgotten)
+{
+    int marker = 0;
+    Object* o = new_object_geometry(3, 0, 0);
+    ASSERT_NE(o, nullptr);
+    o->shade = &marker;
+    drop_shade_data(o, nullptr);
+    EXPECT_EQ(o->shade, nullptr);
+    o->shade = &marker;
+    ObjectEditorHooks partial; // a context but no routines
+    partial.context = &marker;
+    free_object_geometry(o, &partial);
+    EXPECT_EQ(o->shade, nullptr);
+    o->shade = &marker;
+    free_object(o, nullptr); // nothing to call; the marker is not freed
+}
+
+// Every routine that changes what the solid view shows hands the shade data
+// back through the hooks it was given.
+TEST(Object, RoutinesThatChangeAnObjectReturnItsShadeData)
+{
+    const struct {
+        const char* name;
+        std::function<void(Object*, const ObjectEditorHooks*)> run;
+    } cases[] = {
+        {"drop_shade_data", [](Object* o, const ObjectEditorHooks* h) { drop_shade_data(o, h); }},
+        {"update_object_cache",
+         [](Object* o, const ObjectEditorHooks* h) { update_object_cache(o, h); }},
+        {"reset_object_cache",
+         [](Object* o, const ObjectEditorHooks* h) { reset_object_cache(o, true, h); }},
+        {"add_faces", [](Object* o, const ObjectEditorHooks* h) { add_faces(o, 0, 1, 2, h); }},
+        {"free_object_geometry",
+         [](Object* o, const ObjectEditorHooks* h) { free_object_geometry(o, h); }},
+    };
+    for (const auto& c : cases) {
+        SolidViewRecord view;
+        const ObjectEditorHooks hooks = view.hooks();
+        Object* o = new_object_geometry(3, 0, 0);
+        ASSERT_NE(o, nullptr);
+        int marker = 0;
+        o->shade = &marker;
+        c.run(o, &hooks);
+        EXPECT_EQ(o->shade, nullptr) << c.name;
+        ASSERT_EQ(view.shaded.size(), 1u) << c.name;
+        EXPECT_EQ(view.shaded[0], o) << c.name;
+        free_object(o, &hooks); // no shade data left to return
+        EXPECT_EQ(view.shaded.size(), 1u) << c.name;
+    }
 }
 
 TEST(Object, FreeObjectFreesEveryOwnedPart)
@@ -218,7 +285,7 @@ TEST(Object, FreeObjectFreesEveryOwnedPart)
     insert_state_block(state, new_state_block(KIND_SIZE, 12, 0));
     list_add_tail(&o->states, &state->node);
     ASSERT_TRUE(o->forms && o->particle_file);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(Object, FreeObjectGeometryKeepsTheRecordAndKnots)
@@ -228,7 +295,7 @@ TEST(Object, FreeObjectGeometryKeepsTheRecordAndKnots)
     o->knots = static_cast<Knot*>(mem_alloc(sizeof(Knot), MEMF_CLEAR));
     o->knot_count = 1;
     list_add_tail(&o->subgroups, &new_subgroup("S")->node);
-    free_object_geometry(o);
+    free_object_geometry(o, nullptr);
     EXPECT_EQ(o->point_count + o->edge_count + o->face_count, 0);
     EXPECT_EQ(o->points, nullptr);
     EXPECT_EQ(o->faces, nullptr);
@@ -239,7 +306,7 @@ TEST(Object, FreeObjectGeometryKeepsTheRecordAndKnots)
     ASSERT_NE(o->cache, nullptr);
     EXPECT_EQ(o->cache->points, nullptr);
     EXPECT_EQ(o->cache->point_slots, 0u);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(Object, FreeFrameTransformClearsTheWorkBlocks)
@@ -251,7 +318,7 @@ TEST(Object, FreeFrameTransformClearsTheWorkBlocks)
     EXPECT_EQ(o->frame_copy, nullptr);
     EXPECT_EQ(o->frame_path[1], nullptr);
     free_frame_transform(o); // null blocks are skipped
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(Object, LocalAndWorldCoordinatesAreInverse)
@@ -272,12 +339,12 @@ TEST(Object, LocalAndWorldCoordinatesAreInverse)
     object_to_world(o);
     EXPECT_NEAR(o->points[0].y, 25.0f, 1e-5);
     EXPECT_NEAR(o->knots[0].frame.origin.z, 30.0f, 1e-5);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(Object, PickNodeLeadsBackToItsObject)
 {
     Object* o = new_object();
     EXPECT_EQ(pick_node_object(&o->pick_node), o);
-    free_object(o);
+    free_object(o, nullptr);
 }

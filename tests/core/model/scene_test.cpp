@@ -91,8 +91,8 @@ TEST(Scene, ResetForgetsObjectsAndBarsWithoutFreeingThem)
 
     // The owners still hold what Reset let go of.
     EXPECT_STREQ(first->name, "CAMERA");
-    free_object(reinterpret_cast<Object*>(left));
-    free_object_list(&taken);
+    free_object(reinterpret_cast<Object*>(left), nullptr);
+    free_object_list(&taken, nullptr);
     free_bar(bar);
     free_bar(other_bar);
 }

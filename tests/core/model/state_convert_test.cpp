@@ -1,5 +1,8 @@
 // The file form of state blocks, byte for byte.
+#include "core/model/object_attachments.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
+#include "core/model/state_store.h"
 
 #include "tests/core/object_test_support.h"
 
@@ -154,7 +157,7 @@ TEST(StateConvert, BrushBlockIsTheBrushChunkBodyWithoutItsName)
     put_fract(expected, 126, 10 << 16);
     put_fract(expected, 130, 300 << 16);
     EXPECT_EQ(file_form(block), expected);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateConvert, TextureBlockIsTheTextureChunkBodyWithTwoBytesAfterTheFlags)
@@ -199,7 +202,7 @@ TEST(StateConvert, TextureBlockIsTheTextureChunkBodyWithTwoBytesAfterTheFlags)
     expected.push_back(0);
     expected.insert(expected.end(), chunk.begin() + 2, chunk.end());
     EXPECT_EQ(file_form(block), expected);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateConvert, OldMapFormsArePrefixesOfTheNewOnes)

@@ -1,5 +1,11 @@
 // Storing, restoring, blending, copying and rolling back states.
+#include "core/model/object_attachments.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
+#include "core/model/state_copy.h"
+#include "core/model/state_restore.h"
+#include "core/model/state_store.h"
 
 #include "core/kernel/rotation.h"
 #include "tests/core/math_test_support.h"
@@ -179,7 +185,7 @@ TEST(StateStore, StoreMakesEveryBlockInOrder)
     StateBlock* name = find_state_block(s, KIND_MAP_NAME);
     EXPECT_STREQ(reinterpret_cast<const char*>(state_block_data(name)), "WOOD.BMP");
     EXPECT_EQ(name->size, 10u);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, RestoreAtOneGivesTheStoredDataAndAtZeroChangesNothing)
@@ -195,7 +201,7 @@ TEST(StateStore, RestoreAtOneGivesTheStoredDataAndAtZeroChangesNothing)
 
     ASSERT_EQ(state_restore(o, "S", STATE_ALL, 1.0, false), 1);
     EXPECT_EQ(data_bytes(o), stored);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, BlendInBetween)
@@ -221,7 +227,7 @@ TEST(StateStore, BlendInBetween)
     auto* texture = reinterpret_cast<MapEntry*>(o->maps.head->next);
     EXPECT_FLOAT_EQ(texture->texture.params[0], 6.0f);
     EXPECT_FLOAT_EQ(texture->axes.size.x, 48.0f);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, MapsOfAnotherKindAreLeftAlone)
@@ -235,7 +241,7 @@ TEST(StateStore, MapsOfAnotherKindAreLeftAlone)
     state_restore(o, "S", STATE_MAPS, 1.0, false);
     EXPECT_EQ(first->texture.params[0], 3.0f);
     EXPECT_EQ(first->axes.frame.origin.x, 9.0f);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, BlocksOfAnotherCountAreSkipped)
@@ -250,7 +256,7 @@ TEST(StateStore, BlocksOfAnotherCountAreSkipped)
     state_restore(o, "S", STATE_SHAPE, 1.0, false);
     EXPECT_EQ(o->points[0].x, 50.0f); // 12 × 3 bytes no longer fit 4 points
     EXPECT_EQ(o->size.x, 32.0f);      // the size block still fits
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, StoreWithoutCreateRewritesOnlyHeldGroups)
@@ -269,7 +275,7 @@ TEST(StateStore, StoreWithoutCreateRewritesOnlyHeldGroups)
     for (Node* n = s->blocks.head; n->next; n = n->next)
         sizes += reinterpret_cast<StateBlock*>(n)->kind == KIND_SIZE;
     EXPECT_EQ(sizes, 1); // the old block was replaced
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, AFailedStoreLeavesTheStateExactlyAsItWas)
@@ -302,7 +308,7 @@ TEST(StateStore, AFailedStoreLeavesTheStateExactlyAsItWas)
                 EXPECT_EQ(ok, 1);
             state_delete_data(o, "NEW", STORE_ALL);
         });
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, AFailedTreeStoreLeavesEveryStateOfTheTree)
@@ -341,7 +347,7 @@ TEST(StateStore, TopLevelObjectsKeepTheirGroupingBlockAndPlace)
     ASSERT_EQ(state_store(o, o, "S", STATE_GROUPING, false), 1);
     block = find_state_block(find_state(o, "S"), KIND_FRAME);
     EXPECT_EQ(block_float(block, 0), 5.0f);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateStore, TopLevelGroupingRestore)
@@ -370,7 +376,7 @@ TEST(StateStore, TopLevelGroupingRestore)
         ASSERT_EQ(state_restore(o, "S", STATE_GROUPING, 1.0, false), 1);
         EXPECT_EQ(o->frame.origin.x, c.expected_x) << c.what;
         EXPECT_EQ(o->points[0].x, c.expected_x + 1.0f) << c.what;
-        free_object(o);
+        free_object(o, nullptr);
     }
 }
 
@@ -494,7 +500,7 @@ TEST(StateCopy, CopiesTheGroupsOfTheMask)
     }
     EXPECT_EQ(kinds, (std::vector<int>{109, 112, 109, 113}));
     EXPECT_EQ(state_copy(o, "MISSING", "U", STATE_ALL), 0);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateCopy, AFailedCopyLeavesNoState)

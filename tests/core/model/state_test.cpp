@@ -98,7 +98,7 @@ TEST(StateRecords, FindingStatesAndBlocks)
     auto key = std::make_unique<char[]>(NAME_SIZE);
     std::memset(key.get(), 'S', NAME_SIZE);
     EXPECT_EQ(find_state(o, key.get()), nullptr);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateRecords, BlockSizesFollowTheObject)
@@ -117,7 +117,7 @@ TEST(StateRecords, BlockSizesFollowTheObject)
     };
     for (const Case& c : cases)
         EXPECT_EQ(state_block_size(o, c.kind, 0, c.stored), c.size) << c.kind;
-    free_object(o);
+    free_object(o, nullptr);
 
     // A count still zero is taken from the block, so a state can come first.
     Object* empty = new_object();
@@ -132,7 +132,7 @@ TEST(StateRecords, BlockSizesFollowTheObject)
     // Counts past the limit are never taken.
     EXPECT_EQ(state_block_size(empty, KIND_POINTS, 0, 12 * 32768), 0);
     EXPECT_EQ(empty->point_count, 0);
-    free_object(empty);
+    free_object(empty, nullptr);
 }
 
 TEST(StateRecords, DeletingDataByMask)
@@ -153,7 +153,7 @@ TEST(StateRecords, DeletingDataByMask)
     states_delete_data(o, STATE_SHAPE);
     EXPECT_EQ(kinds_of(a), (std::vector<int>{108}));
     EXPECT_TRUE(kinds_of(b).empty());
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateRecords, TreeDeletionReachesEveryDescendant)
@@ -183,7 +183,7 @@ TEST(StateRecords, RollbackTakesBackOnlyWhatIsMarked)
     state_rollback(o, "NEW");
     EXPECT_EQ(kinds_of(kept), (std::vector<int>{104}));
     EXPECT_EQ(find_state(o, "NEW"), nullptr);
-    free_object(o);
+    free_object(o, nullptr);
 }
 
 TEST(StateRecords, MasksAndShapes)
