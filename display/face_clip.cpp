@@ -1,8 +1,8 @@
 // Faces of the solid perspective view: clipped against the near plane and the
 // four sides of the view, projected, oriented the same way and handed out
 // starting at the top so that a scan converter can walk down both sides.
-#include "display/pane_projection.h"
 #include "core/kernel/message_sink.h"
+#include "display/pane_projection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -28,8 +28,7 @@ inline void vcopy(Vector* dst, const Vector* v)
 
 inline void vneg(Vector* dst, const Vector* v)
 {
-    vset(dst, -static_cast<double>(v->x), -static_cast<double>(v->y),
-         -static_cast<double>(v->z));
+    vset(dst, -static_cast<double>(v->x), -static_cast<double>(v->y), -static_cast<double>(v->z));
 }
 
 inline void vadd(Vector* dst, const Vector* a, const Vector* b)

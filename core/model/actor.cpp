@@ -1,8 +1,8 @@
 #include "core/model/actor.h"
 
 #include "core/kernel/memory.h"
-#include "core/model/object.h"
 #include "core/kernel/rotation.h"
+#include "core/model/object.h"
 #include "core/model/object_names.h"
 
 #include <cstdlib>
@@ -198,8 +198,8 @@ Actor* new_actor_for_object(Object* object, const List* list, int frame, int end
         else if (kind == BAR_AXIS)
             actor->flags |= ACTOR_AXIS;
     }
-    Bar* position = made ? add_bar(actor, BARS_POSITION, BAR_POSITION, nullptr, frame, frame)
-                         : nullptr;
+    Bar* position =
+        made ? add_bar(actor, BARS_POSITION, BAR_POSITION, nullptr, frame, frame) : nullptr;
     Bar* alignment =
         position ? add_bar(actor, BARS_ALIGNMENT, BAR_ALIGNMENT, nullptr, frame, frame) : nullptr;
     Bar* size = alignment ? add_bar(actor, BARS_SIZE, BAR_SIZE, nullptr, frame, frame) : nullptr;

@@ -86,8 +86,8 @@ struct MeshWriter {
     }
     void add_face(int e1, int e2, int e3)
     {
-        o->faces[face++] = Face{{static_cast<uint16_t>(e1), static_cast<uint16_t>(e2),
-                                 static_cast<uint16_t>(e3)}};
+        o->faces[face++] =
+            Face{{static_cast<uint16_t>(e1), static_cast<uint16_t>(e2), static_cast<uint16_t>(e3)}};
     }
 };
 
@@ -205,8 +205,7 @@ void ground_topology(Object* o, int n)
 // The common part of both builders: the refusal, the storage rule and the
 // allocation. True when the builder goes on with the storage chosen; false
 // with the builder's result in *result.
-bool prepare(Object* o, bool valid, int too_few, const MeshCounts& c, Storage* storage,
-             int* result)
+bool prepare(Object* o, bool valid, int too_few, const MeshCounts& c, Storage* storage, int* result)
 {
     if (too_few) {
         report_message("Illegal value");

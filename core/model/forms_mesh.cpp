@@ -1,7 +1,7 @@
 #include "core/model/forms_mesh.h"
 
-#include "core/model/forms_data.h"
 #include "core/kernel/memory.h"
+#include "core/model/forms_data.h"
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
 

@@ -24,8 +24,7 @@ Object* first_child(const Object* object)
 
 Object* last_child(const Object* object)
 {
-    return list_has_elements(&object->children) ? node_object(object->children.tailpred)
-                                                : nullptr;
+    return list_has_elements(&object->children) ? node_object(object->children.tailpred) : nullptr;
 }
 
 // The next sibling, or null when the object is the last of its list.

@@ -41,7 +41,7 @@ constexpr uint16_t TYPE_PATH = 0x1000;
 constexpr uint16_t TYPE_CLOSED_PATH = 0x2000;
 
 // Object flag word bits; the per-element mark bytes share the low six.
-constexpr uint16_t OBJ_VIEW_MASK = 0x000f;   // perspective, front, right, top
+constexpr uint16_t OBJ_VIEW_MASK = 0x000f; // perspective, front, right, top
 constexpr uint16_t OBJ_PICKED = 0x0010;
 constexpr uint16_t OBJ_HIGHLIGHTED = 0x0020;
 constexpr uint16_t OBJ_QUICK_EDGES = 0x0040;
@@ -95,8 +95,8 @@ struct Subgroup {
 // Parameters of a brush (an image mapped onto the object).
 struct BrushMap {
     uint16_t usage;
-    uint16_t flags;   // wrap method and brush options
-    uint16_t word;    // set to 255 when made
+    uint16_t flags; // wrap method and brush options
+    uint16_t word;  // set to 255 when made
     int16_t max_sequence;
     char subgroup[NAME_SIZE];
     char tacking_state[NAME_SIZE];
@@ -171,32 +171,32 @@ struct Object {
     uint8_t* point_marks;
     uint8_t* edge_marks; // bits 6 and 7 are kept in files, the others are run-time
     uint8_t* face_marks;
-    uint8_t color[4];    // pad, R, G, B
-    uint8_t reflect[4];  // pad, R, G, B
-    uint8_t filter[4];   // pad, R, G, B
-    uint8_t specular[4]; // pad, R, G, B
-    Vector intensity;    // light intensity, red, green, blue
+    uint8_t color[4];       // pad, R, G, B
+    uint8_t reflect[4];     // pad, R, G, B
+    uint8_t filter[4];      // pad, R, G, B
+    uint8_t specular[4];    // pad, R, G, B
+    Vector intensity;       // light intensity, red, green, blue
     uint8_t* face_colors;   // 3 bytes per face
     uint8_t* face_reflects; // 3 bytes per face
     uint8_t* face_filters;  // 3 bytes per face
-    void* face_records_a; // mesh operations' own records, face_record_a_count of them
-    void* face_records_b; // mesh operations' own records, one per face
-    List maps;            // MapEntry, owned
-    List extra_maps;      // MapEntry, owned, never copied
-    List subgroups;       // Subgroup, owned
-    float fog_length;     // 0 = no fog
-    Vector bbox_min;      // along the object's own axes, relative to its position
+    void* face_records_a;   // mesh operations' own records, face_record_a_count of them
+    void* face_records_b;   // mesh operations' own records, one per face
+    List maps;              // MapEntry, owned
+    List extra_maps;        // MapEntry, owned, never copied
+    List subgroups;         // Subgroup, owned
+    float fog_length;       // 0 = no fog
+    Vector bbox_min;        // along the object's own axes, relative to its position
     Vector bbox_max;
     ObjectCache* cache; // owned
     void* shade;        // the solid view's primitives of this object
     FormsData* forms;   // owned
     // Per-frame working copies of the stage evaluator, owned.
-    Vector* frame_points;      // copy of the points
+    Vector* frame_points;       // copy of the points
     FrameSize* frame_size_copy; // copy of the frame and size
-    AxisFrame* frame_copy;     // a further frame copy
-    Knot* frame_path[2];       // two path blocks
-    Actor* actor;              // not owning
-    List key_cells;            // KeyCell, owned
+    AxisFrame* frame_copy;      // a further frame copy
+    Knot* frame_path[2];        // two path blocks
+    Actor* actor;               // not owning
+    List key_cells;             // KeyCell, owned
     uint16_t particle_kind;
     uint16_t particle_option;
     float particle_size;

@@ -1,8 +1,8 @@
 // The records an object owns besides its geometry: subgroups, brush and
 // texture entries, and the stage's key cells.
+#include "core/model/object_attachments.h"
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
-#include "core/model/object_attachments.h"
 
 #include <cstring>
 
@@ -34,8 +34,7 @@ Subgroup* copy_subgroup(const char* name, int count, const Subgroup* source)
         ok = subgroup->text != nullptr;
     }
     if (ok && count > 0) {
-        subgroup->faces =
-            static_cast<uint16_t*>(mem_alloc(count * sizeof(uint16_t), MEMF_CLEAR));
+        subgroup->faces = static_cast<uint16_t*>(mem_alloc(count * sizeof(uint16_t), MEMF_CLEAR));
         ok = subgroup->faces != nullptr;
     }
     if (!ok) {

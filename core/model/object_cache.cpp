@@ -23,8 +23,7 @@ bool is_bone(const Object* object)
     return object->bone_subgroup1[0] || object->bone_subgroup2[0];
 }
 
-void set_entry(ObjectCache* cache, int index, const AxisFrame* frame, double x, double y,
-               double z)
+void set_entry(ObjectCache* cache, int index, const AxisFrame* frame, double x, double y, double z)
 {
     Vector local;
     vset(&local, x, y, z);

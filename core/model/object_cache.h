@@ -52,7 +52,7 @@ enum CacheEntry {
     CACHE_AXIS_X = 2, // origin + size.x · X, and so on for Y and Z
     CACHE_AXIS_Y = 3,
     CACHE_AXIS_Z = 4,
-    CACHE_BOX = 5, // eight box corners, x slowest: (min,min,min), (min,min,max) ...
+    CACHE_BOX = 5,      // eight box corners, x slowest: (min,min,min), (min,min,max) ...
     CACHE_LABEL_X = 13, // axis ends lengthened by 8 units, where the letters go
     CACHE_LABEL_Y = 14,
     CACHE_LABEL_Z = 15,
@@ -86,8 +86,8 @@ void update_axis_cache_from(Object* object, const AxisFrame* frame, const Vector
 void update_axis_cache(Object* object);
 
 // update_bbox, every per-point entry, the glyph entries; drops the shade
-// data through the hooks (may be null). A per-point array that no longer matches the point count is made
-// anew; when that fails the array is dropped and the user told.
+// data through the hooks (may be null). A per-point array that no longer matches the point count is
+// made anew; when that fails the array is dropped and the user told.
 void update_object_cache(Object* object, const ObjectEditorHooks* hooks);
 void update_list_caches(List* list, const ObjectEditorHooks* hooks);
 

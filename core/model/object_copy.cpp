@@ -1,9 +1,9 @@
 // Deep copies of objects, for undo, the clipboard, duplication and the stage.
+#include "core/model/object_copy.h"
+#include "core/kernel/memory.h"
 #include "core/model/actor.h"
 #include "core/model/forms_data.h"
-#include "core/kernel/memory.h"
 #include "core/model/object_attachments.h"
-#include "core/model/object_copy.h"
 #include "core/model/state.h"
 
 #include <cstring>
@@ -42,8 +42,8 @@ State* copy_state(const State* source)
 }
 
 // Copies every record of a list with copy_one and appends it to target.
-template <typename T, typename Copy> bool copy_records(List* target, const List* source,
-                                                       Copy copy_one)
+template <typename T, typename Copy>
+bool copy_records(List* target, const List* source, Copy copy_one)
 {
     for (Node* n = source->head; n->next; n = n->next) {
         T* copy = copy_one(reinterpret_cast<const T*>(n));

@@ -1,8 +1,8 @@
 // Geometry arrays of an object: growth in blocks of 1000, padding and
 // trimming, the two ways of adding points, edges and faces, and lookups.
+#include "core/model/object_geometry.h"
 #include "core/kernel/memory.h"
 #include "core/kernel/message_sink.h"
-#include "core/model/object_geometry.h"
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
 
@@ -139,8 +139,8 @@ int add_face(Object* object, int e1, int e2, int e3)
     int n = object->face_count;
     if (!room_for_one(object, 2, n))
         return -1;
-    object->faces[n] = Face{{static_cast<uint16_t>(e1), static_cast<uint16_t>(e2),
-                             static_cast<uint16_t>(e3)}};
+    object->faces[n] =
+        Face{{static_cast<uint16_t>(e1), static_cast<uint16_t>(e2), static_cast<uint16_t>(e3)}};
     object->face_marks[n] = MARK_ALL_VIEWS;
     object->face_count++;
     return n;
@@ -209,8 +209,8 @@ int add_faces(Object* object, int a, int b, int c, const ObjectEditorHooks* hook
         if (found[i] >= 0)
             continue;
         int e = object->edge_count++;
-        object->edges[e] = Edge{{static_cast<uint16_t>(corners[i]),
-                                 static_cast<uint16_t>(corners[(i + 1) % 3])}};
+        object->edges[e] =
+            Edge{{static_cast<uint16_t>(corners[i]), static_cast<uint16_t>(corners[(i + 1) % 3])}};
         object->edge_marks[e] = MARK_ALL_VIEWS;
         found[i] = e;
     }

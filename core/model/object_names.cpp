@@ -1,8 +1,8 @@
 // Object and subgroup names: lookup and the rules that make a name unique in
 // its list by a numeric suffix.
+#include "core/model/object_names.h"
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
-#include "core/model/object_names.h"
 
 #include <climits>
 #include <cstdio>
@@ -66,7 +66,8 @@ long free_object_number(const char* base, const List* list, const Object* self, 
                 continue;
             long n = 0;
             int dot = numeric_suffix(o->name, &n);
-            if (dot != static_cast<int>(base_length) || std::strncmp(o->name, base, base_length) != 0)
+            if (dot != static_cast<int>(base_length) ||
+                std::strncmp(o->name, base, base_length) != 0)
                 continue;
             if (n > 0)
                 visit(n);
@@ -198,5 +199,6 @@ void make_unique_subgroup_name(Subgroup* subgroup, const Object* object)
         number = 0;
     do
         format_suffix_name(subgroup->name, base, ++number);
-    while (find_other_subgroup(subgroup->name, &object->subgroups, subgroup) && number < MAX_SUFFIX);
+    while (find_other_subgroup(subgroup->name, &object->subgroups, subgroup) &&
+           number < MAX_SUFFIX);
 }

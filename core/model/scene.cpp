@@ -8,14 +8,12 @@
 
 namespace {
 
-template <typename T, std::size_t N>
-void copy_array(T (&dst)[N], const T (&src)[N])
+template <typename T, std::size_t N> void copy_array(T (&dst)[N], const T (&src)[N])
 {
     std::copy(src, src + N, dst);
 }
 
-template <typename T, std::size_t N>
-void clear_array(T (&array)[N])
+template <typename T, std::size_t N> void clear_array(T (&array)[N])
 {
     std::fill(array, array + N, T{});
 }
@@ -28,8 +26,8 @@ constexpr uint32_t kDefaultSettings32[8] = {5120, 0xffffffffu, 0, 8, 12, 1000, 1
 CScene::CScene()
     : camera(nullptr), width(64), height(48), aspect_x(1), aspect_y(1), zone_x(0), zone_y(0),
       zone_width(64), zone_height(48), mode(4), frame_work{}, factor(3.0f), work_words{},
-      work_word(0), work_pair_a{}, work_pair_b{}, global_bars{}, words{}, flags{1, 1},
-      more_words{}, settings16{}, settings32{}
+      work_word(0), work_pair_a{}, work_pair_b{}, global_bars{}, words{}, flags{1, 1}, more_words{},
+      settings16{}, settings32{}
 {
     list_new(&objects);
     Reset();

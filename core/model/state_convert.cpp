@@ -2,9 +2,9 @@
 // host-order words; in object files floats are big-endian 16.16 fixed point
 // and words big-endian. Each kind is described as a run of fields, converted
 // in place.
+#include "core/model/state_convert.h"
 #include "core/kernel/byte_order.h"
 #include "core/model/state.h"
-#include "core/model/state_convert.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -103,7 +103,11 @@ void state_block_convert(StateBlock* block, int to_memory)
     case KIND_OLD_TEXTURE:
     case KIND_TEXTURE:
         convert_fields(data, size,
-                       {{WORDS, 2}, {FLOATS, 15}, {FLOATS, 16}, {BYTES, 16}, {BYTES, 3 * NAME_SIZE},
+                       {{WORDS, 2},
+                        {FLOATS, 15},
+                        {FLOATS, 16},
+                        {BYTES, 16},
+                        {BYTES, 3 * NAME_SIZE},
                         {FLOATS, 1}},
                        false, memory);
         break;

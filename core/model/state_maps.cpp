@@ -1,9 +1,9 @@
 // Brushes and textures in states: a map entry written into its parameter
 // block, and blended back from one.
+#include "core/model/state_maps.h"
 #include "core/kernel/blend.h"
 #include "core/model/state_convert.h"
 #include "core/model/state_internal.h"
-#include "core/model/state_maps.h"
 
 #include <cstring>
 
@@ -27,8 +27,7 @@ void get_floats(const StateBlock* block, uint32_t offset, float* values, uint32_
 }
 
 // Blends count floats of values toward the block's (a plain copy at t = 1).
-void blend_floats(float* values, const StateBlock* block, uint32_t offset, uint32_t count,
-                  double t)
+void blend_floats(float* values, const StateBlock* block, uint32_t offset, uint32_t count, double t)
 {
     float stored[16];
     get_floats(block, offset, stored, count);

@@ -7,11 +7,11 @@
 // frame, so a mesh never lags behind its axes. Restoring a group first takes
 // every descendant relative to its parent, so that children follow their
 // parents.
+#include "core/model/state_restore.h"
 #include "core/kernel/blend.h"
 #include "core/kernel/rotation.h"
 #include "core/model/state_internal.h"
 #include "core/model/state_maps.h"
-#include "core/model/state_restore.h"
 
 #include <cstring>
 
@@ -20,7 +20,8 @@ namespace {
 const StateBlock* usable_block(const Object* object, const State* state, uint16_t kind)
 {
     const StateBlock* block = find_state_block(state, kind);
-    if (!block || expected_block_size(object, kind, block->size) != static_cast<int32_t>(block->size))
+    if (!block ||
+        expected_block_size(object, kind, block->size) != static_cast<int32_t>(block->size))
         return nullptr;
     return block;
 }
@@ -166,16 +167,15 @@ void restore_props(Object* object, const State* state, double t)
     bytes_lerp(object->filter, stored.filter, t, 4);
     bytes_lerp(object->specular, stored.specular, t, 4);
     bytes_lerp(object->properties, stored.properties, t, 5);
-    object->fog_length =
-        static_cast<float>(object->fog_length * (1.0 - t) + static_cast<double>(stored.fog_length) * t);
+    object->fog_length = static_cast<float>(object->fog_length * (1.0 - t) +
+                                            static_cast<double>(stored.fog_length) * t);
 }
 
 // The map entries in order against the stored name/parameter pairs in order.
 void restore_maps(Object* object, const State* state, double t)
 {
     Node* entry_node = object->maps.head;
-    for (Node* n = state->blocks.head; n->next && n->next->next && entry_node->next;
-         n = n->next) {
+    for (Node* n = state->blocks.head; n->next && n->next->next && entry_node->next; n = n->next) {
         auto* name = reinterpret_cast<const StateBlock*>(n);
         auto* params = reinterpret_cast<const StateBlock*>(n->next);
         if (name->kind != KIND_MAP_NAME ||
@@ -269,8 +269,7 @@ bool restore_descendants(Object* object, const char* name, uint16_t mask, double
 
 } // namespace
 
-int state_restore(Object* object, const char* name, uint16_t mask, double fraction,
-                  bool child_mode)
+int state_restore(Object* object, const char* name, uint16_t mask, double fraction, bool child_mode)
 {
     (void)child_mode; // shapes are blended in the object's coordinates whenever it moves
     const State* state = find_state(object, name);

@@ -4,10 +4,10 @@
 // all allocations succeeded are the new blocks filled and the old ones they
 // replace freed. A failure therefore rolls the state back to exactly what it
 // was, and a whole tree can be planned before any object of it is changed.
+#include "core/model/state_store.h"
 #include "core/kernel/memory.h"
 #include "core/model/state_internal.h"
 #include "core/model/state_maps.h"
-#include "core/model/state_store.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -126,8 +126,8 @@ bool plan_blocks(const Object* object, const Object* source, State* state, uint1
             auto* entry = reinterpret_cast<const MapEntry*>(n);
             if (!add_block(state, KIND_MAP_NAME, static_cast<uint32_t>(str_size(entry->name)),
                            mask) ||
-                !add_block(state, entry->kind ? KIND_BRUSH : KIND_TEXTURE,
-                           map_block_size(entry), mask))
+                !add_block(state, entry->kind ? KIND_BRUSH : KIND_TEXTURE, map_block_size(entry),
+                           mask))
                 return false;
         }
     }
@@ -336,7 +336,8 @@ int state_store_tree(Object* object, const Object* source, const char* name, uin
             ok = o != object && !exists && !(mask & STATE_NEW); // a descendant without the state
     }
     s = source;
-    for (Object* o = object; o && s; o = next_in_subtree(o, object), s = next_in_subtree(s, source)) {
+    for (Object* o = object; o && s;
+         o = next_in_subtree(o, object), s = next_in_subtree(s, source)) {
         State* state = find_state(o, name);
         if (!state)
             continue;

@@ -36,7 +36,10 @@ struct ObjectList {
     ~ObjectList() { free_object_list(&list, nullptr); }
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
-    Object* add(const char* name, Object* parent = nullptr) { return add_named(&list, name, parent); }
+    Object* add(const char* name, Object* parent = nullptr)
+    {
+        return add_named(&list, name, parent);
+    }
 };
 
 // Names of the list in pre-order, joined by blanks.

@@ -1,7 +1,7 @@
-#include "core/model/actor.h"
 #include "core/kernel/memory.h"
-#include "core/model/object.h"
 #include "core/kernel/rotation.h"
+#include "core/model/actor.h"
+#include "core/model/object.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,10 @@ Actor* actor_with_bars()
     actor->flags = ACTOR_LIGHT | 0x05;
     actor->layer = 3;
     const std::pair<int, unsigned> bars[] = {
-        {BARS_KIND, BAR_LIGHT},         {BARS_POSITION, BAR_POSITION},
-        {BARS_POSITION, BAR_FOLLOW_PATH | BAR_NAMED}, {BARS_ALIGNMENT, BAR_ALIGNMENT},
+        {BARS_KIND, BAR_LIGHT},
+        {BARS_POSITION, BAR_POSITION},
+        {BARS_POSITION, BAR_FOLLOW_PATH | BAR_NAMED},
+        {BARS_ALIGNMENT, BAR_ALIGNMENT},
         {BARS_EFFECT + 3, BAR_ASSOCIATION | BAR_NAMED},
     };
     int frame = 1;
@@ -372,8 +374,8 @@ TEST(ActorForObject, FailureLeavesTheObjectAsItWas)
         list_add_tail(&list, &other->node);
 
         mem_fail_nth(n);
-        Actor* actor = new_actor_for_object(object, &list, 1, 9, BAR_OBJECT_FILE | BAR_NAMED,
-                                            "C:\\my chair");
+        Actor* actor =
+            new_actor_for_object(object, &list, 1, 9, BAR_OBJECT_FILE | BAR_NAMED, "C:\\my chair");
         bool pending = mem_fail_pending();
         mem_fail_nth(0);
         if (pending) {

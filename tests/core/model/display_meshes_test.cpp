@@ -139,8 +139,8 @@ TEST(DisplayMeshes, SameCountsOnlyMoveThePoints)
     o->size.x = 20;
     o->flags |= OBJ_QUICK_EDGES;
     ASSERT_EQ(build_sphere_mesh(o, 8), 1);
-    EXPECT_EQ(o->edges, edges);                // same arrays
-    EXPECT_TRUE(o->flags & OBJ_QUICK_EDGES);   // flags only change on a full build
+    EXPECT_EQ(o->edges, edges);              // same arrays
+    EXPECT_TRUE(o->flags & OBJ_QUICK_EDGES); // flags only change on a full build
     expect_vector_near(o->points[113], {0, 0, 120}, 1e-4);
 
     // Other geometry is left alone, and that counts as success.

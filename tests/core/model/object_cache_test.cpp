@@ -74,10 +74,10 @@ TEST(ObjectCache, GlyphEntriesFollowFrameSizeAndBox)
     expect_vector_near(cache->entries[CACHE_ORIGIN].world, {1, 2, 3}, 0);
     expect_vector_near(cache->entries[CACHE_AXIS_X].world, {5, 2, 3}, 0);
     expect_vector_near(cache->entries[CACHE_AXIS_Z].world, {1, 2, 9}, 0);
-    expect_vector_near(cache->entries[CACHE_BOX].world, {-3, -3, -3}, 0);     // min min min
-    expect_vector_near(cache->entries[CACHE_BOX + 1].world, {-3, -3, 9}, 0);  // min min max
-    expect_vector_near(cache->entries[CACHE_BOX + 4].world, {5, -3, -3}, 0);  // max min min
-    expect_vector_near(cache->entries[CACHE_BOX + 7].world, {5, 7, 9}, 0);    // max max max
+    expect_vector_near(cache->entries[CACHE_BOX].world, {-3, -3, -3}, 0);    // min min min
+    expect_vector_near(cache->entries[CACHE_BOX + 1].world, {-3, -3, 9}, 0); // min min max
+    expect_vector_near(cache->entries[CACHE_BOX + 4].world, {5, -3, -3}, 0); // max min min
+    expect_vector_near(cache->entries[CACHE_BOX + 7].world, {5, 7, 9}, 0);   // max max max
     expect_vector_near(cache->entries[CACHE_LABEL_Y].world, {1, 15, 3}, 0);
     expect_vector_near(child->cache->entries[CACHE_PARENT_ORIGIN].world, {1, 2, 3}, 0);
     for (int i = CACHE_ORIGIN; i < CACHE_ENTRY_COUNT; i++)

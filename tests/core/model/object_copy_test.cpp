@@ -145,12 +145,11 @@ TEST(ObjectCopy, FailedCopiesLeaveNothing)
 {
     Object* source = rich_object();
     ASSERT_NE(source, nullptr);
-    int failures = for_each_allocation_failure<Object*>(
-        [source] { return copy_object(source); },
-        [](Object* copy, bool failed) {
-            EXPECT_EQ(copy == nullptr, failed);
-            free_object(copy, nullptr);
-        });
+    int failures = for_each_allocation_failure<Object*>([source] { return copy_object(source); },
+                                                        [](Object* copy, bool failed) {
+                                                            EXPECT_EQ(copy == nullptr, failed);
+                                                            free_object(copy, nullptr);
+                                                        });
     EXPECT_GT(failures, 20);
     free_object(source, nullptr);
 }

@@ -37,8 +37,8 @@ TEST(Object, NewObjectHasTheDefaults)
     EXPECT_EQ(o->outline_points[0], 5);
     EXPECT_EQ(o->outline_points[1], 6);
     EXPECT_EQ(o->name[0], '\0');
-    for (const List* list : {&o->children, &o->maps, &o->extra_maps, &o->subgroups,
-                             &o->key_cells, &o->states})
+    for (const List* list :
+         {&o->children, &o->maps, &o->extra_maps, &o->subgroups, &o->key_cells, &o->states})
         EXPECT_TRUE(list_is_empty(list));
     free_object(o, nullptr);
 }
@@ -144,12 +144,12 @@ TEST(Object, NewObjectGeometryMakesExactArrays)
 
 TEST(Object, NewObjectGeometryLeavesNothingWhenAnAllocationFails)
 {
-    int failures = for_each_allocation_failure<Object*>(
-        [] { return new_object_geometry(10, 12, 6); },
-        [](Object* o, bool failed) {
-            EXPECT_EQ(o == nullptr, failed);
-            free_object(o, nullptr);
-        });
+    int failures =
+        for_each_allocation_failure<Object*>([] { return new_object_geometry(10, 12, 6); },
+                                             [](Object* o, bool failed) {
+                                                 EXPECT_EQ(o == nullptr, failed);
+                                                 free_object(o, nullptr);
+                                             });
     EXPECT_GE(failures, 10); // record, nine arrays, the cache
 }
 

@@ -1,5 +1,5 @@
-#include "core/model/bar.h"
 #include "core/kernel/memory.h"
+#include "core/model/bar.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
 

@@ -143,9 +143,9 @@ TEST(StateConvert, BrushBlockIsTheBrushChunkBodyWithoutItsName)
     Bytes expected(134, 0);
     put_word(expected, 0, 3);
     put_word(expected, 2, 0x8003);
-    put_fract(expected, 4 + 12, 0x10000);  // X
-    put_fract(expected, 4 + 28, 0x10000);  // Y
-    put_fract(expected, 4 + 44, 0x10000);  // Z
+    put_fract(expected, 4 + 12, 0x10000); // X
+    put_fract(expected, 4 + 28, 0x10000); // Y
+    put_fract(expected, 4 + 44, 0x10000); // Z
     for (int i = 0; i < 3; i++)
         put_fract(expected, 4 + 48 + 4 * i, 32 << 16);
     put_word(expected, 64, 255);
@@ -220,8 +220,9 @@ TEST(StateConvert, OldMapFormsArePrefixesOfTheNewOnes)
     EXPECT_EQ(block_word(block, texture_block::FLAGS), 1);
     EXPECT_EQ(block_float(block, texture_block::AXES), 3.0f);
     EXPECT_EQ(block_float(block, texture_block::PARAMS + 60), 7.0f);
-    EXPECT_STREQ(reinterpret_cast<const char*>(state_block_data(block) + texture_block::TACKING_STATE),
-                 "TACK");
+    EXPECT_STREQ(
+        reinterpret_cast<const char*>(state_block_data(block) + texture_block::TACKING_STATE),
+        "TACK");
     EXPECT_EQ(block_float(block, texture_block::MIX), 0.0f);
     free_state_block(block);
 

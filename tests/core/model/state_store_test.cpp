@@ -169,8 +169,8 @@ TEST(StateStore, StoreMakesEveryBlockInOrder)
         EXPECT_EQ(b->extra, STATE_ALL) << b->kind; // made with the mask, marks cleared
         EXPECT_EQ(static_cast<int32_t>(b->size), state_block_size(o, b->kind, 0, b->size));
     }
-    EXPECT_EQ(kinds, (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 109, 112, 109,
-                                       113}));
+    EXPECT_EQ(kinds,
+              (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 109, 112, 109, 113}));
     // Points and knots are held in the object's own frame; a top-level
     // object's placement in its group is the identity.
     StateBlock* points = find_state_block(s, KIND_POINTS);
@@ -210,17 +210,17 @@ TEST(StateStore, BlendInBetween)
     ASSERT_EQ(state_store(o, o, "S", STORE_ALL, false), 1);
     change_data(o);
     ASSERT_EQ(state_restore(o, "S", STATE_ALL, 0.5, false), 1);
-    EXPECT_FLOAT_EQ(o->points[0].z, 2.0f);            // 4 and 0
-    EXPECT_FLOAT_EQ(o->size.x, 16.5f);                // 1 and 32
-    EXPECT_EQ(o->face_colors[0], 100);                // 0 and 200
-    EXPECT_EQ(o->face_reflects[2], 150);              // 250 and 50
-    EXPECT_EQ(o->properties[0], 50);                  // 0 and 100
-    EXPECT_EQ(o->properties[7], 0);                   // only the first five blend
-    EXPECT_EQ(o->lamp, 3);                            // copied only at 1.0
-    EXPECT_FLOAT_EQ(o->fog_length, 5.0f);             // 2 and 8
-    EXPECT_NEAR(o->intensity.x, 177.5, 0.01);         // lengths blend: 173.2 and 441.7
+    EXPECT_FLOAT_EQ(o->points[0].z, 2.0f);              // 4 and 0
+    EXPECT_FLOAT_EQ(o->size.x, 16.5f);                  // 1 and 32
+    EXPECT_EQ(o->face_colors[0], 100);                  // 0 and 200
+    EXPECT_EQ(o->face_reflects[2], 150);                // 250 and 50
+    EXPECT_EQ(o->properties[0], 50);                    // 0 and 100
+    EXPECT_EQ(o->properties[7], 0);                     // only the first five blend
+    EXPECT_EQ(o->lamp, 3);                              // copied only at 1.0
+    EXPECT_FLOAT_EQ(o->fog_length, 5.0f);               // 2 and 8
+    EXPECT_NEAR(o->intensity.x, 177.5, 0.01);           // lengths blend: 173.2 and 441.7
     EXPECT_NEAR(o->knots[0].frame.origin.y, 4.0, 1e-5); // 7 and 1
-    EXPECT_FLOAT_EQ(o->knots[1].lengths[1], 7.0f);    // 9 and 5
+    EXPECT_FLOAT_EQ(o->knots[1].lengths[1], 7.0f);      // 9 and 5
     auto* brush = reinterpret_cast<MapEntry*>(o->maps.head);
     EXPECT_NEAR(brush->axes.frame.origin.x, 2.0, 1e-6);
     EXPECT_FLOAT_EQ(brush->brush.mix, 0.5f);
@@ -286,28 +286,27 @@ TEST(StateStore, AFailedStoreLeavesTheStateExactlyAsItWas)
     add_map(o, 1, "THIRD.BMP");
     std::string before = states_bytes(o);
     std::string data = data_bytes(o);
-    int failures = for_each_allocation_failure<int>(
-        [o] { return state_store(o, o, "S", STORE_ALL, false); },
-        [&](int ok, bool failed) {
-            if (failed) {
-                EXPECT_EQ(ok, 0);
-                EXPECT_EQ(states_bytes(o), before);
-                EXPECT_EQ(data_bytes(o), data);
-            } else {
-                EXPECT_EQ(ok, 1);
-            }
-        });
+    int failures =
+        for_each_allocation_failure<int>([o] { return state_store(o, o, "S", STORE_ALL, false); },
+                                         [&](int ok, bool failed) {
+                                             if (failed) {
+                                                 EXPECT_EQ(ok, 0);
+                                                 EXPECT_EQ(states_bytes(o), before);
+                                                 EXPECT_EQ(data_bytes(o), data);
+                                             } else {
+                                                 EXPECT_EQ(ok, 1);
+                                             }
+                                         });
     EXPECT_GE(failures, 12);
     // A new state that cannot be made whole is not left behind.
-    for_each_allocation_failure<int>(
-        [o] { return state_store(o, o, "NEW", STORE_ALL, false); },
-        [o](int ok, bool failed) {
-            if (failed)
-                EXPECT_EQ(find_state(o, "NEW"), nullptr);
-            else
-                EXPECT_EQ(ok, 1);
-            state_delete_data(o, "NEW", STORE_ALL);
-        });
+    for_each_allocation_failure<int>([o] { return state_store(o, o, "NEW", STORE_ALL, false); },
+                                     [o](int ok, bool failed) {
+                                         if (failed)
+                                             EXPECT_EQ(find_state(o, "NEW"), nullptr);
+                                         else
+                                             EXPECT_EQ(ok, 1);
+                                         state_delete_data(o, "NEW", STORE_ALL);
+                                     });
     free_object(o, nullptr);
 }
 
@@ -323,16 +322,16 @@ TEST(StateStore, AFailedTreeStoreLeavesEveryStateOfTheTree)
     ASSERT_EQ(state_store_tree(p, p, "S", STATE_NEW | STATE_GROUPING | STATE_SHAPE), 1);
     change_data(c);
     std::string before = states_bytes(p);
-    int failures = for_each_allocation_failure<int>(
-        [p] { return state_store_tree(p, p, "S", STORE_ALL); },
-        [&](int ok, bool failed) {
-            if (failed) {
-                EXPECT_EQ(ok, 0);
-                EXPECT_EQ(states_bytes(p), before);
-            } else {
-                EXPECT_EQ(ok, 1);
-            }
-        });
+    int failures =
+        for_each_allocation_failure<int>([p] { return state_store_tree(p, p, "S", STORE_ALL); },
+                                         [&](int ok, bool failed) {
+                                             if (failed) {
+                                                 EXPECT_EQ(ok, 0);
+                                                 EXPECT_EQ(states_bytes(p), before);
+                                             } else {
+                                                 EXPECT_EQ(ok, 1);
+                                             }
+                                         });
     EXPECT_GE(failures, 30);
     EXPECT_EQ(find_state(g, "S")->flags, STATE_ALL);
 }
@@ -492,7 +491,7 @@ TEST(StateCopy, CopiesTheGroupsOfTheMask)
     State* t = find_state(o, "T");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(reinterpret_cast<Node*>(t), o->states.tailpred); // appended
-    EXPECT_EQ(t->flags, STATE_PROPS | STATE_MAPS); // no 108 to copy, still a success
+    EXPECT_EQ(t->flags, STATE_PROPS | STATE_MAPS);             // no 108 to copy, still a success
     std::vector<int> kinds;
     for (Node* n = t->blocks.head; n->next; n = n->next) {
         kinds.push_back(reinterpret_cast<StateBlock*>(n)->kind);
@@ -512,17 +511,16 @@ TEST(StateCopy, AFailedCopyLeavesNoState)
     adopt(p, c);
     ASSERT_EQ(state_store_tree(p, p, "S", STORE_ALL), 1);
     std::string before = states_bytes(p);
-    for_each_allocation_failure<int>(
-        [p] { return state_copy_tree(p, "S", "T", STATE_ALL); },
-        [&](int ok, bool failed) {
-            if (failed) {
-                EXPECT_EQ(ok, 0);
-                EXPECT_EQ(states_bytes(p), before);
-            } else {
-                EXPECT_EQ(ok, 1);
-                EXPECT_NE(find_state(c, "T"), nullptr);
-            }
-        });
+    for_each_allocation_failure<int>([p] { return state_copy_tree(p, "S", "T", STATE_ALL); },
+                                     [&](int ok, bool failed) {
+                                         if (failed) {
+                                             EXPECT_EQ(ok, 0);
+                                             EXPECT_EQ(states_bytes(p), before);
+                                         } else {
+                                             EXPECT_EQ(ok, 1);
+                                             EXPECT_NE(find_state(c, "T"), nullptr);
+                                         }
+                                     });
     for_each_allocation_failure<int>(
         [c] {
             int ok = state_copy(c, "S", "ONE", STATE_SHAPE);

@@ -50,10 +50,7 @@ struct Numbers {
         v.z = float(next(lo, hi));
         return v;
     }
-    Axes axes()
-    {
-        return Axes{vector(-5, 5), vector(-5, 5), vector(-5, 5)};
-    }
+    Axes axes() { return Axes{vector(-5, 5), vector(-5, 5), vector(-5, 5)}; }
 };
 
 struct Sink {
@@ -238,8 +235,8 @@ void pane_table(std::vector<uint32_t>* out)
                 FaceVertex v[PCLIP_MAX_VERTICES];
                 int16_t flags[PCLIP_MAX_VERTICES] = {1, 2, 4};
                 double area = 0;
-                int count = pclipface(proj, &points[k], &points[k + 1], &points[k + 2], v,
-                                      &area, flags);
+                int count =
+                    pclipface(proj, &points[k], &points[k + 1], &points[k + 2], v, &area, flags);
                 sink.put(int32_t(count));
                 sink.put(area);
                 for (int j = 0; j < count; ++j) {

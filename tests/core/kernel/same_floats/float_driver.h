@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#define SOLVANE_FLOAT_DRIVER(build)                                                           \
-    namespace build {                                                                         \
-    void frame_table(std::vector<uint32_t>* out);                                             \
-    void pane_table(std::vector<uint32_t>* out);                                              \
+#define SOLVANE_FLOAT_DRIVER(build)                                                                \
+    namespace build {                                                                              \
+    void frame_table(std::vector<uint32_t>* out);                                                  \
+    void pane_table(std::vector<uint32_t>* out);                                                   \
     }
 
 SOLVANE_FLOAT_DRIVER(built_o0)
