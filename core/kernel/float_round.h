@@ -9,7 +9,9 @@
 // then goes on with unrounded values while -O0 (and -O2 with
 // -fno-tree-slp-vectorize) uses the rounded ones. The empty asm below makes
 // the rounded float an opaque value, so no pass can look through it back to
-// the double; it costs no instruction.
+// the double. It emits no instruction; it only keeps the stores it guards out
+// of vector code. Every double that becomes a stored float of the frame maths
+// and the pane projection goes through here (vset does it for vectors).
 #pragma once
 
 inline float round_to_float(double value)
