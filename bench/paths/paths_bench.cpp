@@ -73,7 +73,7 @@ void BM_FrameAtDistance(benchmark::State& state)
         if (distance > 3 * total)
             distance -= 4 * total;
     }
-    free_object(path);
+    free_object(path, nullptr);
 }
 BENCHMARK(BM_FrameAtDistance)->Arg(4)->Arg(32)->Arg(256);
 

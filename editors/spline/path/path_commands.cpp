@@ -29,7 +29,7 @@ void path_edit_swap(CPathEditContext* editor, Object* object, Knot* knots, int c
     *fresh = PathEditArrays{};
     // The arrays match the knots, so the refresh cannot fail.
     path_edit_refresh(editor, keep_marks);
-    update_object_cache(object);
+    update_object_cache(object, nullptr);
 }
 
 void path_break_segments(CPathEditContext* editor)

@@ -33,10 +33,10 @@ Object* create_path_object(int closed)
     constexpr float kStartLength = 32.0f;
     Object* object = new_object();
     Knot* knots = nullptr;
-    if (object && ensure_object_cache(object))
+    if (object && ensure_object_cache(object, nullptr))
         knots = static_cast<Knot*>(mem_alloc(2 * sizeof(Knot), MEMF_CLEAR));
     if (!knots) {
-        free_object(object);
+        free_object(object, nullptr);
         error_no_memory();
         return nullptr;
     }
@@ -66,7 +66,7 @@ Object* create_path_object(int closed)
         link_knots(knots, 0, 1);
         knots[1].lengths[KNOT_SEGMENT] = 0.0f;
     }
-    update_object_cache(object);
+    update_object_cache(object, nullptr);
     return object;
 }
 
@@ -117,7 +117,7 @@ void make_path_from_axes(CPathEditContext* editor, int closed)
             list_remove(&object->node);
             if (editor->current_object == object)
                 editor->current_object = nullptr;
-            free_object(object);
+            free_object(object, nullptr);
         }
         i++;
         n = following;
@@ -132,6 +132,6 @@ void make_path_from_axes(CPathEditContext* editor, int closed)
     path->knots = knots;
     path->knot_count = static_cast<uint16_t>(count);
     path->type |= TYPE_PATH | (closed ? TYPE_CLOSED_PATH : 0);
-    update_object_cache(path);
+    update_object_cache(path, nullptr);
     editor->RedrawAllObjects();
 }

@@ -110,7 +110,7 @@ TEST(PathEdit, RefreshAfterTheKnotCountChangedRebuildsTheArrays)
     EXPECT_EQ(path_edit_object(&editor), other);
 
     // When memory is short the edit ends without arrays.
-    free_object(other);
+    free_object(other, nullptr);
     editor.current_object = editor.owned;
     mem_fail_nth(1);
     EXPECT_EQ(path_edit_refresh(&editor, 1), 0);

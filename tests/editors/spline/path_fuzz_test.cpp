@@ -268,7 +268,7 @@ TEST(PathFuzz, FramesAlongRandomPathsAreReachedInBoundedTime)
             AxisFrame frame;
             path_frame_at_distance(&frame, nullptr, object, fuzz.distance());
         }
-        free_object(object);
+        free_object(object, nullptr);
     }
 }
 
@@ -305,7 +305,7 @@ TEST(PathFuzz, MakePathFromRandomAxes)
             AxisFrame frame;
             path_frame_at_distance(&frame, nullptr, node_object(n), fuzz.distance());
         }
-        free_object_list(&objects);
+        free_object_list(&objects, nullptr);
     }
 }
 

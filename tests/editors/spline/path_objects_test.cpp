@@ -40,7 +40,7 @@ TEST(CreatePathObject, OpenPathOfTwoKnots)
     // The box follows the knots.
     EXPECT_EQ(path->bbox_min.y, -50.0f);
     EXPECT_EQ(path->bbox_max.y, 50.0f);
-    free_object(path);
+    free_object(path, nullptr);
 }
 
 TEST(CreatePathObject, ClosedPathBowsOutBothWays)
@@ -65,7 +65,7 @@ TEST(CreatePathObject, ClosedPathBowsOutBothWays)
     AxisFrame half;
     path_frame_at_distance(&half, nullptr, path, path_total_length(path) / 2);
     EXPECT_NEAR(half.origin.y, 50.0f, 1e-3);
-    free_object(path);
+    free_object(path, nullptr);
 }
 
 TEST(CreatePathObject, MemoryShortageTellsOnceAndLeavesNothing)
@@ -79,7 +79,7 @@ TEST(CreatePathObject, MemoryShortageTellsOnceAndLeavesNothing)
         if (!failed) {
             // The shortage struck no allocation: the path was made.
             ASSERT_TRUE(path);
-            free_object(path);
+            free_object(path, nullptr);
             break;
         }
         EXPECT_FALSE(path);
@@ -92,7 +92,7 @@ TEST(CreatePathObject, MemoryShortageTellsOnceAndLeavesNothing)
 class MakePathTest : public ::testing::Test {
 protected:
     void SetUp() override { list_new(&objects); }
-    void TearDown() override { free_object_list(&objects); }
+    void TearDown() override { free_object_list(&objects, nullptr); }
 
     Object* add_axis(const Vector& at, const Vector& size = vec(5, 6, 7))
     {
@@ -211,7 +211,7 @@ TEST_F(MakePathTest, OnlyPlainAxesAreJoined)
         list_remove(&a->pick_node);
         list_remove(&b->pick_node);
         editor.picked_count = 0;
-        free_object_list(&objects);
+        free_object_list(&objects, nullptr);
     }
 }
 

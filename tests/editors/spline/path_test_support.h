@@ -26,7 +26,7 @@ public:
     ~FakePathEditor() override
     {
         path_edit_end(this);
-        free_object(owned);
+        free_object(owned, nullptr);
     }
 
     int AskUndoMemory() override
