@@ -76,3 +76,16 @@ void SharedLibrary::free()
     }
     path_.clear();
 }
+
+bool SharedLibrary::keep_mapped()
+{
+    if (!handle_)
+        return false;
+    // Reopening the loaded library with RTLD_NODELETE marks it to stay; the
+    // extra reference is dropped again at once.
+    void* again = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE | RTLD_NOLOAD);
+    if (!again)
+        return false;
+    dlclose(again);
+    return true;
+}

@@ -28,6 +28,10 @@ public:
     // Closes the library; its symbols must not be used any more.
     void free();
 
+    // Keeps the library mapped until the program ends, even after free():
+    // for a library whose objects (widgets, callbacks) may outlive its use.
+    bool keep_mapped();
+
     bool is_loaded() const { return handle_ != nullptr; }
     const std::string& path() const { return path_; }
 

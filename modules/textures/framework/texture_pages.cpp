@@ -1,0 +1,186 @@
+#include "modules/textures/framework/texture_pages.h"
+
+#include "app/controls/color_model.h"
+#include "app/controls/num_edit.h"
+#include "platform/ui/data_exchange.h"
+
+#include <QByteArray>
+#include <QFormLayout>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+// The record's callbacks, with the page as context.
+void page_load(void* context)
+{
+    static_cast<CTextureParamPage*>(context)->load();
+}
+
+int32_t page_validate(void* context)
+{
+    return static_cast<CTextureParamPage*>(context)->validate() ? 1 : 0;
+}
+
+void page_read_back(void* context)
+{
+    static_cast<CTextureParamPage*>(context)->read_back();
+}
+
+int colour_byte(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    return value >= 255.0f ? 255 : int(value);
+}
+
+} // namespace
+
+CTextureParamPage::CTextureParamPage(CTexturePageHolder& holder, const QString& title)
+    : CPropertyPage(title), holder_(holder), form_(new QFormLayout(this))
+{
+}
+
+CNumEdit* CTextureParamPage::add_number(const QString& label, int index, double minimum,
+                                        double maximum)
+{
+    if (index < 0 || index >= TEXTURE_PARAM_COUNT)
+        return nullptr;
+    auto* edit = new CNumEdit(this);
+    form_->addRow(label, edit);
+    numbers_.push_back({edit, index, minimum, maximum});
+    load();
+    return edit;
+}
+
+QPushButton* CTextureParamPage::add_color(const QString& label, int red)
+{
+    if (red < 0 || red + 2 >= TEXTURE_PARAM_COUNT)
+        return nullptr;
+    auto* button = new QPushButton(this);
+    form_->addRow(label, button);
+    colours_.push_back({button, red});
+    const TextureHost& host = holder_.host();
+    const float* v = holder_.head().values + red;
+    if (host.attach_swatch)
+        host.attach_swatch(host.user, static_cast<QWidget*>(button),
+                           make_colorref(colour_byte(v[0]), colour_byte(v[1]), colour_byte(v[2])));
+    return button;
+}
+
+void CTextureParamPage::DoDataExchange(CDataExchange& dx)
+{
+    for (const Number& n : numbers_) {
+        dx.text(n.edit, values_[n.index]);
+        if (dx.save())
+            dx.range(n.edit, values_[n.index], n.minimum, n.maximum);
+    }
+}
+
+void CTextureParamPage::load()
+{
+    const TextureParams& head = holder_.head();
+    for (int i = 0; i < TEXTURE_PARAM_COUNT; ++i)
+        values_[i] = head.values[i];
+    UpdateData(false);
+    const TextureHost& host = holder_.host();
+    for (const Colour& c : colours_) {
+        const float* v = head.values + c.red;
+        if (host.set_swatch_color)
+            host.set_swatch_color(host.user, static_cast<QWidget*>(c.button),
+                                  make_colorref(colour_byte(v[0]), colour_byte(v[1]),
+                                                colour_byte(v[2])));
+    }
+}
+
+bool CTextureParamPage::validate()
+{
+    return UpdateData(true);
+}
+
+void CTextureParamPage::read_back()
+{
+    TextureParams& head = holder_.head();
+    for (const Number& n : numbers_) {
+        double value = 0.0;
+        if (!parse_float_text(n.edit->text().toStdString(), value))
+            continue; // unreadable text keeps the value it had
+        head.values[n.index] = float(std::clamp(value, n.minimum, n.maximum));
+    }
+    const TextureHost& host = holder_.host();
+    for (const Colour& c : colours_) {
+        const int64_t colour =
+            host.get_swatch_color ? host.get_swatch_color(host.user, static_cast<QWidget*>(c.button))
+                                  : MODULE_NO_COLOR;
+        if (colour == MODULE_NO_COLOR) {
+            for (int k = 0; k < 3; ++k) // whole numbers even when no swatch answers
+                head.values[c.red + k] = float(colour_byte(head.values[c.red + k]));
+            continue;
+        }
+        const ColorRef ref = ColorRef(colour);
+        head.values[c.red] = float(colorref_red(ref));
+        head.values[c.red + 1] = float(colorref_green(ref));
+        head.values[c.red + 2] = float(colorref_blue(ref));
+    }
+}
+
+CTexturePageHolder::CTexturePageHolder(const TextureHost& host, const TextureParams& params)
+    : host_(host), head_(params)
+{
+}
+
+CTexturePageHolder::~CTexturePageHolder()
+{
+    for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
+        delete *it;
+}
+
+CTextureParamPage* CTexturePageHolder::add_page(const QString& title)
+{
+    auto* page = new (std::nothrow) CTextureParamPage(*this, title);
+    if (page)
+        pages_.push_back(page);
+    return page;
+}
+
+bool CTexturePageHolder::hand_over()
+{
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (add_host_page(host_, pages_[i]))
+            continue;
+        for (std::size_t k = i; k-- > 0;)
+            remove_host_page(host_, pages_[k]);
+        return false;
+    }
+    return true;
+}
+
+void CTexturePageHolder::read_values(TextureParams& params)
+{
+    for (CTextureParamPage* page : pages_)
+        page->read_back();
+    params = head_;
+}
+
+int32_t add_host_page(const TextureHost& host, CTextureParamPage* page)
+{
+    if (!host.add_page || !page)
+        return 0;
+    const QByteArray title = page->title().toUtf8();
+    TexturePageRecord record{};
+    record.title = title.constData();
+    record.widget = static_cast<QWidget*>(page);
+    record.context = page;
+    record.load = page_load;
+    record.validate = page_validate;
+    record.read_back = page_read_back;
+    return host.add_page(host.user, &record, page);
+}
+
+void remove_host_page(const TextureHost& host, CTextureParamPage* page)
+{
+    if (host.remove_page && page)
+        host.remove_page(host.user, page);
+}

@@ -1,0 +1,71 @@
+// An object effect that moves every point of the object (not its children)
+// by an offset: x as a whole number (code 1), y and z in 16.16 (code 2). A
+// 20-byte text (code 0) rides along untouched. Field 8 non-zero makes the
+// effect fail; field 9 receives the rounding mode the effect ran with.
+#include "core/model/object.h"
+#include "modules/effects/framework/fx_entry.h"
+#include "tests/modules/plugins/module_events.h"
+
+#include <cfenv>
+
+#ifndef FX_VARIANT
+#define FX_VARIANT "move"
+#endif
+
+namespace {
+
+const uint8_t codes[10] = {FX_CODE_INT, FX_CODE_FIXED, FX_CODE_FIXED, FX_CODE_RAW, FX_CODE_RAW,
+                           FX_CODE_RAW, FX_CODE_RAW,   FX_CODE_RAW,   FX_CODE_INT, FX_CODE_INT};
+const int32_t defaults[10] = {1, 0x8000, -0x10000, 0, 0, 0, 0, 0, 0, 0};
+
+int32_t apply(const FxServices* services, Object* object, int32_t* fields, uint8_t, uint16_t,
+              uint16_t, uint16_t, uint16_t)
+{
+    module_event(FX_VARIANT, "apply");
+    fields[9] = std::fegetround();
+    if (fields[8]) {
+        fx_report(services, "Move failed on purpose");
+        return 0;
+    }
+    const float dx = float(fields[0]);
+    const float dy = float(fx_from_fixed(fields[1]));
+    const float dz = float(fx_from_fixed(fields[2]));
+    for (int i = 0; i < object->point_count; ++i) {
+        object->points[i].x += dx;
+        object->points[i].y += dy;
+        object->points[i].z += dz;
+    }
+    return 1;
+}
+
+#ifdef FX_TYPE_ID
+const char* const type_id = FX_TYPE_ID;
+#else
+const char* const type_id = FX_TYPE_OBJECT;
+#endif
+
+FxModuleInfo make_info()
+{
+    FxModuleInfo info = make_object_fx_info(nullptr, apply, 10, codes, defaults, 0x03);
+    for (int i = 0; i < 4; ++i)
+        info.type_id[i] = type_id[i];
+    return info;
+}
+
+FxModuleInfo info = make_info();
+
+} // namespace
+
+SOLVANE_MODULE_EXPORT const FxModuleInfo* InquireFX(int32_t version)
+{
+#ifdef FX_ANSWERS_VERSION
+    version = version == FX_ANSWERS_VERSION ? FX_INTERFACE_VERSION : 0;
+#endif
+#ifdef FX_ODD_ANSWER
+    const FxModuleInfo* answer = fx_inquire(&info, version);
+    return answer ? reinterpret_cast<const FxModuleInfo*>(reinterpret_cast<const char*>(answer) + 1)
+                  : nullptr;
+#else
+    return fx_inquire(&info, version);
+#endif
+}
