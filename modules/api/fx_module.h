@@ -67,11 +67,11 @@ typedef struct FxGlobals {
     /* 24-bit pixels (blue, green, red), bottom row first, each row
      * width x 3 bytes rounded up to a multiple of 4. */
     uint8_t* pixels;
-    uint8_t* mask;     /* first row of the mask image, or null; unused */
-    void* scene;       /* the frame's scene; its object list comes first */
-    void* state;       /* the module's own, from fx_init to fx_free */
-    int32_t reserved;  /* 0 */
-    int32_t dirty[4];  /* left, top, right, bottom (top-down, exclusive) */
+    uint8_t* mask;    /* first row of the mask image, or null; unused */
+    void* scene;      /* the frame's scene; its object list comes first */
+    void* state;      /* the module's own, from fx_init to fx_free */
+    int32_t reserved; /* 0 */
+    int32_t dirty[4]; /* left, top, right, bottom (top-down, exclusive) */
 } FxGlobals;
 
 /* Runs the module's dialog on the fields; 1 on OK (fields, flags, start and

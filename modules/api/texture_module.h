@@ -51,7 +51,7 @@ extern "C" {
 #define TEXTURE_KIND_RED 0x01
 #define TEXTURE_KIND_GREEN 0x02
 #define TEXTURE_KIND_BLUE 0x04
-#define TEXTURE_KIND_SIZE 0x08  /* a length: scaled with the object */
+#define TEXTURE_KIND_SIZE 0x08   /* a length: scaled with the object */
 #define TEXTURE_KIND_HIDDEN 0x10 /* no page edits it; carried along */
 
 /* The parameter block of one texture entry; meaning per module. Colours are
@@ -85,7 +85,9 @@ typedef struct TextureSample {
  * and calls back: load when the page is first shown (fill the controls),
  * validate when the page is left or the sheet confirmed (0 keeps the page in
  * front), read_back when the sheet is confirmed (store the control values in
- * the module's page holder). Each callback takes `context`. */
+ * the module's page holder). Each callback takes `context`. The host copies
+ * the title during add_page; the other fields must stay valid while the page
+ * is in the sheet. */
 typedef struct TexturePageRecord {
     const char* title; /* UTF-8 tab title */
     void* widget;      /* QWidget* of the page, owned by the module */
@@ -122,8 +124,7 @@ typedef void (*TextureEvaluateFn)(TextureParams* params, TextureSample* sample,
                                   const float point[3], const TextureAxes* axes);
 /* Builds the pages from the parameters and adds them through the host;
  * returns the page holder, or null (pages already added are removed). */
-typedef void* (*TextureCreatePagesFn)(void* cookie, const TextureHost* host,
-                                      TextureParams* params);
+typedef void* (*TextureCreatePagesFn)(void* cookie, const TextureHost* host, TextureParams* params);
 /* Destroys the pages (the host has removed them) and the holder; null is
  * ignored. */
 typedef void (*TextureDestroyPagesFn)(void* holder);
@@ -136,8 +137,8 @@ typedef struct TextureModuleInfo {
     TextureInitFn init;           /* 0 = success; null: nothing to do */
     TextureTerminateFn terminate; /* null: nothing to do */
     TextureEvaluateFn evaluate;
-    const char* name;                         /* display name */
-    const uint8_t* kinds;                     /* TEXTURE_PARAM_COUNT kind bytes */
+    const char* name;     /* display name */
+    const uint8_t* kinds; /* TEXTURE_PARAM_COUNT kind bytes */
     const TextureParams* defaults;
     const TextureAxes* axes;
     void* cookie; /* handed back to create_pages */
@@ -172,8 +173,10 @@ SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, kinds) == 40, "TextureModuleInfo.
 SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, defaults) == 48, "TextureModuleInfo.defaults");
 SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, axes) == 56, "TextureModuleInfo.axes");
 SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, cookie) == 64, "TextureModuleInfo.cookie");
-SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, create_pages) == 72, "TextureModuleInfo.create_pages");
-SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, destroy_pages) == 80, "TextureModuleInfo.destroy_pages");
+SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, create_pages) == 72,
+                   "TextureModuleInfo.create_pages");
+SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, destroy_pages) == 80,
+                   "TextureModuleInfo.destroy_pages");
 SOLVANE_ABI_ASSERT(offsetof(TextureModuleInfo, read_values) == 88, "TextureModuleInfo.read_values");
 SOLVANE_ABI_ASSERT(sizeof(TextureModuleInfo) == 96, "TextureModuleInfo size");
 SOLVANE_ABI_ASSERT(offsetof(TextureHost, add_page) == 8, "TextureHost.add_page");

@@ -153,14 +153,15 @@ Object* fx_apply_object(void* window, Object* object, Bar* entry, int frame, int
         const bool loaded = module.library.is_loaded();
         fx_unload_module(module);
         if (warnings)
-            warnings->push_back(loaded
-                                    ? with_name("Global FX applied to an object: %s", entry->name)
-                                    : with_name("Error: Failed to load FX module - %s", entry->name));
+            warnings->push_back(
+                loaded ? with_name("Global FX applied to an object: %s", entry->name)
+                       : with_name("Error: Failed to load FX module - %s", entry->name));
         return object;
     }
     if (!size_matches(module, entry)) {
         fx_unload_module(module);
-        const std::string text = with_name("Error: Incorrect data block size in FX: %s", entry->name);
+        const std::string text =
+            with_name("Error: Incorrect data block size in FX: %s", entry->name);
         tell(window, text);
         if (warnings)
             warnings->push_back(text);

@@ -196,7 +196,8 @@ CColorSwatch* CTexturePageHost::own_swatch(void* control) const
 
 int32_t CTexturePageHost::attach_swatch(void* control, ModuleColor colour)
 {
-    auto* button = control ? qobject_cast<QAbstractButton*>(static_cast<QWidget*>(control)) : nullptr;
+    auto* button =
+        control ? qobject_cast<QAbstractButton*>(static_cast<QWidget*>(control)) : nullptr;
     if (!button)
         return 0;
     if (find_color_swatch(button)) {

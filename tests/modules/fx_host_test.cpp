@@ -120,16 +120,13 @@ std::string fx_case_name(const testing::TestParamInfo<FxLoadCase>& info)
     return name.empty() ? "empty" : name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, FxLoadTable,
-                         testing::Values(FxLoadCase{"move", 1, FX_KIND_OBJECT},
-                                         FxLoadCase{"invert", 1, FX_KIND_GLOBAL},
-                                         FxLoadCase{"fx_wrong_version", 0, 0},
-                                         FxLoadCase{"fx_wrong_id", 0, 0},
-                                         FxLoadCase{"fx_odd_answer", 0, 0},
-                                         FxLoadCase{"missing", 0, 0},
-                                         FxLoadCase{"", 0, 0},
-                                         FxLoadCase{"/dev/null", 0, 0}),
-                         fx_case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Modules, FxLoadTable,
+    testing::Values(FxLoadCase{"move", 1, FX_KIND_OBJECT}, FxLoadCase{"invert", 1, FX_KIND_GLOBAL},
+                    FxLoadCase{"fx_wrong_version", 0, 0}, FxLoadCase{"fx_wrong_id", 0, 0},
+                    FxLoadCase{"fx_odd_answer", 0, 0}, FxLoadCase{"missing", 0, 0},
+                    FxLoadCase{"", 0, 0}, FxLoadCase{"/dev/null", 0, 0}),
+    fx_case_name);
 
 TEST(FxHost, TextureModuleIsNoEffect)
 {
@@ -156,14 +153,14 @@ TEST(FxHost, DescriptorIsCopied)
 TEST(FxHost, SwapReversesIntegerAndFixedFieldsOnly)
 {
     const uint8_t codes[5] = {FX_CODE_RAW, FX_CODE_INT, FX_CODE_FIXED, 7, FX_CODE_INT};
-    uint8_t fields[20] = {'a', 'b', 'c', 'd', 1, 2, 3, 4, 0x00, 0x00, 0x01, 0x00,
-                          9,   8,   7,   6,   0xff, 0xfe, 0xfd, 0xfc};
+    uint8_t fields[20] = {'a',  'b',  'c', 'd', 1, 2, 3,    4,    0x00, 0x00,
+                          0x01, 0x00, 9,   8,   7, 6, 0xff, 0xfe, 0xfd, 0xfc};
     uint8_t original[20];
     std::memcpy(original, fields, sizeof fields);
 
     fx_swap_data_block(fields, codes, 5);
-    const uint8_t swapped[20] = {'a', 'b', 'c', 'd', 4, 3, 2, 1, 0x00, 0x01, 0x00, 0x00,
-                                 9,   8,   7,   6,   0xfc, 0xfd, 0xfe, 0xff};
+    const uint8_t swapped[20] = {'a',  'b',  'c', 'd', 4, 3, 2,    1,    0x00, 0x01,
+                                 0x00, 0x00, 9,   8,   7, 6, 0xfc, 0xfd, 0xfe, 0xff};
     EXPECT_EQ(0, std::memcmp(fields, swapped, sizeof fields));
 
     fx_swap_data_block(fields, codes, 5);
@@ -375,7 +372,8 @@ TEST_F(FxGlobalsTest, ObjectEffectOrWrongSizeIsRefused)
     EXPECT_FALSE(module.library.is_loaded());
     EXPECT_EQ(messages.count(), 2u);
     EXPECT_EQ(messages.messages()[0].text, "Object FX applied to globals: " + qfx("move"));
-    EXPECT_EQ(messages.messages()[1].text, "Error: Incorrect data block size in FX: " + qfx("invert"));
+    EXPECT_EQ(messages.messages()[1].text,
+              "Error: Incorrect data block size in FX: " + qfx("invert"));
 
     // Without a window nothing shows.
     host.window = nullptr;

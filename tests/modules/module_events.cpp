@@ -15,8 +15,8 @@ std::string test_module_path(const std::string& name, const char* extension)
 }
 
 // Called by the test modules, found by name at run time.
-extern "C" __attribute__((visibility("default"))) void
-solvane_test_module_event(const char* module, const char* event)
+extern "C" __attribute__((visibility("default"))) void solvane_test_module_event(const char* module,
+                                                                                 const char* event)
 {
     module_events().push_back(std::string(module) + ":" + event);
 }

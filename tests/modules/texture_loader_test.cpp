@@ -148,8 +148,7 @@ TEST(TextureLoader, ListReusesModulesByNameInAnyCase)
     ASSERT_TRUE(other);
     EXPECT_NE(other, first);
     EXPECT_EQ(list.size(), 2u);
-    EXPECT_EQ(module_events(),
-              (std::vector<std::string>{"position:init", "light_position:init"}));
+    EXPECT_EQ(module_events(), (std::vector<std::string>{"position:init", "light_position:init"}));
     list.clear();
     EXPECT_EQ(module_events().size(), 4u);
     EXPECT_EQ(module_events()[2], "light_position:terminate"); // last loaded goes first
@@ -185,8 +184,12 @@ TEST(TextureLoader, NamesCompareAsCharacters)
         {"", "", true},
         {"\xc3\x84pfel.qtx", "\xc3\x84PFEL.QTX", true}, // the multibyte letter stays whole
         {"\xc3\x84", "\xc3\xa4", std::towlower(0xc4) == 0xe4},
-        {"\xc3", "\xc3\x84", false},    // a cut sequence is no character
-        {"a\xc3" "b", "A\xc3" "B", true}, // a stray byte compares as itself
+        {"\xc3", "\xc3\x84", false}, // a cut sequence is no character
+        {"a\xc3"
+         "b",
+         "A\xc3"
+         "B",
+         true}, // a stray byte compares as itself
     };
     for (const Case& c : cases)
         EXPECT_EQ(module_names_equal(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -1,6 +1,7 @@
 #include "app/controls/color_button.h"
 #include "app/controls/color_dlg.h"
 #include "app/controls/num_edit.h"
+#include "modules/textures/framework/texture_entry.h"
 #include "render/modules/texture_loader.h"
 #include "render/ui/texture_page_host.h"
 #include "tests/modules/module_events.h"
@@ -31,7 +32,8 @@ struct FakeHost {
     {
         TextureHost host{};
         host.user = this;
-        host.add_page = [](void* user, const TexturePageRecord* page, void* module_page) -> int32_t {
+        host.add_page = [](void* user, const TexturePageRecord* page,
+                           void* module_page) -> int32_t {
             auto* self = static_cast<FakeHost*>(user);
             self->log.push_back(std::string("add ") + page->title);
             if (int(self->pages.size()) >= self->accept)
@@ -50,11 +52,44 @@ struct FakeHost {
             self->log.push_back("remove unknown");
         };
         host.attach_swatch = [](void*, void*, ModuleColor) -> int32_t { return 1; };
-        host.set_swatch_color = [](void*, void*, ModuleColor) -> int64_t { return MODULE_NO_COLOR; };
+        host.set_swatch_color = [](void*, void*, ModuleColor) -> int64_t {
+            return MODULE_NO_COLOR;
+        };
         host.get_swatch_color = [](void*, void*) -> int64_t { return MODULE_NO_COLOR; };
         return host;
     }
 };
+
+TEST(TextureEntry, InquireAnswersVersion112Revision1Only)
+{
+    static const TextureParams defaults{};
+    static const TextureAxes axes = texture_default_axes(50.0f);
+    const TextureModuleInfo info = make_texture_info(TEXTURE_TYPE_SURFACE, "Plain", nullptr,
+                                                     &defaults, &axes, nullptr, nullptr);
+    const char* error = nullptr;
+    EXPECT_EQ(texture_inquire(&info, 112, 2, &error), nullptr);
+    EXPECT_EQ(texture_inquire(&info, 111, 1, &error), nullptr);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(texture_inquire(&info, 112, 1, &error), &info);
+    EXPECT_EQ(texture_inquire(&info, 112, 1, nullptr), &info);
+    EXPECT_EQ(info.init, nullptr);
+    EXPECT_EQ(info.terminate, nullptr);
+    EXPECT_EQ(axes.size[1], 50.0f);
+    EXPECT_EQ(axes.y_axis[1], 1.0f);
+    EXPECT_EQ(axes.origin[0], 0.0f);
+
+    // A module that cannot start says why, and only to the right version.
+    EXPECT_EQ(texture_inquire(&info, 112, 1, &error, "No licence"), nullptr);
+    EXPECT_STREQ(error, "No licence");
+    error = nullptr;
+    EXPECT_EQ(texture_inquire(&info, 111, 1, &error, "No licence"), nullptr);
+    EXPECT_EQ(error, nullptr);
+
+    // Without a page builder no pages are made.
+    TextureHost host{};
+    TextureParams params{};
+    EXPECT_EQ(info.create_pages(info.cookie, &host, &params), nullptr);
+}
 
 TEST(TexturePages, RefusedThirdPageTakesBackTheOthers)
 {
@@ -77,9 +112,9 @@ TEST(TexturePages, ReadValuesGivesBackTheBlockClampedAndWhole)
     FakeHost fake;
     const TextureHost host = fake.record();
     TextureParams params = *module->defaults;
-    params.values[0] = 5000.0f;  // above the page's range
-    params.values[2] = 12.75f;   // a colour component
-    params.values[15] = -3.5f;   // on no page
+    params.values[0] = 5000.0f; // above the page's range
+    params.values[2] = 12.75f;  // a colour component
+    params.values[15] = -3.5f;  // on no page
     void* holder = module->create_pages(module->cookie, &host, &params);
     ASSERT_TRUE(holder);
     EXPECT_EQ(fake.pages.size(), 3u);

@@ -89,9 +89,9 @@ void CTextureParamPage::load()
     for (const Colour& c : colours_) {
         const float* v = head.values + c.red;
         if (host.set_swatch_color)
-            host.set_swatch_color(host.user, static_cast<QWidget*>(c.button),
-                                  make_colorref(colour_byte(v[0]), colour_byte(v[1]),
-                                                colour_byte(v[2])));
+            host.set_swatch_color(
+                host.user, static_cast<QWidget*>(c.button),
+                make_colorref(colour_byte(v[0]), colour_byte(v[1]), colour_byte(v[2])));
     }
 }
 
@@ -112,8 +112,9 @@ void CTextureParamPage::read_back()
     const TextureHost& host = holder_.host();
     for (const Colour& c : colours_) {
         const int64_t colour =
-            host.get_swatch_color ? host.get_swatch_color(host.user, static_cast<QWidget*>(c.button))
-                                  : MODULE_NO_COLOR;
+            host.get_swatch_color
+                ? host.get_swatch_color(host.user, static_cast<QWidget*>(c.button))
+                : MODULE_NO_COLOR;
         if (colour == MODULE_NO_COLOR) {
             for (int k = 0; k < 3; ++k) // whole numbers even when no swatch answers
                 head.values[c.red + k] = float(colour_byte(head.values[c.red + k]));

@@ -39,7 +39,8 @@ int32_t render_frame(FxGlobals* globals)
         return 0;
     const int32_t stride = (globals->width * 3 + 3) & ~3;
     const int32_t top = state->next_row;
-    const int32_t bottom = top + state->band < globals->height ? top + state->band : globals->height;
+    const int32_t bottom =
+        top + state->band < globals->height ? top + state->band : globals->height;
     for (int32_t row = top; row < bottom; ++row) {
         uint8_t* line = globals->pixels + (globals->height - 1 - row) * stride; // bottom row first
         for (int32_t i = 0; i < globals->width * 3; ++i)
@@ -62,8 +63,8 @@ void free_state(FxGlobals* globals)
     globals->state = nullptr;
 }
 
-FxModuleInfo info = make_global_fx_info(nullptr, init, render_frame, free_state, 2, codes,
-                                        defaults, 0x01);
+FxModuleInfo info =
+    make_global_fx_info(nullptr, init, render_frame, free_state, 2, codes, defaults, 0x01);
 
 } // namespace
 

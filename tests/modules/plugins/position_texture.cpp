@@ -16,12 +16,14 @@
 namespace {
 
 // 0 scale, 1..3 tint colour, 4 strength, 5 extra, 15 carried along.
+// clang-format off
 const uint8_t kinds[TEXTURE_PARAM_COUNT] = {
-    TEXTURE_KIND_SIZE, TEXTURE_KIND_RED, TEXTURE_KIND_GREEN, TEXTURE_KIND_BLUE, 0, 0, 0, 0,
-    0,                 0,                0,                  0,                 0, 0, 0,
+    TEXTURE_KIND_SIZE, TEXTURE_KIND_RED, TEXTURE_KIND_GREEN, TEXTURE_KIND_BLUE,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     TEXTURE_KIND_HIDDEN};
-const TextureParams defaults = {{32.0f, 255.0f, 255.0f, 255.0f, 1.0f, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 7.0f}};
+// clang-format on
+const TextureParams defaults = {
+    {32.0f, 255.0f, 255.0f, 255.0f, 1.0f, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7.0f}};
 const TextureAxes axes = texture_default_axes(32.0f);
 
 float unit(float value, float scale)
