@@ -19,12 +19,16 @@ std::string default_module_directory()
 
 std::string module_file_path(const std::string& name, const std::string& directory)
 {
-    std::string path = resolve_legacy_path(name, directory);
+    // A bare name means the module directory, never the working directory.
+    const bool bare = name.find_first_of("/\\") == std::string::npos &&
+                      !(name.size() > 1 && name[1] == ':');
+    const std::string folder = directory.empty() ? std::string(".") : directory;
+    std::string path = resolve_legacy_path(bare ? folder + "/" + name : name, folder);
     if (path.find('/') == std::string::npos) {
         // A bare name that was not found: still name it inside the module
         // directory, so that the system's library search never picks a
         // library of the same name elsewhere.
-        path = (directory.empty() ? std::string(".") : directory) + "/" + path;
+        path = folder + "/" + path;
     }
     return path;
 }

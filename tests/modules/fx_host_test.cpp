@@ -512,3 +512,13 @@ TEST(FxStaging, EffectEntryRoundTripsByteForByteAndStillRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FxHost, StoredBareNameLoadsFromTheModuleDirectory)
+{
+    FxModule module;
+    EXPECT_EQ(fx_load_module(module, "TESTMOD_MOVE.QFX"), 1);
+}
+
+} // namespace

@@ -1,8 +1,10 @@
+#include "render/modules/module_path.h"
 #include "render/modules/texture_loader.h"
 #include "tests/modules/module_events.h"
 #include "tests/support/message_recorder.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cwctype>
 #include <gtest/gtest.h>
 
@@ -204,6 +206,30 @@ TEST(TextureLoader, ShowableErrorTexts)
     EXPECT_FALSE(is_showable_module_text(nullptr));
     EXPECT_FALSE(is_showable_module_text("line\nbreak"));
     EXPECT_FALSE(is_showable_module_text("caf\xc3\xa9"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModulePath, BareNamesAreFoundInTheModuleDirectoryInAnyCase)
+{
+    const char* directory = std::getenv("SOLVANE_MODULE_PATH");
+    ASSERT_TRUE(directory);
+    EXPECT_EQ(module_file_path("TESTMOD_POSITION.QTX", directory),
+              std::string(directory) + "/testmod_position.qtx");
+    // Not found: still a name inside the module directory, never a bare name
+    // the system's library search would look for elsewhere.
+    EXPECT_EQ(module_file_path("libc.so.6", directory), std::string(directory) + "/libc.so.6");
+    // A stored DOS name finds the module by its bare name.
+    EXPECT_EQ(module_file_path("C:\\QUEST\\TESTMOD_MOVE.QFX", directory),
+              std::string(directory) + "/testmod_move.qfx");
+    EXPECT_EQ(module_file_path("/nowhere/x.qtx", directory), "/nowhere/x.qtx");
+
+    MessageRecorder messages;
+    auto module = load_texture_module("Testmod_Position.qtx", nullptr, false);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->file_name, "Testmod_Position.qtx"); // the name as given
 }
 
 } // namespace
