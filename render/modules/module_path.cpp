@@ -20,8 +20,8 @@ std::string default_module_directory()
 std::string module_file_path(const std::string& name, const std::string& directory)
 {
     // A bare name means the module directory, never the working directory.
-    const bool bare = name.find_first_of("/\\") == std::string::npos &&
-                      !(name.size() > 1 && name[1] == ':');
+    const bool bare =
+        name.find_first_of("/\\") == std::string::npos && !(name.size() > 1 && name[1] == ':');
     const std::string folder = directory.empty() ? std::string(".") : directory;
     std::string path = resolve_legacy_path(bare ? folder + "/" + name : name, folder);
     if (path.find('/') == std::string::npos) {
