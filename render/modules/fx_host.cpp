@@ -180,6 +180,8 @@ Object* fx_apply_object(void* window, Object* object, Bar* entry, int frame, int
     fx_unload_module(module);
     if (result)
         return object;
+    if (warnings)
+        warnings->push_back(with_name("FX module failed: %s", entry->name));
     free_object(object);
     return nullptr;
 }

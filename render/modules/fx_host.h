@@ -66,9 +66,9 @@ Bar* fx_new_data_block(const FxModule& module, const char* file_name);
 // a list) for the frame and sub-frame (1/256). Returns the object, unchanged
 // when the module cannot be loaded or is a global effect; null when the
 // entry's size is wrong (the object is left to the caller) or when the effect
-// failed (the object has been freed). Skipped entries and refused sizes are
-// added to `warnings` when given, so that a quiet render can name them at its
-// end. The floating-point mode is the same after the call as before.
+// failed (the object has been freed). Skipped entries, refused sizes and
+// failed effects are added to `warnings` when given, so that a quiet render
+// can name them at its end. The floating-point mode is the same after the call as before.
 Object* fx_apply_object(void* window, Object* object, Bar* entry, int frame, int sub_frame,
                         std::vector<std::string>* warnings = nullptr);
 

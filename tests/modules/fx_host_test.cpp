@@ -243,11 +243,13 @@ TEST_F(FxApply, RoundingModeIsRestoredAfterEveryCall)
 TEST_F(FxApply, FailingEffectFreesTheObjectAndReportsThroughItsWindow)
 {
     set_held_field(entry.get(), 8, 1);
-    EXPECT_EQ(fx_apply_object(window, object, entry.get(), 1, 0), nullptr);
+    std::vector<std::string> warnings;
+    EXPECT_EQ(fx_apply_object(window, object, entry.get(), 1, 0, &warnings), nullptr);
     object = nullptr; // freed by the host (ASan would see a second free)
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last_text(), "Move failed on purpose");
     EXPECT_EQ(messages.messages()[0].window, window);
+    EXPECT_EQ(warnings, std::vector<std::string>{"FX module failed: " + qfx("move")});
 }
 
 TEST_F(FxApply, WrongSizeIsRefusedAndLeavesObjectAndEntry)
