@@ -140,7 +140,7 @@ Bar* fx_new_data_block(const FxModule& module, const char* file_name)
 }
 
 Object* fx_apply_object(void* window, Object* object, Bar* entry, int frame, int sub_frame,
-                        std::vector<std::string>* warnings)
+                        std::vector<std::string>* warnings, const ObjectEditorHooks* hooks)
 {
     if (!object || !entry)
         return object;
@@ -182,7 +182,7 @@ Object* fx_apply_object(void* window, Object* object, Bar* entry, int frame, int
         return object;
     if (warnings)
         warnings->push_back(with_name("FX module failed: %s", entry->name));
-    free_object(object);
+    free_object(object, hooks);
     return nullptr;
 }
 

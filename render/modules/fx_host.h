@@ -15,6 +15,7 @@
 
 struct Bar;
 struct Object;
+struct ObjectEditorHooks;
 
 constexpr int FX_KIND_OBJECT = 0;
 constexpr int FX_KIND_GLOBAL = 1;
@@ -68,9 +69,12 @@ Bar* fx_new_data_block(const FxModule& module, const char* file_name);
 // entry's size is wrong (the object is left to the caller) or when the effect
 // failed (the object has been freed). Skipped entries, refused sizes and
 // failed effects are added to `warnings` when given, so that a quiet render
-// can name them at its end. The floating-point mode is the same after the call as before.
+// can name them at its end. An object that an editor shows is freed through
+// the editor's hooks. The floating-point mode is the same after the call as
+// before.
 Object* fx_apply_object(void* window, Object* object, Bar* entry, int frame, int sub_frame,
-                        std::vector<std::string>* warnings = nullptr);
+                        std::vector<std::string>* warnings = nullptr,
+                        const ObjectEditorHooks* hooks = nullptr);
 
 // Starts the entry's global effect: the value of its init (non-zero: running,
 // module loaded, fields native) or 0 (finished, reported when the host has a

@@ -81,7 +81,7 @@ Object* two_point_object()
 }
 
 struct ObjectFree {
-    void operator()(Object* object) const { free_object(object); }
+    void operator()(Object* object) const { free_object(object, nullptr); }
 };
 using ObjectPtr = std::unique_ptr<Object, ObjectFree>;
 
@@ -197,7 +197,7 @@ protected:
     void TearDown() override
     {
         std::fesetround(FE_TONEAREST);
-        free_object(object);
+        free_object(object, nullptr);
     }
     MessageRecorder messages;
     BarPtr entry;
@@ -250,6 +250,21 @@ TEST_F(FxApply, FailingEffectFreesTheObjectAndReportsThroughItsWindow)
     EXPECT_EQ(messages.last_text(), "Move failed on purpose");
     EXPECT_EQ(messages.messages()[0].window, window);
     EXPECT_EQ(warnings, std::vector<std::string>{"FX module failed: " + qfx("move")});
+}
+
+TEST_F(FxApply, FailedObjectLeavesTheEditorsViewThroughItsHooks)
+{
+    set_held_field(entry.get(), 8, 1);
+    std::vector<Object*> stopped;
+    ObjectEditorHooks hooks;
+    hooks.context = &stopped;
+    hooks.stop_solid_view = [](void* context, Object* stopping) {
+        static_cast<std::vector<Object*>*>(context)->push_back(stopping);
+    };
+    Object* shown = object;
+    EXPECT_EQ(fx_apply_object(nullptr, object, entry.get(), 1, 0, nullptr, &hooks), nullptr);
+    object = nullptr;
+    EXPECT_EQ(stopped, std::vector<Object*>{shown});
 }
 
 TEST_F(FxApply, WrongSizeIsRefusedAndLeavesObjectAndEntry)
