@@ -123,6 +123,12 @@ std::string check_image_file(const std::string& path)
     case -8:
         text = "File not found.";
         break;
+    case PICTURE_ERR_TOO_LARGE:
+        text = "The picture is too large.";
+        break;
+    case PICTURE_ERR_NO_LIBRARY:
+        text = "The picture library is not available.";
+        break;
     case -7:
     case -4:
         text = "Error reading file.";

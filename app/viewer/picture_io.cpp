@@ -45,6 +45,10 @@ bool picture_format_refused(int format)
 const char* picture_error_text(int code)
 {
     switch (code) {
+    case PICTURE_ERR_NO_LIBRARY:
+        return "Picture library not available";
+    case PICTURE_ERR_TOO_LARGE:
+        return "Picture too large";
     case -15:
         return "Unknown compression format";
     case -14:

@@ -1,6 +1,9 @@
 // Picture files and AVI frames at the size of a rendered frame (640 x 480,
-// 24 bits): saving and loading per format through the picture library, and
+// 24 bits): saving and loading per format through the picture library, the
+// same PNG, JPEG and TIFF files through libpng, libjpeg-turbo and libtiff
+// called directly (the *Direct rows, to read our times against), and
 // writing and reading full frames and Motion JPEG frames of an AVI file.
+#include "bench/pictures/direct_codecs.h"
 #include "platform/imaging/picture_library.h"
 #include "platform/video/avi_reader.h"
 #include "platform/video/avi_writer.h"
@@ -18,11 +21,13 @@ namespace {
 constexpr int W = 640;
 constexpr int H = 480;
 
-struct Frame {
-    int stride = picture_row_bytes(W, 24);
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<std::size_t>(stride) * H);
+struct Frame : BenchFrame {
     Frame()
     {
+        width = W;
+        height = H;
+        stride = picture_row_bytes(W, 24);
+        pixels.resize(static_cast<std::size_t>(stride) * H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 uint8_t* p = pixels.data() + static_cast<std::size_t>(y) * stride + 3 * x;
@@ -52,9 +57,19 @@ int take_rows(PictureBitmap*, const uint8_t*, int, void*)
     return 1;
 }
 
+// Files go to memory where the system has it, so that the codecs and not
+// the disk are timed.
 std::string temp_name(const char* extension)
 {
-    return "/tmp/solvane-bench-" + std::to_string(getpid()) + "." + extension;
+    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(dir) + "/solvane-bench-" + std::to_string(getpid()) + "." + extension;
+}
+
+int direct_codec_of(int format)
+{
+    return format == PICTURE_FORMAT_PNG    ? DIRECT_PNG
+           : format == PICTURE_FORMAT_TIFF ? DIRECT_TIFF
+                                           : DIRECT_JPEG;
 }
 
 void save_file(const std::string& name, int format)
@@ -87,6 +102,26 @@ void BM_LoadPicture(benchmark::State& state)
         benchmark::DoNotOptimize(
             picture_load_file(name.c_str(), &record, 24, 1, 8, take_rows, nullptr));
     }
+    std::remove(name.c_str());
+}
+
+void BM_SaveDirect(benchmark::State& state)
+{
+    const int codec = direct_codec_of(static_cast<int>(state.range(0)));
+    const std::string name = temp_name("ref");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(direct_save(codec, name, frame()));
+    std::remove(name.c_str());
+}
+
+void BM_LoadDirect(benchmark::State& state)
+{
+    const int format = static_cast<int>(state.range(0));
+    const std::string name = temp_name("ref");
+    save_file(name, format);
+    BenchFrame out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(direct_load(direct_codec_of(format), name, &out));
     std::remove(name.c_str());
 }
 
@@ -131,10 +166,20 @@ void BM_ReadAvi(benchmark::State& state)
     std::remove(name.c_str());
 }
 
-BENCHMARK(BM_SavePicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)->Arg(PICTURE_FORMAT_PNG)
-    ->Arg(PICTURE_FORMAT_JFIF_444)->Arg(PICTURE_FORMAT_WMF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)->Arg(PICTURE_FORMAT_PNG)
-    ->Arg(PICTURE_FORMAT_JFIF_444)->Unit(benchmark::kMillisecond);
+// The three formats with a direct reference come first, each ours then the
+// library's; then the other formats.
+BENCHMARK(BM_SavePicture)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDirect)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDirect)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)
+    ->Arg(PICTURE_FORMAT_WMF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAvi)->Arg(0)->Arg(0x47504A4D)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAvi)->Arg(0)->Arg(0x47504A4D)->Unit(benchmark::kMillisecond);
 

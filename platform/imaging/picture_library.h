@@ -3,7 +3,8 @@
 // depth); a bitmap record set up and freed around every transfer; a load that
 // hands the decoded rows to a callback in blocks; a save that asks the rows
 // from a callback. Results are 1 for success and the negative codes below for
-// failures. Rows are laid out as in a device-independent bitmap: blue, green,
+// failures. The decoders and encoders live in a library of their own that is
+// opened at the first operation on a file; the program starts without it. Rows are laid out as in a device-independent bitmap: blue, green,
 // red for 24 bits, palette indices for 8 bits, each row padded to 4 bytes.
 #pragma once
 
@@ -47,6 +48,8 @@ enum PictureResult {
     PICTURE_ERR_UNSUPPORTED_FORMAT = -12,
     PICTURE_ERR_CREATE = -14,
     PICTURE_ERR_UNKNOWN_COMPRESSION = -15,
+    PICTURE_ERR_TOO_LARGE = -16,     // the picture exceeds the limits below
+    PICTURE_ERR_NO_LIBRARY = -17,    // the picture library could not be opened
 };
 
 // Row order of a bitmap record: which end of the picture the library's
@@ -63,9 +66,15 @@ enum PicturePaletteMode {
     PICTURE_PALETTE_FIXED = 2,      // 8-bit rows with the record's colour table
 };
 
-// A largest side the library accepts; larger pictures are refused as out of
-// memory before anything is allocated.
-constexpr int PICTURE_MAX_SIDE = 32767;
+// The largest picture the library reads or writes: any side up to 65535
+// pixels and up to 16384 x 16384 pixels in all (768 MB at 24 bits, with the
+// decoder's own copy several times that). Larger pictures are refused as too
+// large before anything is allocated for them.
+constexpr int PICTURE_MAX_SIDE = 65535;
+constexpr long long PICTURE_MAX_PIXELS = 16384LL * 16384LL;
+
+// 1 when a picture of this size is within the limits (sides of at least 1).
+int picture_size_allowed(long long width, long long height);
 
 struct PictureFileInfo {
     int format = 0;  // PictureFormat code

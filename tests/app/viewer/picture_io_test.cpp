@@ -104,6 +104,7 @@ TEST(PictureIo, ErrorTextsOfEveryCode)
         {-5, "Write error"},                 {-4, "Seek error"},
         {-3, "Not enough memory"},           {-1, "Not enough memory"},
         {100, "Unsupported compression type"}, {101, "No palette"},
+        {-16, "Picture too large"},          {-17, "Picture library not available"},
         {-2, "Unknown error type"},          {0, "Unknown error type"},
     };
     for (const auto& c : cases)

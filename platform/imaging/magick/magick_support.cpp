@@ -1,4 +1,4 @@
-#include "platform/imaging/magick_support.h"
+#include "platform/imaging/magick/magick_support.h"
 
 #include "platform/imaging/picture_library.h"
 
@@ -16,14 +16,17 @@ void start_magick()
     static std::once_flag once;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
-        // A picture of more than 32767 pixels on a side, or one that needs
-        // more than a quarter gigabyte of pixels, is refused before it is
-        // allocated; no pixel cache goes to disk.
+        // Our own size check refuses a picture beyond the limits before it
+        // is decoded; these limits hold the decoder to the same sizes when a
+        // damaged file's pixels disagree with its header. The pixel cache of
+        // the largest picture (8 bytes a pixel, 2 more for palette indices)
+        // fits in memory; none goes to disk.
+        const auto cache = static_cast<MagickCore::MagickSizeType>(PICTURE_MAX_PIXELS) * 10;
         Magick::ResourceLimits::width(PICTURE_MAX_SIDE);
         Magick::ResourceLimits::height(PICTURE_MAX_SIDE);
-        Magick::ResourceLimits::area(64ull * 1024 * 1024);
-        Magick::ResourceLimits::memory(256ull * 1024 * 1024);
-        Magick::ResourceLimits::map(256ull * 1024 * 1024);
+        Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(PICTURE_MAX_PIXELS));
+        Magick::ResourceLimits::memory(cache);
+        Magick::ResourceLimits::map(cache);
         Magick::ResourceLimits::disk(0);
         Magick::ResourceLimits::thread(1);
     });
@@ -52,7 +55,7 @@ int picture_code_for_exception(const std::exception_ptr& error, int writing)
     }
 }
 
-int read_whole_file(const char* file_name, std::vector<uint8_t>* bytes)
+int read_whole_file(const char* file_name, Magick::Blob* blob)
 {
     if (!file_name || !*file_name)
         return PICTURE_ERR_BAD_FILENAME;
@@ -64,22 +67,30 @@ int read_whole_file(const char* file_name, std::vector<uint8_t>* bytes)
     std::FILE* f = std::fopen(file_name, "rb");
     if (!f)
         return PICTURE_ERR_OPEN;
-    try {
-        bytes->resize(static_cast<std::size_t>(st.st_size));
-    } catch (...) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // The blob takes the buffer as it is: no zero-fill, no copy.
+    auto* data = new (std::nothrow) uint8_t[size ? size : 1];
+    if (!data) {
         std::fclose(f);
         return PICTURE_ERR_NO_MEMORY;
     }
-    const std::size_t got = bytes->empty() ? 0 : std::fread(bytes->data(), 1, bytes->size(), f);
+    const std::size_t got = size ? std::fread(data, 1, size, f) : 0;
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed)
+    if (failed) {
+        delete[] data;
         return PICTURE_ERR_READ;
-    bytes->resize(got);
+    }
+    try {
+        blob->updateNoCopy(data, got, Magick::Blob::NewAllocator);
+    } catch (...) {
+        delete[] data;
+        return PICTURE_ERR_NO_MEMORY;
+    }
     return PICTURE_SUCCESS;
 }
 
-int replace_file(const std::string& file_name, const std::vector<uint8_t>& bytes)
+int replace_file(const std::string& file_name, const void* bytes, std::size_t size)
 {
     if (file_name.empty())
         return PICTURE_ERR_BAD_FILENAME;
@@ -87,7 +98,7 @@ int replace_file(const std::string& file_name, const std::vector<uint8_t>& bytes
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return PICTURE_ERR_CREATE;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
     ok = std::fflush(f) == 0 && ok;
     ok = fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;

@@ -4,10 +4,12 @@
 // whole.
 #pragma once
 
+#include <Magick++/Blob.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <vector>
 
 // Starts Magick++ once per process; later calls do nothing.
 void start_magick();
@@ -16,10 +18,11 @@ void start_magick();
 // threw while reading (`writing` 0) or writing (`writing` 1).
 int picture_code_for_exception(const std::exception_ptr& error, int writing);
 
-// Reads the whole file. Returns PICTURE_SUCCESS or the failure code.
-int read_whole_file(const char* file_name, std::vector<uint8_t>* bytes);
+// Reads the whole file into `blob` (handed over, not copied). Returns
+// PICTURE_SUCCESS or the failure code.
+int read_whole_file(const char* file_name, Magick::Blob* blob);
 
 // Writes the bytes to a temporary file beside `file_name` and renames it
 // over the target; on failure the temporary file is removed and the old
 // file stays. Returns PICTURE_SUCCESS or the failure code.
-int replace_file(const std::string& file_name, const std::vector<uint8_t>& bytes);
+int replace_file(const std::string& file_name, const void* bytes, std::size_t size);

@@ -1,15 +1,18 @@
-// Writing pictures: the rows are gathered from the caller, turned into a
-// Magick++ picture (or our own metafile) and written beside the target
-// before they replace it.
-#include "platform/imaging/magick_support.h"
-#include "platform/imaging/picture_formats.h"
+// Writing pictures: the rows are asked from the caller and handed to the
+// imaging library's picture as they come (or gathered for our own metafile
+// and for 8-bit rows), encoded, and written beside the target before they
+// replace it.
+#include "platform/imaging/magick/codecs.h"
+#include "platform/imaging/magick/magick_support.h"
+#include "platform/imaging/magick/picture_formats.h"
 #include "platform/imaging/picture_library.h"
-#include "platform/imaging/wmf_writer.h"
+#include "platform/imaging/magick/wmf_writer.h"
 
 #include <Magick++.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -25,11 +28,11 @@ int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
     rows->height = bitmap->height;
     rows->bits_per_pixel = bitmap->bits_per_pixel;
     rows->stride = picture_row_bytes(bitmap->width, bitmap->bits_per_pixel);
-    try {
-        rows->pixels.assign(static_cast<std::size_t>(rows->stride) * bitmap->height, 0);
-    } catch (...) {
+    // Every byte is written by the callback below: no zero-fill.
+    rows->pixels.reset(new (std::nothrow)
+                           uint8_t[static_cast<std::size_t>(rows->stride) * bitmap->height]);
+    if (!rows->pixels)
         return PICTURE_ERR_NO_MEMORY;
-    }
     std::vector<uint8_t> block(static_cast<std::size_t>(rows->stride) * ROWS_PER_BLOCK);
     const bool bottom_first = bitmap->row_order == PICTURE_ROWS_BOTTOM_FIRST;
     for (int first = 0; first < bitmap->height; first += ROWS_PER_BLOCK) {
@@ -38,7 +41,7 @@ int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
             return PICTURE_ERR_WRITE;
         for (int i = 0; i < count; ++i) {
             const int y = bottom_first ? bitmap->height - 1 - (first + i) : first + i;
-            std::memcpy(rows->pixels.data() + static_cast<std::size_t>(y) * rows->stride,
+            std::memcpy(rows->pixels.get() + static_cast<std::size_t>(y) * rows->stride,
                         block.data() + static_cast<std::size_t>(i) * rows->stride,
                         static_cast<std::size_t>(rows->stride));
         }
@@ -49,29 +52,52 @@ int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
 }
 
 
-// A direct-colour picture of 24-bit rows.
-Magick::Image image_from_24(const PictureRows& rows)
+// A direct-colour picture of 24-bit rows, asked from the caller block by
+// block and imported into the picture's pixels as they come: the frame is
+// copied once, into the library.
+int image_from_caller(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
+                      Magick::Image* image)
 {
-    std::vector<uint8_t> packed(static_cast<std::size_t>(rows.width) * 3 * rows.height);
-    for (int y = 0; y < rows.height; ++y)
-        std::memcpy(packed.data() + static_cast<std::size_t>(y) * rows.width * 3,
-                    rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride,
-                    static_cast<std::size_t>(rows.width) * 3);
-    return Magick::Image(rows.width, rows.height, "BGR", MagickCore::CharPixel, packed.data());
+    const int width = bitmap->width;
+    const int height = bitmap->height;
+    const std::size_t stride = static_cast<std::size_t>(picture_row_bytes(width, 24));
+    MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
+    MagickCore::Image* core = info ? MagickCore::AcquireImage(info) : nullptr;
+    if (info)
+        MagickCore::DestroyImageInfo(info);
+    if (!core)
+        return PICTURE_ERR_NO_MEMORY;
+    // The picture owns `core` from here on.
+    *image = Magick::Image(core);
+    if (MagickCore::SetImageExtent(core, static_cast<std::size_t>(width),
+                                   static_cast<std::size_t>(height)) == MagickCore::MagickFalse)
+        return PICTURE_ERR_NO_MEMORY;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[stride * ROWS_PER_BLOCK]);
+    if (!block)
+        return PICTURE_ERR_NO_MEMORY;
+    const bool bottom_first = bitmap->row_order == PICTURE_ROWS_BOTTOM_FIRST;
+    for (int first = 0; first < height; first += ROWS_PER_BLOCK) {
+        const int count = std::min(ROWS_PER_BLOCK, height - first);
+        if (write_rows(bitmap, block.get(), first, count, user) != 1)
+            return PICTURE_ERR_WRITE;
+        for (int i = 0; i < count; ++i) {
+            const int y = bottom_first ? height - 1 - (first + i) : first + i;
+            if (MagickCore::ImportImagePixels(core, 0, y, static_cast<std::size_t>(width), 1, "BGR",
+                                              MagickCore::CharPixel, block.get() + i * stride) ==
+                MagickCore::MagickFalse)
+                return PICTURE_ERR_NO_MEMORY;
+        }
+    }
+    return PICTURE_SUCCESS;
 }
 
 // A picture of 8-bit rows, expanded through their colour table.
 Magick::Image image_from_8(const PictureRows& rows)
 {
-    PictureRows expanded;
-    expanded.width = rows.width;
-    expanded.height = rows.height;
-    expanded.bits_per_pixel = 24;
-    expanded.stride = rows.width * 3;
-    expanded.pixels.resize(static_cast<std::size_t>(expanded.stride) * rows.height);
+    std::vector<uint8_t> packed(static_cast<std::size_t>(rows.width) * 3 * rows.height);
     for (int y = 0; y < rows.height; ++y) {
-        const uint8_t* in = rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride;
-        uint8_t* out = expanded.pixels.data() + static_cast<std::size_t>(y) * expanded.stride;
+        const uint8_t* in = rows.pixels.get() + static_cast<std::size_t>(y) * rows.stride;
+        uint8_t* out = packed.data() + static_cast<std::size_t>(y) * rows.width * 3;
         for (int x = 0; x < rows.width; ++x) {
             const RgbQuad& q = rows.colors[in[x]];
             out[3 * x + 0] = q.blue;
@@ -79,7 +105,7 @@ Magick::Image image_from_8(const PictureRows& rows)
             out[3 * x + 2] = q.red;
         }
     }
-    return image_from_24(expanded);
+    return Magick::Image(rows.width, rows.height, "BGR", MagickCore::CharPixel, packed.data());
 }
 
 // A palettised picture of 8-bit rows that keeps their colour table as it
@@ -102,7 +128,7 @@ Magick::Image image_with_table(const PictureRows& rows)
         MagickCore::IndexPacket* indexes = image.getIndexes();
         if (!pixels || !indexes)
             throw std::bad_alloc();
-        const uint8_t* in = rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride;
+        const uint8_t* in = rows.pixels.get() + static_cast<std::size_t>(y) * rows.stride;
         for (int x = 0; x < rows.width; ++x) {
             indexes[x] = in[x];
             pixels[x] = core->colormap[in[x]];
@@ -122,21 +148,30 @@ void palettise(Magick::Image* image, unsigned colors)
     image->quantize();
 }
 
-int encode_with_magick(const PictureRows& rows, const PictureWriter& writer, int bits_per_pixel,
-                       int quality, std::vector<uint8_t>* out)
+// Encodes the picture and writes it over the target. `rows` holds the
+// gathered 8-bit rows; 24-bit rows are asked from the caller here.
+int encode_with_magick(const char* file_name, PictureBitmap* bitmap, PictureWriteRows write_rows,
+                       void* user, const PictureRows* rows, const PictureWriter& writer,
+                       int bits_per_pixel, int quality)
 {
-    start_magick();
     try {
         const bool palettised_file = writer.holds_palette && bits_per_pixel <= 8;
         // 8-bit rows saved at 8 bits keep their own colour table; other
         // palettised files get a palette chosen for their colours. The PNG
         // writer cannot keep a table that repeats a colour (as the unused
         // black entries do), so PNG files get the chosen palette too.
-        const bool own_table = palettised_file && rows.bits_per_pixel == 8 &&
-                               bits_per_pixel == 8 && writer.format != PICTURE_FORMAT_PNG;
-        Magick::Image image = own_table                 ? image_with_table(rows)
-                              : rows.bits_per_pixel == 8 ? image_from_8(rows)
-                                                         : image_from_24(rows);
+        const bool own_table = palettised_file && rows && bits_per_pixel == 8 &&
+                               writer.format != PICTURE_FORMAT_PNG;
+        Magick::Image image;
+        if (own_table) {
+            image = image_with_table(*rows);
+        } else if (rows) {
+            image = image_from_8(*rows);
+        } else {
+            const int result = image_from_caller(bitmap, write_rows, user, &image);
+            if (result != PICTURE_SUCCESS)
+                return result;
+        }
         if (palettised_file && !own_table)
             palettise(&image, 1u << std::clamp(bits_per_pixel, 1, 8));
         else if (!palettised_file)
@@ -161,48 +196,48 @@ int encode_with_magick(const PictureRows& rows, const PictureWriter& writer, int
                  writer.format == PICTURE_FORMAT_BMP)
             image.compressType(MagickCore::NoCompression);
         Magick::Blob blob;
-        image.write(&blob);
-        const auto* data = static_cast<const uint8_t*>(blob.data());
-        out->assign(data, data + blob.length());
-    } catch (const Magick::Warning&) {
-        if (out->empty())
+        try {
+            image.write(&blob);
+        } catch (const Magick::Warning&) {
+            // A warning about a file that was written is no failure.
+        }
+        if (blob.length() == 0)
             return PICTURE_ERR_WRITE;
+        return replace_file(file_name, blob.data(), blob.length());
     } catch (...) {
         return picture_code_for_exception(std::current_exception(), 1);
     }
-    return out->empty() ? PICTURE_ERR_WRITE : PICTURE_SUCCESS;
 }
 
 } // namespace
 
-int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format,
-                      int bits_per_pixel, int quality, int palette_mode,
-                      PictureWriteRows write_rows, void* user)
+int codec_save_file(const char* file_name, PictureBitmap* bitmap, int format, int bits_per_pixel,
+                    int quality, PictureWriteRows write_rows, void* user)
 {
-    if (!file_name || !*file_name)
-        return PICTURE_ERR_BAD_FILENAME;
     const PictureWriter* writer = find_picture_writer(format);
     if (!writer)
         return PICTURE_ERR_UNSUPPORTED_FORMAT;
     if (bitmap->bits_per_pixel != 8 && bitmap->bits_per_pixel != 24)
         return PICTURE_ERR_UNSUPPORTED_FORMAT;
-    if (bitmap->width <= 0 || bitmap->height <= 0 || bitmap->width > PICTURE_MAX_SIDE ||
-        bitmap->height > PICTURE_MAX_SIDE)
+    if (bitmap->width <= 0 || bitmap->height <= 0)
         return PICTURE_ERR_NO_MEMORY;
+    if (!picture_size_allowed(bitmap->width, bitmap->height))
+        return PICTURE_ERR_TOO_LARGE;
     if (!write_rows)
         return PICTURE_ERR_WRITE;
-    // The palette mode follows from the two depths (8-bit rows bring their
-    // colour table, 24-bit rows saved at 8 bits get a palette of their own),
-    // so the depths alone decide what is written.
-    (void)palette_mode;
 
-    PictureRows rows;
-    int result = gather_rows(bitmap, write_rows, user, &rows);
-    if (result != PICTURE_SUCCESS)
-        return result;
-
-    std::vector<uint8_t> bytes;
-    if (writer->format == PICTURE_FORMAT_WMF) {
+    // Our metafile writer and 8-bit rows take the whole picture at once.
+    if (writer->format == PICTURE_FORMAT_WMF || bitmap->bits_per_pixel == 8) {
+        PictureRows rows;
+        int result = gather_rows(bitmap, write_rows, user, &rows);
+        if (result != PICTURE_SUCCESS)
+            return result;
+        if (writer->format != PICTURE_FORMAT_WMF) {
+            start_magick();
+            return encode_with_magick(file_name, bitmap, write_rows, user, &rows, *writer,
+                                      bits_per_pixel, quality);
+        }
+        std::vector<uint8_t> bytes;
         try {
             bytes = encode_wmf(rows);
         } catch (...) {
@@ -210,10 +245,9 @@ int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format,
         }
         if (bytes.empty())
             return PICTURE_ERR_WRITE;
-    } else {
-        result = encode_with_magick(rows, *writer, bits_per_pixel, quality, &bytes);
-        if (result != PICTURE_SUCCESS)
-            return result;
+        return replace_file(file_name, bytes.data(), bytes.size());
     }
-    return replace_file(file_name, bytes);
+    start_magick();
+    return encode_with_magick(file_name, bitmap, write_rows, user, nullptr, *writer,
+                              bits_per_pixel, quality);
 }

@@ -1,4 +1,4 @@
-#include "platform/imaging/picture_formats.h"
+#include "platform/imaging/magick/picture_formats.h"
 
 #include "platform/imaging/picture_library.h"
 

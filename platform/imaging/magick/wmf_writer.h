@@ -6,6 +6,7 @@
 #include "platform/imaging/picture_library.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A whole picture in the record's layout: rows top first, `stride` bytes
@@ -15,7 +16,7 @@ struct PictureRows {
     int height = 0;
     int bits_per_pixel = 0;  // 8 or 24
     int stride = 0;
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;
     int color_count = 0;
     RgbQuad colors[256];
 };

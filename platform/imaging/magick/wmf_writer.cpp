@@ -1,4 +1,4 @@
-#include "platform/imaging/wmf_writer.h"
+#include "platform/imaging/magick/wmf_writer.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ std::vector<uint8_t> encode_wmf(const PictureRows& rows)
         out.push_back(0);
     }
     for (int y = rows.height - 1; y >= 0; --y) {
-        const uint8_t* row = rows.pixels.data() + static_cast<std::size_t>(y) * rows.stride;
+        const uint8_t* row = rows.pixels.get() + static_cast<std::size_t>(y) * rows.stride;
         out.insert(out.end(), row, row + stride);
     }
 

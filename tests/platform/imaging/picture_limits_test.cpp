@@ -1,0 +1,128 @@
+// The picture library's size limits: any picture up to 16384 x 16384 pixels
+// (and sides up to 65535) is read and written; a larger one is refused as too
+// large, before its pixels are allocated, by the information, the load and
+// the save alike.
+#include "platform/imaging/picture_library.h"
+#include "tests/platform/imaging/picture_test_image.h"
+#include "tests/platform/imaging/png_header.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int count_rows(PictureBitmap*, const uint8_t*, int, void* user)
+{
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+// The files hold only their header, so a size that is admitted shows in the
+// information without any pixel being decoded.
+TEST(PictureLimits, HeadersOfEverySizeWithinTheLimitsAreAdmittedAndLargerOnesRefused)
+{
+    const std::string dir = scratch_dir("limits");
+    const struct {
+        uint32_t width, height;
+        int code;
+    } cases[] = {
+        {8000, 6000, PICTURE_SUCCESS},
+        {16384, 16384, PICTURE_SUCCESS},
+        {65535, 1, PICTURE_SUCCESS},
+        {1, 65535, PICTURE_SUCCESS},
+        {16385, 16384, PICTURE_ERR_TOO_LARGE},
+        {20000, 20000, PICTURE_ERR_TOO_LARGE},
+        {65536, 1, PICTURE_ERR_TOO_LARGE},
+        {1, 100000, PICTURE_ERR_TOO_LARGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const std::string file =
+            dir + "/h" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        write_file(file, png_header_only(c.width, c.height));
+        PictureFileInfo info;
+        ASSERT_EQ(picture_file_info(file.c_str(), &info), c.code);
+        if (c.code == PICTURE_SUCCESS) {
+            EXPECT_EQ(info.format, PICTURE_FORMAT_PNG);
+            EXPECT_EQ(info.width, static_cast<int>(c.width));
+            EXPECT_EQ(info.height, static_cast<int>(c.height));
+            EXPECT_EQ(info.bits_per_pixel, 24);
+            continue;
+        }
+        // A load into a record of the header's size is refused the same way,
+        // without a row handed over.
+        PictureBitmap record;
+        picture_bitmap_setup(&record, static_cast<int>(c.width), static_cast<int>(c.height), 24);
+        int calls = 0;
+        EXPECT_EQ(picture_load_file(file.c_str(), &record, 24, 1, 8, count_rows, &calls),
+                  PICTURE_ERR_TOO_LARGE);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+// The depth in the information is the header's, whatever the pixels hold.
+TEST(PictureLimits, InformationGivesTheDepthTheHeaderStates)
+{
+    const std::string dir = scratch_dir("header-depth");
+    const struct {
+        char color_type;
+        int bits;
+    } cases[] = {{0, 8}, {2, 24}, {3, 8}, {4, 16}, {6, 32}};
+    for (const auto& c : cases) {
+        const std::string file = dir + "/t" + std::to_string(int(c.color_type)) + ".png";
+        write_file(file, png_header_only(40, 30, c.color_type));
+        PictureFileInfo info;
+        ASSERT_EQ(picture_file_info(file.c_str(), &info), PICTURE_SUCCESS) << int(c.color_type);
+        EXPECT_EQ(info.bits_per_pixel, c.bits) << int(c.color_type);
+    }
+}
+
+// Long single rows and columns make the large sides cheap to test whole.
+TEST(PictureLimits, PicturesWithLongSidesRoundTrip)
+{
+    const std::string dir = scratch_dir("long");
+    for (const auto& size : {std::pair{16384, 1}, std::pair{1, 16384}, std::pair{40000, 2}}) {
+        SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
+        const TestPicture original = make_gradient_24(size.first, size.second);
+        const std::string file = dir + "/long" + std::to_string(size.first) + ".png";
+        ASSERT_EQ(save_test_picture(file, original, PICTURE_FORMAT_PNG, 24, 2, 0),
+                  PICTURE_SUCCESS);
+        TestPicture loaded;
+        PictureFileInfo info;
+        ASSERT_EQ(load_test_picture(file, 24, PICTURE_ROWS_TOP_FIRST, &loaded, &info),
+                  PICTURE_SUCCESS);
+        EXPECT_EQ(info.width, size.first);
+        EXPECT_EQ(info.height, size.second);
+        EXPECT_EQ(loaded.pixels, original.pixels);
+    }
+}
+
+TEST(PictureLimits, SaveBeyondTheLimitsIsRefusedWithoutAskingForRows)
+{
+    const std::string dir = scratch_dir("save-limits");
+    const std::pair<int, int> sizes[] = {{20000, 20000}, {65536, 1}, {1, 70000}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        PictureBitmap record;
+        picture_bitmap_setup(&record, width, height, 24);
+        int calls = 0;
+        auto count = [](PictureBitmap*, uint8_t*, int, int, void* user) {
+            ++*static_cast<int*>(user);
+            return 1;
+        };
+        const std::string file = dir + "/big.png";
+        EXPECT_EQ(picture_save_file(file.c_str(), &record, PICTURE_FORMAT_PNG, 24, 2, 0, count,
+                                    &calls),
+                  PICTURE_ERR_TOO_LARGE);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(std::ifstream(file).good());
+    }
+}
+
+} // namespace
