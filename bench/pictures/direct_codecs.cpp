@@ -1,6 +1,7 @@
 #include "bench/pictures/direct_codecs.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -30,6 +31,8 @@ bool save_png(std::FILE* f, const BenchFrame& frame)
         return false;
     }
     png_init_io(png, f);
+    // The compression level of our PNG files.
+    png_set_compression_level(png, 7);
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                  static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -82,6 +85,8 @@ bool save_jpeg(std::FILE* f, const BenchFrame& frame)
     c.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
+    // Our JPEG files are written with optimised Huffman tables.
+    c.optimize_coding = TRUE;
     // 4:4:4, as the JFIF 4:4:4 format code asks.
     for (int i = 0; i < 3; ++i)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;

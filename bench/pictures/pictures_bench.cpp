@@ -105,6 +105,20 @@ void BM_LoadPicture(benchmark::State& state)
     std::remove(name.c_str());
 }
 
+// The information alone, which every load starts with: a small part of a
+// load.
+void BM_PictureInfo(benchmark::State& state)
+{
+    const int format = static_cast<int>(state.range(0));
+    const std::string name = temp_name("pic");
+    save_file(name, format);
+    for (auto _ : state) {
+        PictureFileInfo info;
+        benchmark::DoNotOptimize(picture_file_info(name.c_str(), &info));
+    }
+    std::remove(name.c_str());
+}
+
 void BM_SaveDirect(benchmark::State& state)
 {
     const int codec = direct_codec_of(static_cast<int>(state.range(0)));
@@ -176,6 +190,8 @@ BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
     ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDirect)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
     ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureInfo)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)
     ->Arg(PICTURE_FORMAT_WMF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)
@@ -185,4 +201,6 @@ BENCHMARK(BM_ReadAvi)->Arg(0)->Arg(0x47504A4D)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (getenv("DUMP")) { save_file("/tmp/pic/ours.jpg", PICTURE_FORMAT_JFIF_444); direct_save(DIRECT_JPEG, "/tmp/pic/direct.jpg", frame()); save_file("/tmp/pic/ours.png", PICTURE_FORMAT_PNG); direct_save(DIRECT_PNG, "/tmp/pic/direct.png", frame()); save_file("/tmp/pic/ours.tif", PICTURE_FORMAT_TIFF); direct_save(DIRECT_TIFF, "/tmp/pic/direct.tif", frame()); return 0; }
+    benchmark::Initialize(&argc, argv); benchmark::RunSpecifiedBenchmarks(); return 0; }

@@ -90,7 +90,7 @@ int read_whole_file(const char* file_name, Magick::Blob* blob)
     return PICTURE_SUCCESS;
 }
 
-int replace_file(const std::string& file_name, const void* bytes, std::size_t size)
+int replace_file_with(const std::string& file_name, const std::function<int(std::FILE*)>& write)
 {
     if (file_name.empty())
         return PICTURE_ERR_BAD_FILENAME;
@@ -98,12 +98,43 @@ int replace_file(const std::string& file_name, const void* bytes, std::size_t si
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return PICTURE_ERR_CREATE;
-    bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
+    int result = write(f);
+    bool ok = result == PICTURE_SUCCESS;
     ok = std::fflush(f) == 0 && ok;
     ok = fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(temp.c_str(), file_name.c_str()) == 0)
         return PICTURE_SUCCESS;
     std::remove(temp.c_str());
-    return PICTURE_ERR_WRITE;
+    return result == PICTURE_SUCCESS ? PICTURE_ERR_WRITE : result;
+}
+
+int replace_file(const std::string& file_name, const void* bytes, std::size_t size)
+{
+    return replace_file_with(file_name, [&](std::FILE* f) {
+        return size == 0 || std::fwrite(bytes, 1, size, f) == size ? PICTURE_SUCCESS
+                                                                   : PICTURE_ERR_WRITE;
+    });
+}
+
+int write_image_to(Magick::Image& image, std::FILE* file)
+{
+    image.modifyImage();
+    MagickCore::Image* core = image.image();
+    MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(image.imageInfo());
+    if (!info)
+        return PICTURE_ERR_NO_MEMORY;
+    MagickCore::SetImageInfoFile(info, file);
+    // The file name only names the encoder: nothing of the target's name
+    // reaches the library, which would read patterns and options in it.
+    const std::string coder = std::string(core->magick) + ":";
+    MagickCore::CopyMagickString(info->filename, coder.c_str(), MagickPathExtent);
+    MagickCore::CopyMagickString(core->filename, coder.c_str(), MagickPathExtent);
+    MagickCore::ClearMagickException(&core->exception);
+    const MagickCore::MagickBooleanType written = MagickCore::WriteImage(info, core);
+    MagickCore::DestroyImageInfo(info);
+    if (written == MagickCore::MagickFalse || core->exception.severity >= MagickCore::ErrorException)
+        return core->exception.severity == MagickCore::ResourceLimitError ? PICTURE_ERR_NO_MEMORY
+                                                                         : PICTURE_ERR_WRITE;
+    return PICTURE_SUCCESS;
 }

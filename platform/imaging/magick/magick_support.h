@@ -5,9 +5,12 @@
 #pragma once
 
 #include <Magick++/Blob.h>
+#include <Magick++/Image.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <exception>
 #include <string>
 
@@ -26,3 +29,11 @@ int read_whole_file(const char* file_name, Magick::Blob* blob);
 // over the target; on failure the temporary file is removed and the old
 // file stays. Returns PICTURE_SUCCESS or the failure code.
 int replace_file(const std::string& file_name, const void* bytes, std::size_t size);
+
+// The same, with the temporary file written by `write` (which returns
+// PICTURE_SUCCESS or the failure code).
+int replace_file_with(const std::string& file_name, const std::function<int(std::FILE*)>& write);
+
+// Writes the picture through the imaging library's encoder of its format
+// straight into `file`. Returns PICTURE_SUCCESS or the failure code.
+int write_image_to(Magick::Image& image, std::FILE* file);

@@ -195,15 +195,10 @@ int encode_with_magick(const char* file_name, PictureBitmap* bitmap, PictureWrit
         else if (writer.format == PICTURE_FORMAT_TIFF || writer.format == PICTURE_FORMAT_TGA ||
                  writer.format == PICTURE_FORMAT_BMP)
             image.compressType(MagickCore::NoCompression);
-        Magick::Blob blob;
-        try {
-            image.write(&blob);
-        } catch (const Magick::Warning&) {
-            // A warning about a file that was written is no failure.
-        }
-        if (blob.length() == 0)
-            return PICTURE_ERR_WRITE;
-        return replace_file(file_name, blob.data(), blob.length());
+        // Encoded straight into the file beside the target: no copy of the
+        // encoded picture in memory.
+        return replace_file_with(file_name,
+                                 [&](std::FILE* file) { return write_image_to(image, file); });
     } catch (...) {
         return picture_code_for_exception(std::current_exception(), 1);
     }
