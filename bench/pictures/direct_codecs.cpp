@@ -1,7 +1,6 @@
 #include "bench/pictures/direct_codecs.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>

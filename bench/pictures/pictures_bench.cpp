@@ -201,6 +201,4 @@ BENCHMARK(BM_ReadAvi)->Arg(0)->Arg(0x47504A4D)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (getenv("DUMP")) { save_file("/tmp/pic/ours.jpg", PICTURE_FORMAT_JFIF_444); direct_save(DIRECT_JPEG, "/tmp/pic/direct.jpg", frame()); save_file("/tmp/pic/ours.png", PICTURE_FORMAT_PNG); direct_save(DIRECT_PNG, "/tmp/pic/direct.png", frame()); save_file("/tmp/pic/ours.tif", PICTURE_FORMAT_TIFF); direct_save(DIRECT_TIFF, "/tmp/pic/direct.tif", frame()); return 0; }
-    benchmark::Initialize(&argc, argv); benchmark::RunSpecifiedBenchmarks(); return 0; }
+BENCHMARK_MAIN();
