@@ -91,8 +91,8 @@ bool save_jpeg(std::FILE* f, const BenchFrame& frame)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(frame.pixels.data() +
-                                            static_cast<std::size_t>(c.next_scanline) * frame.stride);
+        JSAMPROW row = const_cast<JSAMPROW>(
+            frame.pixels.data() + static_cast<std::size_t>(c.next_scanline) * frame.stride);
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);
@@ -115,7 +115,8 @@ bool load_jpeg(std::FILE* f, BenchFrame* out)
     out->stride = (out->width * 3 + 3) & ~3;
     out->pixels.resize(static_cast<std::size_t>(out->stride) * out->height);
     while (d.output_scanline < d.output_height) {
-        JSAMPROW row = out->pixels.data() + static_cast<std::size_t>(d.output_scanline) * out->stride;
+        JSAMPROW row =
+            out->pixels.data() + static_cast<std::size_t>(d.output_scanline) * out->stride;
         jpeg_read_scanlines(&d, &row, 1);
     }
     jpeg_finish_decompress(&d);

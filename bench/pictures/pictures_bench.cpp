@@ -76,7 +76,8 @@ void save_file(const std::string& name, int format)
 {
     PictureBitmap record;
     picture_bitmap_setup(&record, W, H, 24);
-    picture_save_file(name.c_str(), &record, format, 24, 2, PICTURE_PALETTE_NONE, give_rows, nullptr);
+    picture_save_file(name.c_str(), &record, format, 24, 2, PICTURE_PALETTE_NONE, give_rows,
+                      nullptr);
 }
 
 void BM_SavePicture(benchmark::State& state)
@@ -182,19 +183,39 @@ void BM_ReadAvi(benchmark::State& state)
 
 // The three formats with a direct reference come first, each ours then the
 // library's; then the other formats.
-BENCHMARK(BM_SavePicture)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
-    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDirect)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
-    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
-    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDirect)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
-    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureInfo)->Arg(PICTURE_FORMAT_PNG)->Arg(PICTURE_FORMAT_JFIF_444)
-    ->Arg(PICTURE_FORMAT_TIFF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SavePicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)
-    ->Arg(PICTURE_FORMAT_WMF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPicture)->Arg(PICTURE_FORMAT_BMP)->Arg(PICTURE_FORMAT_TGA)
+BENCHMARK(BM_SavePicture)
+    ->Arg(PICTURE_FORMAT_PNG)
+    ->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDirect)
+    ->Arg(PICTURE_FORMAT_PNG)
+    ->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPicture)
+    ->Arg(PICTURE_FORMAT_PNG)
+    ->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDirect)
+    ->Arg(PICTURE_FORMAT_PNG)
+    ->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureInfo)
+    ->Arg(PICTURE_FORMAT_PNG)
+    ->Arg(PICTURE_FORMAT_JFIF_444)
+    ->Arg(PICTURE_FORMAT_TIFF)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePicture)
+    ->Arg(PICTURE_FORMAT_BMP)
+    ->Arg(PICTURE_FORMAT_TGA)
+    ->Arg(PICTURE_FORMAT_WMF)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPicture)
+    ->Arg(PICTURE_FORMAT_BMP)
+    ->Arg(PICTURE_FORMAT_TGA)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAvi)->Arg(0)->Arg(0x47504A4D)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAvi)->Arg(0)->Arg(0x47504A4D)->Unit(benchmark::kMillisecond);

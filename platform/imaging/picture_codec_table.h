@@ -14,9 +14,8 @@ struct PictureCodecTable {
     int (*file_info)(const char* file_name, PictureFileInfo* info) = nullptr;
     int (*load_file)(const char* file_name, PictureBitmap* bitmap, int bits_per_pixel,
                      int color_order, PictureReadRows read_rows, void* user) = nullptr;
-    int (*save_file)(const char* file_name, PictureBitmap* bitmap, int format,
-                     int bits_per_pixel, int quality, PictureWriteRows write_rows,
-                     void* user) = nullptr;
+    int (*save_file)(const char* file_name, PictureBitmap* bitmap, int format, int bits_per_pixel,
+                     int quality, PictureWriteRows write_rows, void* user) = nullptr;
 };
 
 // The exported entry of the codec library.

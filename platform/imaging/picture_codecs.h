@@ -10,8 +10,8 @@
 
 struct PictureCodecBinding {
     SharedLibrary library;
-    const PictureCodecTable* table = nullptr;  // null while unbound or failed
-    std::string error;                         // why the last binding failed
+    const PictureCodecTable* table = nullptr; // null while unbound or failed
+    std::string error;                        // why the last binding failed
 };
 
 // The places the codec library is looked for, in order: the file named by

@@ -115,14 +115,13 @@ int picture_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per
     if (!file_name || !*file_name)
         return PICTURE_ERR_BAD_FILENAME;
     const PictureCodecTable* codecs = picture_codecs();
-    return codecs ? codecs->load_file(file_name, bitmap, bits_per_pixel, color_order, read_rows,
-                                      user)
-                  : PICTURE_ERR_NO_LIBRARY;
+    return codecs
+               ? codecs->load_file(file_name, bitmap, bits_per_pixel, color_order, read_rows, user)
+               : PICTURE_ERR_NO_LIBRARY;
 }
 
-int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format,
-                      int bits_per_pixel, int quality, int palette_mode,
-                      PictureWriteRows write_rows, void* user)
+int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format, int bits_per_pixel,
+                      int quality, int palette_mode, PictureWriteRows write_rows, void* user)
 {
     // The palette mode follows from the two depths (8-bit rows bring their
     // colour table, 24-bit rows saved at 8 bits get a palette of their own),

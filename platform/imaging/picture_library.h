@@ -4,8 +4,9 @@
 // hands the decoded rows to a callback in blocks; a save that asks the rows
 // from a callback. Results are 1 for success and the negative codes below for
 // failures. The decoders and encoders live in a library of their own that is
-// opened at the first operation on a file; the program starts without it. Rows are laid out as in a device-independent bitmap: blue, green,
-// red for 24 bits, palette indices for 8 bits, each row padded to 4 bytes.
+// opened at the first operation on a file; the program starts without it. Rows are laid out as in a
+// device-independent bitmap: blue, green, red for 24 bits, palette indices for 8 bits, each row
+// padded to 4 bytes.
 #pragma once
 
 #include "core/kernel/rgb_quad.h"
@@ -48,8 +49,8 @@ enum PictureResult {
     PICTURE_ERR_UNSUPPORTED_FORMAT = -12,
     PICTURE_ERR_CREATE = -14,
     PICTURE_ERR_UNKNOWN_COMPRESSION = -15,
-    PICTURE_ERR_TOO_LARGE = -16,     // the picture exceeds the limits below
-    PICTURE_ERR_NO_LIBRARY = -17,    // the picture library could not be opened
+    PICTURE_ERR_TOO_LARGE = -16,  // the picture exceeds the limits below
+    PICTURE_ERR_NO_LIBRARY = -17, // the picture library could not be opened
 };
 
 // Row order of a bitmap record: which end of the picture the library's
@@ -61,9 +62,9 @@ enum PictureRowOrder {
 
 // Palette modes of a save.
 enum PicturePaletteMode {
-    PICTURE_PALETTE_NONE = 0,       // rows and file in 24 bits
-    PICTURE_PALETTE_OPTIMISED = 1,  // 24-bit rows, the library picks a palette for the file
-    PICTURE_PALETTE_FIXED = 2,      // 8-bit rows with the record's colour table
+    PICTURE_PALETTE_NONE = 0,      // rows and file in 24 bits
+    PICTURE_PALETTE_OPTIMISED = 1, // 24-bit rows, the library picks a palette for the file
+    PICTURE_PALETTE_FIXED = 2,     // 8-bit rows with the record's colour table
 };
 
 // The largest picture the library reads or writes: any side up to 65535
@@ -77,7 +78,7 @@ constexpr long long PICTURE_MAX_PIXELS = 16384LL * 16384LL;
 int picture_size_allowed(long long width, long long height);
 
 struct PictureFileInfo {
-    int format = 0;  // PictureFormat code
+    int format = 0; // PictureFormat code
     int width = 0;
     int height = 0;
     int bits_per_pixel = 0;
@@ -130,6 +131,5 @@ int picture_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per
 // 8 for a palettised file). `quality` runs from 2 (best) to 255 (smallest)
 // and counts only for JPEG files. An existing file is replaced only when the
 // new one was written whole.
-int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format,
-                      int bits_per_pixel, int quality, int palette_mode,
-                      PictureWriteRows write_rows, void* user);
+int picture_save_file(const char* file_name, PictureBitmap* bitmap, int format, int bits_per_pixel,
+                      int quality, int palette_mode, PictureWriteRows write_rows, void* user);

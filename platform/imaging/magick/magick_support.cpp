@@ -133,8 +133,9 @@ int write_image_to(Magick::Image& image, std::FILE* file)
     MagickCore::ClearMagickException(&core->exception);
     const MagickCore::MagickBooleanType written = MagickCore::WriteImage(info, core);
     MagickCore::DestroyImageInfo(info);
-    if (written == MagickCore::MagickFalse || core->exception.severity >= MagickCore::ErrorException)
+    if (written == MagickCore::MagickFalse ||
+        core->exception.severity >= MagickCore::ErrorException)
         return core->exception.severity == MagickCore::ResourceLimitError ? PICTURE_ERR_NO_MEMORY
-                                                                         : PICTURE_ERR_WRITE;
+                                                                          : PICTURE_ERR_WRITE;
     return PICTURE_SUCCESS;
 }

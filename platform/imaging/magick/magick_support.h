@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <string>
 
 // Starts Magick++ once per process; later calls do nothing.

@@ -9,8 +9,8 @@
 
 // What recognising a file gave: the decoder to use, or a refusal.
 struct PictureKind {
-    const char* decoder = nullptr;  // Magick coder name; null when not a picture we read
-    int result = 1;                 // PICTURE_SUCCESS, or the refusal code
+    const char* decoder = nullptr; // Magick coder name; null when not a picture we read
+    int result = 1;                // PICTURE_SUCCESS, or the refusal code
 };
 
 // Recognises the kind of a file from its bytes and its name. Only the

@@ -138,8 +138,7 @@ int read_picture_file(const char* file_name, Magick::Blob* blob, PictureKind* ki
     int result = read_whole_file(file_name, blob);
     if (result != PICTURE_SUCCESS)
         return result;
-    *kind = recognise_picture(static_cast<const uint8_t*>(blob->data()), blob->length(),
-                              file_name);
+    *kind = recognise_picture(static_cast<const uint8_t*>(blob->data()), blob->length(), file_name);
     return kind->decoder ? PICTURE_SUCCESS : kind->result;
 }
 

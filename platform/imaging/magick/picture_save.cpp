@@ -5,8 +5,8 @@
 #include "platform/imaging/magick/codecs.h"
 #include "platform/imaging/magick/magick_support.h"
 #include "platform/imaging/magick/picture_formats.h"
-#include "platform/imaging/picture_library.h"
 #include "platform/imaging/magick/wmf_writer.h"
+#include "platform/imaging/picture_library.h"
 
 #include <Magick++.h>
 
@@ -19,10 +19,8 @@ namespace {
 
 constexpr int ROWS_PER_BLOCK = 16;
 
-
 // Asks every row from the caller and keeps them top row first.
-int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
-                PictureRows* rows)
+int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user, PictureRows* rows)
 {
     rows->width = bitmap->width;
     rows->height = bitmap->height;
@@ -50,7 +48,6 @@ int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user,
     std::copy(std::begin(bitmap->colors), std::end(bitmap->colors), rows->colors);
     return PICTURE_SUCCESS;
 }
-
 
 // A direct-colour picture of 24-bit rows, asked from the caller block by
 // block and imported into the picture's pixels as they come: the frame is
@@ -83,8 +80,8 @@ int image_from_caller(PictureBitmap* bitmap, PictureWriteRows write_rows, void* 
         for (int i = 0; i < count; ++i) {
             const int y = bottom_first ? height - 1 - (first + i) : first + i;
             if (MagickCore::ImportImagePixels(core, 0, y, static_cast<std::size_t>(width), 1, "BGR",
-                                              MagickCore::CharPixel, block.get() + i * stride) ==
-                MagickCore::MagickFalse)
+                                              MagickCore::CharPixel,
+                                              block.get() + i * stride) == MagickCore::MagickFalse)
                 return PICTURE_ERR_NO_MEMORY;
         }
     }
@@ -120,11 +117,11 @@ Magick::Image image_with_table(const PictureRows& rows)
     if (AcquireImageColormap(core, 256) == MagickCore::MagickFalse)
         throw std::bad_alloc();
     for (int i = 0; i < 256; ++i)
-        core->colormap[i] = Magick::ColorRGB(rows.colors[i].red / 255.0,
-                                             rows.colors[i].green / 255.0,
-                                             rows.colors[i].blue / 255.0);
+        core->colormap[i] = Magick::ColorRGB(
+            rows.colors[i].red / 255.0, rows.colors[i].green / 255.0, rows.colors[i].blue / 255.0);
     for (int y = 0; y < rows.height; ++y) {
-        Magick::PixelPacket* pixels = image.getPixels(0, y, static_cast<std::size_t>(rows.width), 1);
+        Magick::PixelPacket* pixels =
+            image.getPixels(0, y, static_cast<std::size_t>(rows.width), 1);
         MagickCore::IndexPacket* indexes = image.getIndexes();
         if (!pixels || !indexes)
             throw std::bad_alloc();
@@ -160,8 +157,8 @@ int encode_with_magick(const char* file_name, PictureBitmap* bitmap, PictureWrit
         // palettised files get a palette chosen for their colours. The PNG
         // writer cannot keep a table that repeats a colour (as the unused
         // black entries do), so PNG files get the chosen palette too.
-        const bool own_table = palettised_file && rows && bits_per_pixel == 8 &&
-                               writer.format != PICTURE_FORMAT_PNG;
+        const bool own_table =
+            palettised_file && rows && bits_per_pixel == 8 && writer.format != PICTURE_FORMAT_PNG;
         Magick::Image image;
         if (own_table) {
             image = image_with_table(*rows);
@@ -243,6 +240,6 @@ int codec_save_file(const char* file_name, PictureBitmap* bitmap, int format, in
         return replace_file(file_name, bytes.data(), bytes.size());
     }
     start_magick();
-    return encode_with_magick(file_name, bitmap, write_rows, user, nullptr, *writer,
-                              bits_per_pixel, quality);
+    return encode_with_magick(file_name, bitmap, write_rows, user, nullptr, *writer, bits_per_pixel,
+                              quality);
 }

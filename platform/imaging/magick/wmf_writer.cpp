@@ -44,8 +44,9 @@ std::vector<uint8_t> encode_wmf(const PictureRows& rows)
     out.reserve(22 + 18 + 10 + 10 + static_cast<std::size_t>(record_words) * 2 + 6);
 
     // Placeable header with its checksum over the first ten words.
-    const uint16_t head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(w),
-                               static_cast<uint16_t>(h), UNITS_PER_INCH, 0, 0};
+    const uint16_t head[10] = {
+        0xCDD7,         0x9AC6, 0, 0, 0, static_cast<uint16_t>(w), static_cast<uint16_t>(h),
+        UNITS_PER_INCH, 0,      0};
     uint16_t checksum = 0;
     for (uint16_t word : head) {
         put16(out, word);
@@ -54,13 +55,13 @@ std::vector<uint8_t> encode_wmf(const PictureRows& rows)
     put16(out, checksum);
 
     const uint64_t total_words = 9 + 5 + 5 + record_words + 3;
-    put16(out, 1);       // metafile type
-    put16(out, 9);       // header size in words
-    put16(out, 0x0300);  // version
+    put16(out, 1);      // metafile type
+    put16(out, 9);      // header size in words
+    put16(out, 0x0300); // version
     put32(out, static_cast<uint32_t>(total_words));
-    put16(out, 0);       // objects
+    put16(out, 0); // objects
     put32(out, static_cast<uint32_t>(record_words));
-    put16(out, 0);       // unused
+    put16(out, 0); // unused
 
     put32(out, 5);
     put16(out, META_SETWINDOWORG);
@@ -74,12 +75,12 @@ std::vector<uint8_t> encode_wmf(const PictureRows& rows)
     put32(out, static_cast<uint32_t>(record_words));
     put16(out, META_STRETCHDIB);
     put32(out, SRCCOPY);
-    put16(out, 0);  // colours are RGB values
-    put16(out, h);  // source height, width, y, x
+    put16(out, 0); // colours are RGB values
+    put16(out, h); // source height, width, y, x
     put16(out, w);
     put16(out, 0);
     put16(out, 0);
-    put16(out, h);  // destination height, width, y, x
+    put16(out, h); // destination height, width, y, x
     put16(out, w);
     put16(out, 0);
     put16(out, 0);
@@ -108,7 +109,7 @@ std::vector<uint8_t> encode_wmf(const PictureRows& rows)
         out.insert(out.end(), row, row + stride);
     }
 
-    put32(out, 3);  // end of file
+    put32(out, 3); // end of file
     put16(out, 0);
     return out;
 }

@@ -14,7 +14,7 @@
 struct PictureRows {
     int width = 0;
     int height = 0;
-    int bits_per_pixel = 0;  // 8 or 24
+    int bits_per_pixel = 0; // 8 or 24
     int stride = 0;
     std::unique_ptr<uint8_t[]> pixels;
     int color_count = 0;

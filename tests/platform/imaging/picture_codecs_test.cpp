@@ -66,13 +66,11 @@ TEST(PictureCodecsDeathTest, AMissingLibraryFailsEveryOperationAndIsReportedOnce
             PictureBitmap record;
             picture_bitmap_setup(&record, 4, 4, 24);
             auto rows = [](PictureBitmap*, uint8_t*, int, int, void*) { return 1; };
-            const int save =
-                picture_save_file("/tmp/never.png", &record, PICTURE_FORMAT_PNG, 24, 2, 0, rows,
-                                  nullptr);
+            const int save = picture_save_file("/tmp/never.png", &record, PICTURE_FORMAT_PNG, 24, 2,
+                                               0, rows, nullptr);
             const bool ok = first == PICTURE_ERR_NO_LIBRARY && second == PICTURE_ERR_NO_LIBRARY &&
                             save == PICTURE_ERR_NO_LIBRARY && reports == 1 &&
-                            text.find("picture library could not be loaded") !=
-                                std::string::npos &&
+                            text.find("picture library could not be loaded") != std::string::npos &&
                             text.find("/nonexistent/codecs.so") != std::string::npos;
             set_message_sink({});
             std::exit(ok ? 0 : 1);

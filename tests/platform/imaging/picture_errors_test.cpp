@@ -172,9 +172,9 @@ TEST(PictureErrors, AFailedSaveLeavesThePreviousFile)
     PictureBitmap record;
     picture_bitmap_setup(&record, 8, 8, 24);
     auto refuse = [](PictureBitmap*, uint8_t*, int, int, void*) { return 0; };
-    EXPECT_EQ(picture_save_file(file.c_str(), &record, PICTURE_FORMAT_BMP, 24, 2, 0, refuse,
-                                nullptr),
-              PICTURE_ERR_WRITE);
+    EXPECT_EQ(
+        picture_save_file(file.c_str(), &record, PICTURE_FORMAT_BMP, 24, 2, 0, refuse, nullptr),
+        PICTURE_ERR_WRITE);
     EXPECT_EQ(read_file(file), "previous contents");
 }
 

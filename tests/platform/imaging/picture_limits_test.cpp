@@ -32,14 +32,10 @@ TEST(PictureLimits, HeadersOfEverySizeWithinTheLimitsAreAdmittedAndLargerOnesRef
         uint32_t width, height;
         int code;
     } cases[] = {
-        {8000, 6000, PICTURE_SUCCESS},
-        {16384, 16384, PICTURE_SUCCESS},
-        {65535, 1, PICTURE_SUCCESS},
-        {1, 65535, PICTURE_SUCCESS},
-        {16385, 16384, PICTURE_ERR_TOO_LARGE},
-        {20000, 20000, PICTURE_ERR_TOO_LARGE},
-        {65536, 1, PICTURE_ERR_TOO_LARGE},
-        {1, 100000, PICTURE_ERR_TOO_LARGE},
+        {8000, 6000, PICTURE_SUCCESS},         {16384, 16384, PICTURE_SUCCESS},
+        {65535, 1, PICTURE_SUCCESS},           {1, 65535, PICTURE_SUCCESS},
+        {16385, 16384, PICTURE_ERR_TOO_LARGE}, {20000, 20000, PICTURE_ERR_TOO_LARGE},
+        {65536, 1, PICTURE_ERR_TOO_LARGE},     {1, 100000, PICTURE_ERR_TOO_LARGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -91,8 +87,7 @@ TEST(PictureLimits, PicturesWithLongSidesRoundTrip)
         SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
         const TestPicture original = make_gradient_24(size.first, size.second);
         const std::string file = dir + "/long" + std::to_string(size.first) + ".png";
-        ASSERT_EQ(save_test_picture(file, original, PICTURE_FORMAT_PNG, 24, 2, 0),
-                  PICTURE_SUCCESS);
+        ASSERT_EQ(save_test_picture(file, original, PICTURE_FORMAT_PNG, 24, 2, 0), PICTURE_SUCCESS);
         TestPicture loaded;
         PictureFileInfo info;
         ASSERT_EQ(load_test_picture(file, 24, PICTURE_ROWS_TOP_FIRST, &loaded, &info),
@@ -117,9 +112,9 @@ TEST(PictureLimits, SaveBeyondTheLimitsIsRefusedWithoutAskingForRows)
             return 1;
         };
         const std::string file = dir + "/big.png";
-        EXPECT_EQ(picture_save_file(file.c_str(), &record, PICTURE_FORMAT_PNG, 24, 2, 0, count,
-                                    &calls),
-                  PICTURE_ERR_TOO_LARGE);
+        EXPECT_EQ(
+            picture_save_file(file.c_str(), &record, PICTURE_FORMAT_PNG, 24, 2, 0, count, &calls),
+            PICTURE_ERR_TOO_LARGE);
         EXPECT_EQ(calls, 0);
         EXPECT_FALSE(std::ifstream(file).good());
     }
