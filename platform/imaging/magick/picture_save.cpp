@@ -49,6 +49,25 @@ int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user, 
     return PICTURE_SUCCESS;
 }
 
+// Makes `image` a picture of this size whose pixels are not yet set, and
+// returns its core, or null when the library cannot hold it. (Magick++'s
+// constructors that take pixels stop the process on such a failure.)
+MagickCore::Image* new_image(int width, int height, Magick::Image* image)
+{
+    MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
+    MagickCore::Image* core = info ? MagickCore::AcquireImage(info) : nullptr;
+    if (info)
+        MagickCore::DestroyImageInfo(info);
+    if (!core)
+        return nullptr;
+    // The picture owns `core` from here on.
+    *image = Magick::Image(core);
+    if (MagickCore::SetImageExtent(core, static_cast<std::size_t>(width),
+                                   static_cast<std::size_t>(height)) == MagickCore::MagickFalse)
+        return nullptr;
+    return core;
+}
+
 // A direct-colour picture of 24-bit rows, asked from the caller block by
 // block and imported into the picture's pixels as they come: the frame is
 // copied once, into the library.
@@ -58,16 +77,8 @@ int image_from_caller(PictureBitmap* bitmap, PictureWriteRows write_rows, void* 
     const int width = bitmap->width;
     const int height = bitmap->height;
     const std::size_t stride = static_cast<std::size_t>(picture_row_bytes(width, 24));
-    MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
-    MagickCore::Image* core = info ? MagickCore::AcquireImage(info) : nullptr;
-    if (info)
-        MagickCore::DestroyImageInfo(info);
+    MagickCore::Image* core = new_image(width, height, image);
     if (!core)
-        return PICTURE_ERR_NO_MEMORY;
-    // The picture owns `core` from here on.
-    *image = Magick::Image(core);
-    if (MagickCore::SetImageExtent(core, static_cast<std::size_t>(width),
-                                   static_cast<std::size_t>(height)) == MagickCore::MagickFalse)
         return PICTURE_ERR_NO_MEMORY;
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[stride * ROWS_PER_BLOCK]);
     if (!block)
@@ -89,20 +100,26 @@ int image_from_caller(PictureBitmap* bitmap, PictureWriteRows write_rows, void* 
 }
 
 // A picture of 8-bit rows, expanded through their colour table.
-Magick::Image image_from_8(const PictureRows& rows)
+int image_from_8(const PictureRows& rows, Magick::Image* image)
 {
-    std::vector<uint8_t> packed(static_cast<std::size_t>(rows.width) * 3 * rows.height);
+    MagickCore::Image* core = new_image(rows.width, rows.height, image);
+    if (!core)
+        return PICTURE_ERR_NO_MEMORY;
+    std::vector<uint8_t> row(static_cast<std::size_t>(rows.width) * 3);
     for (int y = 0; y < rows.height; ++y) {
         const uint8_t* in = rows.pixels.get() + static_cast<std::size_t>(y) * rows.stride;
-        uint8_t* out = packed.data() + static_cast<std::size_t>(y) * rows.width * 3;
         for (int x = 0; x < rows.width; ++x) {
             const RgbQuad& q = rows.colors[in[x]];
-            out[3 * x + 0] = q.blue;
-            out[3 * x + 1] = q.green;
-            out[3 * x + 2] = q.red;
+            row[3 * x + 0] = q.blue;
+            row[3 * x + 1] = q.green;
+            row[3 * x + 2] = q.red;
         }
+        if (MagickCore::ImportImagePixels(core, 0, y, static_cast<std::size_t>(rows.width), 1,
+                                          "BGR", MagickCore::CharPixel,
+                                          row.data()) == MagickCore::MagickFalse)
+            return PICTURE_ERR_NO_MEMORY;
     }
-    return Magick::Image(rows.width, rows.height, "BGR", MagickCore::CharPixel, packed.data());
+    return PICTURE_SUCCESS;
 }
 
 // A palettised picture of 8-bit rows that keeps their colour table as it
@@ -163,7 +180,9 @@ int encode_with_magick(const char* file_name, PictureBitmap* bitmap, PictureWrit
         if (own_table) {
             image = image_with_table(*rows);
         } else if (rows) {
-            image = image_from_8(*rows);
+            const int result = image_from_8(*rows, &image);
+            if (result != PICTURE_SUCCESS)
+                return result;
         } else {
             const int result = image_from_caller(bitmap, write_rows, user, &image);
             if (result != PICTURE_SUCCESS)

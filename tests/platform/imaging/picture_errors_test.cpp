@@ -178,6 +178,20 @@ TEST(PictureErrors, AFailedSaveLeavesThePreviousFile)
     EXPECT_EQ(read_file(file), "previous contents");
 }
 
+// This binary loads the imaging library at start, under the system's
+// resource policy (which may cap sides at 16000 pixels): a picture the
+// library cannot hold is a failure code, never a stop of the process.
+TEST(PictureErrors, APictureTheImagingLibraryCannotHoldFailsWithoutStopping)
+{
+    const std::string dir = scratch_dir("policy");
+    for (int bits : {24, 8}) {
+        const TestPicture wide =
+            bits == 24 ? make_gradient_24(16500, 1) : make_palette_8(16500, 1, 9);
+        const int result = save_test_picture(dir + "/wide.png", wide, PICTURE_FORMAT_PNG, 24, 2, 0);
+        EXPECT_TRUE(result == PICTURE_SUCCESS || result < 0) << bits << ": " << result;
+    }
+}
+
 TEST(PictureErrors, MetafileRefusesPicturesBeyondItsCoordinates)
 {
     PictureBitmap record;

@@ -98,6 +98,19 @@ TEST(PictureLimits, PicturesWithLongSidesRoundTrip)
     }
 }
 
+// 8-bit rows saved at 24 bits are expanded through their colour table into
+// a picture of the same long side.
+TEST(PictureLimits, EightBitPicturesWithLongSidesRoundTrip)
+{
+    const std::string dir = scratch_dir("long8");
+    const TestPicture original = make_palette_8(20000, 2, 30);
+    const std::string file = dir + "/long8.png";
+    ASSERT_EQ(save_test_picture(file, original, PICTURE_FORMAT_PNG, 24, 2, 0), PICTURE_SUCCESS);
+    TestPicture loaded;
+    ASSERT_EQ(load_test_picture(file, 24, PICTURE_ROWS_TOP_FIRST, &loaded), PICTURE_SUCCESS);
+    EXPECT_EQ(compare_pictures(original, loaded).largest, 0);
+}
+
 TEST(PictureLimits, SaveBeyondTheLimitsIsRefusedWithoutAskingForRows)
 {
     const std::string dir = scratch_dir("save-limits");
