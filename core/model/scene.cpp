@@ -93,6 +93,7 @@ int CScene::Copy(const CScene& other)
     copy_array(more_words, other.more_words);
     copy_array(settings16, other.settings16);
     copy_array(settings32, other.settings32);
+    globals = other.globals;
 
     // The object list stays empty and the camera unset: a copy never shares
     // objects with its source. The bar pointers are null until each copy is

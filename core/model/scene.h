@@ -12,6 +12,24 @@ struct Bar;
 struct Object;
 struct ObjectEditorHooks;
 
+// The values of the frame's global settings that the renderers read, worked
+// out per frame by the frame evaluator (colours 0..1), and the render
+// switches beside the fourteen settings.
+struct SceneGlobals {
+    float ambient[3];
+    float horizon[3];
+    float zenith[3];
+    float nadir[3];
+    float fog_color[3];
+    float fog[4];           // fog is on when the first and the fourth are at least 1
+    char global_brush[260]; // image file name, empty for none
+    uint32_t global_brush_frame;
+    uint32_t global_brush_setting;
+    uint32_t genlock_color;    // 0x00BBGGRR of brushes that use genlock
+    uint32_t ignore_subgroups; // maps act on whole objects
+    uint32_t render_words[3];  // two switches and one setting, read by the renderers
+};
+
 class CScene {
 public:
     // Empty object list, the defaults, then Reset and SetDefaults.
@@ -58,6 +76,7 @@ public:
     uint32_t more_words[4];
     uint16_t settings16[6]; // render settings 1-6
     uint32_t settings32[8]; // render settings 7-14
+    SceneGlobals globals{};
     // The hooks of the editor that shows these objects (the Stage editor's),
     // used whenever the scene frees them; null for the scenes of renders.
     const ObjectEditorHooks* hooks = nullptr;

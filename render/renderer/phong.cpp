@@ -1,0 +1,297 @@
+// Corner normals: faces are chained per point and per edge, faces across an
+// edge with exactly two faces and no sharp mark are linked, and the faces
+// around each point are walked through those links into fans whose
+// angle-weighted normal every corner of the fan takes.
+#include "render/renderer/phong.h"
+
+#include "core/kernel/memory.h"
+#include "core/kernel/messages.h"
+#include "core/model/object.h"
+#include "render/renderer/render_records.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint8_t EDGE_SHARP = 0x80;
+
+// Working record of one face.
+struct FaceWork {
+    uint16_t point[3];  // corner points, in corner order
+    uint16_t edge[3];   // edge slot k joins corners k and k + 1
+    int32_t link[3];    // face across edge slot k, -1 for none
+    int32_t nextAt[3];  // next face in the edge chain of edge slot k
+    bool good;
+};
+
+struct Work {
+    FaceWork* faces = nullptr;
+    int32_t* edgeHead = nullptr;
+    int faceCount = 0;
+    int edgeCount = 0;
+    ~Work()
+    {
+        mem_free(faces, sizeof(FaceWork) * faceCount);
+        mem_free(edgeHead, sizeof(int32_t) * edgeCount);
+    }
+};
+
+void tell(void* window, const char* text)
+{
+    if (window)
+        error_box(window, text);
+}
+
+// Checks a face, telling the first fault; false when it is left out.
+bool check_face(const Object* object, int f, FaceWork* work, void* window)
+{
+    const Face& face = object->faces[f];
+    for (uint16_t e : face.e)
+        if (e >= object->edge_count) {
+            tell(window, "object error: Bad edge number");
+            return false;
+        }
+    if (face.e[0] == face.e[1] || face.e[1] == face.e[2] || face.e[0] == face.e[2]) {
+        tell(window, "object error: Face uses same edge twice");
+        return false;
+    }
+    for (uint16_t e : face.e) {
+        const Edge& edge = object->edges[e];
+        if (edge.p[0] >= object->point_count || edge.p[1] >= object->point_count) {
+            tell(window, "object error: Bad point number");
+            return false;
+        }
+        if (edge.p[0] == edge.p[1]) {
+            tell(window, "object error: Edge uses same point twice");
+            return false;
+        }
+    }
+    uint16_t points[3];
+    if (!face_corner_points(object, f, points)) {
+        tell(window, "object error: Face has inconsistent edges");
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        work->point[k] = points[k];
+        // The edge joining corners k and k + 1.
+        uint16_t a = points[k], b = points[(k + 1) % 3];
+        work->edge[k] = 0xffff;
+        for (uint16_t e : face.e) {
+            const Edge& edge = object->edges[e];
+            if ((edge.p[0] == a && edge.p[1] == b) || (edge.p[0] == b && edge.p[1] == a))
+                work->edge[k] = e;
+        }
+        if (work->edge[k] == 0xffff) {
+            tell(window, "setup_phongs: logic err #1");
+            return false;
+        }
+    }
+    return true;
+}
+
+int slot_of_edge(const FaceWork& face, uint16_t edge)
+{
+    for (int k = 0; k < 3; ++k)
+        if (face.edge[k] == edge)
+            return k;
+    return -1;
+}
+
+int corner_of_point(const FaceWork& face, uint16_t point)
+{
+    for (int k = 0; k < 3; ++k)
+        if (face.point[k] == point)
+            return k;
+    return -1;
+}
+
+// Angle-weighted normal of face f at corner j, in the face's own winding.
+void corner_weighted_normal(const Object* object, const FaceWork& face, int j, double out[3],
+                            void* window)
+{
+    const Vector& p = object->points[face.point[j]];
+    const Vector& q = object->points[face.point[(j + 1) % 3]];
+    const Vector& r = object->points[face.point[(j + 2) % 3]];
+    Vector a, b, n;
+    vsub(&a, &q, &p);
+    vsub(&b, &r, &p);
+    vnormalize(&a);
+    vnormalize(&b);
+    vcross(&n, &a, &b);
+    double sine = vnormalize(&n);
+    double weight = std::atan2(sine, vdot(&a, &b)) / (2.0 * M_PI);
+    if (weight < 0.0) {
+        tell(window, "setup_phongs: weight err");
+        weight = 0.0;
+    }
+    out[0] = n.x * weight;
+    out[1] = n.y * weight;
+    out[2] = n.z * weight;
+}
+
+// Whether faces f and g wind the same way round: the edge they share runs in
+// opposite directions through their corners.
+bool same_winding(const FaceWork& f, int slotF, const FaceWork& g, int slotG)
+{
+    return f.point[slotF] != g.point[slotG];
+}
+
+} // namespace
+
+int setup_phongs(Object* object, void* messageWindow)
+{
+    if (!object || !object->properties[PROPERTY_PHONG] || object->face_count == 0 ||
+        !object->faces || !object->edges || !object->points)
+        return 1;
+    int faceCount = object->face_count;
+    Work work;
+    work.faceCount = faceCount;
+    work.edgeCount = object->edge_count ? object->edge_count : 1;
+    work.faces = static_cast<FaceWork*>(mem_alloc(sizeof(FaceWork) * faceCount, MEMF_CLEAR));
+    work.edgeHead = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * work.edgeCount, 0));
+    auto* normals =
+        static_cast<CornerNormals*>(mem_alloc(sizeof(CornerNormals) * faceCount, MEMF_CLEAR));
+    if (!work.faces || !work.edgeHead || !normals) {
+        mem_free(normals, sizeof(CornerNormals) * faceCount);
+        tell(messageWindow, "Not enough memory");
+        return 0;
+    }
+    for (int e = 0; e < work.edgeCount; ++e)
+        work.edgeHead[e] = -1;
+
+    // Check the faces and chain the good ones per edge.
+    for (int f = 0; f < faceCount; ++f) {
+        FaceWork& face = work.faces[f];
+        face.good = check_face(object, f, &face, messageWindow);
+        for (int k = 0; k < 3; ++k) {
+            face.link[k] = -1;
+            face.nextAt[k] = -1;
+        }
+        if (!face.good)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            face.nextAt[k] = work.edgeHead[face.edge[k]];
+            work.edgeHead[face.edge[k]] = f;
+        }
+    }
+
+    // Link the two faces of every smooth edge.
+    for (int e = 0; e < object->edge_count; ++e) {
+        int first = work.edgeHead[e];
+        if (first < 0)
+            continue;
+        int slotFirst = slot_of_edge(work.faces[first], static_cast<uint16_t>(e));
+        int second = work.faces[first].nextAt[slotFirst];
+        if (second < 0)
+            continue;
+        int slotSecond = slot_of_edge(work.faces[second], static_cast<uint16_t>(e));
+        bool two = work.faces[second].nextAt[slotSecond] < 0;
+        bool sharp = object->edge_marks && (object->edge_marks[e] & EDGE_SHARP);
+        if (!two || sharp)
+            continue;
+        work.faces[first].link[slotFirst] = second;
+        work.faces[second].link[slotSecond] = first;
+    }
+
+    // Walk the fans around each corner not yet given a normal.
+    auto* done = static_cast<uint8_t*>(mem_alloc(3u * faceCount, MEMF_CLEAR));
+    auto* fan = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * 2u * faceCount, 0));
+    if (!done || !fan) {
+        mem_free(done, 3u * faceCount);
+        mem_free(fan, sizeof(int32_t) * 2u * faceCount);
+        mem_free(normals, sizeof(CornerNormals) * faceCount);
+        tell(messageWindow, "Not enough memory");
+        return 0;
+    }
+    for (int f = 0; f < faceCount; ++f) {
+        if (!work.faces[f].good)
+            continue;
+        for (int j = 0; j < 3; ++j) {
+            if (done[3 * f + j])
+                continue;
+            uint16_t point = work.faces[f].point[j];
+            // fan holds (face, sign) pairs; the sign says whether the face
+            // winds like the first face of the fan.
+            int n = 0;
+            fan[n++] = f;
+            fan[n++] = 1;
+            done[3 * f + j] = 1;
+            // Leave the start face through each of its two edges at the point.
+            for (int side = 0; side < 2; ++side) {
+                int current = f;
+                int sign = 1;
+                int exitSlot = side == 0 ? j : (j + 2) % 3;
+                for (int guard = 0; guard < faceCount; ++guard) {
+                    const FaceWork& cur = work.faces[current];
+                    int next = cur.link[exitSlot];
+                    if (next < 0)
+                        break;
+                    const FaceWork& nf = work.faces[next];
+                    int corner = corner_of_point(nf, point);
+                    if (corner < 0) {
+                        tell(messageWindow, "setup_phongs: logic err #6");
+                        break;
+                    }
+                    if (done[3 * next + corner])
+                        break; // the fan closed round the point
+                    int entrySlot = slot_of_edge(nf, cur.edge[exitSlot]);
+                    if (entrySlot < 0) {
+                        tell(messageWindow, "setup_phongs: logic err #7");
+                        break;
+                    }
+                    if (!same_winding(cur, exitSlot, nf, entrySlot))
+                        sign = -sign;
+                    done[3 * next + corner] = 1;
+                    fan[n++] = next;
+                    fan[n++] = sign;
+                    // The other edge of the next face at the point.
+                    exitSlot = entrySlot == corner ? (corner + 2) % 3 : corner;
+                    current = next;
+                }
+            }
+            double sum[3] = {0, 0, 0};
+            for (int i = 0; i < n; i += 2) {
+                const FaceWork& face = work.faces[fan[i]];
+                double w[3];
+                corner_weighted_normal(object, face, corner_of_point(face, point), w,
+                                       messageWindow);
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += fan[i + 1] * w[c];
+            }
+            Vector normal;
+            vset(&normal, sum[0], sum[1], sum[2]);
+            vnormalize(&normal);
+            for (int i = 0; i < n; i += 2) {
+                const FaceWork& face = work.faces[fan[i]];
+                Vector corner = normal;
+                if (fan[i + 1] < 0)
+                    vneg(&corner, &normal);
+                normals[fan[i]].n[corner_of_point(face, point)] = corner;
+            }
+        }
+    }
+    mem_free(done, 3u * faceCount);
+    mem_free(fan, sizeof(int32_t) * 2u * faceCount);
+    mem_free(object->face_records_b, sizeof(CornerNormals) * faceCount);
+    object->face_records_b = normals;
+    return 1;
+}
+
+void orient_corner_normals(Object* object)
+{
+    CornerNormals* normals = object_corner_normals(object);
+    RenderFace* faces = object_render_faces(object);
+    if (!normals || !faces)
+        return;
+    for (int i = 0; i < object_render_face_count(object); ++i) {
+        const RenderFace& face = faces[i];
+        if (face.kind != RFACE_TRIANGLE || face.face < 0 || face.face >= object->face_count)
+            continue;
+        for (Vector& n : normals[face.face].n) {
+            if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f)
+                n = face.normal;
+            else if (vdot(&n, &face.normal) < 0.0)
+                vneg(&n, &n);
+        }
+    }
+}
