@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         list_new(&objects);
-        brushFile = ::testing::TempDir() + "render_maps_brush.bmp";
+        brushFile = unique_temp_path("brush.bmp");
         ASSERT_TRUE(write_bmp24(brushFile, 4, 4, grey));
         renderer.textureModules = &loader;
     }
@@ -34,6 +35,7 @@ protected:
     {
         renderer.End(nullptr);
         free_object_list(&objects, nullptr);
+        std::remove(brushFile.c_str());
     }
 
     // Prepares the subgroups, then runs the map steps to the end; the result

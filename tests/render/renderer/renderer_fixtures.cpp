@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 Object* make_mesh(const std::vector<Vector>& points, const std::vector<Triangle>& triangles)
 {
@@ -163,4 +165,14 @@ ScriptedMessages::ScriptedMessages()
 ScriptedMessages::~ScriptedMessages()
 {
     set_message_sink(previous_);
+}
+
+std::string unique_temp_path(const char* name)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+    for (char& c : test)
+        if (c == '/')
+            c = '_';
+    return ::testing::TempDir() + "renderer_" + std::to_string(getpid()) + "_" + test + "_" + name;
 }

@@ -69,3 +69,7 @@ inline void* test_window()
     static int window;
     return &window;
 }
+
+// A file path of the temporary directory that no other test (nor another
+// run of this one at the same time) uses.
+std::string unique_temp_path(const char* name);
