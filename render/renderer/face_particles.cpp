@@ -107,8 +107,8 @@ void triangle_sizes(const float p0[3], const float p1[3], const float p2[3], dou
     heights[1] = h1;
     heights[2] = h2;
     double s = h0 * h1 + h1 * h2 + h2 * h0;
-    *inscribed = s > 0.0 ? (h0 * (h1 * h2 / s) + h1 * (h2 * h0 / s) + h2 * (h0 * h1 / s)) / 3.0
-                         : 0.0;
+    *inscribed =
+        s > 0.0 ? (h0 * (h1 * h2 / s) + h1 * (h2 * h0 / s) + h2 * (h0 * h1 / s)) / 3.0 : 0.0;
     for (int i = 0; i < 3; ++i) {
         const V3& a = p[(i + 1) % 3];
         const V3& b = p[(i + 2) % 3];
@@ -128,9 +128,8 @@ void triangle_sizes(const float p0[3], const float p1[3], const float p2[3], dou
     V3 t = add_scaled(V3{0, 0, 0}, dot(ac, ac), cross(n, ab));
     t = add_scaled(t, dot(ab, ab), cross(ac, n));
     V3 centre = add_scaled(p[0], 1.0 / (2.0 * nn), t);
-    *enclosing = (length(sub(centre, p[0])) + length(sub(centre, p[1])) +
-                  length(sub(centre, p[2]))) /
-                 3.0;
+    *enclosing =
+        (length(sub(centre, p[0])) + length(sub(centre, p[1])) + length(sub(centre, p[2]))) / 3.0;
 }
 
 bool object_has_particles(const Object* object)

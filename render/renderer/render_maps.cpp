@@ -102,7 +102,8 @@ void keep_entry_blocks(State* state, const MapEntry* entry)
     for (Node* n = state->blocks.head; n->next && n->next->next; n = n->next) {
         auto* name = reinterpret_cast<StateBlock*>(n);
         auto* params = reinterpret_cast<StateBlock*>(n->next);
-        if (name->kind != KIND_MAP_NAME || params->kind != (entry->kind ? KIND_BRUSH : KIND_TEXTURE))
+        if (name->kind != KIND_MAP_NAME ||
+            params->kind != (entry->kind ? KIND_BRUSH : KIND_TEXTURE))
             continue;
         const char* stored = reinterpret_cast<const char*>(state_block_data(name));
         if (entry->name && strnlen(stored, name->size) < name->size &&
@@ -315,8 +316,8 @@ int CRenderer::BuildRenderMap(Object* object, Object* owner, MapEntry* entry)
         map->to = b.to;
     } else {
         const TextureMap& t = entry->texture;
-        map->module = textureModules ? textureModules->Load(name, messageWindow, !messageWindow)
-                                     : nullptr;
+        map->module =
+            textureModules ? textureModules->Load(name, messageWindow, !messageWindow) : nullptr;
         loaded = map->module != nullptr;
         map->flags = t.flags;
         if (loaded)

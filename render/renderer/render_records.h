@@ -67,7 +67,7 @@ struct RenderMap {
     // The axes in world coordinates, or with points in the object's local
     // coordinates of those points.
     FrameSize axes;
-    uint16_t flags; // the entry's flags; a texture's bit 1 is its module's mode bit
+    uint16_t flags;    // the entry's flags; a texture's bit 1 is its module's mode bit
     uint16_t subgroup; // 1-based index of the subgroup the map is limited to, 0 for none
     float mix;
     // Brush values.

@@ -87,7 +87,6 @@ int CRenderer::Begin(CFrameTarget* frameTarget, CScene* scene)
 {
     target = frameTarget;
     list_append_all(&objects, &scene->objects);
-    scene->camera = nullptr;
     phase = PHASE_IDLE;
     frameFlag = 0;
     width = frameTarget->width;

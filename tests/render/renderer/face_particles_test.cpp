@@ -118,9 +118,9 @@ TEST(TriangleSizesTest, RightAndEquilateralTriangles)
     const float a[3] = {0, 0, 0}, b[3] = {3, 0, 0}, c[3] = {0, 4, 0};
     double inscribed, enclosing, h[3];
     triangle_sizes(a, b, c, &inscribed, &enclosing, h);
-    EXPECT_NEAR(inscribed, 1.0, 1e-9);  // (3 + 4 - 5) / 2
-    EXPECT_NEAR(enclosing, 2.5, 1e-9);  // half the hypotenuse
-    EXPECT_NEAR(h[0], 2.4, 1e-6);       // from the right angle to the hypotenuse
+    EXPECT_NEAR(inscribed, 1.0, 1e-9); // (3 + 4 - 5) / 2
+    EXPECT_NEAR(enclosing, 2.5, 1e-9); // half the hypotenuse
+    EXPECT_NEAR(h[0], 2.4, 1e-6);      // from the right angle to the hypotenuse
     EXPECT_NEAR(h[1], 3.0, 1e-6);
     EXPECT_NEAR(h[2], 4.0, 1e-6);
     const float d[3] = {0, 0, 0}, e[3] = {2, 0, 0}, f[3] = {1, std::sqrt(3.0f), 0};
@@ -135,7 +135,8 @@ struct SizeMode {
     double radius; // the distance of the octahedron's tips from the centre
 };
 
-class ParticleSizeTest : public FaceParticlesTest, public ::testing::WithParamInterface<SizeMode> {};
+class ParticleSizeTest : public FaceParticlesTest,
+                         public ::testing::WithParamInterface<SizeMode> {};
 
 TEST_P(ParticleSizeTest, OctahedronTipsLieAtTheSize)
 {
@@ -157,11 +158,11 @@ TEST_P(ParticleSizeTest, OctahedronTipsLieAtTheSize)
     free_face_particles(parts, object->face_count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParticleSizeTest,
-    ::testing::Values(SizeMode{"inscribed", 0x0003, 4.0 / (2 + std::sqrt(2.0))},
-                      SizeMode{"enclosing", 0x0103, 2 * std::sqrt(2.0)},
-                      SizeMode{"given", 0x0303, 0.75}));
+INSTANTIATE_TEST_SUITE_P(Cases, ParticleSizeTest,
+                         ::testing::Values(SizeMode{"inscribed", 0x0003,
+                                                    4.0 / (2 + std::sqrt(2.0))},
+                                           SizeMode{"enclosing", 0x0103, 2 * std::sqrt(2.0)},
+                                           SizeMode{"given", 0x0303, 0.75}));
 
 TEST_F(FaceParticlesTest, RandomPlacementIsTheSameEveryFrame)
 {

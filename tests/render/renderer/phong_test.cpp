@@ -88,7 +88,8 @@ TEST(SetupPhongsTest, EdgeWithThreeFacesSeparatesThem)
 
 TEST(SetupPhongsTest, TwoFacesAcrossASmoothEdgeShareTheirNormals)
 {
-    Mesh hinge(make_mesh({{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {0.5f, -1, 1}}, {{0, 1, 2}, {1, 0, 3}}));
+    Mesh hinge(
+        make_mesh({{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {0.5f, -1, 1}}, {{0, 1, 2}, {1, 0, 3}}));
     prepare(hinge.object);
     const CornerNormals* normals = object_corner_normals(hinge.object);
     // Point 0 is corner 0 of face 0 and corner 1 of face 1.
@@ -132,28 +133,30 @@ TEST_P(SetupPhongsBadFaceTest, ReportsTheFaceAndLeavesItOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetupPhongsBadFaceTest,
-    ::testing::Values(
-        BadFace{"edge number out of range", [](Object* o) { o->faces[0].e[1] = 999; },
-                "object error: Bad edge number"},
-        BadFace{"same edge twice", [](Object* o) { o->faces[0].e[1] = o->faces[0].e[0]; },
-                "object error: Face uses same edge twice"},
-        BadFace{"point number out of range",
-                [](Object* o) { o->edges[o->faces[0].e[0]].p[0] = 4000; },
-                "object error: Bad point number"},
-        BadFace{"open face",
-                [](Object* o) {
-                    // An edge of another face that touches none of face 0's points' pair.
-                    for (int e = 0; e < o->edge_count; ++e) {
-                        const Edge& edge = o->edges[e];
-                        const Edge& first = o->edges[o->faces[0].e[0]];
-                        bool touches = edge.p[0] == first.p[0] || edge.p[0] == first.p[1] ||
-                                       edge.p[1] == first.p[0] || edge.p[1] == first.p[1];
-                        if (!touches) {
-                            o->faces[0].e[1] = static_cast<uint16_t>(e);
-                            return;
-                        }
-                    }
-                },
-                "object error: Face has inconsistent edges"}));
+    ::testing::Values(BadFace{"edge number out of range", [](Object* o) { o->faces[0].e[1] = 999; },
+                              "object error: Bad edge number"},
+                      BadFace{"same edge twice",
+                              [](Object* o) { o->faces[0].e[1] = o->faces[0].e[0]; },
+                              "object error: Face uses same edge twice"},
+                      BadFace{"point number out of range",
+                              [](Object* o) { o->edges[o->faces[0].e[0]].p[0] = 4000; },
+                              "object error: Bad point number"},
+                      BadFace{"open face",
+                              [](Object* o) {
+                                  // An edge of another face that touches none of face 0's points'
+                                  // pair.
+                                  for (int e = 0; e < o->edge_count; ++e) {
+                                      const Edge& edge = o->edges[e];
+                                      const Edge& first = o->edges[o->faces[0].e[0]];
+                                      bool touches =
+                                          edge.p[0] == first.p[0] || edge.p[0] == first.p[1] ||
+                                          edge.p[1] == first.p[0] || edge.p[1] == first.p[1];
+                                      if (!touches) {
+                                          o->faces[0].e[1] = static_cast<uint16_t>(e);
+                                          return;
+                                      }
+                                  }
+                              },
+                              "object error: Face has inconsistent edges"}));
 
 } // namespace

@@ -37,17 +37,14 @@ TEST_P(ConvertFacesToPointsTest, FirstEdgeContinuesIntoTheSecond)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertFacesToPointsTest,
-    ::testing::Values(FaceOrder{"in order", {{0, 1}, {1, 2}, {2, 0}}, {0, 1, 2}},
-                      FaceOrder{"first edge reversed", {{1, 0}, {1, 2}, {2, 0}}, {0, 1, 2}},
-                      FaceOrder{"second edge shares the first point", {{0, 1}, {0, 2}, {1, 2}},
-                                {1, 0, 2}},
-                      FaceOrder{"second edge reversed", {{0, 1}, {2, 1}, {0, 2}}, {0, 1, 2}},
-                      FaceOrder{"third edge misses", {{0, 1}, {1, 2}, {2, 3}},
-                                {NO_POINT, NO_POINT, NO_POINT}},
-                      FaceOrder{"edge of one point", {{0, 0}, {0, 2}, {2, 0}},
-                                {NO_POINT, NO_POINT, NO_POINT}},
-                      FaceOrder{"point out of range", {{0, 9}, {9, 2}, {2, 0}},
-                                {NO_POINT, NO_POINT, NO_POINT}}));
+    ::testing::Values(
+        FaceOrder{"in order", {{0, 1}, {1, 2}, {2, 0}}, {0, 1, 2}},
+        FaceOrder{"first edge reversed", {{1, 0}, {1, 2}, {2, 0}}, {0, 1, 2}},
+        FaceOrder{"second edge shares the first point", {{0, 1}, {0, 2}, {1, 2}}, {1, 0, 2}},
+        FaceOrder{"second edge reversed", {{0, 1}, {2, 1}, {0, 2}}, {0, 1, 2}},
+        FaceOrder{"third edge misses", {{0, 1}, {1, 2}, {2, 3}}, {NO_POINT, NO_POINT, NO_POINT}},
+        FaceOrder{"edge of one point", {{0, 0}, {0, 2}, {2, 0}}, {NO_POINT, NO_POINT, NO_POINT}},
+        FaceOrder{"point out of range", {{0, 9}, {9, 2}, {2, 0}}, {NO_POINT, NO_POINT, NO_POINT}}));
 
 TEST(PrepareFaceEdgesTest, RightTriangle)
 {

@@ -72,7 +72,8 @@ struct Inheritance {
     bool childGetsIt;
 };
 
-class MapInheritanceTest : public RenderMapsTest, public ::testing::WithParamInterface<Inheritance> {};
+class MapInheritanceTest : public RenderMapsTest,
+                           public ::testing::WithParamInterface<Inheritance> {};
 
 TEST_P(MapInheritanceTest, ParentEntryReachesChildOnlyWhenInherited)
 {
@@ -139,7 +140,7 @@ TEST_F(RenderMapsTest, SubgroupNumbersFollowTheSortedNames)
     MapEntry* a = add_map(o, false, "b.qtx", 0, "ALPHA");
     ASSERT_EQ(build_maps(), STEP_DONE);
     EXPECT_EQ(map_subgroup_index(a), 1);
-    EXPECT_EQ(map_subgroup_index(z), 3); // names compared without regard to case
+    EXPECT_EQ(map_subgroup_index(z), 3);              // names compared without regard to case
     EXPECT_NE(find_subgroup_by_index(o, 2), nullptr); // kept for its particles
     EXPECT_EQ(find_subgroup_by_index(o, 2)->words[0], 3);
 }
@@ -177,15 +178,15 @@ TEST_P(DisabledMapTest, DisabledEntriesAreRemoved)
     EXPECT_EQ(map_count(kept), c.kept ? 1 : 0) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisabledMapTest,
-    ::testing::Values(Disabled{"texture enabled", false, 0x0000, 0.5f, true},
-                      Disabled{"texture bit 2", false, 0x0004, 1.0f, false},
-                      Disabled{"texture mix 0", false, 0x0000, 0.0f, false},
-                      Disabled{"texture mix negative", false, 0x0000, -1.0f, false},
-                      Disabled{"brush enabled", true, 0x0004, 1.0f, true},
-                      Disabled{"brush bit 7", true, 0x0080, 1.0f, false},
-                      Disabled{"brush mix 0", true, 0x0000, 0.0f, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, DisabledMapTest,
+                         ::testing::Values(Disabled{"texture enabled", false, 0x0000, 0.5f, true},
+                                           Disabled{"texture bit 2", false, 0x0004, 1.0f, false},
+                                           Disabled{"texture mix 0", false, 0x0000, 0.0f, false},
+                                           Disabled{"texture mix negative", false, 0x0000, -1.0f,
+                                                    false},
+                                           Disabled{"brush enabled", true, 0x0004, 1.0f, true},
+                                           Disabled{"brush bit 7", true, 0x0080, 1.0f, false},
+                                           Disabled{"brush mix 0", true, 0x0000, 0.0f, false}));
 
 TEST_F(RenderMapsTest, TexturesShareTheirModuleAndTakeItsModeBit)
 {
@@ -289,8 +290,8 @@ TEST_F(RenderMapsTest, TackingStatesKeepOnlyWhatTheirMapsNeed)
     Object* child = make_cube();
     adopt(&objects, parent);
     adopt(&objects, child, parent);
-    ASSERT_EQ(state_store_tree(parent, parent, "REST", STATE_GROUPING | STATE_SHAPE | STATE_PROPS |
-                                                   STATE_MAPS | STATE_NEW),
+    ASSERT_EQ(state_store_tree(parent, parent, "REST",
+                               STATE_GROUPING | STATE_SHAPE | STATE_PROPS | STATE_MAPS | STATE_NEW),
               1);
     ASSERT_EQ(state_store_tree(parent, parent, "UNUSED", STATE_SHAPE | STATE_NEW), 1);
     MapEntry* entry = add_map(child, false, "a.qtx", 0);

@@ -231,7 +231,7 @@ TEST_F(RendererBaseTest, ObjectWithBadReferencesFromAFileRendersItsGoodFaces)
 {
     Object* cube = make_cube();
     cube->properties[PROPERTY_PHONG] = 1;
-    cube->faces[2].e[0] = 700;                    // no such edge
+    cube->faces[2].e[0] = 700; // no such edge
     uint16_t spoiled = cube->faces[5].e[1];
     cube->edges[spoiled].p[1] = 9000;          // no such point
     cube->faces[7].e[2] = cube->faces[7].e[1]; // the same edge twice
