@@ -29,7 +29,8 @@ int CRenderer::LoadParticleObject(const char* name)
     };
     List loaded;
     list_new(&loaded);
-    if (!load_object_file(name, &loaded, particlesWindow, 0)) {
+    // The reader stays quiet: the user hears of the failure once, below.
+    if (!load_object_file(name, &loaded, nullptr, 0)) {
         free_object_list(&loaded, nullptr);
         tell("Can't load particle object: %s\n");
         return 0;

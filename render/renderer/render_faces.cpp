@@ -60,6 +60,8 @@ bool face_points(const Object* object, int f, const Vector* out[3])
 
 void CRenderer::ConvertFacesToPoints(Object* object)
 {
+    if (!object->faces)
+        return;
     for (int f = 0; f < object->face_count; ++f) {
         uint16_t points[3];
         if (!face_corner_points(object, f, points))

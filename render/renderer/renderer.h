@@ -115,8 +115,9 @@ public:
 
     BrushImage* globalBrush = nullptr;
     List brushImages;
-    // The module loader of this render, given by the creator; not owned.
-    // Without one, every texture counts as failing to load.
+    // The module loader of this render, given by the creator; not owned, and
+    // it must outlive the renderer (End unloads its modules). Without one,
+    // every texture counts as failing to load.
     CTextureLoader* textureModules = nullptr;
     uint32_t renderWords[3] = {};
 
