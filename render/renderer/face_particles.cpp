@@ -199,8 +199,8 @@ void free_face_particles(FaceParticle* particles, int faceCount)
     mem_free(particles, sizeof(FaceParticle) * faceCount);
 }
 
-// A kind 9 face without its object, and every face with bad references,
-// stays one triangle.
+// A kind 9 face without its object, a face of an unknown kind and every
+// face with bad references stays one triangle.
 static int effective_kind(const Object* object, const FaceParticle* particles, int f)
 {
     const Vector* p[3];
@@ -208,6 +208,9 @@ static int effective_kind(const Object* object, const FaceParticle* particles, i
         return 0;
     int kind = face_kind(particles, f);
     if (kind == PARTICLE_OBJECT && !particles[f].particle)
+        return 0;
+    // Kinds above 9 (from a damaged file) mean no particle.
+    if (kind > PARTICLE_OBJECT || kind == PARTICLE_RANDOM)
         return 0;
     return kind;
 }

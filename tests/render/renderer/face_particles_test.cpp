@@ -113,6 +113,21 @@ TEST_F(FaceParticlesTest, FacesWithoutAParticleStayTriangles)
     free_face_particles(parts, object->face_count);
 }
 
+TEST_F(FaceParticlesTest, UnknownKindsFromADamagedFileStayTriangles)
+{
+    object->particle_kind = 0x000c;
+    Subgroup* sub = add_subgroup(object, "ODD", {1});
+    sub->words[0] = 0x000f;
+    prepare();
+    CrtRand rand;
+    FaceParticle* parts = assign_face_particles(object, 0, &rand, &noParticles);
+    std::vector<RenderFace> faces = expand(parts);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0].kind, RFACE_TRIANGLE);
+    EXPECT_EQ(faces[1].kind, RFACE_TRIANGLE);
+    free_face_particles(parts, object->face_count);
+}
+
 TEST(TriangleSizesTest, RightAndEquilateralTriangles)
 {
     const float a[3] = {0, 0, 0}, b[3] = {3, 0, 0}, c[3] = {0, 4, 0};
