@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 int count_objects(const List* list)
@@ -30,6 +32,8 @@ void fill(CScene& scene)
     scene.height = 480;
     scene.frame_work[107] = 9;
     scene.settings32[7] = 0x123456;
+    std::strcpy(scene.globals.global_brush, "sky.bmp");
+    scene.globals.fog[3] = 4.0f;
 }
 
 } // namespace
@@ -110,6 +114,8 @@ TEST(Scene, CopyTakesSettingsButNeverObjectsOrSharedBars)
     EXPECT_EQ(copy.frame_work[107], 9);
     EXPECT_EQ(copy.settings32[7], 0x123456u);
     EXPECT_EQ(count_objects(&source.objects), 2);
+    EXPECT_STREQ(copy.globals.global_brush, "sky.bmp");
+    EXPECT_EQ(copy.globals.fog[3], 4.0f);
 
     ASSERT_NE(copy.global_bars[0], nullptr);
     EXPECT_NE(copy.global_bars[0], source.global_bars[0]);
