@@ -17,17 +17,6 @@ std::string test_module(const char* name)
     return std::string(directory ? directory : "modules") + "/testmod_" + name + ".qtx";
 }
 
-// Builds the maps of the renderer's objects to the end.
-int build_maps(CRenderer& renderer)
-{
-    if (!renderer.PrepareMapSubgroups(&renderer.objects))
-        return STEP_FAILED;
-    int result = renderer.LoadMapsStep(1);
-    while (result == STEP_MORE)
-        result = renderer.LoadMapsStep(0);
-    return result;
-}
-
 TEST(ModuleTextureLoaderTest, TexturesOfARenderShareTheirModules)
 {
     std::string surface = test_module("position");
@@ -42,7 +31,7 @@ TEST(ModuleTextureLoaderTest, TexturesOfARenderShareTheirModules)
     add_map(b, false, light.c_str(), 0);
     list_add_tail(&renderer.objects, &a->node);
     list_add_tail(&renderer.objects, &b->node);
-    ASSERT_EQ(build_maps(renderer), STEP_DONE);
+    ASSERT_EQ(build_render_maps(renderer), STEP_DONE);
     EXPECT_EQ(loader.modules().size(), 2u);
     RenderMap* onA = node_render_map(object_render_maps(a)->head);
     RenderMap* onB = node_render_map(object_render_maps(b)->head);
@@ -65,7 +54,7 @@ TEST(ModuleTextureLoaderTest, MissingModuleIsPassedOverInAQuietRender)
     add_map(a, false, test_module("no_such_module").c_str(), 0);
     list_add_tail(&renderer.objects, &a->node);
     ScriptedMessages messages;
-    EXPECT_EQ(build_maps(renderer), STEP_DONE);
+    EXPECT_EQ(build_render_maps(renderer), STEP_DONE);
     EXPECT_TRUE(messages.seen.empty());
     EXPECT_TRUE(list_is_empty(object_render_maps(a)));
     renderer.End(nullptr);

@@ -38,17 +38,11 @@ protected:
         std::remove(brushFile.c_str());
     }
 
-    // Prepares the subgroups, then runs the map steps to the end; the result
-    // of the last step.
+    // Hands the objects to the renderer and builds their maps.
     int build_maps()
     {
         list_append_all(&renderer.objects, &objects);
-        if (!renderer.PrepareMapSubgroups(&renderer.objects))
-            return STEP_FAILED;
-        int result = renderer.LoadMapsStep(1);
-        while (result == STEP_MORE)
-            result = renderer.LoadMapsStep(0);
-        return result;
+        return build_render_maps(renderer);
     }
 
     static int map_count(Object* o)

@@ -132,6 +132,16 @@ Subgroup* add_subgroup(Object* object, const char* name, const std::vector<int>&
     return subgroup;
 }
 
+int build_render_maps(CRenderer& renderer)
+{
+    if (!renderer.PrepareMapSubgroups(&renderer.objects))
+        return STEP_FAILED;
+    int result = renderer.LoadMapsStep(1);
+    while (result == STEP_MORE)
+        result = renderer.LoadMapsStep(0);
+    return result;
+}
+
 TextureModule* CFakeTextureLoader::Load(const char* fileName, void*, bool)
 {
     std::string name = fileName;

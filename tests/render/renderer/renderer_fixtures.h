@@ -30,6 +30,10 @@ MapEntry* add_map(Object* object, bool brush, const char* name, uint16_t flags,
 // A subgroup of the object holding these faces.
 Subgroup* add_subgroup(Object* object, const char* name, const std::vector<int>& faces);
 
+// Prepares the subgroups of the renderer's objects and runs its map steps to
+// the end; the result of the last step.
+int build_render_maps(CRenderer& renderer);
+
 class CTestRenderer : public CRenderer {
 public:
     int Step() override { return STEP_DONE; }
