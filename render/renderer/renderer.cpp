@@ -9,6 +9,7 @@
 #include "core/model/scene.h"
 #include "render/brushes/brush_image.h"
 #include "render/output/frame_target.h"
+#include "render/renderer/face_particles.h"
 #include "render/renderer/map_subgroups.h"
 #include "render/renderer/texture_loader.h"
 
@@ -156,9 +157,14 @@ void CRenderer::End(CScene* scene)
 
 // --- Particle objects ---------------------------------------------------------------
 
+// Only particles of kind 9 use their file: a name left beside another kind
+// is never loaded, so that it cannot stop the render.
 const char* CRenderer::CursorParticleName() const
 {
     if (!cursorObject)
+        return nullptr;
+    uint16_t word = cursorSubgroup ? cursorSubgroup->words[0] : cursorObject->particle_kind;
+    if ((word & PARTICLE_KIND_MASK) != PARTICLE_OBJECT)
         return nullptr;
     return cursorSubgroup ? cursorSubgroup->text : cursorObject->particle_file;
 }

@@ -149,8 +149,13 @@ TEST_F(RendererBaseTest, ObjectsNamingTheSameParticleFileShareOneObject)
     Object* a = add(make_cube(), "A");
     Object* b = add(make_cube(), "B");
     a->particle_file = str_dup(path.c_str());
+    a->particle_kind = 9;
     Subgroup* sub = add_subgroup(b, "SOME", {1});
     sub->text = str_dup(path.c_str());
+    sub->words[0] = 9;
+    Object* stale = add(make_cube(), "C"); // a name beside another kind is not loaded
+    stale->particle_file = str_dup("/no/such/particle.qob");
+    stale->particle_kind = 3;
     ASSERT_EQ(renderer.Begin(&target, &scene), 1);
     int steps = 0;
     int result = renderer.LoadParticlesStep(1);
@@ -173,6 +178,13 @@ TEST_F(RendererBaseTest, ObjectsNamingTheSameParticleFileShareOneObject)
     EXPECT_EQ(particle->faces[0].e[0], 0);
     EXPECT_EQ(particle->faces[0].e[1], 1);
     EXPECT_EQ(particle->faces[0].e[2], 2);
+    // Every face of A becomes the four faces of the particle.
+    ASSERT_EQ(renderer.PrepareMapSubgroups(&renderer.objects), 1);
+    CRenderer::ConvertFacesToPoints(a);
+    int count = 0;
+    ASSERT_EQ(renderer.PrepareFaces(a, &count, 1, nullptr), 1);
+    EXPECT_EQ(count, 12 * 4);
+    EXPECT_EQ(object_render_faces(a)[47].kind, RFACE_PARTICLE);
     renderer.End(&scene);
     std::remove(path.c_str());
 }
@@ -197,6 +209,7 @@ TEST_P(ParticleFailureTest, StopsTheRenderEvenWhenQuiet)
     }
     Object* a = add(make_cube(), "A");
     a->particle_file = str_dup(path.c_str());
+    a->particle_kind = 9;
     ScriptedMessages messages;
     for (void* window : {static_cast<void*>(nullptr), test_window()}) {
         renderer.messageWindow = window;
