@@ -84,6 +84,14 @@ bool faces_to_bits(const Object* object, Subgroup* subgroup)
 
 // --- Tacking states -------------------------------------------------------------------
 
+// Whether a stored name block holds the entry's file name (any case).
+bool same_file(const StateBlock* nameBlock, const MapEntry* entry)
+{
+    const char* stored = reinterpret_cast<const char*>(state_block_data(nameBlock));
+    return entry->name && strnlen(stored, nameBlock->size) < nameBlock->size &&
+           strcasecmp(stored, entry->name) == 0;
+}
+
 void keep_block(State* state, uint16_t kind)
 {
     for (Node* n = state->blocks.head; n->next; n = n->next) {
@@ -105,9 +113,7 @@ void keep_entry_blocks(State* state, const MapEntry* entry)
         if (name->kind != KIND_MAP_NAME ||
             params->kind != (entry->kind ? KIND_BRUSH : KIND_TEXTURE))
             continue;
-        const char* stored = reinterpret_cast<const char*>(state_block_data(name));
-        if (entry->name && strnlen(stored, name->size) < name->size &&
-            strcasecmp(stored, entry->name) == 0) {
+        if (same_file(name, entry)) {
             name->extra &= static_cast<uint16_t>(~BLOCK_ADDED);
             params->extra &= static_cast<uint16_t>(~BLOCK_ADDED);
             state->flags &= static_cast<uint16_t>(~STATE_NEW);
@@ -126,28 +132,34 @@ void keep_tacking_blocks(Object* object, const char* name, bool points, uint16_t
         keep_block(state, KIND_POINTS);
 }
 
-// The stored copy of the entry's axes in owner's state, found by walking the
-// owner's entries and the state's stored entries side by side.
+// The stored copy of the entry's axes in owner's state: the stored entries
+// and the owner's entries are taken side by side by file name, so that the
+// n-th entry of a file finds the n-th stored copy of that file (entries
+// removed for this render do not shift the others).
 bool stored_entry_axes(const Object* owner, const State* state, const MapEntry* entry,
                        FrameSize* out)
 {
-    Node* entryNode = owner->maps.head;
-    for (Node* n = state->blocks.head; n->next && n->next->next && entryNode->next; n = n->next) {
+    uint16_t kind = entry->kind ? KIND_BRUSH : KIND_TEXTURE;
+    int before = 0;
+    for (Node* n = owner->maps.head; n->next && n != &entry->node; n = n->next) {
+        auto* other = reinterpret_cast<const MapEntry*>(n);
+        if (other->kind == entry->kind && other->name && entry->name &&
+            strcasecmp(other->name, entry->name) == 0)
+            ++before;
+    }
+    for (Node* n = state->blocks.head; n->next && n->next->next; n = n->next) {
         auto* name = reinterpret_cast<const StateBlock*>(n);
         auto* params = reinterpret_cast<const StateBlock*>(n->next);
-        if (name->kind != KIND_MAP_NAME ||
-            (params->kind != KIND_BRUSH && params->kind != KIND_TEXTURE))
+        if (name->kind != KIND_MAP_NAME || params->kind != kind || !same_file(name, entry))
             continue;
-        auto* current = reinterpret_cast<const MapEntry*>(entryNode);
-        const char* stored = reinterpret_cast<const char*>(state_block_data(name));
-        uint32_t axesAt = params->kind == KIND_BRUSH ? brush_block::AXES : texture_block::AXES;
-        if (current == entry && entry->name && strnlen(stored, name->size) < name->size &&
-            strcasecmp(stored, entry->name) == 0 && params->size >= axesAt + sizeof(FrameSize)) {
-            std::memcpy(out, state_block_data(params) + axesAt, sizeof(FrameSize));
-            return true;
-        }
-        entryNode = entryNode->next;
         n = n->next;
+        if (before-- > 0)
+            continue;
+        uint32_t axesAt = kind == KIND_BRUSH ? brush_block::AXES : texture_block::AXES;
+        if (params->size < axesAt + sizeof(FrameSize))
+            return false;
+        std::memcpy(out, state_block_data(params) + axesAt, sizeof(FrameSize));
+        return true;
     }
     return false;
 }
@@ -356,12 +368,14 @@ int CRenderer::BuildRenderMap(Object* object, Object* owner, MapEntry* entry)
     FrameSize axes = entry->axes;
     if (const State* ownerState = find_state(owner, tacking))
         stored_entry_axes(owner, ownerState, entry, &axes);
-    Object* path[64];
     int depth = 0;
-    for (Object* c = object; c && c != owner && depth < 64; c = c->parent)
-        path[depth++] = c;
+    for (Object* c = object; c && c != owner; c = c->parent)
+        ++depth;
     for (int i = depth - 1; i >= 0; --i) {
-        AxisFrame relative = state_relative_frame(path[i], tacking);
+        Object* c = object;
+        for (int up = 0; up < i; ++up)
+            c = c->parent;
+        AxisFrame relative = state_relative_frame(c, tacking);
         AxisFrame local;
         frame_to_local(&local, &relative, &axes.frame);
         axes.frame = local;

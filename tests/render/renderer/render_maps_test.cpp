@@ -288,6 +288,8 @@ TEST_F(RenderMapsTest, TackingStatesKeepOnlyWhatTheirMapsNeed)
                                STATE_GROUPING | STATE_SHAPE | STATE_PROPS | STATE_MAPS | STATE_NEW),
               1);
     ASSERT_EQ(state_store_tree(parent, parent, "UNUSED", STATE_SHAPE | STATE_NEW), 1);
+    // An entry switched off for this render, stored before the tacking one.
+    add_map(child, false, "off.qtx", TEXTURE_DISABLED);
     MapEntry* entry = add_map(child, false, "a.qtx", 0);
     std::strcpy(entry->texture.tacking_state, "REST");
     // Stored after the entry exists, so the state holds the entry's axes.
