@@ -3,42 +3,69 @@
 #include "app/shell/render_output_queue.h"
 #include "editors/common/generic_editor.h"
 
-int switch_editor(const EditorClass* editor_class, const std::function<void()>& destroy_plain_view)
+CEditorSwitch::~CEditorSwitch()
 {
-    CGenericEditor* old = current_editor();
+    Discard();
+}
+
+int CEditorSwitch::Switch(const EditorClass* editorClass, EditorHost* host,
+                          const std::function<void()>& destroyPlainView)
+{
+    CGenericEditor* old = current_;
     if (old && !old->CanClose())
         return 0;
-    if (!old && destroy_plain_view)
-        destroy_plain_view();
+    if (!old && destroyPlainView)
+        destroyPlainView();
 
-    if (!editor_class) {
+    if (!editorClass) {
         if (old) {
             old->Deactivate();
-            set_current_editor(nullptr);
+            current_ = nullptr;
             delete old;
         }
         return 1;
     }
 
-    CGenericEditor* editor = editor_class->create ? editor_class->create() : nullptr;
+    CGenericEditor* editor = host && editorClass->create ? editorClass->create() : nullptr;
     if (!editor)
         return 0;
-    set_current_editor(editor);
-    if (!editor->Activate()) {
+    current_ = editor;
+    if (!editor->Activate(*host)) {
         // Never deactivated: it never became live.
-        set_current_editor(old);
+        current_ = old;
         delete editor;
         if (old)
-            old->Activate();
+            old->Activate(*host);
         return 0;
     }
     if (old) {
         // The frame now shows the new editor, so the old one's deactivation
-        // leaves the frame's panes and menu alone.
+        // leaves the frame's toolbars, panes and menu alone.
         old->Deactivate();
         delete old;
     }
     return 1;
+}
+
+int CEditorSwitch::CanLeave()
+{
+    return current_ && !current_->CanClose() ? 0 : 1;
+}
+
+void CEditorSwitch::Leave()
+{
+    if (CGenericEditor* editor = current_) {
+        editor->Deactivate();
+        current_ = nullptr;
+        delete editor;
+    }
+}
+
+void CEditorSwitch::Discard()
+{
+    CGenericEditor* editor = current_;
+    current_ = nullptr;
+    delete editor;
 }
 
 int app_idle_step(long count, const std::function<bool(long)>& framework_idle,

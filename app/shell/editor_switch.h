@@ -1,23 +1,51 @@
-// Switching the one current editor, and the order of the application's
-// idle work. Plain routines over the editor interface, so that they are
-// tested with fake editors and no window.
+// The one current editor and the switch between editors, and the order of
+// the application's idle work. Plain code over the editor interface and
+// EditorHost, so that it is tested with fake editors, a fake host and no
+// window.
 #pragma once
 
 #include <functional>
 
 class CGenericEditor;
 class CRenderOutputQueue;
+class EditorHost;
 struct EditorClass;
 
-// Makes an editor of the class current (null: no editor). The current
-// editor is asked first whether it may be left (0: nothing changes, returns
-// 0). The new editor is created and activated before the old one is given
-// up: when creation or activation fails, the old editor stays current (it
-// is activated again, so that its menu and panes come back) and the result
-// is 0. On success the old editor is deactivated and deleted; returns 1.
-// Before the first editor of the program, destroy_plain_view removes the
-// frame's plain view so that the editor's panes take its place.
-int switch_editor(const EditorClass* editor_class, const std::function<void()>& destroy_plain_view);
+class CEditorSwitch {
+public:
+    CEditorSwitch() = default;
+    // An editor still current is deleted without being deactivated: its
+    // frame is gone or going.
+    ~CEditorSwitch();
+    CEditorSwitch(const CEditorSwitch&) = delete;
+    CEditorSwitch& operator=(const CEditorSwitch&) = delete;
+
+    // The current editor, or null.
+    CGenericEditor* Current() const { return current_; }
+
+    // Makes an editor of the class current in the host's frame (null class:
+    // no editor). The current editor is asked first whether it may be left
+    // (0: nothing changes, returns 0). The new editor is created and
+    // activated with the host before the old one is given up: when creation
+    // or activation fails (or there is no host), the old editor stays
+    // current (it is activated again, so that its menu and panes come back)
+    // and the result is 0. On success the old editor is deactivated and
+    // deleted; returns 1. Before the first editor of the program,
+    // destroyPlainView removes the frame's plain view so that the editor's
+    // panes take its place.
+    int Switch(const EditorClass* editorClass, EditorHost* host,
+               const std::function<void()>& destroyPlainView);
+
+    // Whether the current editor may be left (1 without one).
+    int CanLeave();
+    // The frame is closing: the current editor is deactivated and deleted.
+    void Leave();
+    // Deletes the current editor without deactivating it.
+    void Discard();
+
+private:
+    CGenericEditor* current_ = nullptr;
+};
 
 // The application's idle pass with the idle count: the framework's own idle
 // work, the current editor's idle step, once per editor its deferred first

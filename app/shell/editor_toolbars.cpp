@@ -12,11 +12,12 @@ CEditorToolBars::~CEditorToolBars()
         delete toolbar;
 }
 
-int CEditorToolBars::Create(CMainFrame* frame, ToolBarSet& set)
+int CEditorToolBars::Create(CMainFrame* frame, int editorKind, ToolBarSet& set)
 {
-    if (!toolbars_.empty())
-        Remove(set);
+    Remove();
     frame_ = frame;
+    set_ = &set;
+    kind_ = editorKind;
     if (!frame)
         return 0;
     ToolBarContext context{frame->Commands(), frame->Tables()};
@@ -26,17 +27,17 @@ int CEditorToolBars::Create(CMainFrame* frame, ToolBarSet& set)
     return 1;
 }
 
-int CEditorToolBars::Place(const ToolBarSet& set)
+int CEditorToolBars::Place()
 {
-    if (!frame_)
+    if (!frame_ || !set_)
         return 0;
-    return apply_dock_state(frame_, toolbars_, set.dockState.get()) ? 1 : 0;
+    return apply_dock_state(frame_, toolbars_, set_->dockState.get()) ? 1 : 0;
 }
 
-void CEditorToolBars::Remove(ToolBarSet& set)
+void CEditorToolBars::Remove()
 {
-    if (frame_ && !toolbars_.empty())
-        set.dockState = std::make_unique<DockState>(capture_dock_state(frame_, toolbars_));
+    if (frame_ && set_ && !toolbars_.empty())
+        set_->dockState = std::make_unique<DockState>(capture_dock_state(frame_, toolbars_));
     for (CCustomToolBar* toolbar : toolbars_) {
         // Customised buttons and titles go back into the layout, which the
         // next activation and the profile are made from.
@@ -49,12 +50,12 @@ void CEditorToolBars::Remove(ToolBarSet& set)
     toolbars_.clear();
 }
 
-void CEditorToolBars::RunToolbarsDialog(int editorKind, ToolBarSet& set)
+void CEditorToolBars::RunToolbarsDialog()
 {
-    if (!frame_ || toolbars_.empty())
+    if (!frame_ || !set_ || toolbars_.empty())
         return;
     ToolBarContext context{frame_->Commands(), frame_->Tables()};
-    CToolbarsDlg dialog(editorKind, frame_, toolbars_, set.layouts, context, frame_);
+    CToolbarsDlg dialog(kind_, frame_, toolbars_, set_->layouts, context, frame_);
     dialog.exec();
     if (CCustomToolBar* toolbar = dialog.CustomizeRequested())
         toolbar->Customize();

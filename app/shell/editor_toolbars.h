@@ -1,7 +1,9 @@
-// The toolbars of one editor in the main frame: made from the editor kind's
-// layouts when the editor becomes current, placed by the docking state the
-// kind saved last (or on their own sides), and taken down when the editor
-// leaves, which saves their docking state for its next activation.
+// The toolbars of the current editor in the main frame: made from the
+// editor kind's layouts when the editor becomes current, placed by the
+// docking state the kind saved last (or on their own sides), and taken down
+// when the editor leaves or another editor's bars go up, which saves their
+// docking state and customised buttons into the kind's set for its next
+// activation.
 #pragma once
 
 #include <vector>
@@ -17,22 +19,27 @@ public:
     CEditorToolBars(const CEditorToolBars&) = delete;
     CEditorToolBars& operator=(const CEditorToolBars&) = delete;
 
-    // A toolbar in the frame for each layout of the set, in list order
-    // (toolbars of an earlier activation are taken down first); the first
-    // failure stops. 1, or 0 after a failure.
-    int Create(CMainFrame* frame, ToolBarSet& set);
+    // Takes the bars up now down, then makes a toolbar in the frame for
+    // each layout of the set, in list order; the first failure stops. 1, or
+    // 0 after a failure.
+    int Create(CMainFrame* frame, int editorKind, ToolBarSet& set);
     // Applies the set's saved docking state; returns 1 when there was one.
     // Toolbars it does not place are docked on their own sides.
-    int Place(const ToolBarSet& set);
-    // Saves the docking state into the set and deletes the toolbars.
-    void Remove(ToolBarSet& set);
-    // Runs the Toolbars dialog over these toolbars and the set's layouts.
-    void RunToolbarsDialog(int editorKind, ToolBarSet& set);
+    int Place();
+    // Saves the docking state and the bars' buttons into their set and
+    // deletes the toolbars; nothing when none is up.
+    void Remove();
+    // Runs the Toolbars dialog over these toolbars and their set's layouts.
+    void RunToolbarsDialog();
 
     std::vector<CCustomToolBar*>& List() { return toolbars_; }
     bool Empty() const { return toolbars_.empty(); }
+    // The editor kind whose bars are up; 0 when none are.
+    int Kind() const { return toolbars_.empty() ? 0 : kind_; }
 
 private:
     CMainFrame* frame_ = nullptr;
+    ToolBarSet* set_ = nullptr;
+    int kind_ = 0;
     std::vector<CCustomToolBar*> toolbars_;
 };

@@ -358,6 +358,31 @@ void C3DFrame::SetStatusText(unsigned paneId, const char* text)
     bar->SetPaneText(index, text ? text : "");
 }
 
+CPaneCanvas* C3DFrame::PaneCanvas(int index)
+{
+    CQuadView* pane = index >= 0 && index < 4 ? quadPanes_[index]
+                      : index == 4            ? singlePane_
+                                              : nullptr;
+    return pane ? &pane->canvas() : nullptr;
+}
+
+void C3DFrame::InvalidatePane(int index, const Rect* area)
+{
+    CQuadView* pane = index >= 0 && index < 4 ? quadPanes_[index]
+                      : index == 4            ? singlePane_
+                                              : nullptr;
+    if (!pane)
+        return;
+    if (!area) {
+        pane->update();
+        return;
+    }
+    // The buffer starts inside the single pane's sunken edge.
+    const int edge = pane->borderWidth();
+    pane->update(QRect(area->left + edge, area->top + edge, area->right - area->left,
+                       area->bottom - area->top));
+}
+
 void C3DFrame::OnPaneCommand(unsigned id)
 {
     if (!quadLayout_) {

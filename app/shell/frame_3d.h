@@ -2,11 +2,14 @@
 // splitter (the quad layout) or one pane filling the frame (the single
 // layout). It owns the panes, the view scale and the perspective camera from
 // which each pane sets up its projection, and sizes status-bar panes to the
-// texts the editors show there. The main frame derives from it.
+// texts the editors show there. It is the panes-and-layout side of the
+// EditorHost the editors see; the main frame derives from it and adds the
+// menu, status bar and toolbars.
 #pragma once
 
 #include "app/views/quad_view.h"
 #include "core/kernel/axis_frame.h"
+#include "editors/common/editor_host.h"
 #include "platform/ui/command.h"
 
 #include <QEvent>
@@ -39,7 +42,7 @@ public:
     static QEvent::Type event_type();
 };
 
-class C3DFrame : public QMainWindow, public CCmdTarget, public CPaneFrame {
+class C3DFrame : public QMainWindow, public CCmdTarget, public CPaneFrame, public EditorHost {
 public:
     // palette: the program palette the panes show their buffers with.
     C3DFrame(const ResourceTables* tables, const LogPalette* palette, double zoom,
@@ -48,19 +51,25 @@ public:
 
     // Builds the panes of the current layout and activates one; 0 when the
     // panes cannot be built.
-    int RecalcViews();
+    int RecalcViews() override;
     // Switches layout: quad 1 with the four panes, 0 with the one pane of
     // the kind. 0 when the panes cannot be built.
-    int SetViewLayout(int quad, int kind);
+    int SetViewLayout(int quad, int kind) override;
     // Recomputes the view scale from the pane sizes and each pane's projection.
-    void UpdateViewScale();
+    void UpdateViewScale() override;
     // Repaints every pane now.
-    void UpdateAllPanes();
+    void UpdateAllPanes() override;
     // 1 when the point projects outside a pane of the layout.
-    int IsPointOutside(const Vector& point) const;
+    int IsPointOutside(const Vector& point) const override;
     // Shows the text in the status pane with the id, sized to it; null
     // shrinks the pane to nothing.
-    void SetStatusText(unsigned paneId, const char* text);
+    void SetStatusText(unsigned paneId, const char* text) override;
+    // The drawing side of pane 0-3 of the quad layout or 4, the single
+    // pane; null when it does not exist.
+    CPaneCanvas* PaneCanvas(int index) override;
+    // Marks an area of a pane's buffer (null: the whole pane) for repainting.
+    void InvalidatePane(int index, const Rect* area) override;
+    PaneViewSetup& ViewSetup() override { return view; }
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 
@@ -68,15 +77,15 @@ public:
     virtual CIndicatorStatusBar* GetStatusBar() const { return nullptr; }
 
     // The editor whose panes the frame shows; set by the editor's activation.
-    CGenericEditor* Editor() const { return editor_; }
-    void SetEditor(CGenericEditor* editor) { editor_ = editor; }
+    CGenericEditor* Editor() const override { return editor_; }
+    void SetEditor(CGenericEditor* editor) override { editor_ = editor; }
 
     // Panes of the quad layout by kind, and the single pane.
     CQuadView* QuadPane(int kind) const { return quadPanes_[kind]; }
     CQuadView* SinglePane() const { return singlePane_; }
     CQuadSplitter* Splitter() const { return splitter_; }
-    int ViewsReady() const { return viewsReady_; }
-    int QuadLayout() const { return quadLayout_; }
+    int ViewsReady() const override { return viewsReady_; }
+    int QuadLayout() const override { return quadLayout_; }
     int RequestedKind() const { return requestedKind_; }
     int ShownKind() const { return shownKind_; }
 

@@ -6,6 +6,7 @@
 #include "app/shell/splash_wnd.h"
 #include "app/shell/window_fit.h"
 #include "app/toolbars/custom_toolbar.h"
+#include "app/toolbars/toolbar_layout.h"
 #include "editors/common/generic_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
@@ -20,15 +21,6 @@
 #include <QWindowStateChangeEvent>
 
 namespace {
-
-// The frame in which Deactivate of an editor removes the editor's menu.
-CMainFrame* g_menu_frame = nullptr;
-
-void remove_menu_of(CGenericEditor* editor)
-{
-    if (g_menu_frame && g_menu_frame->Editor() == editor)
-        g_menu_frame->RemoveEditorMenu();
-}
 
 constexpr unsigned kFrameIndicators[] = {0, ID_INDICATOR_NUM};
 
@@ -51,21 +43,13 @@ CMainFrame::CMainFrame(const ResourceTables* tables, const LogPalette* palette,
     : C3DFrame(tables, palette, zoom, viewDistance, zoomRatio), placement_(placement)
 {
     setObjectName("CMainFrame");
-    g_menu_frame = this;
-    set_remove_editor_menu(remove_menu_of);
     // New, Open, Save and the recent files are never offered.
     for (unsigned id : {unsigned(ID_FILE_NEW), unsigned(ID_FILE_OPEN), unsigned(ID_FILE_SAVE)})
         on_update(id, [](CCmdUI& ui) { ui.Enable(false); });
     on_update_range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [](CCmdUI& ui) { ui.Enable(false); });
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (g_menu_frame == this) {
-        g_menu_frame = nullptr;
-        set_remove_editor_menu(nullptr);
-    }
-}
+CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate()
 {
@@ -97,7 +81,8 @@ bool CMainFrame::ApplyPlacement()
     QScreen* screen = QGuiApplication::screenAt(window_centre(p.left, p.top, p.width, p.height));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    setGeometry(fit_window_to_area(p.left, p.top, p.width, p.height, screen ? screen->availableGeometry() : QRect()));
+    setGeometry(fit_window_to_area(p.left, p.top, p.width, p.height,
+                                   screen ? screen->availableGeometry() : QRect()));
     return placement_->maximized != 0;
 }
 
@@ -160,6 +145,41 @@ void CMainFrame::RemoveEditorMenu()
     accelTable_ = nullptr;
     // The editor is leaving: the frame no longer names it.
     SetEditor(nullptr);
+}
+
+void CMainFrame::RemoveEditor(CGenericEditor* editor)
+{
+    if (!editor || Editor() != editor)
+        return;
+    toolbars_.Remove();
+    RemoveEditorMenu();
+}
+
+void CMainFrame::ShowNoEditor()
+{
+    toolbars_.Remove();
+    DestroyPanes();
+    SetEditor(nullptr);
+    SetEditorMenu(0, 0);
+}
+
+int CMainFrame::ShowToolBars(int editorKind)
+{
+    toolbars_.Remove();
+    if (!toolbarSets_ || editorKind < 1 || editorKind > 4)
+        return 1;
+    ToolBarSet& set = (*toolbarSets_)[editorKind - 1];
+    const int made = toolbars_.Create(this, editorKind, set);
+    toolbars_.Place();
+    return made;
+}
+
+void CMainFrame::SetPaneText(unsigned paneId, const char* text)
+{
+    if (!statusBar_)
+        return;
+    statusBar_->SetPaneText(statusBar_->CommandToIndex(paneId), text ? text : "", false);
+    statusBar_->update();
 }
 
 void CMainFrame::SetStatusMessage(const char* text, bool update)

@@ -1,32 +1,24 @@
 // The program's main window: the 3D frame with the status bar, the menu and
 // accelerators of the current editor with a title naming it, the
 // accelerator key names written into the menu texts, and the window
-// placement kept in the preferences. Activation and cancel mode are passed
-// to the current editor.
+// placement kept in the preferences, and the current editor's toolbars.
+// Activation and cancel mode are passed to the current editor. It is the
+// EditorHost the editors see.
 #pragma once
 
+#include "app/shell/editor_toolbars.h"
 #include "app/shell/frame_3d.h"
+#include "editors/common/editor_ids.h"
 
 #include <QMenu>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class CIndicatorStatusBar;
 struct AccelTable;
+struct ToolBarSet;
 struct WindowPlacement;
-
-// Menus and title strings of the editors.
-enum EditorMenuId : unsigned {
-    IDR_MAINFRAME = 128, // no editor: the Editor and About menus
-    IDR_STAGE_MENU = 129,
-    IDR_DETAIL_MENU = 131,
-    IDR_FORMS_MENU = 132,
-    IDR_SPLINE_MENU = 133,
-    IDS_DETAIL_TITLE = 1000,
-    IDS_FORMS_TITLE = 1001,
-    IDS_SPLINE_TITLE = 1002,
-    IDS_STAGE_TITLE = 1004,
-};
 
 class CMainFrame : public C3DFrame {
 public:
@@ -45,17 +37,36 @@ public:
 
     // Installs the editor's menu and accelerators (0: the default ones) and
     // names the editor in the title. 0 when the menu does not exist.
-    int SetEditorMenu(unsigned menuId, unsigned titleId);
+    int SetEditorMenu(unsigned menuId, unsigned titleId) override;
     // Removes the editor's panes, menu and accelerators.
     void RemoveEditorMenu();
+    // When the frame shows this editor: its toolbars come down, then its
+    // panes, menu and accelerators.
+    void RemoveEditor(CGenericEditor* editor) override;
+    // No editor is left after a failed first one: no toolbars, no panes,
+    // the frame's own menu and the program's title.
+    void ShowNoEditor();
     // The message pane; null restores "Ready". update repaints at once.
-    void SetStatusMessage(const char* text, bool update);
+    void SetStatusMessage(const char* text, bool update) override;
     // The message of a string; 0 and the idle message id restore "Ready".
     void SetStatusText(unsigned stringId, bool update);
     using C3DFrame::SetStatusText;
+    // The text of the pane with the id, its size kept.
+    void SetPaneText(unsigned paneId, const char* text) override;
 
     // The indicators of the status bar (0 for the message pane).
-    bool SetIndicators(const unsigned* ids, int count);
+    bool SetIndicators(const unsigned* ids, int count) override;
+
+    // The toolbar layouts and docking states of the four editor kinds (index
+    // kind - 1), kept by the application; without them no toolbars show.
+    void SetToolBarSets(std::array<ToolBarSet, 4>* sets) { toolbarSets_ = sets; }
+    int ShowToolBars(int editorKind) override;
+    bool HasToolBars() const override { return !toolbars_.Empty(); }
+    void RunToolbarsDialog() override { toolbars_.RunToolbarsDialog(); }
+    // Takes the bars up now down, keeping their state in their kind's set.
+    void TakeDownToolBars() { toolbars_.Remove(); }
+    // The kind whose bars are up, 0 when none are.
+    int ToolBarKind() const { return toolbars_.Kind(); }
 
     CIndicatorStatusBar* GetStatusBar() const override { return statusBar_; }
 
@@ -92,6 +103,8 @@ private:
     unsigned menuId_ = 0;
     std::function<bool()> canClose_;
     std::function<void()> onClose_;
+    std::array<ToolBarSet, 4>* toolbarSets_ = nullptr;
+    CEditorToolBars toolbars_;
 };
 
 // The window title of an editor: "Solvane - Detail Editor"; the application

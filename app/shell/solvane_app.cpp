@@ -21,28 +21,15 @@
 
 namespace {
 
-CSolvaneApp* g_app = nullptr;
-
 // The editor kinds in the order their toolbar layouts are read and written:
 // Detail, Stage, Spline, Forms. The sets themselves are indexed by kind - 1.
 constexpr int kToolbarKindOrder[4] = {EDITOR_DETAIL, EDITOR_STAGE, EDITOR_SPLINE, EDITOR_FORMS};
 
 } // namespace
 
-CSolvaneApp* solvane_app()
-{
-    return g_app;
-}
-
-CMainFrame* main_frame()
-{
-    return g_app ? g_app->MainFrame() : nullptr;
-}
-
 CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& editors)
     : tables_(tables), editors_(editors)
 {
-    g_app = this;
     on_command(ID_DETAIL_EDITOR, [this] { SwitchEditor(editors_.detail); });
     on_command(ID_FORMS_EDITOR, [this] { SwitchEditor(editors_.forms); });
     on_command(ID_SPLINE_EDITOR, [this] { SwitchEditor(editors_.spline); });
@@ -62,19 +49,14 @@ CSolvaneApp::~CSolvaneApp()
         mainFrame_->DestroyPanes();
         mainFrame_->SetEditor(nullptr);
     }
-    if (CGenericEditor* editor = current_editor()) {
-        set_current_editor(nullptr);
-        delete editor;
-    }
+    editorSwitch_.Discard();
     mainFrame_.reset();
     document_.reset();
-    if (g_app == this)
-        g_app = nullptr;
 }
 
 CCmdTarget* CSolvaneApp::first_command_target()
 {
-    return current_editor();
+    return editorSwitch_.Current();
 }
 
 int CSolvaneApp::init_app_palette()
@@ -107,11 +89,12 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     seed_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
 
     // The document, the main frame and its plain view.
-    document_ = std::make_unique<CSolvaneDoc>([this] { DestroyMainWindow(); });
+    document_ = std::make_unique<CSolvaneDoc>(&editorSwitch_, [this] { DestroyMainWindow(); });
     mainFrame_ =
         std::make_unique<CMainFrame>(&tables_, app_palette_table(palette.get()), &prefs.main_window,
                                      prefs.zoom, prefs.view_dist, prefs.zoom_ratio);
     mainFrame_->SetCommandRoute(document_.get(), this);
+    mainFrame_->SetToolBarSets(&toolbars);
     mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },
                               [this] { document_->OnCloseDocument(); });
     bool maximized = mainFrame_->ApplyPlacement() || prefs.show_maximized;
@@ -140,25 +123,24 @@ int CSolvaneApp::OnIdle(long count)
             mainFrame_->OnIdleUpdateCmdUI();
         return false;
     };
-    return app_idle_step(count, framework, current_editor(), renderOutputs);
+    return app_idle_step(count, framework, editorSwitch_.Current(), renderOutputs);
 }
 
 int CSolvaneApp::SwitchEditor(const EditorClass* editorClass)
 {
-    int result = switch_editor(editorClass, [this] {
+    int result = editorSwitch_.Switch(editorClass, mainFrame_.get(), [this] {
         if (mainFrame_)
             mainFrame_->DestroyPlainView();
     });
+    CGenericEditor* current = editorSwitch_.Current();
     // Whatever happened, the frame shows the editor that is current now.
-    if (mainFrame_ && mainFrame_->Editor() != current_editor())
-        mainFrame_->SetEditor(current_editor());
+    if (mainFrame_ && mainFrame_->Editor() != current)
+        mainFrame_->SetEditor(current);
     // A first editor that failed leaves no editor: the frame goes back to its
     // own menu and title instead of those of the editor that is gone, and
-    // no pane it built stays to report to it.
-    if (mainFrame_ && !result && !current_editor()) {
-        mainFrame_->DestroyPanes();
-        mainFrame_->SetEditorMenu(0, 0);
-    }
+    // no toolbar or pane it built stays to report to it.
+    if (mainFrame_ && !result && !current)
+        mainFrame_->ShowNoEditor();
     return result;
 }
 

@@ -6,11 +6,13 @@
 
 #include "app/preferences/preferences.h"
 #include "app/shell/app_palette_handle.h"
+#include "app/shell/editor_switch.h"
 #include "app/shell/render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/viewer/output_file_choice.h"
 #include "app/viewer/view_image.h"
+#include "editors/common/editor_ids.h"
 #include "platform/base/profile.h"
 #include "platform/ui/command.h"
 #include "platform/ui/command_ids.h"
@@ -53,6 +55,8 @@ public:
 
     // 0 when the switch was refused or failed (the old editor stays), else 1.
     int SwitchEditor(const EditorClass* editorClass);
+    // The current editor, or null.
+    CGenericEditor* CurrentEditor() const { return editorSwitch_.Current(); }
     // Editor/Exit: leaves the editor (it may refuse) and closes the frame.
     void OnAppExit();
     // About: the About box.
@@ -105,9 +109,7 @@ private:
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<IdlePump> idle_;
     int inputFilter_ = -1;
+    // Declared after the frame: an editor still current at the end goes
+    // before the frame it reports to.
+    CEditorSwitch editorSwitch_;
 };
-
-// The application object, or null before it is made.
-CSolvaneApp* solvane_app();
-// Its main frame, or null.
-CMainFrame* main_frame();

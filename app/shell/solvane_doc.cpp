@@ -1,29 +1,23 @@
 #include "app/shell/solvane_doc.h"
 
-#include "editors/common/generic_editor.h"
+#include "app/shell/editor_switch.h"
 
 #include <QPainter>
 
-CSolvaneDoc::CSolvaneDoc(std::function<void()> destroyMainWindow)
-    : destroyMainWindow_(std::move(destroyMainWindow))
+CSolvaneDoc::CSolvaneDoc(CEditorSwitch* editors, std::function<void()> destroyMainWindow)
+    : editors_(editors), destroyMainWindow_(std::move(destroyMainWindow))
 {
 }
 
 int CSolvaneDoc::CanCloseFrame()
 {
-    CGenericEditor* editor = current_editor();
-    if (editor && !editor->CanClose())
-        return 0;
-    return 1;
+    return editors_ ? editors_->CanLeave() : 1;
 }
 
 void CSolvaneDoc::OnCloseDocument()
 {
-    if (CGenericEditor* editor = current_editor()) {
-        editor->Deactivate();
-        set_current_editor(nullptr);
-        delete editor;
-    }
+    if (editors_)
+        editors_->Leave();
     if (destroyMainWindow_)
         destroyMainWindow_();
 }

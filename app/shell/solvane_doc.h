@@ -8,10 +8,14 @@
 
 #include <QWidget>
 
+class CEditorSwitch;
+
 class CSolvaneDoc : public CCmdTarget {
 public:
+    // editors holds the current editor (null: there is none);
     // destroyMainWindow removes the main window once the editor is gone.
-    explicit CSolvaneDoc(std::function<void()> destroyMainWindow = {});
+    explicit CSolvaneDoc(CEditorSwitch* editors = nullptr,
+                         std::function<void()> destroyMainWindow = {});
 
     int IsModified() const { return modified_; }
     void SetModifiedFlag(int modified = 1) { modified_ = modified; }
@@ -23,6 +27,7 @@ public:
     void OnCloseDocument();
 
 private:
+    CEditorSwitch* editors_;
     std::function<void()> destroyMainWindow_;
     int modified_ = 0;
 };

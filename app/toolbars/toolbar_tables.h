@@ -3,18 +3,12 @@
 // the buttons each editor offers for customisation.
 #pragma once
 
+#include "editors/common/editor_ids.h"
 #include "platform/ui/command_ids.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
-
-enum EditorKind {
-    EDITOR_DETAIL = 1,
-    EDITOR_SPLINE = 2,
-    EDITOR_FORMS = 3,
-    EDITOR_STAGE = 4,
-};
 
 // Kinds of toolbar: made by the user, or one of the predefined bars.
 enum ToolBarType {

@@ -103,7 +103,9 @@ CQuadView::~CQuadView() = default;
 
 CGenericEditor* CQuadView::editor() const
 {
-    return editor_ ? editor_ : current_editor();
+    if (editor_)
+        return editor_;
+    return frame_ ? frame_->Editor() : nullptr;
 }
 
 void CQuadView::ClearBackdrop()

@@ -34,6 +34,8 @@ public:
     virtual void OnPaneCommand(unsigned id) = 0;
     // A command of the pane menu, sent to the frame.
     virtual void SendCommand(unsigned id) = 0;
+    // The editor the frame shows, which a pane made without one reports to.
+    virtual CGenericEditor* Editor() const = 0;
 };
 
 // The calls a pane makes to the editor's drawing side, set by whoever makes
@@ -47,7 +49,7 @@ struct PaneEditorHooks {
 // The creation record of a pane.
 struct QuadViewCreateInfo {
     CPaneFrame* frame = nullptr;
-    CGenericEditor* editor = nullptr; // null: the current editor
+    CGenericEditor* editor = nullptr; // null: the frame's editor
     int kind = PANE_NONE;
     int single = 0;
     uint32_t accountMask = 0xD8;

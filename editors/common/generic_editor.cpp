@@ -1,5 +1,7 @@
 #include "editors/common/generic_editor.h"
 
+#include "editors/common/editor_host.h"
+
 #include <new>
 
 namespace {
@@ -9,17 +11,21 @@ CGenericEditor* create_generic_editor()
     return new (std::nothrow) CGenericEditor;
 }
 
-CGenericEditor* g_current_editor = nullptr;
-RemoveEditorMenuFn g_remove_editor_menu = nullptr;
-
 } // namespace
 
 const EditorClass CGenericEditor::classCGenericEditor = {"CGenericEditor", create_generic_editor};
 
+int CGenericEditor::Activate(EditorHost& host)
+{
+    host_ = &host;
+    return 1;
+}
+
 void CGenericEditor::Deactivate()
 {
-    if (g_remove_editor_menu)
-        g_remove_editor_menu(this);
+    if (host_)
+        host_->RemoveEditor(this);
+    host_ = nullptr;
 }
 
 void CGenericEditor::OnFrameActivate(QWidget*, int, QWidget*, int) {}
@@ -86,19 +92,4 @@ void CGenericEditor::SetPaneLayout(int, int) {}
 int CGenericEditor::IsCommandEnabled(unsigned id)
 {
     return query_command_enabled(*this, id) ? 1 : 0;
-}
-
-CGenericEditor* current_editor()
-{
-    return g_current_editor;
-}
-
-void set_current_editor(CGenericEditor* editor)
-{
-    g_current_editor = editor;
-}
-
-void set_remove_editor_menu(RemoveEditorMenuFn fn)
-{
-    g_remove_editor_menu = fn;
 }

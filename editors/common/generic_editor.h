@@ -2,7 +2,8 @@
 // and each pane call on the current editor. An editor is a command target,
 // not a window: panes hand it their mouse, key and cancel-mode messages, the
 // frame its activation, and the application its idle time and commands.
-// Every operation has a harmless default here; the 3D editor base and the
+// It sees the frame only through the EditorHost it is activated with.
+// Every operation has a harmless default here; the editor base and the
 // four editors override what they need.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 class CDisplayBuffer;
 class CGenericEditor;
+class EditorHost;
 class QWidget;
 
 // The runtime class of an editor: its name and its dynamic creation (null
@@ -29,12 +31,15 @@ public:
     static const EditorClass classCGenericEditor;
     virtual const EditorClass* GetRuntimeClass() const { return &classCGenericEditor; }
 
-    // Nonzero: the editor is ready; 0 makes the switch delete it again.
-    virtual int Activate() { return 1; }
+    // Makes the editor live in the host's frame; the host stays the
+    // editor's until it is deactivated. Nonzero: the editor is ready; 0
+    // makes the switch delete it again. Overrides call this first.
+    virtual int Activate(EditorHost& host);
     // Nonzero: the editor may be left.
     virtual int CanClose() { return 1; }
-    // Removes the editor's panes, menu and accelerators from the main frame
-    // (only while the frame still shows this editor).
+    // Removes the editor's toolbars, panes, menu and accelerators from the
+    // host's frame (only while the frame still shows this editor) and
+    // forgets the host.
     virtual void Deactivate();
     // Once, on the first idle pass in which OnIdle wanted no more time.
     virtual int OnFirstIdle() { return 0; }
@@ -85,16 +90,13 @@ public:
     // (enabled when it has none).
     int IsCommandEnabled(unsigned id);
 
+    // The frame the editor was activated in; null before the activation
+    // and after the deactivation.
+    EditorHost* Host() const { return host_; }
+
     // Set by an editor that wants OnFirstIdle; cleared by the idle handler.
     int pendingFirstIdle = 0;
+
+private:
+    EditorHost* host_ = nullptr;
 };
-
-// The current editor, owned by the application; null when there is none.
-CGenericEditor* current_editor();
-void set_current_editor(CGenericEditor* editor);
-
-// What the default Deactivate does: the main frame installs its routine
-// that removes the editor's panes, menu and accelerators when the editor is
-// the one the frame shows.
-using RemoveEditorMenuFn = void (*)(CGenericEditor* editor);
-void set_remove_editor_menu(RemoveEditorMenuFn fn);

@@ -1,9 +1,7 @@
 #include "editors/detail/detail_editor.h"
 
-#include "app/shell/editor_activation.h"
-#include "app/shell/main_frame.h"
-#include "app/shell/solvane_app.h"
-#include "app/toolbars/toolbar_tables.h"
+#include "editors/common/editor_activation.h"
+#include "editors/common/editor_ids.h"
 #include "platform/ui/command_ids.h"
 
 #include <iterator>

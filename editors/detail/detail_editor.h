@@ -1,9 +1,9 @@
 // The mesh editor, in which the program opens: objects are built from points,
 // edges and faces here.
-// Here: the editor's identity in the shell and the question before it is left.
+// Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "app/shell/shell_editor.h"
+#include "editors/common/shell_editor.h"
 
 class CDetailEditor : public CShellEditor {
 public:

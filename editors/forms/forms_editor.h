@@ -1,8 +1,8 @@
 // The forms editor: lofted shapes from key cross sections and former lines.
-// Here: the editor's identity in the shell and the question before it is left.
+// Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "app/shell/shell_editor.h"
+#include "editors/common/shell_editor.h"
 
 class CFormsEditor : public CShellEditor {
 public:

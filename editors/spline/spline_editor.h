@@ -1,9 +1,9 @@
 // The spline editor: outlines of knots drawn in the front view, extruded and
 // bevelled into objects, and outlines from font glyphs.
-// Here: the editor's identity in the shell and the question before it is left.
+// Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "app/shell/shell_editor.h"
+#include "editors/common/shell_editor.h"
 
 class CSplineEditor : public CShellEditor {
 public:

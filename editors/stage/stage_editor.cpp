@@ -1,8 +1,6 @@
 #include "editors/stage/stage_editor.h"
 
-#include "app/shell/main_frame.h"
-#include "app/shell/solvane_app.h"
-#include "app/toolbars/toolbar_tables.h"
+#include "editors/common/editor_ids.h"
 #include "platform/ui/command_ids.h"
 
 #include <iterator>

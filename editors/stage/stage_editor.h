@@ -1,9 +1,9 @@
 // The stage editor: a project of actors with their action bars over numbered
 // frames, shown one frame at a time.
-// Here: the editor's identity in the shell and the question before it is left.
+// Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "app/shell/shell_editor.h"
+#include "editors/common/shell_editor.h"
 
 class CStageEditor : public CShellEditor {
 public:

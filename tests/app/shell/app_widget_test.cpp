@@ -5,12 +5,12 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/quad_splitter.h"
 #include "app/shell/render_output.h"
-#include "app/shell/shell_editor.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "app/toolbars/toolbar_tables.h"
 #include "app/viewer/pic_frame.h"
+#include "editors/common/shell_editor.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
 #include "editors/spline/spline_editor.h"
@@ -53,11 +53,13 @@ class AppTest : public ::testing::Test {
 protected:
     // Starts an application over the test's profile and waits until the
     // posted Detail Editor command has run.
-    std::unique_ptr<CSolvaneApp> Start()
+    std::unique_ptr<CSolvaneApp> Start(const EditorClasses& editors = program_editors())
     {
-        auto app = std::make_unique<CSolvaneApp>(program_tables(), program_editors());
+        auto app = std::make_unique<CSolvaneApp>(program_tables(), editors);
         EXPECT_TRUE(app->InitInstance(profile));
-        EXPECT_TRUE(QTest::qWaitFor([] { return current_editor() != nullptr; }, 5000));
+        CSolvaneApp* started = app.get();
+        EXPECT_TRUE(
+            QTest::qWaitFor([started] { return started->CurrentEditor() != nullptr; }, 5000));
         // The splash window does not stay in the way of the test's input.
         if (CSplashWnd* splash = CSplashWnd::Instance())
             splash->HideSplashScreen();
@@ -78,8 +80,8 @@ TEST_F(AppTest, OpensInTheDetailEditorWithFourPanes)
 {
     auto app = Start();
     CMainFrame* frame = app->MainFrame();
-    EXPECT_STREQ(editor_name(current_editor()), "CDetailEditor");
-    EXPECT_EQ(frame->Editor(), current_editor());
+    EXPECT_STREQ(editor_name(app->CurrentEditor()), "CDetailEditor");
+    EXPECT_EQ(frame->Editor(), app->CurrentEditor());
     EXPECT_EQ(frame->windowTitle(), "Solvane - Detail Editor");
     EXPECT_EQ(frame->MenuId(), unsigned(IDR_DETAIL_MENU));
     EXPECT_EQ(frame->PlainView(), nullptr);
@@ -133,7 +135,7 @@ TEST_F(AppTest, OpensInTheDetailEditorWithFourPanes)
 
     messages.answer(ANSWER_YES);
     app->OnAppExit();
-    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(app->CurrentEditor(), nullptr);
     app->ExitInstance();
 }
 
@@ -170,26 +172,27 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
         } else {
             EXPECT_EQ(messages.count(), 0u);
         }
-        EXPECT_STREQ(editor_name(current_editor()), step.editor);
-        EXPECT_EQ(frame->Editor(), current_editor());
+        EXPECT_STREQ(editor_name(app->CurrentEditor()), step.editor);
+        EXPECT_EQ(frame->Editor(), app->CurrentEditor());
         EXPECT_EQ(frame->windowTitle(), step.title);
         EXPECT_EQ(frame->MenuId(), step.menu);
         EXPECT_EQ(frame->GetStatusBar()->PaneCount(), step.panes);
-        EXPECT_EQ(current_editor()->ExcludesPerspective(),
+        EXPECT_EQ(app->CurrentEditor()->ExcludesPerspective(),
                   std::string(step.editor) == "CFormsEditor" ? 1 : 0);
         ASSERT_EQ(frame->ViewsReady(), 1);
         for (int kind = 0; kind < 4; ++kind)
             EXPECT_NE(frame->QuadPane(kind), nullptr);
         // Idle time passes; the Stage editor's first-idle action runs once.
-        EXPECT_TRUE(QTest::qWaitFor([] { return current_editor()->pendingFirstIdle == 0; }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&app] { return app->CurrentEditor()->pendingFirstIdle == 0; }, 5000));
     }
 
     // A refusal keeps the editor, its menu and its panes.
-    CGenericEditor* detail = current_editor();
+    CGenericEditor* detail = app->CurrentEditor();
     messages.clear();
     messages.answer(ANSWER_NO);
     frame->Commands()->execute(ID_STAGE_EDITOR);
-    EXPECT_EQ(current_editor(), detail);
+    EXPECT_EQ(app->CurrentEditor(), detail);
     EXPECT_EQ(frame->windowTitle(), "Solvane - Detail Editor");
     EXPECT_EQ(frame->ViewsReady(), 1);
 
@@ -284,11 +287,11 @@ TEST_F(AppTest, ToolbarButtonsMaySwitchTheEditorAndExit)
     frame->OnIdleUpdateCmdUI();
     messages.answer(ANSWER_YES);
     ASSERT_TRUE(click(ID_FORMS_EDITOR));
-    EXPECT_STREQ(editor_name(current_editor()), "CFormsEditor");
+    EXPECT_STREQ(editor_name(app->CurrentEditor()), "CFormsEditor");
     frame->OnIdleUpdateCmdUI();
     messages.answer(ANSWER_YES);
     ASSERT_TRUE(click(ID_APP_EXIT));
-    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(app->CurrentEditor(), nullptr);
     app->ExitInstance();
 }
 
@@ -353,15 +356,15 @@ TEST_F(AppTest, ToolbarsStayShownThroughEditorSwitches)
         auto app = Start();
         CMainFrame* frame = app->MainFrame();
         QCoreApplication::processEvents(); // the new bars show
-        for (unsigned command : {ID_FORMS_EDITOR, ID_DETAIL_EDITOR, ID_STAGE_EDITOR,
-                                 ID_SPLINE_EDITOR, ID_DETAIL_EDITOR, ID_FORMS_EDITOR,
-                                 ID_DETAIL_EDITOR}) {
+        for (unsigned command :
+             {ID_FORMS_EDITOR, ID_DETAIL_EDITOR, ID_STAGE_EDITOR, ID_SPLINE_EDITOR,
+              ID_DETAIL_EDITOR, ID_FORMS_EDITOR, ID_DETAIL_EDITOR}) {
             messages.answer(ANSWER_YES);
             ASSERT_TRUE(frame->Commands()->execute(command));
             QCoreApplication::processEvents();
-            auto* editor = static_cast<CShellEditor*>(current_editor());
+            auto* editor = static_cast<CShellEditor*>(app->CurrentEditor());
             const ToolBarSet& set = app->toolbars[editor->editorKind - 1];
-            SCOPED_TRACE(editor_name(current_editor()));
+            SCOPED_TRACE(editor_name(app->CurrentEditor()));
             EXPECT_EQ(toolbar_titles(frame), layout_titles(set));
             EXPECT_EQ(all_shown(frame), static_cast<int>(set.layouts.size()));
         }
@@ -440,23 +443,23 @@ TEST_F(AppTest, ExitAsksTheEditorAndClosingTheWindowToo)
 {
     auto app = Start();
     CMainFrame* frame = app->MainFrame();
-    CGenericEditor* detail = current_editor();
+    CGenericEditor* detail = app->CurrentEditor();
 
     messages.answer(ANSWER_NO);
     ASSERT_TRUE(frame->Commands()->execute(ID_APP_EXIT));
     EXPECT_EQ(messages.last_text(), "OK to quit Detail Editor ?");
-    EXPECT_EQ(current_editor(), detail);
+    EXPECT_EQ(app->CurrentEditor(), detail);
     EXPECT_TRUE(frame->isVisible());
 
     // Closing the window asks through the document.
     messages.answer(ANSWER_NO);
     EXPECT_FALSE(frame->close());
-    EXPECT_EQ(current_editor(), detail);
+    EXPECT_EQ(app->CurrentEditor(), detail);
     EXPECT_EQ(messages.count(), 2u);
 
     messages.answer(ANSWER_YES);
     EXPECT_TRUE(frame->close());
-    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(app->CurrentEditor(), nullptr);
     EXPECT_FALSE(frame->isVisible());
     app->ExitInstance();
 }
@@ -561,12 +564,12 @@ TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
 // become current.
 class RefusingEditor : public CGenericEditor {
 public:
-    int Activate() override
+    int Activate(EditorHost& host) override
     {
-        CMainFrame* frame = main_frame();
-        frame->SetEditor(this);
-        frame->SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE);
-        frame->RecalcViews();
+        CGenericEditor::Activate(host);
+        host.SetEditor(this);
+        host.SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE);
+        host.RecalcViews();
         return 0;
     }
     static CGenericEditor* Create() { return new RefusingEditor; }
@@ -582,7 +585,7 @@ TEST_F(AppTest, AFirstEditorThatRefusesLeavesTheFramesOwnMenu)
     CMainFrame* frame = app.MainFrame();
     // The posted Detail Editor command has run once the plain view is gone.
     ASSERT_TRUE(QTest::qWaitFor([frame] { return frame->PlainView() == nullptr; }, 5000));
-    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(app.CurrentEditor(), nullptr);
     EXPECT_EQ(frame->Editor(), nullptr);
     EXPECT_EQ(frame->MenuId(), unsigned(IDR_MAINFRAME));
     EXPECT_EQ(frame->windowTitle(), "Solvane");
@@ -592,20 +595,33 @@ TEST_F(AppTest, AFirstEditorThatRefusesLeavesTheFramesOwnMenu)
     EXPECT_TRUE(frame->findChildren<CQuadView*>().isEmpty());
     // The Editor menu still leads to a working editor.
     ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
-    EXPECT_STREQ(editor_name(current_editor()), "CFormsEditor");
+    EXPECT_STREQ(editor_name(app.CurrentEditor()), "CFormsEditor");
     messages.answer(ANSWER_YES);
     app.OnAppExit();
     app.ExitInstance();
 }
 
+// A Detail editor that counts its deletions.
+int g_detailEditorsGone = 0;
+class CountedDetailEditor : public CDetailEditor {
+public:
+    ~CountedDetailEditor() override { ++g_detailEditorsGone; }
+    static CGenericEditor* Create() { return new CountedDetailEditor; }
+};
+const EditorClass kCountedDetailEditor = {"CDetailEditor", CountedDetailEditor::Create};
+
 TEST_F(AppTest, GoesAwayCleanlyWithAnEditorStillCurrent)
 {
-    auto app = Start();
+    EditorClasses editors = program_editors();
+    editors.detail = &kCountedDetailEditor;
+    g_detailEditorsGone = 0;
+    auto app = Start(editors);
+    ASSERT_NE(app->CurrentEditor(), nullptr);
     app->MainFrame()->QuadPane(PANE_TOP)->setFocus();
     QCoreApplication::processEvents();
     app.reset();
-    EXPECT_EQ(current_editor(), nullptr);
-    EXPECT_EQ(solvane_app(), nullptr);
+    // The editor went with the application, once.
+    EXPECT_EQ(g_detailEditorsGone, 1);
 }
 
 // With SOLVANE_SCREENSHOT set, writes a picture of the main window there

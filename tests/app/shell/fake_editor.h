@@ -31,9 +31,10 @@ public:
         script_.log.push_back(name_ + ".delete");
     }
 
-    int Activate() override
+    int Activate(EditorHost& host) override
     {
         script_.log.push_back(name_ + ".Activate");
+        CGenericEditor::Activate(host);
         return script_.activate;
     }
     int CanClose() override

@@ -12,6 +12,7 @@
 #include "fake_editor.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/resource_tables.h"
+#include "tests/editors/common/fake_editor_host.h"
 
 #include <QPoint>
 #include <QRect>
@@ -45,13 +46,12 @@ protected:
         g_old = &script;
         g_new = &script;
         g_creationFails = false;
-        set_current_editor(nullptr);
     }
-    void TearDown() override
+    int switch_editor(const EditorClass* editorClass, const std::function<void()>& destroyPlainView)
     {
-        delete current_editor();
-        set_current_editor(nullptr);
+        return editors.Switch(editorClass, &host, destroyPlainView);
     }
+    CGenericEditor* current_editor() const { return editors.Current(); }
     // Makes the old editor current, then clears the log.
     void StartWithOld()
     {
@@ -60,6 +60,8 @@ protected:
     }
 
     FakeEditorScript script;
+    FakeEditorHost host;
+    CEditorSwitch editors;
 };
 
 TEST_F(EditorSwitchTest, FirstSwitchRemovesThePlainViewAndActivates)

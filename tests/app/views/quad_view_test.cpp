@@ -1,6 +1,7 @@
 #include "app/views/quad_view.h"
 #include "editors/common/generic_editor.h"
 #include "platform/ui/key_input.h"
+#include "tests/editors/common/fake_editor_host.h"
 
 #include <QApplication>
 #include <QImage>
@@ -80,8 +81,10 @@ public:
     void SetCurrentPaneKind(int kind) override { currentKind = kind; }
     void OnPaneCommand(unsigned id) override { paneCommands.push_back(id); }
     void SendCommand(unsigned id) override { commands.push_back(id); }
+    CGenericEditor* Editor() const override { return shown; }
 
     PaneViewSetup view;
+    CGenericEditor* shown = nullptr;
     std::vector<CQuadView*> registered;
     CQuadView* activePane = nullptr;
     int currentKind = -1;
@@ -260,16 +263,16 @@ TEST_F(QuadViewTest, LostMouseIsACancelMode)
     EXPECT_EQ(editor.calls.back().window, view.get());
 }
 
-TEST_F(QuadViewTest, WithoutAnEditorTheCurrentOneIsUsed)
+TEST_F(QuadViewTest, WithoutAnEditorTheFramesOneIsUsed)
 {
     info.editor = nullptr;
     info.stateOwnerSlot = nullptr;
     CQuadView pane(info);
     EXPECT_EQ(pane.editor(), nullptr);
     FakeEditor current;
-    set_current_editor(&current);
+    frame.shown = &current;
     EXPECT_EQ(pane.editor(), &current);
-    set_current_editor(nullptr);
+    frame.shown = nullptr;
 }
 
 TEST(PaneMenu, TableOfTheCaptionMenu)
@@ -296,7 +299,10 @@ TEST(GenericEditor, DefaultsAreHarmless)
 {
     CGenericEditor e;
     EXPECT_EQ(e.pendingFirstIdle, 0);
-    EXPECT_EQ(e.Activate(), 1);
+    FakeEditorHost host;
+    EXPECT_EQ(e.Host(), nullptr);
+    EXPECT_EQ(e.Activate(host), 1);
+    EXPECT_EQ(e.Host(), &host);
     EXPECT_EQ(e.CanClose(), 1);
     EXPECT_EQ(e.OnFirstIdle(), 0);
     EXPECT_EQ(e.OnIdle(5), 0);
@@ -308,11 +314,15 @@ TEST(GenericEditor, DefaultsAreHarmless)
     CGenericEditor* made = CGenericEditor::classCGenericEditor.create();
     ASSERT_NE(made, nullptr);
     delete made;
-    static int removed = 0;
-    set_remove_editor_menu([](CGenericEditor*) { ++removed; });
+    // Leaving takes the editor out of the frame that shows it, and only
+    // out of that one.
+    host.editor = &e;
     e.Deactivate();
-    EXPECT_EQ(removed, 1);
-    set_remove_editor_menu(nullptr);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"RemoveEditor"}));
+    EXPECT_EQ(host.editor, nullptr);
+    EXPECT_EQ(e.Host(), nullptr);
+    e.Deactivate();
+    EXPECT_EQ(host.log.size(), 1u);
 }
 
 class GatedEditor : public CGenericEditor {

@@ -1,0 +1,80 @@
+// The main frame as the editors see it: the one window they live in. An
+// editor gets its host when it is activated and reaches the frame only
+// through it: its menu, accelerators and title, the status bar's
+// indicators and texts, its toolbars, and the panes it draws into with
+// their layout. The application's main frame implements it; tests use
+// their own.
+#pragma once
+
+#include "core/kernel/rect.h"
+#include "core/kernel/vector.h"
+
+class CGenericEditor;
+class CPaneCanvas;
+struct PaneViewSetup;
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+
+    // The editor the frame shows: its panes report to it and the frame
+    // offers it its commands. Null when there is none.
+    virtual CGenericEditor* Editor() const = 0;
+    virtual void SetEditor(CGenericEditor* editor) = 0;
+
+    // Installs the menu and the accelerator table of this id (0: the
+    // frame's own) and names the editor's title string in the window title.
+    // 0 when the menu does not exist (nothing changes then).
+    virtual int SetEditorMenu(unsigned menuId, unsigned titleId) = 0;
+    // The editor is leaving: when the frame shows it, its toolbars come down
+    // (their docking and buttons are kept for its kind), its panes go, the
+    // menu and accelerators are removed and the frame no longer names it.
+    // Nothing when the frame shows another editor.
+    virtual void RemoveEditor(CGenericEditor* editor) = 0;
+
+    // The status bar's panes: 0 the message pane, any other id an indicator
+    // sized by its string. False when the list does not start with 0.
+    virtual bool SetIndicators(const unsigned* ids, int count) = 0;
+    // The text of the pane with this id, its size kept; an id the bar does
+    // not have does nothing.
+    virtual void SetPaneText(unsigned paneId, const char* text) = 0;
+    // The text of the pane with this id with the pane sized to it; null
+    // shrinks the pane to nothing.
+    virtual void SetStatusText(unsigned paneId, const char* text) = 0;
+    // The message pane; null shows the idle message. update repaints now.
+    virtual void SetStatusMessage(const char* text, bool update) = 0;
+
+    // The toolbars of an editor kind: the bars up now come down first (their
+    // docking and buttons are kept for their kind), then the kind's bars are
+    // made and placed as that kind left them. 0 when a bar cannot be made
+    // (the bars made so far stay).
+    virtual int ShowToolBars(int editorKind) = 0;
+    // Whether any of the editor's toolbars is up.
+    virtual bool HasToolBars() const = 0;
+    // The Toolbars dialog over the bars that are up.
+    virtual void RunToolbarsDialog() = 0;
+
+    // Builds the panes of the current layout and activates one; 0 when they
+    // cannot be built.
+    virtual int RecalcViews() = 0;
+    // Quad 1: the four panes; 0: the one pane of the kind (0 perspective,
+    // 1 front, 2 right, 3 top). 0 when the panes cannot be built.
+    virtual int SetViewLayout(int quad, int kind) = 0;
+    // 1 once the panes of the layout exist.
+    virtual int ViewsReady() const = 0;
+    // 1 in the quad layout, 0 in the single layout.
+    virtual int QuadLayout() const = 0;
+    // The drawing side of a pane: 0-3 the quad pane of that kind, 4 the
+    // single pane; null when that pane does not exist.
+    virtual CPaneCanvas* PaneCanvas(int index) = 0;
+    // Marks an area of a pane (null: all of it) for repainting.
+    virtual void InvalidatePane(int index, const Rect* area) = 0;
+    // Repaints every pane now.
+    virtual void UpdateAllPanes() = 0;
+    // Recomputes the view scale and every pane's projection.
+    virtual void UpdateViewScale() = 0;
+    // The view centre, scales and perspective camera the panes project with.
+    virtual PaneViewSetup& ViewSetup() = 0;
+    // 1 when the point projects outside a pane of the layout.
+    virtual int IsPointOutside(const Vector& point) const = 0;
+};
