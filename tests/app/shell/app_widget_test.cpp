@@ -560,8 +560,8 @@ TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
     EXPECT_EQ(gone, 2);
 }
 
-// An editor that installs its menu and builds its panes, then refuses to
-// become current.
+// An editor that installs its menu, puts up toolbars and builds its panes,
+// then refuses to become current.
 class RefusingEditor : public CGenericEditor {
 public:
     int Activate(EditorHost& host) override
@@ -569,6 +569,7 @@ public:
         CGenericEditor::Activate(host);
         host.SetEditor(this);
         host.SetEditorMenu(IDR_DETAIL_MENU, IDS_DETAIL_TITLE);
+        host.ShowToolBars(EDITOR_DETAIL);
         host.RecalcViews();
         return 0;
     }
@@ -593,6 +594,7 @@ TEST_F(AppTest, AFirstEditorThatRefusesLeavesTheFramesOwnMenu)
     EXPECT_EQ(frame->ViewsReady(), 0);
     EXPECT_EQ(frame->Splitter(), nullptr);
     EXPECT_TRUE(frame->findChildren<CQuadView*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<CCustomToolBar*>().isEmpty());
     // The Editor menu still leads to a working editor.
     ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
     EXPECT_STREQ(editor_name(app.CurrentEditor()), "CFormsEditor");
@@ -609,6 +611,45 @@ public:
     static CGenericEditor* Create() { return new CountedDetailEditor; }
 };
 const EditorClass kCountedDetailEditor = {"CDetailEditor", CountedDetailEditor::Create};
+
+// A Forms editor whose activation goes all the way, toolbars and panes
+// included, and then refuses.
+class RefusingFormsEditor : public CFormsEditor {
+public:
+    int Activate(EditorHost& host) override
+    {
+        CFormsEditor::Activate(host);
+        return 0;
+    }
+    static CGenericEditor* Create() { return new RefusingFormsEditor; }
+};
+const EditorClass kRefusingFormsEditor = {"CFormsEditor", RefusingFormsEditor::Create};
+
+TEST_F(AppTest, ARefusedSwitchBringsTheOldEditorBackWithItsToolbars)
+{
+    EditorClasses editors = program_editors();
+    editors.forms = &kRefusingFormsEditor;
+    auto app = Start(editors);
+    CMainFrame* frame = app->MainFrame();
+    CGenericEditor* detail = app->CurrentEditor();
+    const ToolBarSet& detailBars = app->toolbars[EDITOR_DETAIL - 1];
+    QCoreApplication::processEvents();
+    messages.answer(ANSWER_YES);
+    frame->Commands()->execute(ID_FORMS_EDITOR);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->CurrentEditor(), detail);
+    EXPECT_EQ(frame->Editor(), detail);
+    EXPECT_EQ(frame->windowTitle(), "Solvane - Detail Editor");
+    EXPECT_EQ(frame->MenuId(), unsigned(IDR_DETAIL_MENU));
+    EXPECT_EQ(frame->ViewsReady(), 1);
+    EXPECT_EQ(frame->ToolBarKind(), EDITOR_DETAIL);
+    EXPECT_EQ(toolbar_titles(frame), layout_titles(detailBars));
+    for (CCustomToolBar* toolbar : frame->findChildren<CCustomToolBar*>())
+        EXPECT_FALSE(toolbar->isHidden()) << toolbar->Id();
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
 
 TEST_F(AppTest, GoesAwayCleanlyWithAnEditorStillCurrent)
 {

@@ -5,7 +5,10 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/quad_splitter.h"
 #include "app/shell/splash_wnd.h"
+#include "app/toolbars/custom_toolbar.h"
+#include "app/toolbars/toolbar_layout.h"
 #include "fake_editor.h"
+#include "platform/base/profile.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/resource_tables.h"
@@ -347,6 +350,87 @@ TEST_F(FrameTest, EditorMenuTitleAndKeyNames)
     ASSERT_EQ(frame.SetEditorMenu(0, 0), 1);
     EXPECT_EQ(frame.windowTitle(), "Solvane");
     EXPECT_EQ(frame.MenuId(), unsigned(IDR_MAINFRAME));
+}
+
+// The main frame as the editors see it.
+TEST_F(FrameTest, ServesTheEditorsThroughTheirHostInterface)
+{
+    EditorHost& host = frame;
+    EXPECT_EQ(host.Editor(), &editor);
+
+    // Panes and layout: the quad panes' drawing sides, then the single one.
+    ASSERT_EQ(host.RecalcViews(), 1);
+    EXPECT_EQ(host.ViewsReady(), 1);
+    EXPECT_EQ(host.QuadLayout(), 1);
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(host.PaneCanvas(kind), &frame.QuadPane(kind)->canvas()) << kind;
+    EXPECT_EQ(host.PaneCanvas(4), nullptr);
+    EXPECT_EQ(host.PaneCanvas(-1), nullptr);
+    EXPECT_EQ(&host.ViewSetup(), &frame.view);
+    ASSERT_EQ(host.SetViewLayout(0, PANE_TOP), 1);
+    EXPECT_EQ(host.QuadLayout(), 0);
+    ASSERT_NE(host.PaneCanvas(4), nullptr);
+    EXPECT_EQ(host.PaneCanvas(4), &frame.SinglePane()->canvas());
+    EXPECT_EQ(host.PaneCanvas(PANE_TOP), nullptr);
+    const Rect area{1, 2, 10, 12};
+    host.InvalidatePane(4, &area);
+    host.InvalidatePane(4, nullptr);
+    host.InvalidatePane(PANE_TOP, &area); // no such pane now: nothing
+    ASSERT_EQ(host.SetViewLayout(1, PANE_FRONT), 1);
+
+    // A pane's text keeps the pane's size.
+    const unsigned ids[] = {0, 104, ID_INDICATOR_NUM};
+    ASSERT_TRUE(host.SetIndicators(ids, 3));
+    CIndicatorStatusBar* bar = frame.GetStatusBar();
+    unsigned id, style;
+    int before, after;
+    bar->GetPaneInfo(1, id, style, before);
+    host.SetPaneText(104, "Pick");
+    bar->GetPaneInfo(1, id, style, after);
+    EXPECT_EQ(bar->GetPaneText(1), "Pick");
+    EXPECT_EQ(after, before);
+    host.SetPaneText(999, "none");
+    host.SetStatusMessage("Working", false);
+    EXPECT_EQ(bar->GetPaneText(0), "Working");
+    host.SetStatusMessage(nullptr, false);
+    EXPECT_EQ(bar->GetPaneText(0), "Ready");
+
+    // Toolbars: one kind's bars at a time; the bars taken down keep their
+    // docking for their kind.
+    Profile empty;
+    std::array<ToolBarSet, 4> sets;
+    for (int kind : {EDITOR_DETAIL, EDITOR_FORMS})
+        load_toolbar_layouts(empty, kind, sets[kind - 1]);
+    EXPECT_EQ(host.ShowToolBars(EDITOR_DETAIL), 1);
+    EXPECT_FALSE(host.HasToolBars()); // no sets given: none
+    frame.SetToolBarSets(&sets);
+    EXPECT_EQ(host.ShowToolBars(EDITOR_DETAIL), 1);
+    EXPECT_TRUE(host.HasToolBars());
+    EXPECT_EQ(frame.ToolBarKind(), EDITOR_DETAIL);
+    EXPECT_EQ(frame.findChildren<CCustomToolBar*>().size(), sets[EDITOR_DETAIL - 1].layouts.size());
+    EXPECT_EQ(host.ShowToolBars(EDITOR_FORMS), 1);
+    EXPECT_EQ(frame.ToolBarKind(), EDITOR_FORMS);
+    EXPECT_NE(sets[EDITOR_DETAIL - 1].dockState, nullptr);
+    EXPECT_EQ(frame.findChildren<CCustomToolBar*>().size(), sets[EDITOR_FORMS - 1].layouts.size());
+
+    // Another editor leaving takes nothing; the shown one leaving takes its
+    // toolbars, panes, menu and accelerators.
+    ASSERT_EQ(host.SetEditorMenu(IDR_FORMS_MENU, IDS_FORMS_TITLE), 1);
+    FakeEditorScript otherScript;
+    FakeEditor other(otherScript, "other");
+    host.RemoveEditor(&other);
+    EXPECT_TRUE(host.HasToolBars());
+    EXPECT_EQ(host.ViewsReady(), 1);
+    EXPECT_EQ(frame.MenuId(), unsigned(IDR_FORMS_MENU));
+    host.RemoveEditor(&editor);
+    EXPECT_FALSE(host.HasToolBars());
+    EXPECT_TRUE(frame.findChildren<CCustomToolBar*>().isEmpty());
+    EXPECT_EQ(host.ViewsReady(), 0);
+    EXPECT_EQ(frame.menuBar()->actions().size(), 0);
+    EXPECT_EQ(frame.Accelerators(), nullptr);
+    EXPECT_EQ(host.Editor(), nullptr);
+    EXPECT_NE(sets[EDITOR_FORMS - 1].dockState, nullptr);
+    frame.SetToolBarSets(nullptr);
 }
 
 TEST_F(FrameTest, FrameEventsReachTheEditorOnlyWhenThereIsOne)

@@ -140,6 +140,53 @@ TEST_F(EditorSwitchTest, NullClassLeavesNoEditor)
     EXPECT_EQ(plainViewGone, 1);
 }
 
+TEST_F(EditorSwitchTest, WithoutAFrameNoEditorIsMade)
+{
+    StartWithOld();
+    CGenericEditor* old = current_editor();
+    EXPECT_EQ(editors.Switch(&kNewClass, nullptr, {}), 0);
+    EXPECT_EQ(current_editor(), old);
+    EXPECT_EQ(script.created, 1);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.CanClose"}));
+    // Leaving needs no frame.
+    EXPECT_EQ(editors.Switch(nullptr, nullptr, {}), 1);
+    EXPECT_EQ(current_editor(), nullptr);
+}
+
+TEST_F(EditorSwitchTest, EditorsActivateWithTheHostAndLeaveIt)
+{
+    StartWithOld();
+    EXPECT_EQ(current_editor()->Host(), &host);
+    host.editor = current_editor();
+    ASSERT_EQ(switch_editor(&kNewClass, {}), 1);
+    EXPECT_EQ(current_editor()->Host(), &host);
+    // The fake editors do not name themselves in the frame: the frame still
+    // names the old one, which its deactivation takes out.
+    EXPECT_EQ(host.log, (std::vector<std::string>{"RemoveEditor"}));
+    EXPECT_EQ(host.editor, nullptr);
+}
+
+TEST_F(EditorSwitchTest, ClosingTheFrameAsksThenDeactivatesAndDeletes)
+{
+    EXPECT_EQ(editors.CanLeave(), 1);
+    editors.Leave();
+    StartWithOld();
+    script.canClose = 0;
+    EXPECT_EQ(editors.CanLeave(), 0);
+    script.canClose = 1;
+    EXPECT_EQ(editors.CanLeave(), 1);
+    editors.Leave();
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.CanClose", "old.CanClose",
+                                                    "old.Deactivate", "old.delete"}));
+    // Discarding deletes without a deactivation: the frame is gone.
+    ASSERT_EQ(switch_editor(&kOldClass, {}), 1);
+    script.log.clear();
+    editors.Discard();
+    EXPECT_EQ(current_editor(), nullptr);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"old.delete"}));
+}
+
 // A render output that counts its steps.
 class CountingOutput : public CRenderOutput {
 public:
