@@ -1,0 +1,105 @@
+// The include directions of the source tree: the checker on a small tree
+// made for it, then the project itself.
+#include "tests/layers/include_rules.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_file(const TempDir& dir, const std::string& relative, const std::string& text)
+{
+    const fs::path path = dir / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::vector<std::string> described(const std::vector<IncludeViolation>& violations)
+{
+    std::vector<std::string> lines;
+    for (const IncludeViolation& v : violations)
+        lines.push_back(describe(v));
+    return lines;
+}
+
+TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string qt = "no Qt below the window framework";
+    const std::string lower = "the lower layers never include the application or the editors";
+    const std::string editors = "editors never include the application";
+    const std::string kernel = "the kernel never includes the object model or the files";
+    const std::string model = "the object model never includes the files";
+
+    write_file(dir, "core/kernel/list.h",
+               "#pragma once\n#include <vector>\n#include \"core/kernel/memory.h\"\n"
+               "#include \"core/model/object.h\"\n");
+    write_file(dir, "core/kernel/memory.h", "#pragma once\n");
+    write_file(dir, "core/model/object.h",
+               "#include \"core/kernel/list.h\"\n  #  include \"core/files/iff.h\"\n");
+    // The files may use the object model.
+    write_file(dir, "core/files/iff.h", "#include \"core/model/object.h\"\n#include <queue>\n");
+    // Only a commented-out include, and a Qt include in a file the rules
+    // do not reach.
+    write_file(dir, "display/buffer.cpp", "// #include <QImage>\n/* nothing */\n");
+    write_file(dir, "display/notes.txt", "#include <QImage>\n");
+    write_file(dir, "display/painter.cpp", "#include <QtGui/QPainter>\n");
+    write_file(dir, "platform/ui/window.cpp",
+               "#include <QWidget>\n#include \"core/kernel/list.h\"\n");
+    write_file(dir, "platform/base/clock.cpp", "#include \"app/shell/main_frame.h\"\n");
+    write_file(dir, "render/octree.cpp", "#include <QVector>\n");
+    write_file(dir, "render/ui/page.cpp",
+               "#include <QWidget>\n#include \"platform/ui/dialog.h\"\n"
+               "#include \"editors/common/editor_host.h\"\n");
+    write_file(dir, "editors/detail/detail_editor.cpp",
+               "#include <QWidget>\n#include \"editors/common/editor_host.h\"\n"
+               "#include \"app/shell/main_frame.h\"\n");
+    write_file(dir, "editors/detail/mesh/slice.cpp", "#include <QtCore/QString>\n");
+    write_file(dir, "editors/spline/path/knots.cpp",
+               "#include \"../../../app/views/quad_view.h\"\n");
+    write_file(dir, "app/views/quad_view.h", "#pragma once\n");
+    write_file(dir, "app/shell/main_frame.cpp",
+               "#include <QMainWindow>\n#include \"editors/common/x.h\"\n");
+    write_file(dir, "modules/api/texture.h", "#include <QWidget>\n");
+    write_file(dir, "modules/textures/wood/page.cpp", "#include <QWidget>\n");
+    write_file(dir, "build/app/moc_x.cpp", "#include <QObject>\n");
+
+    int scanned = 0;
+    const auto violations = find_include_violations(dir.path(), include_rules(), &scanned);
+    EXPECT_EQ(described(violations),
+              (std::vector<std::string>{
+                  "core/kernel/list.h:4: includes \"core/model/object.h\" (" + kernel + ")",
+                  "core/model/object.h:2: includes \"core/files/iff.h\" (" + model + ")",
+                  "display/painter.cpp:1: includes <QtGui/QPainter> (" + qt + ")",
+                  "editors/detail/detail_editor.cpp:3: includes \"app/shell/main_frame.h\" (" +
+                      editors + ")",
+                  "editors/detail/mesh/slice.cpp:1: includes <QtCore/QString> (" + qt + ")",
+                  "editors/spline/path/knots.cpp:1: includes \"../../../app/views/quad_view.h\" (" +
+                      editors + ")",
+                  "modules/api/texture.h:1: includes <QWidget> (" + qt + ")",
+                  "platform/base/clock.cpp:1: includes \"app/shell/main_frame.h\" (" + lower + ")",
+                  "render/octree.cpp:1: includes <QVector> (" + qt + ")",
+                  "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + lower + ")",
+              }));
+    // The files of the walked folders, build trees and app/ left out.
+    EXPECT_EQ(scanned, 15);
+}
+
+TEST(IncludeDirections, TheSourceTreeIncludesOnlyDownward)
+{
+    const fs::path root = SOLVANE_SOURCE_DIR;
+    ASSERT_TRUE(fs::is_directory(root / "core")) << root;
+    int scanned = 0;
+    const auto violations = find_include_violations(root, include_rules(), &scanned);
+    for (const IncludeViolation& violation : violations)
+        ADD_FAILURE() << describe(violation);
+    // The walk reached the tree.
+    EXPECT_GT(scanned, 100);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "tests/layers/include_rules.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+const std::vector<IncludeRule>& include_rules()
+{
+    static const std::vector<IncludeRule> rules = {
+        {"no Qt below the window framework",
+         {"core/", "display/", "platform/base/", "platform/imaging/", "platform/video/",
+          "platform/fonts/", "render/", "editors/*/mesh/", "editors/spline/path/", "modules/api/"},
+         {"render/ui/"},
+         {"<Q"}},
+        {"the lower layers never include the application or the editors",
+         {"core/", "platform/", "display/", "render/", "modules/"},
+         {},
+         {"app/", "editors/"}},
+        {"editors never include the application", {"editors/"}, {}, {"app/"}},
+        {"the kernel never includes the object model or the files",
+         {"core/kernel/"},
+         {},
+         {"core/model/", "core/files/"}},
+        {"the object model never includes the files", {"core/model/"}, {}, {"core/files/"}},
+    };
+    return rules;
+}
+
+namespace {
+
+// Whether the path (relative, with '/') lies under the folder pattern; '*'
+// matches one folder name.
+bool under(const std::string& path, const std::string& pattern)
+{
+    std::size_t p = 0, q = 0;
+    while (q < pattern.size()) {
+        if (pattern[q] == '*') {
+            const std::size_t slash = path.find('/', p);
+            if (slash == std::string::npos || slash == p)
+                return false;
+            p = slash;
+            ++q;
+            continue;
+        }
+        if (p >= path.size() || path[p] != pattern[q])
+            return false;
+        ++p;
+        ++q;
+    }
+    return true;
+}
+
+bool under_any(const std::string& path, const std::vector<std::string>& patterns)
+{
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&path](const std::string& pattern) { return under(path, pattern); });
+}
+
+bool is_source(const fs::path& path)
+{
+    const std::string ext = path.extension().string();
+    return ext == ".h" || ext == ".hpp" || ext == ".c" || ext == ".cc" || ext == ".cpp";
+}
+
+// The included file relative to the root: a quoted include names a file
+// beside the includer when one is there (or when it climbs with ".."),
+// else a file from the root.
+std::string resolve(const fs::path& root, const fs::path& includerDir, const std::string& name)
+{
+    const fs::path beside = (includerDir / name).lexically_normal();
+    std::error_code error;
+    if (name.rfind("..", 0) == 0 || name.rfind("./", 0) == 0 || fs::exists(beside, error))
+        return beside.lexically_relative(root).generic_string();
+    return fs::path(name).lexically_normal().generic_string();
+}
+
+bool forbids(const IncludeRule& rule, bool angled, const std::string& target)
+{
+    for (const std::string& forbidden : rule.forbidden) {
+        if (forbidden == "<Q") {
+            if (angled && !target.empty() && target[0] == 'Q')
+                return true;
+        } else if (!angled && under(target, forbidden)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<IncludeViolation>
+find_include_violations(const fs::path& root, const std::vector<IncludeRule>& rules, int* scanned)
+{
+    static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    const fs::path base = fs::weakly_canonical(root);
+    // Only the top folders the rules speak of are walked (not the build
+    // trees beside them).
+    std::vector<std::string> tops;
+    for (const IncludeRule& rule : rules)
+        for (const std::string& from : rule.from)
+            tops.push_back(from.substr(0, from.find('/')));
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    std::vector<fs::path> files;
+    for (const std::string& top : tops) {
+        std::error_code error;
+        if (!fs::is_directory(base / top, error))
+            continue;
+        for (fs::recursive_directory_iterator it(base / top, error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_regular_file(error) && is_source(it->path()))
+                files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<IncludeViolation> violations;
+    for (const fs::path& file : files) {
+        const std::string relative = file.lexically_relative(base).generic_string();
+        std::vector<const IncludeRule*> applying;
+        for (const IncludeRule& rule : rules)
+            if (under_any(relative, rule.from) && !under_any(relative, rule.except))
+                applying.push_back(&rule);
+        if (applying.empty())
+            continue;
+        std::ifstream in(file);
+        std::string text;
+        int line = 0;
+        while (std::getline(in, text)) {
+            ++line;
+            std::smatch match;
+            if (!std::regex_search(text, match, include_line))
+                continue;
+            const bool angled = match[1] == "<";
+            const std::string name = match[2];
+            const std::string target = angled ? name : resolve(base, file.parent_path(), name);
+            for (const IncludeRule* rule : applying) {
+                if (!forbids(*rule, angled, target))
+                    continue;
+                violations.push_back(
+                    {relative, line, angled ? "<" + name + ">" : "\"" + name + "\"", rule->why});
+            }
+        }
+    }
+    if (scanned)
+        *scanned = static_cast<int>(files.size());
+    return violations;
+}
+
+std::string describe(const IncludeViolation& violation)
+{
+    return violation.file + ":" + std::to_string(violation.line) + ": includes " +
+           violation.include + " (" + violation.why + ")";
+}
