@@ -358,19 +358,22 @@ void C3DFrame::SetStatusText(unsigned paneId, const char* text)
     bar->SetPaneText(index, text ? text : "");
 }
 
+CQuadView* C3DFrame::PaneAt(int index) const
+{
+    if (index >= 0 && index < 4)
+        return quadPanes_[index];
+    return index == 4 ? singlePane_ : nullptr;
+}
+
 CPaneCanvas* C3DFrame::PaneCanvas(int index)
 {
-    CQuadView* pane = index >= 0 && index < 4 ? quadPanes_[index]
-                      : index == 4            ? singlePane_
-                                              : nullptr;
+    CQuadView* pane = PaneAt(index);
     return pane ? &pane->canvas() : nullptr;
 }
 
 void C3DFrame::InvalidatePane(int index, const Rect* area)
 {
-    CQuadView* pane = index >= 0 && index < 4 ? quadPanes_[index]
-                      : index == 4            ? singlePane_
-                                              : nullptr;
+    CQuadView* pane = PaneAt(index);
     if (!pane)
         return;
     if (!area) {

@@ -141,6 +141,8 @@ protected:
     const ResourceTables* tables_;
 
 private:
+    // Pane 0-3 of the quad layout or 4, the single pane; null when absent.
+    CQuadView* PaneAt(int index) const;
     int BuildPanes();
     CQuadView* MakePane(QWidget* parent, int kind, int single, int childId);
     void SetActiveView(QWidget* view);

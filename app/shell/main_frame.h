@@ -63,8 +63,6 @@ public:
     int ShowToolBars(int editorKind) override;
     bool HasToolBars() const override { return !toolbars_.Empty(); }
     void RunToolbarsDialog() override { toolbars_.RunToolbarsDialog(); }
-    // Takes the bars up now down, keeping their state in their kind's set.
-    void TakeDownToolBars() { toolbars_.Remove(); }
     // The kind whose bars are up, 0 when none are.
     int ToolBarKind() const { return toolbars_.Kind(); }
 
