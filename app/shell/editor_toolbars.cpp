@@ -6,6 +6,8 @@
 #include "app/toolbars/toolbar_layout.h"
 #include "app/toolbars/toolbars_dlg.h"
 
+#include <QWidget>
+
 CEditorToolBars::~CEditorToolBars()
 {
     for (CCustomToolBar* toolbar : toolbars_)
@@ -45,7 +47,11 @@ void CEditorToolBars::Remove()
             toolbar->Layout()->ReadFrom(*toolbar);
         if (frame_)
             frame_->removeToolBar(toolbar);
-        delete toolbar;
+        toolbar->hide();
+        if (!retired_)
+            retired_ = std::make_unique<QWidget>();
+        toolbar->setParent(retired_.get());
+        toolbar->deleteLater();
     }
     toolbars_.clear();
 }

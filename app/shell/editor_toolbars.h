@@ -6,10 +6,12 @@
 // activation.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class CCustomToolBar;
 class CMainFrame;
+class QWidget;
 struct ToolBarSet;
 
 class CEditorToolBars {
@@ -27,7 +29,9 @@ public:
     // Toolbars it does not place are docked on their own sides.
     int Place();
     // Saves the docking state and the bars' buttons into their set and
-    // deletes the toolbars; nothing when none is up.
+    // takes the toolbars out of the frame; nothing when none is up. They
+    // are deleted once control is back in the event loop, since a button of
+    // theirs may be what switched the editor or ended the program.
     void Remove();
     // Runs the Toolbars dialog over these toolbars and their set's layouts.
     void RunToolbarsDialog();
@@ -42,4 +46,7 @@ private:
     ToolBarSet* set_ = nullptr;
     int kind_ = 0;
     std::vector<CCustomToolBar*> toolbars_;
+    // Holds the bars taken down until their deferred deletion, out of the
+    // frame's window tree; deletes any still waiting when this goes.
+    std::unique_ptr<QWidget> retired_;
 };

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -408,7 +409,16 @@ TEST_F(FrameTest, ServesTheEditorsThroughTheirHostInterface)
     EXPECT_TRUE(host.HasToolBars());
     EXPECT_EQ(frame.ToolBarKind(), EDITOR_DETAIL);
     EXPECT_EQ(frame.findChildren<CCustomToolBar*>().size(), sets[EDITOR_DETAIL - 1].layouts.size());
+    QPointer<CCustomToolBar> detailBar = frame.findChildren<CCustomToolBar*>().value(0);
+    ASSERT_TRUE(detailBar);
     EXPECT_EQ(host.ShowToolBars(EDITOR_FORMS), 1);
+    // A bar taken down leaves the frame at once but is deleted only back in
+    // the event loop: its own button may be what took it down.
+    ASSERT_TRUE(detailBar);
+    EXPECT_TRUE(detailBar->isHidden());
+    EXPECT_FALSE(frame.isAncestorOf(detailBar));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(detailBar);
     EXPECT_EQ(frame.ToolBarKind(), EDITOR_FORMS);
     EXPECT_NE(sets[EDITOR_DETAIL - 1].dockState, nullptr);
     EXPECT_EQ(frame.findChildren<CCustomToolBar*>().size(), sets[EDITOR_FORMS - 1].layouts.size());
