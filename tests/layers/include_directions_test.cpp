@@ -32,6 +32,9 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     ASSERT_FALSE(dir.path().empty());
     const std::string qt = "no Qt below the window framework";
     const std::string lower = "the lower layers never include the application or the editors";
+    const std::string shared =
+        "the window framework, the render pages and the modules take only the shared controls "
+        "from the application, and nothing from the editors";
     const std::string editors = "editors never include the application";
     const std::string kernel = "the kernel never includes the object model or the files";
     const std::string model = "the object model never includes the files";
@@ -51,14 +54,17 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     write_file(dir, "display/painter.cpp", "#include <QtGui/QPainter>\n");
     write_file(dir, "platform/ui/window.cpp",
                "#include <QWidget>\n#include \"core/kernel/list.h\"\n");
-    write_file(dir, "platform/base/clock.cpp", "#include \"app/shell/main_frame.h\"\n");
+    write_file(dir, "platform/base/clock.cpp",
+               "#include \"app/shell/main_frame.h\"\n#include \"app/controls/num_edit.h\"\n");
+    write_file(dir, "platform/ui/page.cpp", "#include \"app/controls/num_edit.h\"\n");
     write_file(dir, "render/octree.cpp", "#include <QVector>\n");
     write_file(dir, "render/ui/page.cpp",
                "#include <QWidget>\n#include \"platform/ui/dialog.h\"\n"
-               "#include \"editors/common/editor_host.h\"\n");
+               "#include \"editors/common/editor_host.h\"\n#include \"app/controls/color_dlg.h\"\n"
+               "#include \"app/shell/main_frame.h\"\n");
     write_file(dir, "editors/detail/detail_editor.cpp",
                "#include <QWidget>\n#include \"editors/common/editor_host.h\"\n"
-               "#include \"app/shell/main_frame.h\"\n");
+               "#include \"app/shell/main_frame.h\"\n#include \"app/controls/num_edit.h\"\n");
     write_file(dir, "editors/detail/mesh/slice.cpp", "#include <QtCore/QString>\n");
     write_file(dir, "editors/spline/path/knots.cpp",
                "#include \"../../../app/views/quad_view.h\"\n");
@@ -66,28 +72,36 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     write_file(dir, "app/shell/main_frame.cpp",
                "#include <QMainWindow>\n#include \"editors/common/x.h\"\n");
     write_file(dir, "modules/api/texture.h", "#include <QWidget>\n");
-    write_file(dir, "modules/textures/wood/page.cpp", "#include <QWidget>\n");
+    write_file(dir, "modules/textures/wood/page.cpp",
+               "#include <QWidget>\n#include \"app/controls/num_edit.h\"\n"
+               "#include \"editors/common/x.h\"\n");
     write_file(dir, "build/app/moc_x.cpp", "#include <QObject>\n");
 
     int scanned = 0;
     const auto violations = find_include_violations(dir.path(), include_rules(), &scanned);
-    EXPECT_EQ(described(violations),
-              (std::vector<std::string>{
-                  "core/kernel/list.h:4: includes \"core/model/object.h\" (" + kernel + ")",
-                  "core/model/object.h:2: includes \"core/files/iff.h\" (" + model + ")",
-                  "display/painter.cpp:1: includes <QtGui/QPainter> (" + qt + ")",
-                  "editors/detail/detail_editor.cpp:3: includes \"app/shell/main_frame.h\" (" +
-                      editors + ")",
-                  "editors/detail/mesh/slice.cpp:1: includes <QtCore/QString> (" + qt + ")",
-                  "editors/spline/path/knots.cpp:1: includes \"../../../app/views/quad_view.h\" (" +
-                      editors + ")",
-                  "modules/api/texture.h:1: includes <QWidget> (" + qt + ")",
-                  "platform/base/clock.cpp:1: includes \"app/shell/main_frame.h\" (" + lower + ")",
-                  "render/octree.cpp:1: includes <QVector> (" + qt + ")",
-                  "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + lower + ")",
-              }));
+    EXPECT_EQ(
+        described(violations),
+        (std::vector<std::string>{
+            "core/kernel/list.h:4: includes \"core/model/object.h\" (" + kernel + ")",
+            "core/model/object.h:2: includes \"core/files/iff.h\" (" + model + ")",
+            "display/painter.cpp:1: includes <QtGui/QPainter> (" + qt + ")",
+            "editors/detail/detail_editor.cpp:3: includes \"app/shell/main_frame.h\" (" + editors +
+                ")",
+            "editors/detail/detail_editor.cpp:4: includes \"app/controls/num_edit.h\" (" + editors +
+                ")",
+            "editors/detail/mesh/slice.cpp:1: includes <QtCore/QString> (" + qt + ")",
+            "editors/spline/path/knots.cpp:1: includes \"../../../app/views/quad_view.h\" (" +
+                editors + ")",
+            "modules/api/texture.h:1: includes <QWidget> (" + qt + ")",
+            "modules/textures/wood/page.cpp:3: includes \"editors/common/x.h\" (" + shared + ")",
+            "platform/base/clock.cpp:1: includes \"app/shell/main_frame.h\" (" + lower + ")",
+            "platform/base/clock.cpp:2: includes \"app/controls/num_edit.h\" (" + lower + ")",
+            "render/octree.cpp:1: includes <QVector> (" + qt + ")",
+            "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + shared + ")",
+            "render/ui/page.cpp:5: includes \"app/shell/main_frame.h\" (" + shared + ")",
+        }));
     // The files of the walked folders, build trees and app/ left out.
-    EXPECT_EQ(scanned, 15);
+    EXPECT_EQ(scanned, 16);
 }
 
 TEST(IncludeDirections, TheSourceTreeIncludesOnlyDownward)

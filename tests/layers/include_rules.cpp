@@ -15,9 +15,17 @@ const std::vector<IncludeRule>& include_rules()
          {"render/ui/"},
          {"<Q"}},
         {"the lower layers never include the application or the editors",
-         {"core/", "platform/", "display/", "render/", "modules/"},
-         {},
+         {"core/", "platform/", "display/", "render/", "modules/api/"},
+         {"platform/ui/", "render/ui/"},
          {"app/", "editors/"}},
+        // The shared controls in app/controls are built into the window
+        // framework's library, which the render pages and the modules link.
+        {"the window framework, the render pages and the modules take only the shared controls "
+         "from the application, and nothing from the editors",
+         {"platform/ui/", "render/ui/", "modules/"},
+         {"modules/api/"},
+         {"app/", "editors/"},
+         {"app/controls/"}},
         {"editors never include the application", {"editors/"}, {}, {"app/"}},
         {"the kernel never includes the object model or the files",
          {"core/kernel/"},
@@ -78,6 +86,8 @@ std::string resolve(const fs::path& root, const fs::path& includerDir, const std
 
 bool forbids(const IncludeRule& rule, bool angled, const std::string& target)
 {
+    if (!angled && under_any(target, rule.allowed))
+        return false;
     for (const std::string& forbidden : rule.forbidden) {
         if (forbidden == "<Q") {
             if (angled && !target.empty() && target[0] == 'Q')
