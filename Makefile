@@ -4,14 +4,25 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5
+# Labels whose tests also run in the optimised build, repeated: some faults
+# (use after free inside Qt, races with queued events) show only there.
+OPTIMISED_LABELS ?= ui app editors
+OPTIMISED_REPEAT ?= 3
 
-.PHONY: run test deps build build-asan fuzz clean
+empty :=
+space := $(empty) $(empty)
+OPTIMISED_TARGETS = $(addprefix tests_,$(OPTIMISED_LABELS))
+OPTIMISED_REGEX = ^($(subst $(space),|,$(strip $(OPTIMISED_LABELS))))$$
+
+.PHONY: run test deps build build-asan test-optimised fuzz clean
 
 deps:
 	@bash scripts/install-deps
 
+# The program and its modules only: the tests and benchmarks are left out,
+# so that the first start on a fresh machine builds no more than it needs.
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVANE_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,8 +42,17 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
+# The UI-facing tests in the optimised build (the same build folder as
+# make run, with the tests switched on): only their binaries are built.
+test-optimised: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVANE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target $(OPTIMISED_TARGETS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '$(OPTIMISED_REGEX)' \
+	  --repeat until-fail:$(OPTIMISED_REPEAT)
+
 test: build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE fuzz
+	$(MAKE) test-optimised
 	$(MAKE) fuzz
 
 clean:

@@ -1,10 +1,29 @@
 # Helpers every area's CMakeLists.txt uses.
 
+# The areas a test binary may belong to; each label also names a target,
+# tests_<label>, that builds the test binaries of that area (make test builds
+# only the UI-facing ones in the optimised build).
+set(SOLVANE_TEST_LABELS core files platform ui app editors render stage modules)
+foreach(label IN LISTS SOLVANE_TEST_LABELS)
+  if(NOT TARGET tests_${label})
+    add_custom_target(tests_${label})
+  endif()
+endforeach()
+
+# By default each test binary is one CTest test that runs all its cases in
+# one process: starting a sanitizer process per case costs far more than the
+# cases themselves. A developer who wants every case listed and run on its
+# own (ctest -R Suite.Case) configures with -DSOLVANE_TEST_PER_CASE=ON.
+option(SOLVANE_TEST_PER_CASE "Register every GoogleTest case as its own CTest test" OFF)
+
 # solvane_add_test(NAME <binary> LABEL <area> SOURCES ... LIBS ... [QT])
-# One GoogleTest binary; its tests are found when ctest runs and carry the
-# area's label. QT binaries get a main that starts an offscreen QApplication.
+# One GoogleTest binary carrying the area's label. QT binaries get a main
+# that starts an offscreen QApplication.
 function(solvane_add_test)
   cmake_parse_arguments(T "QT" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL IN_LIST SOLVANE_TEST_LABELS)
+    message(FATAL_ERROR "${T_NAME}: unknown test label '${T_LABEL}' (one of ${SOLVANE_TEST_LABELS})")
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} solvane_test_support GTest::gtest GTest::gmock)
   if(T_QT)
@@ -12,21 +31,50 @@ function(solvane_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
-  # Each test runs under "cmake -E env" with these variables: a list handed
-  # to the ENVIRONMENT property of discovered tests keeps only its first entry.
-  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env
+  add_dependencies(tests_${T_LABEL} ${T_NAME})
+
+  # The environment every test runs in, handed to CTest as a list.
+  set(env
     "QT_QPA_PLATFORM=offscreen"
     "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
     "SOLVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    "SOLVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     "SOLVANE_MODULE_PATH=${CMAKE_BINARY_DIR}/modules"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "ASAN_OPTIONS=detect_leaks=1")
+
+  if(NOT SOLVANE_TEST_PER_CASE)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}")
+    return()
+  endif()
+
+  # Per case: the cases are listed when ctest runs. The list of variables
+  # cannot pass through gtest_discover_tests (its properties are flattened,
+  # keeping only the first variable), so a file that ctest reads after the
+  # listing sets it on the discovered cases. The listing itself runs in
+  # ctest's own environment, which a file read before it extends.
+  set(before ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_listing_env.cmake)
+  set(after ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake)
+  set(listing_env "")
+  foreach(pair IN LISTS env)
+    string(FIND "${pair}" "=" eq)
+    string(SUBSTRING "${pair}" 0 ${eq} name)
+    math(EXPR eq "${eq} + 1")
+    string(SUBSTRING "${pair}" ${eq} -1 value)
+    string(APPEND listing_env "set(ENV{${name}} [==[${value}]==])\n")
+  endforeach()
+  file(WRITE ${before} "${listing_env}")
+  file(WRITE ${after}
+    "set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${before})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_LIST ${T_NAME}_TESTS
     PROPERTIES
       LABELS ${T_LABEL})
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${after})
 endfunction()
 
 # solvane_add_fuzzer(NAME <target> SOURCES ... LIBS ... CORPUS <dir> [DICT <file>])

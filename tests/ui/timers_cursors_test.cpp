@@ -4,10 +4,23 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
+
+// Lets the event loop run until a witness timer of the given interval has
+// ticked this often: a timer of the same interval that still ran would have
+// fired by then as well. Waits for the ticks, not for a fixed time.
+void run_witness_ticks(int interval_ms, int ticks)
+{
+    int seen = 0;
+    QTimer witness;
+    QObject::connect(&witness, &QTimer::timeout, [&] { ++seen; });
+    witness.start(interval_ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen >= ticks; }, 10000));
+}
 
 TEST(Timers, NumberedTimersRunUntilKilled)
 {
@@ -24,7 +37,7 @@ TEST(Timers, NumberedTimersRunUntilKilled)
     EXPECT_TRUE(timers.kill_timer(7));
     EXPECT_FALSE(timers.kill_timer(7));
     std::size_t count = fired.size();
-    QTest::qWait(30);
+    run_witness_ticks(5, 6);
     EXPECT_EQ(fired.size(), count);
 }
 
@@ -37,7 +50,7 @@ TEST(Timers, ATimerMayKillItselfFromItsHandler)
         timers.kill_timer(id);
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 1; }, 5000));
-    QTest::qWait(30);
+    run_witness_ticks(0, 20);
     EXPECT_EQ(fired, 1);
 }
 
