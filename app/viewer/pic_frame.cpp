@@ -92,11 +92,29 @@ void CPicFrame::InitialUpdate()
         view->OnInitialUpdate();
     }
     if (QScreen* screen = this->screen()) {
-        const QPoint at = centred_position(screen->geometry().size(), frameGeometry().size());
+        // Never larger than the screen's free area (the view scrolls the
+        // rest), and offset from the viewers already open.
+        const QRect area = screen->availableGeometry();
+        // The window system's frame is known once the window exists.
+        create();
+        const QSize decoration = frameGeometry().size() - size();
+        const QSize fitted = size_within_area(frameGeometry().size(), area.size());
+        if (fitted != frameGeometry().size())
+            resize(fitted - decoration);
+        const QPoint at = cascade_position(area, frameGeometry().size(), OtherViewerPlaces(), kCascadeStep);
         if (at != pos())
             move(at);
     }
     show();
+}
+
+std::vector<QPoint> CPicFrame::OtherViewerPlaces() const
+{
+    std::vector<QPoint> places;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && qobject_cast<CPicFrame*>(window))
+            places.push_back(window->pos());
+    return places;
 }
 
 bool CPicFrame::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)

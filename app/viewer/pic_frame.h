@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class COffscreenBitmap;
 class CPicFrame;
@@ -90,6 +91,8 @@ protected:
 
 private:
     int OnCreateClient();
+    // Where the other visible viewer windows stand.
+    std::vector<QPoint> OtherViewerPlaces() const;
     void OnSysCommand(unsigned command);
     void OnCancel();
     void OnSaveAs();
@@ -98,6 +101,9 @@ private:
     bool AskCancelRendering();
     // Removes and deletes the render output.
     void EndRenderOutput();
+
+    // How far each new viewer is moved from one already at its place.
+    static constexpr int kCascadeStep = 24;
 
     CommandCenter* commands_ = nullptr;
     QMenu* popup_ = nullptr;

@@ -60,6 +60,30 @@ QPoint centred_position(QSize screen, QSize window)
                   std::max((screen.height() - window.height()) / 2, 0));
 }
 
+QSize size_within_area(QSize window, QSize area)
+{
+    return QSize(std::min(window.width(), std::max(area.width(), 1)),
+                 std::min(window.height(), std::max(area.height(), 1)));
+}
+
+QPoint cascade_position(QRect area, QSize window, const std::vector<QPoint>& taken, int step)
+{
+    const QPoint first = area.topLeft() + centred_position(area.size(), window);
+    // The last place from which a window still fits inside the area.
+    const int right = std::max(area.left(), area.left() + area.width() - window.width());
+    const int bottom = std::max(area.top(), area.top() + area.height() - window.height());
+    QPoint at = first;
+    // Each taken place can push the window on once; more tries find nothing new.
+    for (std::size_t tries = 0; tries <= taken.size(); ++tries) {
+        if (std::find(taken.begin(), taken.end(), at) == taken.end())
+            return at;
+        at += QPoint(step, step);
+        if (at.x() > right || at.y() > bottom)
+            at = area.topLeft();
+    }
+    return at;
+}
+
 QSize size_keeping_client(QSize oldClient, QSize window, QSize newClient)
 {
     return QSize(oldClient.width() + window.width() - newClient.width(),

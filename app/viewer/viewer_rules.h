@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 // The display size a zoom command gives for an image; the shrinking ones
 // shift each side right by 1, 2 or 3 bits, and a side that would become 0
@@ -22,6 +23,18 @@ QRect scale_image_rect(QRect imageRect, QSize image, QSize display);
 
 // The top-left position that centres a window on the screen, each at least 0.
 QPoint centred_position(QSize screen, QSize window);
+
+// A window size cut down to fit the area (each side at most the area's);
+// the view then scrolls the rest.
+QSize size_within_area(QSize window, QSize area);
+
+// Where a new viewer window of this size opens in the area (the screen's
+// available part): centred, but moved on by `step` down and to the right
+// while a window already stands at that place, so that each new viewer is
+// offset from the last. A place that would run past the area's right or
+// bottom edge starts again from its top-left corner (moved on as needed).
+// The result always keeps a window that fits inside the area.
+QPoint cascade_position(QRect area, QSize window, const std::vector<QPoint>& taken, int step);
 
 // The window size that keeps the client size when the frame around the
 // client changes.

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +93,41 @@ TEST(PicFrame, InitialUpdateShowsTheWholeImageAtItsOwnSize)
     EXPECT_EQ(frame->view->ClientSize(), QSize(120, 80));
     EXPECT_EQ(frame->windowTitle(), "picture");
     delete frame;
+}
+
+TEST(PicFrame, APictureLargerThanTheScreenOpensWithinItsFreeAreaAndScrolls)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize image(area.width() * 3 + 7, area.height() * 2 + 5);
+    QPointer<CPicFrame> frame = open_picture(image.width(), image.height());
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_TRUE(area.contains(frame->frameGeometry()))
+        << frame->frameGeometry().width() << "x" << frame->frameGeometry().height();
+    // The picture keeps its own size; the view scrolls over it.
+    EXPECT_EQ(frame->view->DisplaySize(), image);
+    EXPECT_GT(frame->view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(frame->view->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(frame->view->horizontalScrollBar()->maximum(),
+              image.width() - frame->view->ClientSize().width());
+    delete frame;
+}
+
+TEST(PicFrame, EachNewViewerIsOffsetFromTheLast)
+{
+    std::vector<QPointer<CPicFrame>> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(open_picture(120, 80));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(area.contains(frames[i]->frameGeometry())) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(frames[i]->pos(), frames[j]->pos()) << i << " " << j;
+    }
+    // Moved on down and to the right.
+    EXPECT_GT(frames[1]->pos().x(), frames[0]->pos().x());
+    EXPECT_GT(frames[1]->pos().y(), frames[0]->pos().y());
+    for (auto& frame : frames)
+        delete frame;
 }
 
 TEST(PicFrame, ZoomsChangeTheDisplaySize)

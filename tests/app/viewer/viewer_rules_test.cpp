@@ -7,6 +7,7 @@
 #include "app/viewer/viewer_rules.h"
 #include "platform/ui/keys.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,55 @@ TEST(ViewerRules, CentringAndKeepingTheClientArea)
     EXPECT_EQ(centred_position({1000, 800}, {200, 100}), QPoint(400, 350));
     EXPECT_EQ(centred_position({100, 100}, {300, 50}), QPoint(0, 25));
     EXPECT_EQ(size_keeping_client({300, 200}, {320, 200}, {320, 180}), QSize(300, 220));
+}
+
+TEST(ViewerRules, WindowsAreCutDownToTheArea)
+{
+    struct Case {
+        QSize window, area, expected;
+    };
+    const Case cases[] = {
+        {{200, 100}, {800, 600}, {200, 100}},   // fits: unchanged
+        {{3000, 100}, {800, 600}, {800, 100}},  // too wide
+        {{200, 2500}, {800, 600}, {200, 600}},  // too tall
+        {{9000, 7000}, {800, 600}, {800, 600}}, // both
+        {{200, 100}, {0, 0}, {1, 1}},           // no area at all: still a window
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(size_within_area(c.window, c.area), c.expected) << c.window.width() << "x" << c.window.height();
+}
+
+TEST(ViewerRules, NewViewersAreOffsetFromTheOpenOnes)
+{
+    const QRect area(10, 20, 1000, 800);
+    const QSize window(200, 100);
+    // Alone: centred in the area (which need not start at 0, 0).
+    const QPoint first = cascade_position(area, window, {}, 24);
+    EXPECT_EQ(first, QPoint(410, 370));
+    // Each viewer already open at the place moves the new one on.
+    const QPoint second = cascade_position(area, window, {first}, 24);
+    EXPECT_EQ(second, first + QPoint(24, 24));
+    EXPECT_EQ(cascade_position(area, window, {first, second}, 24), first + QPoint(48, 48));
+    // Others elsewhere do not move it.
+    EXPECT_EQ(cascade_position(area, window, {QPoint(0, 0), second}, 24), first);
+
+    // Past the bottom-right: starts again at the area's corner, and never
+    // leaves the window outside the area. A 900 x 700 window in a 1000 x 800
+    // area has three places down from the centre and five from the corner;
+    // once all are taken, places are shared.
+    const QSize big(900, 700);
+    std::vector<QPoint> taken;
+    for (int i = 0; i < 12; ++i) {
+        QPoint at = cascade_position(area, big, taken, 24);
+        EXPECT_TRUE(area.contains(QRect(at, big))) << i << ": " << at.x() << "," << at.y();
+        if (i < 8) {
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), at), 0) << i;
+        }
+        taken.push_back(at);
+    }
+    EXPECT_EQ(taken[3], area.topLeft());
+    // A window as large as the area has one place only.
+    EXPECT_EQ(cascade_position(area, area.size(), {area.topLeft()}, 24), area.topLeft());
 }
 
 TEST(ViewerRules, EnableRulesOfThePopupMenu)

@@ -1,7 +1,8 @@
 // A pane buffer with a grid, markers and patterned lines, compared pixel for
 // pixel with a picture kept in tests/data/display. On a mismatch the actual
-// picture is written beside the expected one; SOLVANE_UPDATE_GOLDEN=1 writes
-// the expected picture anew (look at it before committing it).
+// picture is written into the build folder (SOLVANE_TEST_OUTPUT), never
+// into the source tree; SOLVANE_UPDATE_GOLDEN=1 writes the expected picture
+// anew (look at it before committing it).
 #include "display/pane_canvas.h"
 #include "app/views/painter_device.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,6 +20,17 @@ std::string data_path(const char* name)
 {
     const char* dir = std::getenv("SOLVANE_TEST_DATA");
     return std::string(dir ? dir : "tests/data") + "/display/" + name;
+}
+
+// Where a test's own pictures go: the build folder's test-output (the
+// working folder when the variable is unset, which is the build folder too).
+std::string output_path(const char* name)
+{
+    const char* dir = std::getenv("SOLVANE_TEST_OUTPUT");
+    std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "display";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / name).string();
 }
 
 // Plane priorities as an editor might set them: highlight, points, handles,
@@ -127,7 +140,7 @@ TEST(PaneGolden, GridMarkersAndPatternedLines)
         for (int x = 0; same && x < 96; ++x)
             same = expected.pixel(x, y) == actual.pixel(x, y);
     if (!same) {
-        std::string actualPath = data_path("pane_golden.actual.png");
+        std::string actualPath = output_path("pane_golden.actual.png");
         actual.save(QString::fromStdString(actualPath));
         FAIL() << "pane differs from " << expectedPath << "; see " << actualPath;
     }
