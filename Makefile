@@ -5,8 +5,9 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5
 # Labels whose tests also run in the optimised build, repeated: some faults
-# (use after free inside Qt, races with queued events) show only there.
-OPTIMISED_LABELS ?= ui app editors
+# (use after free inside Qt, races with queued events, float rounding the
+# optimiser skips) show only there.
+OPTIMISED_LABELS ?= core ui app editors
 OPTIMISED_REPEAT ?= 3
 
 empty :=
