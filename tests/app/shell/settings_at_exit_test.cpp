@@ -53,7 +53,7 @@ TEST(SettingsAtExit, AFileThatCannotBeWrittenIsReported)
     {
         CSolvaneApp app(program_tables(), all_editors());
         ASSERT_TRUE(app.InitInstance(profile));
-        ASSERT_TRUE(QTest::qWaitFor([] { return current_editor() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&app] { return app.CurrentEditor() != nullptr; }, 5000));
         if (CSplashWnd* splash = CSplashWnd::Instance())
             splash->HideSplashScreen();
         app.prefs.sphere_points = 13; // a change to write
