@@ -379,9 +379,9 @@ TEST(DxfReader, WriterOutputReadsBackWithTheSameFaces)
         DxfSaveOptions save;
         save.file_type = type;
         ASSERT_EQ(write_dxf(path.c_str(), cube, save), 1);
-        Read read(read_text(path));
-        ASSERT_EQ(read.result, 1) << type << read.messages();
-        Object* o = read.objects.at(0);
+        ObjectList objects;
+        ASSERT_EQ(read_dxf(path.c_str(), &objects.list, DxfLoadOptions()), 1) << type;
+        Object* o = objects.at(0);
         EXPECT_EQ(o->point_count, 8);
         EXPECT_EQ(o->edge_count, 18);
         EXPECT_EQ(o->face_count, 12);
