@@ -18,7 +18,8 @@ struct WaitCursor {
 
 } // namespace
 
-int write_dxf_asking(QWidget* parent, const char* file_name, const Object* object, DxfSaveOptions& options)
+int write_dxf_asking(QWidget* parent, const char* file_name, const Object* object,
+                     DxfSaveOptions& options)
 {
     CDxfSaveOptionsDlg dialog(parent);
     dialog.options = options;

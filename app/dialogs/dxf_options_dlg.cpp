@@ -14,8 +14,8 @@
 namespace {
 
 // A framed group of radio buttons; the buttons are appended to `out`.
-QGroupBox* radio_group(QWidget* owner, const QString& title, std::initializer_list<const char*> texts,
-                       std::vector<QAbstractButton*>& out)
+QGroupBox* radio_group(QWidget* owner, const QString& title,
+                       std::initializer_list<const char*> texts, std::vector<QAbstractButton*>& out)
 {
     auto* box = new QGroupBox(title, owner);
     auto* column = new QVBoxLayout(box);
@@ -42,24 +42,24 @@ CDxfSaveOptionsDlg::CDxfSaveOptionsDlg(QWidget* parent)
 {
     setWindowTitle("DXF Save Options");
     auto* column = new QVBoxLayout(this);
-    column->addWidget(radio_group(this, "Layers",
-                                  {"Use &Default Layer", "Layer Name = &Object Name", "&Specify Layer Name"},
-                                  layer_buttons));
+    column->addWidget(radio_group(
+        this, "Layers", {"Use &Default Layer", "Layer Name = &Object Name", "&Specify Layer Name"},
+        layer_buttons));
     auto* name_row = new QHBoxLayout;
     name_label->setBuddy(name_edit);
     name_row->addWidget(name_label);
     name_row->addWidget(name_edit);
     column->addLayout(name_row);
-    column->addWidget(radio_group(this, "Colors",
-                                  {"Do&n't Use Colors", "On&e Color Per Object", "S&pecify Color Number"},
-                                  color_buttons));
+    column->addWidget(radio_group(
+        this, "Colors", {"Do&n't Use Colors", "On&e Color Per Object", "S&pecify Color Number"},
+        color_buttons));
     auto* color_row = new QHBoxLayout;
     color_label->setBuddy(color_edit);
     color_row->addWidget(color_label);
     color_row->addWidget(color_edit);
     column->addLayout(color_row);
-    column->addWidget(radio_group(this, "File Type",
-                                  {"\"PolyFace &Mesh\" Format", "\"&3DFace\" Format"}, type_buttons));
+    column->addWidget(radio_group(
+        this, "File Type", {"\"PolyFace &Mesh\" Format", "\"&3DFace\" Format"}, type_buttons));
     add_ok_cancel(column);
     for (auto* button : layer_buttons)
         connect(button, &QAbstractButton::clicked, this, &CDxfSaveOptionsDlg::update_enables);
@@ -103,12 +103,14 @@ CDxfLoadOptionsDlg::CDxfLoadOptionsDlg(QWidget* parent)
 {
     setWindowTitle("DXF Load Options");
     auto* column = new QVBoxLayout(this);
-    column->addWidget(radio_group(this, "Objects",
-                                  {"&One Object", "One Object Per L&ayer", "One Object Per Colo&r", "C&ustomize"},
-                                  mode_buttons));
+    column->addWidget(
+        radio_group(this, "Objects",
+                    {"&One Object", "One Object Per L&ayer", "One Object Per Colo&r", "C&ustomize"},
+                    mode_buttons));
     for (QCheckBox* box : {new_entity, new_layer, new_color, ignore_2d, ignore_3d})
         column->addWidget(box);
-    column->addWidget(new QLabel("Note:  \"PolyFace Mesh\" data always produces separate objects", this));
+    column->addWidget(
+        new QLabel("Note:  \"PolyFace Mesh\" data always produces separate objects", this));
     add_ok_cancel(column);
     for (auto* button : mode_buttons)
         connect(button, &QAbstractButton::clicked, this, &CDxfLoadOptionsDlg::update_custom);

@@ -68,8 +68,9 @@ void CPaletteArea::paintEvent(QPaintEvent* event)
     for (int row = 0; row < PALETTE_ROWS; row++) {
         for (int column = 0; column < PALETTE_COLUMNS; column++) {
             const ColorRef colour = cube_color(palette_index(row, column));
-            painter.fillRect(cell_rect(row, column),
-                             QColor(colorref_red(colour), colorref_green(colour), colorref_blue(colour)));
+            painter.fillRect(
+                cell_rect(row, column),
+                QColor(colorref_red(colour), colorref_green(colour), colorref_blue(colour)));
         }
     }
     const int index = owner_->marked == NO_MARK ? -1 : cube_index_of(owner_->marked);
@@ -93,8 +94,8 @@ void CPaletteArea::mousePressEvent(QMouseEvent* event)
 // --- Colors page ----------------------------------------------------------------
 
 CPrefsPage0::CPrefsPage0(QWidget* parent)
-    : CPropertyPage("Colors", parent), items(new QListWidget(this)), palette(new CPaletteArea(this, this)),
-      reset_all(new QPushButton("Reset All", this))
+    : CPropertyPage("Colors", parent), items(new QListWidget(this)),
+      palette(new CPaletteArea(this, this)), reset_all(new QPushButton("Reset All", this))
 {
     edit_colors_init(&table);
     static const char* const names[4] = {"Normal", "Picked", "Highlighted", "Both"};
@@ -149,8 +150,8 @@ void CPrefsPage0::OnSelectItem()
         labels[use]->setEnabled(four);
     }
     for (int use = 0; use < 4; use++) {
-        const ColorRef colour =
-            use == 0 || four ? colorref_of(prefs_item_color(table, index, use)) : make_colorref(0, 0, 0);
+        const ColorRef colour = use == 0 || four ? colorref_of(prefs_item_color(table, index, use))
+                                                 : make_colorref(0, 0, 0);
         swatches[use]->SetColor(colour);
         swatches[use]->update();
     }
@@ -172,7 +173,8 @@ bool CPrefsPage0::OnPaletteClick(int x, int y)
     const int use = focused_swatch();
     if (item < 0 || item >= PREFS_ITEM_COUNT || use < 0)
         return false;
-    const int index = palette_index_at(palette->contentsRect().width(), palette->contentsRect().height(), x, y);
+    const int index =
+        palette_index_at(palette->contentsRect().width(), palette->contentsRect().height(), x, y);
     if (index < 0)
         return false;
     if (!prefs_pick_color(table, item, use, index))
@@ -229,11 +231,12 @@ void CPrefsPage0::OnCancel()
 // --- Settings page --------------------------------------------------------------
 
 CPrefsPage1::CPrefsPage1(QWidget* parent)
-    : CPropertyPage("Settings", parent), scroll(new CNumEdit(this)), scroll_spin(new CSpinButtonCtrl(this)),
-      scroll_slider(new QSlider(Qt::Horizontal, this)), sphere(new CNumEdit(this)),
-      sphere_spin(new CSpinButtonCtrl(this)), ground_points(new CNumEdit(this)),
-      ground_points_spin(new CSpinButtonCtrl(this)), ground_size(new CNumEdit(this)),
-      ground_size_spin(new CSpinButtonCtrl(this)), ground_size_slider(new QSlider(Qt::Horizontal, this))
+    : CPropertyPage("Settings", parent), scroll(new CNumEdit(this)),
+      scroll_spin(new CSpinButtonCtrl(this)), scroll_slider(new QSlider(Qt::Horizontal, this)),
+      sphere(new CNumEdit(this)), sphere_spin(new CSpinButtonCtrl(this)),
+      ground_points(new CNumEdit(this)), ground_points_spin(new CSpinButtonCtrl(this)),
+      ground_size(new CNumEdit(this)), ground_size_spin(new CSpinButtonCtrl(this)),
+      ground_size_slider(new QSlider(Qt::Horizontal, this))
 {
     auto* grid = new QGridLayout(this);
     struct Row {
@@ -325,9 +328,9 @@ int run_preferences_sheet(PrefsEditor& editor, Preferences& preferences, QWidget
     sheet.colors.preferences = &preferences.colors;
     sheet.settings.editor = &editor;
     sheet.settings.settings = prefs_settings_of(editor);
-    sheet.settings.preferences = PrefsSettings{percentage_of(preferences.scroll_fraction),
-                                               preferences.sphere_points, preferences.ground_points,
-                                               preferences.ground_size};
+    sheet.settings.preferences =
+        PrefsSettings{percentage_of(preferences.scroll_fraction), preferences.sphere_points,
+                      preferences.ground_points, preferences.ground_size};
     const int result = sheet.DoModal();
     if (result == IDOK) {
         preferences.colors = editor.colors();

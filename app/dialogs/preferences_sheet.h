@@ -69,9 +69,9 @@ public:
     CPaletteArea* palette;
     QPushButton* reset_all;
 
-    EditorColors table;                          // the page's copy
-    PrefsEditor* editor = nullptr;               // set by the caller
-    const EditorColors* preferences = nullptr;   // the application's copy, for Cancel
+    EditorColors table;                        // the page's copy
+    PrefsEditor* editor = nullptr;             // set by the caller
+    const EditorColors* preferences = nullptr; // the application's copy, for Cancel
     bool modified = false;
     bool applied = false;
     ColorRef marked = NO_MARK;
@@ -101,9 +101,9 @@ class CPrefsPage1 : public CPropertyPage {
 public:
     explicit CPrefsPage1(QWidget* parent = nullptr);
 
-    PrefsSettings settings;             // 50, 8, 8, 1000 after construction
-    PrefsEditor* editor = nullptr;      // set by the caller
-    PrefsSettings preferences;          // the application's values, for Cancel
+    PrefsSettings settings;        // 50, 8, 8, 1000 after construction
+    PrefsEditor* editor = nullptr; // set by the caller
+    PrefsSettings preferences;     // the application's values, for Cancel
 
     CNumEdit* scroll;
     CSpinButtonCtrl* scroll_spin;

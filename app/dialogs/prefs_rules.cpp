@@ -113,11 +113,13 @@ bool rebuild_mesh(Object* object, bool sphere, int points, float size)
     scratch->type = object->type;
     scratch->frame = object->frame;
     scratch->size = object->size;
-    const int built = sphere ? build_sphere_mesh(scratch, points) : build_ground_mesh(scratch, points, size);
+    const int built =
+        sphere ? build_sphere_mesh(scratch, points) : build_ground_mesh(scratch, points, size);
     const std::size_t slots = scratch->point_count;
     CachePoint* cache_points =
-        built && object->cache ? static_cast<CachePoint*>(mem_alloc(slots * sizeof(CachePoint), MEMF_CLEAR))
-                               : nullptr;
+        built && object->cache
+            ? static_cast<CachePoint*>(mem_alloc(slots * sizeof(CachePoint), MEMF_CLEAR))
+            : nullptr;
     if (!built || (object->cache && !cache_points)) {
         free_object(scratch);
         return false;
@@ -149,7 +151,8 @@ bool rebuild_mesh(Object* object, bool sphere, int points, float size)
 int apply_prefs_settings(PrefsEditor& editor, bool redraw, const PrefsSettings& s)
 {
     const bool sphere_changed = s.sphere_points != editor.sphere_points();
-    const bool ground_changed = s.ground_points != editor.ground_points() || s.ground_size != editor.ground_size();
+    const bool ground_changed =
+        s.ground_points != editor.ground_points() || s.ground_size != editor.ground_size();
     editor.set_scroll_fraction(float(s.percentage * 0.01));
     editor.set_mesh_settings(s.sphere_points, s.ground_points, s.ground_size);
     if (!sphere_changed && !ground_changed)

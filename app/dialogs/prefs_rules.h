@@ -61,9 +61,9 @@ bool prefs_pick_color(EditorColors& table, int item, int use, int index);
 // --- Settings page -----------------------------------------------------------
 
 struct PrefsSettings {
-    int percentage = 50;     // scroll step, 0..100
-    int sphere_points = 8;   // 6..24
-    int ground_points = 8;   // 6..24
+    int percentage = 50;   // scroll step, 0..100
+    int sphere_points = 8; // 6..24
+    int ground_points = 8; // 6..24
     float ground_size = 1000.0f;
     bool operator==(const PrefsSettings&) const = default;
 };

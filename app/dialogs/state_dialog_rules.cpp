@@ -4,8 +4,10 @@
 #include "core/model/state.h"
 
 const StateKindBox STATE_KIND_BOXES[5] = {
-    {"&Shape", STATE_SHAPE},       {"&Grouping", STATE_GROUPING},
-    {"Face &Colors", STATE_FACE_COLORS}, {"Object &Props.", STATE_PROPS},
+    {"&Shape", STATE_SHAPE},
+    {"&Grouping", STATE_GROUPING},
+    {"Face &Colors", STATE_FACE_COLORS},
+    {"Object &Props.", STATE_PROPS},
     {"&Textures/Brushes", STATE_MAPS},
 };
 
@@ -91,8 +93,8 @@ void delete_states(Object* object, bool group, const std::vector<std::string>& m
     }
 }
 
-bool state_change_enabled(const std::string& old_name, uint16_t old_mask, const std::string& new_name,
-                          uint16_t new_mask)
+bool state_change_enabled(const std::string& old_name, uint16_t old_mask,
+                          const std::string& new_name, uint16_t new_mask)
 {
     return old_name != new_name || (old_mask & STATE_ALL) != (new_mask & STATE_ALL);
 }
@@ -121,8 +123,8 @@ void rename_state(Object* object, const char* from, const char* to)
 
 } // namespace
 
-StateChangeResult change_state(Object* object, bool group, const std::string& old_name, uint16_t old_mask,
-                               const std::string& new_name, uint16_t new_mask)
+StateChangeResult change_state(Object* object, bool group, const std::string& old_name,
+                               uint16_t old_mask, const std::string& new_name, uint16_t new_mask)
 {
     const std::string name = new_name.substr(0, STATE_NAME_LIMIT);
     if (name != old_name && name_in_use(object, group, name.c_str()))

@@ -62,12 +62,12 @@ void delete_states(Object* object, bool group, const std::vector<std::string>& m
 
 // "Ch&ange" of "State Properties" is enabled only when the name or a kind
 // differs from the selected state.
-bool state_change_enabled(const std::string& old_name, uint16_t old_mask, const std::string& new_name,
-                          uint16_t new_mask);
+bool state_change_enabled(const std::string& old_name, uint16_t old_mask,
+                          const std::string& new_name, uint16_t new_mask);
 
 enum StateChangeResult {
     STATE_CHANGED = 0,
-    STATE_NAME_IN_USE = 1, // "The new name is already in use"
+    STATE_NAME_IN_USE = 1,  // "The new name is already in use"
     STATE_STORE_FAILED = 2, // a store ran out of memory: nothing was deleted or renamed
 };
 // Changes the named state (and, for a group, the states of that name in the

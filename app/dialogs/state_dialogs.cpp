@@ -31,7 +31,8 @@ void fill_states(QListWidget* list, const Object* object)
 State* selected_state(const QListWidget* list)
 {
     const QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? static_cast<State*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+    return item && item->isSelected() ? static_cast<State*>(item->data(Qt::UserRole).value<void*>())
+                                      : nullptr;
 }
 
 std::string text_of(const QString& text)
@@ -182,8 +183,8 @@ void CNewStateDlg::OnOK()
 // --- Delete States --------------------------------------------------------------
 
 CDeleteStatesDlg::CDeleteStatesDlg(Object* object, QWidget* parent)
-    : CDialogBase(parent), list(new QListWidget(this)), delete_button(new QPushButton("&Delete", this)),
-      object_(object)
+    : CDialogBase(parent), list(new QListWidget(this)),
+      delete_button(new QPushButton("&Delete", this)), object_(object)
 {
     setWindowTitle("Delete States");
     auto* column = new QVBoxLayout(this);
@@ -249,7 +250,8 @@ void CSelectStateDlg::OnOK()
 
 CStatePropsDlg::CStatePropsDlg(Object* object, bool group, State* initial, QWidget* parent)
     : CDialogBase(parent), list(new QListWidget(this)), name_edit(new QLineEdit(this)),
-      change_button(new QPushButton("Ch&ange", this)), object_(object), group_(group), initial_(initial)
+      change_button(new QPushButton("Ch&ange", this)), object_(object), group_(group),
+      initial_(initial)
 {
     setWindowTitle("State Properties");
     name_edit->setMaxLength(STATE_NAME_LIMIT);

@@ -70,8 +70,8 @@ bool DxfBuilder::skipped(const DxfEntity& e) const
 
 bool DxfBuilder::check(DxfMesh* mesh)
 {
-    static const char* const messages[] = {"", "Too many points in object", "Too many edges in object",
-                                           "Too many faces in object"};
+    static const char* const messages[] = {"", "Too many points in object",
+                                           "Too many edges in object", "Too many faces in object"};
     if (mesh->failure == DXF_ADDED)
         return true;
     error_message(messages[mesh->failure]);
@@ -190,7 +190,8 @@ bool DxfBuilder::add_polyline(const DxfEntity& e)
         current->layer = e.layer;
         current->colour = e.colour;
         const int mode = options->object_mode;
-        current->tagged = mode == DXF_PER_LAYER || (mode == DXF_CUSTOMIZE && options->new_layer_object);
+        current->tagged =
+            mode == DXF_PER_LAYER || (mode == DXF_CUSTOMIZE && options->new_layer_object);
     } else {
         choose(e, e.flags & 16 ? "PMESH" : "PLINE");
     }
@@ -262,7 +263,8 @@ bool DxfBuilder::add_vertex(const DxfEntity& v)
         const int top = m->add_point(raised(p, pl.ocs.Z, thickness), false);
         if (top < 0 || !m->join(n, top))
             return check(m);
-        if (pl.last >= 0 && (!m->add_triangle(pl.last, n, top) || !m->add_triangle(pl.last, top, pl.last_top)))
+        if (pl.last >= 0 &&
+            (!m->add_triangle(pl.last, n, top) || !m->add_triangle(pl.last, top, pl.last_top)))
             return check(m);
         pl.last_top = top;
         if (pl.first_top < 0)
@@ -292,12 +294,15 @@ bool DxfBuilder::end_polyline()
         if (rows < 1 || columns < 1 || rows * columns != pl.vertices)
             return true;
         const bool close_columns = flags & 32, close_rows = flags & 1;
-        auto at = [&](long i, long j) { return pl.begin + int((i % rows) * columns + j % columns); };
+        auto at = [&](long i, long j) {
+            return pl.begin + int((i % rows) * columns + j % columns);
+        };
         for (long i = 0; i < rows; i++) {
             for (long j = 0; j < columns; j++) {
                 const bool right = j + 1 < columns || (close_columns && columns > 2);
                 const bool down = i + 1 < rows || (close_rows && rows > 2);
-                if ((right && !m->join(at(i, j), at(i, j + 1))) || (down && !m->join(at(i, j), at(i + 1, j))))
+                if ((right && !m->join(at(i, j), at(i, j + 1))) ||
+                    (down && !m->join(at(i, j), at(i + 1, j))))
                     return check(m);
                 if (right && down &&
                     (!m->add_triangle(at(i, j), at(i, j + 1), at(i + 1, j + 1)) ||
@@ -372,18 +377,21 @@ bool DxfBuilder::add_circle(const DxfEntity& e, bool arc)
     std::vector<int> rim(rim_count, -1), top(rim_count, -1);
     for (int k = 0; k < rim_count; k++) {
         const double angle = (start + sweep * k / segments) * M_PI / 180.0;
-        const double x = e.x[0] + e.radius * std::cos(angle), y = e.y[0] + e.radius * std::sin(angle);
+        const double x = e.x[0] + e.radius * std::cos(angle),
+                     y = e.y[0] + e.radius * std::sin(angle);
         rim[k] = m->add_point(dxf_ocs_to_world(ocs, x, y, z), true);
         if (rim[k] < 0)
             return check(m);
-        if (e.thickness != 0 && (top[k] = m->add_point(dxf_ocs_to_world(ocs, x, y, z + e.thickness), true)) < 0)
+        if (e.thickness != 0 &&
+            (top[k] = m->add_point(dxf_ocs_to_world(ocs, x, y, z + e.thickness), true)) < 0)
             return check(m);
     }
     int centre = -1, centre_top = -1;
     if (!arc) {
         centre = m->add_point(dxf_ocs_to_world(ocs, e.x[0], e.y[0], z), true);
         if (centre < 0 || (e.thickness != 0 &&
-                           (centre_top = m->add_point(dxf_ocs_to_world(ocs, e.x[0], e.y[0], z + e.thickness), true)) < 0))
+                           (centre_top = m->add_point(
+                                dxf_ocs_to_world(ocs, e.x[0], e.y[0], z + e.thickness), true)) < 0))
             return check(m);
     }
     for (int k = 0; k < segments; k++) {
@@ -415,7 +423,8 @@ bool DxfBuilder::add_trace(const DxfEntity& e, const char* name)
         p[i] = m->add_point(dxf_ocs_to_world(ocs, e.x[i], e.y[i], z), true);
         if (p[i] < 0)
             return check(m);
-        if (e.thickness != 0 && (t[i] = m->add_point(dxf_ocs_to_world(ocs, e.x[i], e.y[i], z + e.thickness), true)) < 0)
+        if (e.thickness != 0 &&
+            (t[i] = m->add_point(dxf_ocs_to_world(ocs, e.x[i], e.y[i], z + e.thickness), true)) < 0)
             return check(m);
     }
     // Corners run 1, 2, 4, 3 round the outline.

@@ -13,21 +13,21 @@
 
 // The groups of the entity being collected.
 struct DxfEntity {
-    std::string kind;           // its group 0
-    std::string names[3];       // groups 1, 2, 3
-    std::string layer = "0";    // group 8
+    std::string kind;                       // its group 0
+    std::string names[3];                   // groups 1, 2, 3
+    std::string layer = "0";                // group 8
     double x[4] = {}, y[4] = {}, z[4] = {}; // groups 10-13, 20-23, 30-33
-    double extrusion[3] = {0, 0, 1};         // 210, 220, 230
-    double scale[3] = {1, 1, 1};             // 41, 42, 43
-    double thickness = 0;                    // 39
-    double elevation = 0;                    // 38
-    double radius = 0;                       // 40
-    double spacing[2] = {};                  // 44, 45
-    double angles[2] = {};                   // 50, 51
-    int colour = 256;                        // 62, "by layer" when absent
-    long flags = 0;                          // 70
-    long counts[5] = {};                     // 71-75
-    long follow = 0;                         // 66
+    double extrusion[3] = {0, 0, 1};        // 210, 220, 230
+    double scale[3] = {1, 1, 1};            // 41, 42, 43
+    double thickness = 0;                   // 39
+    double elevation = 0;                   // 38
+    double radius = 0;                      // 40
+    double spacing[2] = {};                 // 44, 45
+    double angles[2] = {};                  // 50, 51
+    int colour = 256;                       // 62, "by layer" when absent
+    long flags = 0;                         // 70
+    long counts[5] = {};                    // 71-75
+    long follow = 0;                        // 66
 };
 
 // Stores the group's value in the entity (other groups are dropped).
@@ -59,10 +59,10 @@ private:
         bool skip = false; // ignored, or of an unknown type
         DxfEntity header;
         Axes ocs{};
-        int begin = 0;      // point count when it began
-        int vertices = 0;   // vertices added
-        int first = -1, last = -1;           // first and last vertex points
-        int first_top = -1, last_top = -1;   // their raised twins
+        int begin = 0;                     // point count when it began
+        int vertices = 0;                  // vertices added
+        int first = -1, last = -1;         // first and last vertex points
+        int first_top = -1, last_top = -1; // their raised twins
     };
 
     DxfMesh* choose(const DxfEntity& entity, const char* name);

@@ -101,9 +101,9 @@ std::unique_ptr<DxfMesh> copy_dxf_mesh(const DxfMesh& mesh)
     copy->points = mesh.points;
     copy->edges = mesh.edges;
     copy->faces = mesh.faces;
-    copy->point_index_ = mesh.point_index_;
-    copy->edge_index_ = mesh.edge_index_;
-    copy->face_index_ = mesh.face_index_;
+    // Copies are placed by inserts once reading is done and take no more
+    // elements, so they need no index of their elements.
+    copy->closed = true;
     if (mesh.insert)
         copy->insert = std::make_unique<DxfInsert>(*mesh.insert);
     for (const auto& child : mesh.children)
@@ -138,10 +138,12 @@ void transform_dxf_mesh(DxfMesh& mesh, const DxfTransform& transform)
     mesh.frame.axes.X = transform.direction(mesh.frame.axes.X);
     mesh.frame.axes.Y = transform.direction(mesh.frame.axes.Y);
     mesh.frame.axes.Z = transform.direction(mesh.frame.axes.Z);
-    // The point index is keyed by coordinates, which have moved.
+    // Moved meshes take no more elements (the index is keyed by the old
+    // coordinates).
+    mesh.closed = true;
     mesh.point_index_.clear();
-    for (std::size_t i = 0; i < mesh.points.size(); i++)
-        mesh.point_index_.emplace(point_key(mesh.points[i]), int(i));
+    mesh.edge_index_.clear();
+    mesh.face_index_.clear();
     for (auto& child : mesh.children)
         transform_dxf_mesh(*child, transform);
 }

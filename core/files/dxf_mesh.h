@@ -15,9 +15,9 @@
 // An INSERT as read: the block it places and how.
 struct DxfInsert {
     std::string block;
-    Vector point{};        // insertion point in the entity's coordinate system
-    Axes ocs{};            // the entity's coordinate system
-    double rotation = 0;   // degrees
+    Vector point{};      // insertion point in the entity's coordinate system
+    Axes ocs{};          // the entity's coordinate system
+    double rotation = 0; // degrees
     double scale[3] = {1, 1, 1};
     int columns = 1, rows = 1;
     double column_spacing = 0, row_spacing = 0;
@@ -66,7 +66,7 @@ private:
     std::unordered_map<uint64_t, int> face_index_;
 };
 
-// A deep copy (inserts included).
+// A deep copy (inserts included), closed to further elements.
 std::unique_ptr<DxfMesh> copy_dxf_mesh(const DxfMesh& mesh);
 
 // An affine map of points: linear part by rows, then the translation.
@@ -77,7 +77,8 @@ struct DxfTransform {
     Vector direction(const Vector& v) const; // linear part, normalised
 };
 
-// Applies the map to every point and frame of the mesh and its children.
+// Applies the map to every point and frame of the mesh and its children,
+// which are then closed to further elements.
 void transform_dxf_mesh(DxfMesh& mesh, const DxfTransform& transform);
 
 // The DXF arbitrary axis algorithm: the X, Y and Z axes of the coordinate

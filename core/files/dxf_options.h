@@ -16,7 +16,7 @@ struct DxfSaveOptions {
 
 // How the reader groups entities into objects and which it skips.
 struct DxfLoadOptions {
-    int object_mode = 0; // 0 one object; 1 per layer; 2 per colour; 3 customize
+    int object_mode = 0;            // 0 one object; 1 per layer; 2 per colour; 3 customize
     bool new_entity_object = false; // customize: every entity starts an object
     bool new_layer_object = false;  // customize: a new layer starts an object
     bool new_color_object = false;  // customize: a new colour starts an object

@@ -49,7 +49,8 @@ template <typename T> bool parse_number(const std::string& text, T& value)
 
 DxfValueKind dxf_value_kind(int code)
 {
-    if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239) || (code >= 1010 && code <= 1059))
+    if ((code >= 10 && code <= 59) || (code >= 210 && code <= 239) ||
+        (code >= 1010 && code <= 1059))
         return DXF_REAL;
     if ((code >= 60 && code <= 79) || (code >= 1060 && code <= 1079))
         return DXF_INT;
@@ -58,7 +59,8 @@ DxfValueKind dxf_value_kind(int code)
 
 bool dxf_code_known(int code)
 {
-    return (code >= 0 && code <= 79) || (code >= 210 && code <= 239) || (code >= 999 && code <= 1079);
+    return (code >= 0 && code <= 79) || (code >= 210 && code <= 239) ||
+           (code >= 999 && code <= 1079);
 }
 
 int dxf_read_pair(FILE* stream, DxfPair& pair)

@@ -17,7 +17,6 @@ namespace {
 
 // Inserts are bounded so that a small hostile file cannot ask for endless
 // copies: copies per INSERT, nesting of blocks, and elements in all.
-constexpr long MAX_INSERT_COPIES = 1024;
 constexpr int MAX_INSERT_DEPTH = 16;
 constexpr long MAX_TOTAL_ELEMENTS = 4000000;
 
@@ -63,6 +62,7 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;
     Block* block_ = nullptr; // the block being defined
     long elements_ = 0;
+    bool reported_ = false; // a limit told the user already
     bool rescaled_ = false;
 };
 
@@ -100,7 +100,8 @@ bool CDxfReader::EndEntity()
     const std::string& kind = entity_.kind;
     if (section_ == BLOCKS_SECTION) {
         if (kind == "BLOCK") {
-            Builder().finish_polyline();
+            if (!Builder().finish_polyline())
+                return false;
             auto block = std::make_unique<Block>();
             block->name = entity_.names[1];
             block->base = Vector{float(entity_.x[0]), float(entity_.y[0]), float(entity_.z[0])};
@@ -190,6 +191,15 @@ const Block* CDxfReader::FindBlock(const std::string& name) const
     return nullptr;
 }
 
+// Elements of a mesh and its children, each mesh counting one more.
+long tree_elements(const DxfMesh& mesh)
+{
+    long count = long(mesh.points.size() + mesh.edges.size() + mesh.faces.size()) + 1;
+    for (const auto& child : mesh.children)
+        count += tree_elements(*child);
+    return count;
+}
+
 // The copies of an insert's block: one object per column and row, at its
 // place, with copies of the block's objects (their own inserts expanded) as
 // children. false after a limit or a missing block was reported.
@@ -256,11 +266,12 @@ bool CDxfReader::Expand(DxfMesh& insert, std::vector<std::unique_ptr<DxfMesh>>& 
             for (const auto& mesh : content) {
                 auto child = copy_dxf_mesh(*mesh);
                 transform_dxf_mesh(*child, t);
-                elements_ += long(child->points.size() + child->edges.size() + child->faces.size()) + 1;
+                elements_ += tree_elements(*child);
                 copy->children.push_back(std::move(child));
             }
             if (elements_ > MAX_TOTAL_ELEMENTS) {
                 error_no_memory();
+                reported_ = true;
                 return false;
             }
             out.push_back(std::move(copy));
@@ -283,7 +294,7 @@ bool CDxfReader::ResolveInserts(std::vector<std::unique_ptr<DxfMesh>>& meshes, i
         if (!top && !FindBlock(mesh->insert->block))
             continue; // reported where the result's insert is resolved
         if (!Expand(*mesh, out, depth, open)) {
-            if (top)
+            if (top && !reported_)
                 error_message("Error in file format");
             return false;
         }
@@ -357,7 +368,8 @@ Object* make_object(const DxfMesh& mesh, Object* parent)
     // New faces are white.
     for (std::size_t i = 0; i < 3 * mesh.faces.size(); i++)
         object->face_colors[i] = 255;
-    const std::string& name = mesh.tagged ? (mesh.layer.empty() ? std::string("0") : mesh.layer) : mesh.name;
+    const std::string& name =
+        mesh.tagged ? (mesh.layer.empty() ? std::string("0") : mesh.layer) : mesh.name;
     set_name_field(object->name, name.c_str());
     for (const auto& child : mesh.children) {
         Object* made = make_object(*child, object);

@@ -143,7 +143,8 @@ int write_dxf(const char* file_name, const Object* object, const DxfSaveOptions&
         return 0;
     }
     int colour = options.color_mode == 0 ? -1 : options.color_number;
-    const std::string fixed_layer = options.layer_mode == 2 ? layer_text(options.layer_name.c_str()) : "0";
+    const std::string fixed_layer =
+        options.layer_mode == 2 ? layer_text(options.layer_name.c_str()) : "0";
     bool ok = dxf_write_string(stream, 0, "SECTION") && dxf_write_string(stream, 2, "ENTITIES");
     for (const Object* o = object; o && ok; o = next_in_subtree(o, object)) {
         const std::string layer = options.layer_mode == 1 ? layer_text(o->name) : fixed_layer;

@@ -94,8 +94,8 @@ private:
     // One zeroed record per element, or null after the memory message.
     CheckRecord* records(int count)
     {
-        CheckRecord* array =
-            static_cast<CheckRecord*>(mem_alloc(sizeof(CheckRecord) * std::size_t(count), MEMF_CLEAR));
+        CheckRecord* array = static_cast<CheckRecord*>(
+            mem_alloc(sizeof(CheckRecord) * std::size_t(count), MEMF_CLEAR));
         if (!array)
             report("not enough RAM - integrity check");
         return array;
@@ -129,9 +129,10 @@ private:
         for (Node* node = list.head->next; node && node->next && !cancelled_; node = node->next) {
             const CheckRecord* a = rec(node->prev);
             const CheckRecord* b = rec(node);
-            if (a->point[0] == b->point[0] && a->point[1] == b->point[1] && a->point[2] == b->point[2])
-                report(format("integrity check: object %s, point %ld matches point %ld", object_->name,
-                              b->index, a->index));
+            if (a->point[0] == b->point[0] && a->point[1] == b->point[1] &&
+                a->point[2] == b->point[2])
+                report(format("integrity check: object %s, point %ld matches point %ld",
+                              object_->name, b->index, a->index));
         }
         mem_free(array, sizeof(CheckRecord) * std::size_t(n));
     }
@@ -158,7 +159,8 @@ private:
                 report(format("integrity check: object %s, edge %ld has duplicate points %ld",
                               object_->name, r->index, long(r->number[0])));
             for (int k = 0; k < 2 && !cancelled_; k++) {
-                if (r->number[k] >= object_->point_count && (k == 0 || r->number[1] != r->number[0]))
+                if (r->number[k] >= object_->point_count &&
+                    (k == 0 || r->number[1] != r->number[0]))
                     report(format("integrity check: object %s, edge %ld has bad point no %ld",
                                   object_->name, r->index, long(r->number[k])));
             }
@@ -282,7 +284,8 @@ private:
         }
         if (!groups[0] || !groups[1] || cancelled_)
             return;
-        const Subgroup* small = groups[0]->face_count <= groups[1]->face_count ? groups[0] : groups[1];
+        const Subgroup* small =
+            groups[0]->face_count <= groups[1]->face_count ? groups[0] : groups[1];
         const Subgroup* large = small == groups[0] ? groups[1] : groups[0];
         for (int i = 0; i < small->face_count; i++) {
             if (!contains(large, small->faces[i])) {

@@ -7,8 +7,8 @@
 struct Object;
 
 enum ObjectCheckMode {
-    CHECK_SILENT = 0, // count problems, show nothing
-    CHECK_REPORT = 1, // each problem in an OK/Cancel box; Cancel ends the check
+    CHECK_SILENT = 0,    // count problems, show nothing
+    CHECK_REPORT = 1,    // each problem in an OK/Cancel box; Cancel ends the check
     CHECK_REPORT_OK = 2, // as CHECK_REPORT, and say so when all is well
 };
 

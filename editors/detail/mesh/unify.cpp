@@ -285,7 +285,8 @@ int unify_object(Object* object)
 
     UnifiedArrays out;
     out.points_n = unify_number_points(object->points, np, point_remap);
-    out.edges_n = out.points_n < 0 ? -1 : unify_number_edges(object->edges, ne, np, point_remap, edge_remap);
+    out.edges_n =
+        out.points_n < 0 ? -1 : unify_number_edges(object->edges, ne, np, point_remap, edge_remap);
     out.faces_n = out.edges_n < 0 ? -1
                                   : unify_number_faces(object->faces, nf, object->edges, ne,
                                                        point_remap, edge_remap, face_remap);
@@ -310,7 +311,8 @@ int unify_object(Object* object)
         out.edge_marks[copied++] = object->edge_marks ? object->edge_marks[i] : MARK_ALL_VIEWS;
     }
     copied = 0;
-    const uint8_t* old_colors[3] = {object->face_colors, object->face_reflects, object->face_filters};
+    const uint8_t* old_colors[3] = {object->face_colors, object->face_reflects,
+                                    object->face_filters};
     for (int i = 0; i < nf; i++) {
         if (face_remap[i] != copied)
             continue;
@@ -318,7 +320,8 @@ int unify_object(Object* object)
             out.faces[copied].e[k] = edge_remap[object->faces[i].e[k]];
         for (int c = 0; c < 3; c++) {
             if (old_colors[c])
-                std::copy(old_colors[c] + 3 * i, old_colors[c] + 3 * i + 3, out.colors[c] + 3 * copied);
+                std::copy(old_colors[c] + 3 * i, old_colors[c] + 3 * i + 3,
+                          out.colors[c] + 3 * copied);
         }
         copied++;
     }

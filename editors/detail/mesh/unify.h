@@ -28,7 +28,8 @@ struct UnifyRecord {
     int32_t index;           // input element number, -1 when dropped before sorting
     union {
         float point[3];      // x, y, z
-        uint16_t numbers[3]; // mapped point numbers (edges, smaller first) or edge numbers (faces, ascending)
+        uint16_t numbers[3]; // mapped point numbers (edges, smaller first) or edge numbers (faces,
+                             // ascending)
     } key;
 };
 

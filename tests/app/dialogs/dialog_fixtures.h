@@ -30,7 +30,8 @@ inline OwnedObject object_with_states()
     add_face(o, 0, 1, 2);
     trim_geometry_arrays(o);
     state_store(o, o, "Shape", STATE_SHAPE | STATE_NEW, false);
-    state_store(o, o, "All", STATE_SHAPE | STATE_FACE_COLORS | STATE_PROPS | STATE_GROUPING | STATE_NEW, false);
+    state_store(o, o, "All",
+                STATE_SHAPE | STATE_FACE_COLORS | STATE_PROPS | STATE_GROUPING | STATE_NEW, false);
     return OwnedObject(o);
 }
 

@@ -15,7 +15,8 @@ TEST(DxfOptionsRules, SaveEnablesFollowTheRadioGroups)
         {0, 2, {false, true}},  {2, 2, {true, true}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dxf_save_enables(c.layer_mode, c.color_mode), c.expected) << c.layer_mode << c.color_mode;
+        EXPECT_EQ(dxf_save_enables(c.layer_mode, c.color_mode), c.expected)
+            << c.layer_mode << c.color_mode;
 }
 
 TEST(DxfOptionsRules, OnlyCustomizeKeepsTheNewObjectBoxes)

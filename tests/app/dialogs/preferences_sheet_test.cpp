@@ -24,8 +24,8 @@ struct PreferencesSheet : ::testing::Test {
         sheet.colors.preferences = &preferences.colors;
         sheet.settings.editor = &editor;
         sheet.settings.settings = prefs_settings_of(editor);
-        sheet.settings.preferences = PrefsSettings{50, preferences.sphere_points, preferences.ground_points,
-                                                   preferences.ground_size};
+        sheet.settings.preferences = PrefsSettings{
+            50, preferences.sphere_points, preferences.ground_points, preferences.ground_size};
         sheet.AddPage(&sheet.colors);
         sheet.AddPage(&sheet.settings);
         sheet.show();
@@ -39,7 +39,8 @@ struct PreferencesSheet : ::testing::Test {
         const QRect area = sheet.colors.palette->contentsRect();
         const CellRect cell = palette_cell(area.width(), area.height(), row, column);
         QTest::mouseClick(sheet.colors.palette, Qt::LeftButton, {},
-                          area.topLeft() + QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+                          area.topLeft() +
+                              QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     }
 
     FakeEditor editor;
@@ -124,7 +125,8 @@ TEST_F(PreferencesSheet, CancelWithoutApplyLeavesTheColours)
     ClickCell(0, 0);
     editor.calls.clear();
     sheet.reject();
-    EXPECT_TRUE(std::find(editor.calls.begin(), editor.calls.end(), "colors") == editor.calls.end());
+    EXPECT_TRUE(std::find(editor.calls.begin(), editor.calls.end(), "colors") ==
+                editor.calls.end());
 }
 
 TEST_F(PreferencesSheet, GroundSizeStepsByHundredsFromHundredTen)

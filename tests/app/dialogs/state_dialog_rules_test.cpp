@@ -69,14 +69,18 @@ TEST(StateDialogRules, ChangeEnablingAndChanges)
     const uint16_t before = state_kinds(o.get(), all, false);
     ASSERT_TRUE(find_state_block(all, KIND_FACE_COLORS));
     // Unticking Face Colors removes its blocks and leaves the rest.
-    EXPECT_EQ(change_state(o.get(), false, "All", before, "All", before & ~STATE_FACE_COLORS), STATE_CHANGED);
+    EXPECT_EQ(change_state(o.get(), false, "All", before, "All", before & ~STATE_FACE_COLORS),
+              STATE_CHANGED);
     EXPECT_EQ(state_kinds(o.get(), all, false), before & ~STATE_FACE_COLORS);
     EXPECT_FALSE(find_state_block(all, KIND_FACE_COLORS));
 
-    EXPECT_EQ(change_state(o.get(), false, "All", STATE_SHAPE, "Shape", STATE_SHAPE), STATE_NAME_IN_USE);
+    EXPECT_EQ(change_state(o.get(), false, "All", STATE_SHAPE, "Shape", STATE_SHAPE),
+              STATE_NAME_IN_USE);
     EXPECT_STREQ(state_change_message(STATE_NAME_IN_USE), "The new name is already in use");
 
-    EXPECT_EQ(change_state(o.get(), false, "Shape", STATE_SHAPE, "Moved", STATE_SHAPE | STATE_PROPS), STATE_CHANGED);
+    EXPECT_EQ(
+        change_state(o.get(), false, "Shape", STATE_SHAPE, "Moved", STATE_SHAPE | STATE_PROPS),
+        STATE_CHANGED);
     State* moved = find_state(o.get(), "Moved");
     ASSERT_TRUE(moved);
     EXPECT_EQ(state_kinds(o.get(), moved, false), STATE_SHAPE | STATE_PROPS);
@@ -90,7 +94,8 @@ TEST(StateDialogRules, FailedStoreDeletesNothing)
         OwnedObject o = object_with_states();
         State* shape = find_state(o.get(), "Shape");
         mem_fail_nth(n);
-        StateChangeResult result = change_state(o.get(), false, "Shape", STATE_SHAPE, "Shape", STATE_PROPS);
+        StateChangeResult result =
+            change_state(o.get(), false, "Shape", STATE_SHAPE, "Shape", STATE_PROPS);
         const bool failed = !mem_fail_pending();
         mem_fail_nth(0);
         if (!failed) {

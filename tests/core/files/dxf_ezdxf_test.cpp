@@ -72,7 +72,8 @@ std::multiset<std::string> our_faces(const Object* o)
         std::vector<std::string> corners;
         for (int k = 0; k < 3; k++) {
             char text[96];
-            std::snprintf(text, sizeof text, "%g,%g,%g", o->points[c[k]].x, o->points[c[k]].y, o->points[c[k]].z);
+            std::snprintf(text, sizeof text, "%g,%g,%g", o->points[c[k]].x, o->points[c[k]].y,
+                          o->points[c[k]].z);
             corners.push_back(text);
         }
         std::sort(corners.begin(), corners.end());
@@ -85,8 +86,9 @@ TEST(DxfEzdxf, IndependentReaderSeesTheSameFaces)
 {
     const std::string python = python_with_ezdxf();
     if (python.empty())
-        GTEST_SKIP() << "python3 with the ezdxf package is not installed (scripts/install-deps installs "
-                        "python3-ezdxf); the independent read-back was not run";
+        GTEST_SKIP()
+            << "python3 with the ezdxf package is not installed (scripts/install-deps installs "
+               "python3-ezdxf); the independent read-back was not run";
     ScratchFolder folder;
     std::string script = folder.path("faces.py");
     write_text(script, SCRIPT);
@@ -97,7 +99,8 @@ TEST(DxfEzdxf, IndependentReaderSeesTheSameFaces)
         options.color_mode = 1;
         std::string path = folder.path("cube.dxf");
         ASSERT_EQ(write_dxf(path.c_str(), cube, options), 1);
-        EXPECT_EQ(run_ezdxf(python, script, path), our_faces(cube)) << (type ? "3DFACE" : "PolyFace Mesh");
+        EXPECT_EQ(run_ezdxf(python, script, path), our_faces(cube))
+            << (type ? "3DFACE" : "PolyFace Mesh");
     }
     free_object(cube);
 }

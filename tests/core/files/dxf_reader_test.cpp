@@ -25,7 +25,11 @@ std::string face3d(double c[4][3], const char* layer = "0", const char* extra = 
     std::ostringstream s;
     s << "0\n3DFACE\n8\n" << layer << "\n" << extra;
     for (int i = 0; i < 4; i++)
-        s << 10 + i << "\n" << c[i][0] << "\n" << 20 + i << "\n" << c[i][1] << "\n" << 30 + i << "\n"
+        s << 10 + i << "\n"
+          << c[i][0] << "\n"
+          << 20 + i << "\n"
+          << c[i][1] << "\n"
+          << 30 + i << "\n"
           << c[i][2] << "\n";
     return s.str();
 }
@@ -139,7 +143,8 @@ TEST(DxfReader, GroupingByLayerColourAndEntity)
     double q[4][3] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {100, 100, 0}};
     double r[4][3] = {{0, 0, 50}, {100, 0, 50}, {100, 100, 50}, {100, 100, 50}};
     double s[4][3] = {{0, 0, 90}, {100, 0, 90}, {100, 100, 90}, {100, 100, 90}};
-    std::string text = entities(face3d(q, "A", "62\n1\n") + face3d(r, "B", "62\n1\n") + face3d(s, "A", "62\n2\n"));
+    std::string text =
+        entities(face3d(q, "A", "62\n1\n") + face3d(r, "B", "62\n1\n") + face3d(s, "A", "62\n2\n"));
     struct Case {
         int mode;
         bool entity, layer, colour;
@@ -170,17 +175,21 @@ TEST(DxfReader, GroupingByLayerColourAndEntity)
 TEST(DxfReader, CodesOfLaterVersionsArePassedOver)
 {
     double q[4][3] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {100, 100, 0}};
-    std::string modern = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n"
-                         "0\nSECTION\n2\nENTITIES\n" +
-                         face3d(q, "0", "5\n2A\n330\n1F\n100\nAcDbEntity\n370\n-1\n92\n5\n102\n{X\n102\n}\n281\n1\n") +
-                         "0\nENDSEC\n0\nEOF\n";
+    std::string modern =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n" +
+        face3d(q, "0",
+               "5\n2A\n330\n1F\n100\nAcDbEntity\n370\n-1\n92\n5\n102\n{X\n102\n}\n281\n1\n") +
+        "0\nENDSEC\n0\nEOF\n";
     Read read(modern);
     EXPECT_EQ(read.result, 1) << read.messages();
 }
 
 TEST(DxfReader, CrLfLinesAndComments)
 {
-    std::string text = "999\r\nmade by hand\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n2\r\n 30\r\n3\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    std::string text =
+        "999\r\nmade by hand\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1\r\n "
+        "20\r\n2\r\n 30\r\n3\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     DxfLoadOptions options;
     options.ignore_2d = false;
     Read read(text, options);
@@ -194,8 +203,10 @@ TEST(DxfReader, PolyfacePolygonMeshAndPolylines)
     std::string polyface = "0\nPOLYLINE\n66\n1\n70\n64\n71\n4\n72\n2\n10\n0\n20\n0\n30\n0\n";
     const int corners[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     for (const auto& c : corners)
-        polyface += "0\nVERTEX\n70\n192\n10\n" + std::to_string(c[0]) + "\n20\n" + std::to_string(c[1]) + "\n30\n0\n";
-    polyface += "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n0\nVERTEX\n70\n128\n71\n1\n72\n-3\n73\n4\n0\nSEQEND\n";
+        polyface += "0\nVERTEX\n70\n192\n10\n" + std::to_string(c[0]) + "\n20\n" +
+                    std::to_string(c[1]) + "\n30\n0\n";
+    polyface += "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n0\nVERTEX\n70\n128\n71\n1\n72\n-"
+                "3\n73\n4\n0\nSEQEND\n";
     Read pf(entities(polyface));
     ASSERT_EQ(pf.result, 1) << pf.messages();
     EXPECT_STREQ(pf.objects.at(0)->name, "FMESH");
@@ -206,8 +217,8 @@ TEST(DxfReader, PolyfacePolygonMeshAndPolylines)
     std::string grid = "0\nPOLYLINE\n66\n1\n70\n16\n71\n3\n72\n3\n";
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            grid += "0\nVERTEX\n70\n64\n10\n" + std::to_string(i * 50) + "\n20\n" + std::to_string(j * 50) + "\n30\n" +
-                    std::to_string((i + j) * 10) + "\n";
+            grid += "0\nVERTEX\n70\n64\n10\n" + std::to_string(i * 50) + "\n20\n" +
+                    std::to_string(j * 50) + "\n30\n" + std::to_string((i + j) * 10) + "\n";
     grid += "0\nSEQEND\n";
     Read mesh(entities(grid));
     ASSERT_EQ(mesh.result, 1) << mesh.messages();
@@ -260,9 +271,10 @@ std::string block_section(const std::string& name, const std::string& body)
 TEST(DxfReader, InsertsPlaceCopiesOfTheirBlock)
 {
     double t[4][3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 100, 0}};
-    std::string text = block_section("TRI", face3d(t)) +
-                       "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nTRI\n10\n1000\n20\n0\n30\n0\n50\n90\n"
-                       "70\n2\n44\n500\n0\nENDSEC\n0\nEOF\n";
+    std::string text =
+        block_section("TRI", face3d(t)) +
+        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nTRI\n10\n1000\n20\n0\n30\n0\n50\n90\n"
+        "70\n2\n44\n500\n0\nENDSEC\n0\nEOF\n";
     Read read(text);
     ASSERT_EQ(read.result, 1) << read.messages();
     ASSERT_EQ(read.objects.size(), 2u);
@@ -279,16 +291,17 @@ TEST(DxfReader, InsertsPlaceCopiesOfTheirBlock)
 TEST(DxfReader, HostileAndDamagedFilesFailCleanly)
 {
     double t[4][3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 100, 0}};
-    std::string self = block_section("LOOP", "0\nINSERT\n2\nLOOP\n") +
-                       entities("0\nINSERT\n2\nLOOP\n");
-    std::string big_grid = block_section("B", face3d(t)) + entities("0\nINSERT\n2\nB\n70\n30000\n71\n30000\n");
+    std::string self =
+        block_section("LOOP", "0\nINSERT\n2\nLOOP\n") + entities("0\nINSERT\n2\nLOOP\n");
+    std::string big_grid =
+        block_section("B", face3d(t)) + entities("0\nINSERT\n2\nB\n70\n30000\n71\n30000\n");
     std::string nested;
     {
         // Sixteen blocks, each inserting the one before it 1024 times.
         std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n" + face3d(t) + "0\nENDBLK\n";
         for (int i = 1; i < 17; i++)
-            blocks += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n0\nINSERT\n2\nB" + std::to_string(i - 1) +
-                      "\n70\n32\n71\n32\n0\nENDBLK\n";
+            blocks += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n0\nINSERT\n2\nB" +
+                      std::to_string(i - 1) + "\n70\n32\n71\n32\n0\nENDBLK\n";
         nested = blocks + "0\nENDSEC\n" + entities("0\nINSERT\n2\nB16\n");
     }
     struct Case {
@@ -298,13 +311,15 @@ TEST(DxfReader, HostileAndDamagedFilesFailCleanly)
     };
     const Case cases[] = {
         {"polyface index past the vertices",
-         entities("0\nPOLYLINE\n70\n64\n0\nVERTEX\n70\n192\n0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n9\n0\nSEQEND\n"),
+         entities("0\nPOLYLINE\n70\n64\n0\nVERTEX\n70\n192\n0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n9"
+                  "\n0\nSEQEND\n"),
          "Error in file format"},
         {"insert of itself", self, "Error in file format"},
         {"huge insert grid", big_grid, "Error in file format"},
         {"insert without a block name", entities("0\nINSERT\n10\n0\n"), "Error in file format"},
         {"deep nesting", nested, "Error in file format"},
-        {"cut inside a section", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\n1\n", "Error in file format"},
+        {"cut inside a section", "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n10\n1\n",
+         "Error in file format"},
         {"number that is none", entities("0\nPOINT\n10\nabc\n"), "Error in file format"},
         {"code that is none", "zero\nSECTION\n", "Error in file format"},
         {"infinite value", entities("0\nPOINT\n10\n1e999\n"), "Error in file format"},
@@ -319,6 +334,19 @@ TEST(DxfReader, HostileAndDamagedFilesFailCleanly)
         ASSERT_GE(read.recorder.count(), 1u) << c.what;
         EXPECT_EQ(read.recorder.last_text(), c.message) << c.what;
     }
+}
+
+// Arrays of arrays of a detailed block would make millions of elements: the
+// read stops once, with the memory message alone.
+TEST(DxfReader, InsertsThatWouldMakeTooMuchAreRefused)
+{
+    std::string text =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nDISC\n0\nCIRCLE\n39\n5\n40\n10\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nFIELD\n0\nINSERT\n2\nDISC\n70\n32\n71\n32\n0\nENDBLK\n0\nENDSEC\n" +
+        entities("0\nINSERT\n2\nFIELD\n70\n32\n71\n32\n");
+    Read read(text);
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.messages(), "Not enough memory;");
 }
 
 TEST(DxfReader, UnresolvedInsertIsDroppedAndReadingGoesOn)
@@ -388,6 +416,33 @@ TEST(DxfReader, WriterOutputReadsBackWithTheSameFaces)
         EXPECT_EQ(face_set(o), face_set(cube)) << type;
     }
     free_object(cube);
+}
+
+} // namespace
+
+namespace {
+
+// A fixture with one entity of every kind, on layers of their own, and an
+// INSERT of a 2 x 2 array of a block.
+TEST(DxfReader, EveryKindOfEntityOnItsLayer)
+{
+    ObjectList objects;
+    MessageRecorder recorder;
+    DxfLoadOptions options;
+    options.object_mode = DXF_PER_LAYER;
+    ASSERT_EQ(read_dxf(fixture_path("dxf/shapes.dxf").c_str(), &objects.list, options), 1);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < objects.size(); i++)
+        names.push_back(objects.at(i)->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"PEG", "PEG", "PEG", "PEG", "GRID", "WALL", "ARCS",
+                                               "PAD", "POST"}));
+    for (std::size_t i = 0; i < 4; i++) {
+        const Object* peg = objects.at(i);
+        ASSERT_FALSE(list_is_empty(&peg->children));
+        EXPECT_EQ(node_object(peg->children.head)->face_count, 36 * 4);
+    }
+    for (std::size_t i = 4; i < objects.size(); i++)
+        EXPECT_GT(objects.at(i)->face_count, 0) << objects.at(i)->name;
 }
 
 } // namespace

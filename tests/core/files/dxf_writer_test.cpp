@@ -120,8 +120,10 @@ TEST(DxfWriter, PolyfaceHeaderStandsAtTheOriginForAbsoluteVertices)
     ScratchFolder folder;
     std::string path = folder.path("moved.dxf");
     ASSERT_EQ(write_dxf(path.c_str(), cube, DxfSaveOptions()), 1);
-    EXPECT_NE(read_text(path).find("POLYLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 66\n1\n 70\n64\n 71\n8\n 72\n12\n"),
-              std::string::npos);
+    EXPECT_NE(
+        read_text(path).find(
+            "POLYLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 66\n1\n 70\n64\n 71\n8\n 72\n12\n"),
+        std::string::npos);
     free_object(cube);
 }
 

@@ -27,7 +27,8 @@ Object* mesh(std::vector<Vector> points, std::vector<std::array<int, 2>> edges,
     for (std::size_t i = 0; i < edges.size(); i++)
         object->edges[i] = Edge{{uint16_t(edges[i][0]), uint16_t(edges[i][1])}};
     for (std::size_t i = 0; i < faces.size(); i++)
-        object->faces[i] = Face{{uint16_t(faces[i][0]), uint16_t(faces[i][1]), uint16_t(faces[i][2])}};
+        object->faces[i] =
+            Face{{uint16_t(faces[i][0]), uint16_t(faces[i][1]), uint16_t(faces[i][2])}};
     return object;
 }
 
@@ -55,9 +56,11 @@ TEST(CheckObject, ReportsEachKindOfProblem)
         {"edge on one point",
          mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 2}}, {{3, 3}}, {}),
          {"integrity check: object box, edge 0 has duplicate points 3"}},
-        {"edge past the points", mesh({{0, 0, 0}}, {{0, 4}}, {}),
+        {"edge past the points",
+         mesh({{0, 0, 0}}, {{0, 4}}, {}),
          {"integrity check: object box, edge 0 has bad point no 4"}},
-        {"identical edges", mesh({{0, 0, 0}, {1, 0, 0}}, {{0, 1}, {1, 0}}, {}),
+        {"identical edges",
+         mesh({{0, 0, 0}, {1, 0, 0}}, {{0, 1}, {1, 0}}, {}),
          {"integrity check: object box, edges 0,1 identical"}},
         {"inconsistent face",
          mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, {{0, 1}, {1, 2}, {3, 4}},
@@ -111,7 +114,8 @@ TEST(CheckObject, CancelEndsTheCheck)
 
 TEST(CheckObject, SubgroupsAndBones)
 {
-    Object* parent = mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}, "body");
+    Object* parent =
+        mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}, "body");
     Owned owner{parent};
     Subgroup* big = new_subgroup("big");
     big->faces = static_cast<uint16_t*>(mem_alloc(4, MEMF_CLEAR));
@@ -130,7 +134,8 @@ TEST(CheckObject, SubgroupsAndBones)
 
     MessageRecorder recorder;
     check_object(parent, CHECK_REPORT);
-    EXPECT_EQ(texts(recorder), Texts{"integrity check: object body, subgroup broken, bad face number(s)"});
+    EXPECT_EQ(texts(recorder),
+              Texts{"integrity check: object body, subgroup broken, bad face number(s)"});
 
     struct Case {
         const char* first;

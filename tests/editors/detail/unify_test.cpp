@@ -42,8 +42,7 @@ TEST(UnifyObject, PointsThatDifferInTheLastBitStay)
 TEST(UnifyObject, OrderOfFirstAppearanceAndColoursFollowTheLeader)
 {
     auto mesh = make_mesh({{5, 0, 0}, {1, 0, 0}, {5, 0, 0}, {0, 2, 0}},
-                          {{0, 1}, {1, 3}, {3, 0}, {2, 1}, {1, 3}, {3, 2}},
-                          {{0, 1, 2}, {3, 4, 5}});
+                          {{0, 1}, {1, 3}, {3, 0}, {2, 1}, {1, 3}, {3, 2}}, {{0, 1, 2}, {3, 4, 5}});
     std::memset(mesh->face_colors, 7, 3);
     std::memset(mesh->face_colors + 3, 9, 3);
     ASSERT_EQ(unify_object(mesh.get()), 1);
@@ -66,15 +65,18 @@ TEST(UnifyObject, FacesThatDoNotCloseAndLoneBrokenElementsDrop)
         int points, edges, faces;
     };
     Case cases[] = {
-        {"open face", make_mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}},
-                                {{0, 1}, {1, 2}, {3, 4}}, {{0, 1, 2}}),
+        {"open face",
+         make_mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}},
+                   {{0, 1}, {1, 2}, {3, 4}}, {{0, 1, 2}}),
          5, 3, 0},
         {"lone folded edge", make_mesh({{0, 0, 0}, {0, 0, 0}}, {{0, 1}}, {}), 1, 0, 0},
         {"lone face on a dropped edge",
-         make_mesh({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}), 2, 1, 0},
+         make_mesh({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}), 2, 1,
+         0},
         {"edge past the points", make_mesh({{0, 0, 0}}, {{0, 5}}, {}), 1, 0, 0},
         {"face with a repeated edge",
-         make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 0, 1}}), 3, 3, 0},
+         make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 0, 1}}), 3, 3,
+         0},
         {"empty", make_mesh({}, {}, {}), 0, 0, 0},
     };
     for (Case& c : cases) {

@@ -12,8 +12,7 @@ TEST(WeldPoints, ShortEdgesMergeToTheAverageAndDuplicatesGo)
     // A triangle 0-1-2 whose corner 2 has a near twin 3 joined by a short
     // edge; a face 0-1-3 repeats the triangle once 3 folds into 2.
     auto mesh = make_mesh({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 10.5f, 0}},
-                          {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {1, 3}, {3, 0}},
-                          {{0, 1, 2}, {0, 4, 5}});
+                          {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {1, 3}, {3, 0}}, {{0, 1, 2}, {0, 4, 5}});
     ASSERT_EQ(weld_points(mesh.get(), 0.5), 1); // inclusive distance
     EXPECT_EQ(mesh->point_count, 3);
     EXPECT_EQ(mesh->edge_count, 3);
