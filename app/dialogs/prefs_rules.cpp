@@ -105,7 +105,7 @@ namespace {
 
 // Builds the new mesh on a scratch object and a display cache array for it
 // before touching the object, so that a failure leaves the old mesh.
-bool rebuild_mesh(Object* object, bool sphere, int points, float size)
+bool rebuild_mesh(Object* object, bool sphere, int points, float size, const ObjectEditorHooks* hooks)
 {
     Object* scratch = new_object();
     if (!scratch)
@@ -121,10 +121,10 @@ bool rebuild_mesh(Object* object, bool sphere, int points, float size)
             ? static_cast<CachePoint*>(mem_alloc(slots * sizeof(CachePoint), MEMF_CLEAR))
             : nullptr;
     if (!built || (object->cache && !cache_points)) {
-        free_object(scratch);
+        free_object(scratch, nullptr);
         return false;
     }
-    free_object_geometry(object);
+    free_object_geometry(object, hooks);
     std::swap(object->points, scratch->points);
     std::swap(object->point_marks, scratch->point_marks);
     std::swap(object->edges, scratch->edges);
@@ -137,11 +137,11 @@ bool rebuild_mesh(Object* object, bool sphere, int points, float size)
     std::swap(object->point_count, scratch->point_count);
     std::swap(object->edge_count, scratch->edge_count);
     std::swap(object->face_count, scratch->face_count);
-    free_object(scratch);
+    free_object(scratch, nullptr);
     if (object->cache) {
         object->cache->points = cache_points;
         object->cache->point_slots = uint32_t(slots);
-        update_object_cache(object);
+        update_object_cache(object, hooks);
     }
     return true;
 }
@@ -176,7 +176,8 @@ int apply_prefs_settings(PrefsEditor& editor, bool redraw, const PrefsSettings& 
         if (!needs(o))
             continue;
         const bool sphere = object_shape(o) == SHAPE_SPHERE;
-        if (rebuild_mesh(o, sphere, sphere ? s.sphere_points : s.ground_points, s.ground_size)) {
+        if (rebuild_mesh(o, sphere, sphere ? s.sphere_points : s.ground_points, s.ground_size,
+                         editor.hooks())) {
             rebuilt++;
         } else if (!told) {
             error_no_memory();

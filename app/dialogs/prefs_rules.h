@@ -9,6 +9,7 @@
 #include "app/preferences/editor_colors.h"
 
 struct List;
+struct ObjectEditorHooks;
 
 // --- Colors page -------------------------------------------------------------
 
@@ -90,6 +91,8 @@ public:
 
     // The editor's objects, and whether blobs are shown as blobs.
     virtual List* objects() = 0;
+    // The hooks through which the editor's solid view lets go of an object.
+    virtual const ObjectEditorHooks* hooks() const = 0;
     virtual bool blob_display() const = 0;
     virtual void restart_solid_view() = 0;
     // The perspective view is shown (not in Edit mode, its pane visible).

@@ -2,6 +2,7 @@
 
 #include "core/model/object.h"
 #include "core/model/state.h"
+#include "core/model/state_store.h"
 
 const StateKindBox STATE_KIND_BOXES[5] = {
     {"&Shape", STATE_SHAPE},

@@ -374,7 +374,7 @@ Object* make_object(const DxfMesh& mesh, Object* parent)
     for (const auto& child : mesh.children) {
         Object* made = make_object(*child, object);
         if (!made) {
-            free_object(object);
+            free_object(object, nullptr);
             return nullptr;
         }
         list_add_tail(&object->children, &made->node);
@@ -389,7 +389,7 @@ int CDxfReader::MakeObjects(List* list)
     for (const auto& mesh : result_.meshes) {
         Object* object = make_object(*mesh, nullptr);
         if (!object) {
-            free_object_list(&made);
+            free_object_list(&made, nullptr);
             error_no_memory();
             return 0;
         }

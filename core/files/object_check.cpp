@@ -6,6 +6,7 @@
 #include "core/kernel/memory.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
+#include "core/model/object_names.h"
 
 #include <algorithm>
 #include <cstdarg>

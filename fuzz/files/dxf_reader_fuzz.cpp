@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             DxfLoadOptions plain;
             plain.ignore_2d = false;
             read_dxf(saved.c_str(), &again, plain);
-            free_object_list(&again);
+            free_object_list(&again, nullptr);
             std::remove(saved.c_str());
         }
     }
-    free_object_list(&objects);
+    free_object_list(&objects, nullptr);
     return 0;
 }

@@ -272,7 +272,7 @@ template <typename T> T* install(T* array, int count)
 
 } // namespace
 
-int unify_object(Object* object)
+int unify_object(Object* object, const ObjectEditorHooks* hooks)
 {
     const int np = object->point_count, ne = object->edge_count, nf = object->face_count;
     const std::size_t table_size = sizeof(uint16_t) * std::size_t(np + ne + nf + 1);
@@ -327,7 +327,7 @@ int unify_object(Object* object)
     }
     mem_free(tables, table_size);
 
-    drop_shade_data(object);
+    drop_shade_data(object, hooks);
     mem_free(object->points, 0);
     mem_free(object->point_marks, 0);
     mem_free(object->edges, 0);

@@ -15,6 +15,7 @@
 struct Edge;
 struct Face;
 struct Object;
+struct ObjectEditorHooks;
 struct Vector;
 
 // The remap value of a dropped element. While numbering it also marks the
@@ -57,5 +58,6 @@ int unify_number_faces(const Face* faces, int count, const Edge* edges, int edge
 // renumbers every reference. 1 when the object was rewritten (also when
 // nothing changed), 0 when memory ran out, with the object unchanged.
 // Subgroups, knots and states are not touched; point and face marks of the
-// result are zero, edges keep theirs.
-int unify_object(Object* object);
+// result are zero, edges keep theirs. The shade data of the solid view goes
+// back through the hooks of the editor that shows the object (may be null).
+int unify_object(Object* object, const ObjectEditorHooks* hooks);

@@ -119,7 +119,7 @@ void merge_by_edge_marks(Object* object, double d2)
 
 } // namespace
 
-int weld_points(Object* object, double distance)
+int weld_points(Object* object, double distance, const ObjectEditorHooks* hooks)
 {
     const double d2 = distance * distance;
     const int np = object->point_count;
@@ -134,5 +134,5 @@ int weld_points(Object* object, double distance)
     } else if (object->edge_marks) {
         merge_by_edge_marks(object, d2);
     }
-    return unify_object(object);
+    return unify_object(object, hooks);
 }

@@ -3,14 +3,16 @@
 
 #include "app/dialogs/prefs_rules.h"
 #include "core/model/object.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
+#include "core/model/state_store.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 struct ObjectFree {
-    void operator()(Object* o) const { free_object(o); }
+    void operator()(Object* o) const { free_object(o, nullptr); }
 };
 using OwnedObject = std::unique_ptr<Object, ObjectFree>;
 
@@ -44,6 +46,7 @@ struct FakeEditor : PrefsEditor {
     List list;
     bool blobs = false;
     bool shown = true;
+    ObjectEditorHooks editor_hooks;
     std::vector<std::string> calls;
 
     FakeEditor()
@@ -51,7 +54,7 @@ struct FakeEditor : PrefsEditor {
         edit_colors_init(&table);
         list_new(&list);
     }
-    ~FakeEditor() override { free_object_list(&list); }
+    ~FakeEditor() override { free_object_list(&list, nullptr); }
 
     const EditorColors& colors() const override { return table; }
     void apply_colors(const EditorColors& t) override
@@ -71,6 +74,7 @@ struct FakeEditor : PrefsEditor {
         size = z;
     }
     List* objects() override { return &list; }
+    const ObjectEditorHooks* hooks() const override { return &editor_hooks; }
     bool blob_display() const override { return blobs; }
     void restart_solid_view() override { calls.push_back("restart"); }
     bool solid_view_shown() const override { return shown; }

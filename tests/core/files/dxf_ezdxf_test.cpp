@@ -102,7 +102,7 @@ TEST(DxfEzdxf, IndependentReaderSeesTheSameFaces)
         EXPECT_EQ(run_ezdxf(python, script, path), our_faces(cube))
             << (type ? "3DFACE" : "PolyFace Mesh");
     }
-    free_object(cube);
+    free_object(cube, nullptr);
 }
 
 } // namespace

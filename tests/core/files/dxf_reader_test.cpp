@@ -88,7 +88,7 @@ TEST(DxfReader, RescaleOnlyWhatNeedsIt)
         DxfSaveOptions save;
         save.file_type = 1;
         ASSERT_EQ(write_dxf(path.c_str(), cube, save), 1);
-        free_object(cube);
+        free_object(cube, nullptr);
         ObjectList objects;
         MessageRecorder recorder;
         ASSERT_EQ(read_dxf(path.c_str(), &objects.list, DxfLoadOptions()), 1);
@@ -415,7 +415,7 @@ TEST(DxfReader, WriterOutputReadsBackWithTheSameFaces)
         EXPECT_EQ(o->face_count, 12);
         EXPECT_EQ(face_set(o), face_set(cube)) << type;
     }
-    free_object(cube);
+    free_object(cube, nullptr);
 }
 
 } // namespace

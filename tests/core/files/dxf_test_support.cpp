@@ -1,5 +1,7 @@
 #include "tests/core/files/dxf_test_support.h"
 
+#include "core/model/object_geometry.h"
+
 #include <fstream>
 #include <sstream>
 

@@ -71,7 +71,7 @@ TEST(DxfWriter, CubeInBothFormsMatchesTheGoldenText)
         if (bytes != golden)
             write_file(std::string(c.golden) + ".actual", bytes);
     }
-    free_object(cube);
+    free_object(cube, nullptr);
 }
 
 TEST(DxfWriter, LayersColoursAndEmptyTrees)
@@ -109,8 +109,8 @@ TEST(DxfWriter, LayersColoursAndEmptyTrees)
     Object* empty = new_object();
     ASSERT_EQ(write_dxf(path.c_str(), empty, DxfSaveOptions()), 1);
     EXPECT_EQ(read_text(path), "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
-    free_object(empty);
-    free_object(root);
+    free_object(empty, nullptr);
+    free_object(root, nullptr);
 }
 
 TEST(DxfWriter, PolyfaceHeaderStandsAtTheOriginForAbsoluteVertices)
@@ -124,7 +124,7 @@ TEST(DxfWriter, PolyfaceHeaderStandsAtTheOriginForAbsoluteVertices)
         read_text(path).find(
             "POLYLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 66\n1\n 70\n64\n 71\n8\n 72\n12\n"),
         std::string::npos);
-    free_object(cube);
+    free_object(cube, nullptr);
 }
 
 TEST(DxfWriter, FailuresLeaveThePreviousFile)
@@ -133,7 +133,7 @@ TEST(DxfWriter, FailuresLeaveThePreviousFile)
     MessageRecorder recorder;
     EXPECT_EQ(write_dxf("/nonexistent-folder/x.dxf", cube, DxfSaveOptions()), 0);
     EXPECT_EQ(recorder.last_text(), "Can't create output file");
-    free_object(cube);
+    free_object(cube, nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
+#include "core/model/object_attachments.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 struct Owned {
     Object* object;
-    ~Owned() { free_object(object); }
+    ~Owned() { free_object(object, nullptr); }
 };
 
 Object* mesh(std::vector<Vector> points, std::vector<std::array<int, 2>> edges,

@@ -8,7 +8,7 @@
 #include <memory>
 
 struct ObjectDeleter {
-    void operator()(Object* object) const { free_object(object); }
+    void operator()(Object* object) const { free_object(object, nullptr); }
 };
 using ObjectPtr = std::unique_ptr<Object, ObjectDeleter>;
 

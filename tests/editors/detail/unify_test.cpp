@@ -18,7 +18,7 @@ TEST(UnifyObject, CoincidentPointsFoldAndTheirEdgeAndFacesDrop)
                           {{0, 1, 2}, {4, 5, 0}, {5, 1, 3}});
     mesh->edge_marks[0] = 0x0f;
     mesh->edge_marks[5] = 0x03;
-    ASSERT_EQ(unify_object(mesh.get()), 1);
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
     EXPECT_EQ(mesh->point_count, 3);
     EXPECT_EQ(mesh->edge_count, 3); // 0-1, 1-2, 2-0
     // Face 2 (edges 3-1, 1-2, 2-3) becomes face 0 again and folds into it.
@@ -35,7 +35,7 @@ TEST(UnifyObject, PointsThatDifferInTheLastBitStay)
 {
     float next = std::nextafter(1.0f, 2.0f);
     auto mesh = make_mesh({{1, 0, 0}, {next, 0, 0}}, {}, {});
-    ASSERT_EQ(unify_object(mesh.get()), 1);
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
     EXPECT_EQ(mesh->point_count, 2);
 }
 
@@ -45,7 +45,7 @@ TEST(UnifyObject, OrderOfFirstAppearanceAndColoursFollowTheLeader)
                           {{0, 1}, {1, 3}, {3, 0}, {2, 1}, {1, 3}, {3, 2}}, {{0, 1, 2}, {3, 4, 5}});
     std::memset(mesh->face_colors, 7, 3);
     std::memset(mesh->face_colors + 3, 9, 3);
-    ASSERT_EQ(unify_object(mesh.get()), 1);
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
     ASSERT_EQ(mesh->point_count, 3);
     EXPECT_EQ(mesh->points[0].x, 5);
     EXPECT_EQ(mesh->points[1].x, 1);
@@ -80,7 +80,7 @@ TEST(UnifyObject, FacesThatDoNotCloseAndLoneBrokenElementsDrop)
         {"empty", make_mesh({}, {}, {}), 0, 0, 0},
     };
     for (Case& c : cases) {
-        ASSERT_EQ(unify_object(c.mesh.get()), 1) << c.what;
+        ASSERT_EQ(unify_object(c.mesh.get(), nullptr), 1) << c.what;
         EXPECT_EQ(c.mesh->point_count, c.points) << c.what;
         EXPECT_EQ(c.mesh->edge_count, c.edges) << c.what;
         EXPECT_EQ(c.mesh->face_count, c.faces) << c.what;
@@ -96,7 +96,7 @@ TEST(UnifyObject, FailedAllocationLeavesTheObjectAsItWas)
         auto mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
                               {{0, 1}, {1, 2}, {2, 0}, {3, 1}}, {{0, 1, 2}});
         mem_fail_nth(n);
-        int result = unify_object(mesh.get());
+        int result = unify_object(mesh.get(), nullptr);
         bool failed = !mem_fail_pending();
         mem_fail_nth(0);
         if (!failed) {
