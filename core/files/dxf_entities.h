@@ -38,7 +38,6 @@ enum DxfStatus {
     DXF_FORMAT = 1,    // "Error in file format"
     DXF_NO_MEMORY = 2, // "Not enough memory"
     DXF_TOO_MANY = 3,  // a limit, already reported
-    DXF_REPORTED = 4,  // any other failure already reported
 };
 
 // The meshes of the result or of one block, and the polyline in progress.

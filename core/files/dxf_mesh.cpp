@@ -4,33 +4,26 @@
 #include <bit>
 #include <cmath>
 
-namespace {
-
-uint64_t point_key(const Vector& p)
+DxfMesh::PointKey DxfMesh::key_of(const Vector& p)
 {
-    // Exact comparison: the bit patterns, with -0 taken as 0.
-    auto bits = [](float v) { return uint64_t(std::bit_cast<uint32_t>(v == 0 ? 0.0f : v)); };
-    uint64_t h = bits(p.x);
-    h = h * 0x9e3779b97f4a7c15ull ^ bits(p.y);
-    h = h * 0x9e3779b97f4a7c15ull ^ bits(p.z);
-    return h;
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v == 0 ? 0.0f : v); };
+    return PointKey{{bits(p.x), bits(p.y), bits(p.z)}};
 }
 
-bool same_point(const Vector& a, const Vector& b)
+std::size_t DxfMesh::PointKeyHash::operator()(const PointKey& key) const
 {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    uint64_t h = key.bits[0];
+    h = h * 0x9e3779b97f4a7c15ull ^ key.bits[1];
+    h = h * 0x9e3779b97f4a7c15ull ^ key.bits[2];
+    return std::size_t(h ^ (h >> 29));
 }
-
-} // namespace
 
 int DxfMesh::add_point(const Vector& point, bool search)
 {
-    const uint64_t key = point_key(point);
+    const PointKey key = key_of(point);
     if (search) {
-        // The key is a hash: equal keys are confirmed, and a collision of
-        // different points simply adds the point.
         auto found = point_index_.find(key);
-        if (found != point_index_.end() && same_point(points[found->second], point))
+        if (found != point_index_.end())
             return found->second;
     }
     if (points.size() >= std::size_t(MAX_ELEMENTS)) {

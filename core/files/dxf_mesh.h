@@ -61,7 +61,17 @@ struct DxfMesh {
 private:
     friend std::unique_ptr<DxfMesh> copy_dxf_mesh(const DxfMesh& mesh);
     friend void transform_dxf_mesh(DxfMesh& mesh, const struct DxfTransform& transform);
-    std::unordered_map<uint64_t, int> point_index_;
+    // Points by the bit patterns of their coordinates (-0 taken as 0), so
+    // that equal points, and only they, share a key.
+    struct PointKey {
+        uint32_t bits[3];
+        bool operator==(const PointKey&) const = default;
+    };
+    struct PointKeyHash {
+        std::size_t operator()(const PointKey& key) const;
+    };
+    static PointKey key_of(const Vector& point);
+    std::unordered_map<PointKey, int, PointKeyHash> point_index_;
     std::unordered_map<uint32_t, int> edge_index_;
     std::unordered_map<uint64_t, int> face_index_;
 };

@@ -16,7 +16,8 @@
 namespace {
 
 // Inserts are bounded so that a small hostile file cannot ask for endless
-// copies: copies per INSERT, nesting of blocks, and elements in all.
+// copies: nesting of blocks and elements in all here, columns and rows of one
+// INSERT where it is read.
 constexpr int MAX_INSERT_DEPTH = 16;
 constexpr long MAX_TOTAL_ELEMENTS = 4000000;
 
@@ -40,7 +41,7 @@ public:
 
 private:
     int ReadGroups();
-    bool StoreGroup(const DxfPair& pair);
+    void StoreGroup(const DxfPair& pair);
     bool EndEntity();
     DxfBuilder& Builder() { return block_ ? block_->builder : result_; }
     const Block* FindBlock(const std::string& name) const;
@@ -73,7 +74,6 @@ int CDxfReader::Fail(DxfStatus status)
         error_no_memory();
         break;
     case DXF_TOO_MANY:
-    case DXF_REPORTED:
         break; // already told
     default:
         error_message("Error in file format");
@@ -82,12 +82,12 @@ int CDxfReader::Fail(DxfStatus status)
     return 0;
 }
 
-bool CDxfReader::StoreGroup(const DxfPair& pair)
+void CDxfReader::StoreGroup(const DxfPair& pair)
 {
-    if (pair.code == 999 || !have_entity_)
-        return true;
-    dxf_store_group(entity_, pair);
-    return true;
+    // Comments, and groups before the first entity of a section, belong to
+    // no entity.
+    if (pair.code != 999 && have_entity_)
+        dxf_store_group(entity_, pair);
 }
 
 // Hands the collected entity to its handler; false ends the read with the
