@@ -105,7 +105,8 @@ namespace {
 
 // Builds the new mesh on a scratch object and a display cache array for it
 // before touching the object, so that a failure leaves the old mesh.
-bool rebuild_mesh(Object* object, bool sphere, int points, float size, const ObjectEditorHooks* hooks)
+bool rebuild_mesh(Object* object, bool sphere, int points, float size,
+                  const ObjectEditorHooks* hooks)
 {
     Object* scratch = new_object();
     if (!scratch)
