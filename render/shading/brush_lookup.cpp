@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -63,7 +64,7 @@ void texel(const COffscreenBitmap& image, int column, int rowFromBottom, double 
     const uint8_t* row = image.Row(height - 1 - rowFromBottom);
     const int bits = image.BitCount();
     if (bits >= 24) {
-        const uint8_t* p = row + column * (bits / 8);
+        const uint8_t* p = row + std::ptrdiff_t(column) * (bits / 8);
         out[0] = p[2];
         out[1] = p[1];
         out[2] = p[0];

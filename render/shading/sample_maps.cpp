@@ -315,7 +315,7 @@ void apply_light_textures(TraceRay* ray, const Object* light, Vector* colour)
 void blend_sample_back(ShadeSample* s, const ShadeSample* saved, float weight)
 {
     auto back3 = [weight](Vector* now, const Vector& old) {
-        if (std::memcmp(now, &old, sizeof(Vector)) == 0)
+        if (now->x == old.x && now->y == old.y && now->z == old.z)
             return false;
         *now = v3(now->x + (double(old.x) - now->x) * weight,
                   now->y + (double(old.y) - now->y) * weight,

@@ -3,7 +3,7 @@
 #include "core/model/object.h"
 
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 
 namespace {
 
@@ -17,7 +17,7 @@ void bytes_to_colour(Vector* out, const uint8_t* rgb)
 const uint8_t* face_bytes(const uint8_t* list, const uint8_t* own, const Object* object, int face)
 {
     if (list && face >= 0 && face < object->face_count)
-        return list + 3 * face;
+        return list + std::ptrdiff_t(3) * face;
     return own + 1; // the colour words are pad, red, green, blue
 }
 

@@ -1,20 +1,13 @@
-// One traced ray and what shading needs of the ray tracer around it. A
+// One traced ray and the shading routines that turn it into a colour. A
 // TraceRay lives for one trace: the primary ray in the tracer, child and
-// shadow rays on the stack. The tracer (octree walk, intersection tests,
-// skip entries, its random generator and the frame's lights) is reached only
-// through CTraceHost, so shading is the same for every caller and a test can
-// stand in a scene of its own.
+// shadow rays on the stack.
 #pragma once
 
 #include "core/kernel/vector.h"
 #include "render/shading/shade_sample.h"
+#include "render/shading/trace_host.h"
 
 #include <cstdint>
-
-struct BrushImage;
-struct List;
-struct Object;
-class CTraceHost;
 
 // Bit of a sphere's kind word that a reflected ray flips, so that the walk
 // of the child may meet the sphere again from inside.
@@ -27,8 +20,6 @@ struct SkipEntry {
     const void* item;
     uint16_t kind;
 };
-
-struct HitGeometry;
 
 struct TraceRay {
     Vector origin;
@@ -64,76 +55,6 @@ struct TraceRay {
     Vector transmittedColor2;
     const HitGeometry* hit; // the hit being shaded
     ShadeSample sample;
-};
-
-// Kinds of a hit, as the tracer describes it.
-constexpr uint8_t HIT_FLAT_FACE = 0;   // face normal
-constexpr uint8_t HIT_SMOOTH_FACE = 1; // corner normals weighted by a and b
-constexpr uint8_t HIT_SPHERE = 2;
-constexpr uint8_t HIT_GROUND = 3;
-
-// What shading needs of the item the walk hit.
-struct HitGeometry {
-    Object* object;
-    int32_t face;             // face number within the object, -1 for spheres and grounds
-    uint8_t kind;             // HIT_...
-    Vector normal;            // unit face normal (flat and smooth faces, ground)
-    const Vector* corners;    // three corner normals of a smooth face
-    uint16_t cornerPoints[3]; // point numbers of a face's corners
-    Vector centre;            // sphere
-    float radius;
-    float groundZ; // plane height of a ground
-    // Raw weights of a smooth face from the intersection test and the face's
-    // limits they are divided by.
-    float a;
-    float b;
-    float n;
-    float m;
-};
-
-// The scene values that shading reads, set once per frame.
-struct TraceScene {
-    Vector ambient; // the floor of every lit channel
-    Vector horizon;
-    Vector zenith;
-    Vector nadir;
-    uint8_t zenithOn;
-    uint8_t nadirOn;
-    uint8_t fogOn; // global fog band
-    float fogBottom;
-    float fogTop;
-    float fogLength;
-    Vector fogColor;
-    BrushImage* globalBrush;  // environment of child rays that leave the scene, or null
-    uint8_t secondColorInUse; // primary rays that miss give a transparent background
-    int32_t resolveDepth;     // rays at this depth trace no children
-    Object* const* lights;
-    int32_t lightCount;
-    float epsilon; // the walk's distance tolerance
-};
-
-// The ray tracer as shading sees it.
-class CTraceHost {
-public:
-    virtual ~CTraceHost() = default;
-    virtual const TraceScene& Scene() const = 0;
-    // Finds the nearest item along the ray, passing over its skip entries
-    // (ray->skip when its item is set, and those added since): sets hitItem,
-    // hitKind and hitT; false when nothing is hit.
-    virtual bool Walk(TraceRay* ray) = 0;
-    virtual void DescribeHit(const TraceRay* ray, HitGeometry* out) = 0;
-    // Adds an entry the ray's walks pass over, and returns every entry added
-    // to the ray to the pool.
-    virtual void AddSkip(TraceRay* ray, const void* item, uint16_t kind) = 0;
-    virtual void ReleaseSkips(TraceRay* ray) = 0;
-    // The tracer's random generator: 0..32767.
-    virtual int TraceRand() = 0;
-    // The render-side brushes and textures of an object (ShadeMap nodes).
-    virtual const List* Maps(const Object* object) = 0;
-    // Whether face is in the object's subgroup of that number.
-    virtual bool FaceInSubgroup(const Object* object, uint16_t subgroup, int face) = 0;
-    // The 16-byte scratch block of the current sample.
-    virtual uint8_t* SampleScratch() = 0;
 };
 
 // Prepares a ray for trace_ray: zeroes every field, sets the tracer.

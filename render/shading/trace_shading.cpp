@@ -304,14 +304,14 @@ void trace_ray(TraceRay* ray)
     }
 
     if (!is_zero3(s.reflect) || ray->fresnel != 0.0f) {
-        if (ray->inside)
+        if (ray->inside) {
             ray->reflectedColor = zero3();
-        else if (environment_brush_lookup(ray))
-            ;
-        else if (ray->depth >= scene.resolveDepth)
-            ray->reflectedColor = zero3();
-        else
-            trace_reflection(ray);
+        } else if (!environment_brush_lookup(ray)) {
+            if (ray->depth >= scene.resolveDepth)
+                ray->reflectedColor = zero3();
+            else
+                trace_reflection(ray);
+        }
     }
 
     combine_colour(ray);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 namespace {
@@ -28,7 +29,7 @@ template <class F> std::unique_ptr<BrushImage> make_brush(int w, int h, F pixel)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Rgb c = pixel(x, y);
-            uint8_t* p = brush->image->Row(h - 1 - y) + 3 * x;
+            uint8_t* p = brush->image->Row(h - 1 - y) + std::ptrdiff_t(3) * x;
             p[0] = c.b;
             p[1] = c.g;
             p[2] = c.r;
