@@ -1,7 +1,8 @@
 // The four wrap methods of a brush: a point in the brush's axis frame
 // becomes image coordinates (u, v) in 0..1, with Repeat and Mirror tiling.
+#include "render/renderer/render_records.h"
+#include "render/shading/map_usage.h"
 #include "render/shading/sample_maps.h"
-#include "render/shading/shade_map.h"
 #include "render/shading/shading_math.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ struct Local {
     double x, y, z;
 };
 
-Local to_local(const ShadeMap* map, const Vector* point)
+Local to_local(const RenderMap* map, const Vector* point)
 {
     Vector p = sub3(*point, map->axes.frame.origin);
     const Axes& a = map->axes.frame.axes;
@@ -33,7 +34,7 @@ bool length_fraction(double c, double size, uint16_t flags, bool endIncluded, do
     if (size == 0.0)
         return false;
     double q = c / size;
-    if (!(flags & MAP_REPEAT)) {
+    if (!(flags & BRUSH_WRAP_REPEAT)) {
         if (q < 0.0 || q > 1.0 || (!endIncluded && q == 1.0))
             return false;
         *out = q;
@@ -41,7 +42,7 @@ bool length_fraction(double c, double size, uint16_t flags, bool endIncluded, do
     }
     double whole = std::floor(q);
     double f = q - whole;
-    if ((flags & MAP_MIRROR) && std::fmod(std::fabs(whole), 2.0) == 1.0) {
+    if ((flags & BRUSH_WRAP_MIRROR) && std::fmod(std::fabs(whole), 2.0) == 1.0) {
         f = 1.0 - f;
         *sign = -1.0;
     }
@@ -66,7 +67,7 @@ double angle_coord(double a, double b, const Vector& A, const Vector& B, Vector*
 
 // The shared body: `limits` applies the depth and radius tests (all usages
 // but Altitude); grad pointers, when given, receive the gradients.
-int coords(const ShadeMap* map, const Vector* point, bool limits, float* u, float* v, Vector* gu,
+int coords(const RenderMap* map, const Vector* point, bool limits, float* u, float* v, Vector* gu,
            Vector* gv)
 {
     const Local p = to_local(map, point);
@@ -75,8 +76,8 @@ int coords(const ShadeMap* map, const Vector* point, bool limits, float* u, floa
     uint16_t flags = map->flags;
     double sy = size.y;
     double fu, fv, sign;
-    switch (flags & MAP_WRAP_METHOD) {
-    case WRAP_FLAT: {
+    switch (flags & BRUSH_WRAP_METHOD) {
+    case BRUSH_WRAP_FLAT: {
         if (limits && (p.y < 0.0 || p.y > sy))
             return 0;
         if (!length_fraction(p.x, size.x, flags, true, &fu, &sign))
@@ -89,7 +90,7 @@ int coords(const ShadeMap* map, const Vector* point, bool limits, float* u, floa
             *gv = scale3(ax.Z, sign / size.z);
         break;
     }
-    case WRAP_CYLINDER_X: {
+    case BRUSH_WRAP_CYLINDER_X: {
         if (!length_fraction(p.x, size.x, flags, false, &fu, &sign))
             return 0;
         if (limits && !(p.y * p.y + p.z * p.z > sy * sy))
@@ -99,7 +100,7 @@ int coords(const ShadeMap* map, const Vector* point, bool limits, float* u, floa
         fv = angle_coord(p.z, p.y, ax.Z, ax.Y, gv);
         break;
     }
-    case WRAP_CYLINDER_Z: {
+    case BRUSH_WRAP_CYLINDER_Z: {
         if (!length_fraction(p.z, size.z, flags, false, &fv, &sign))
             return 0;
         if (limits && !(p.x * p.x + p.y * p.y > sy * sy))
@@ -139,12 +140,12 @@ int coords(const ShadeMap* map, const Vector* point, bool limits, float* u, floa
 
 } // namespace
 
-int brush_coords(const ShadeMap* map, const Vector* point, float* u, float* v)
+int brush_coords(const RenderMap* map, const Vector* point, float* u, float* v)
 {
     return coords(map, point, map->usage != USAGE_ALTITUDE, u, v, nullptr, nullptr);
 }
 
-int brush_coords_with_gradient(const ShadeMap* map, const Vector* point, float* u, float* v,
+int brush_coords_with_gradient(const RenderMap* map, const Vector* point, float* u, float* v,
                                Vector* gradU, Vector* gradV)
 {
     return coords(map, point, false, u, v, gradU, gradV);

@@ -3,8 +3,9 @@
 // blend of their texels.
 #include "display/offscreen_bitmap.h"
 #include "render/brushes/brush_image.h"
+#include "render/renderer/render_records.h"
+#include "render/shading/map_usage.h"
 #include "render/shading/sample_maps.h"
-#include "render/shading/shade_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,13 +49,13 @@ double clamp01(double t)
 
 bool wraps_u(int wrapFlags)
 {
-    int method = wrapFlags & MAP_WRAP_METHOD;
-    return method == WRAP_CYLINDER_Z || method == WRAP_SPHERE;
+    int method = wrapFlags & BRUSH_WRAP_METHOD;
+    return method == BRUSH_WRAP_CYLINDER_Z || method == BRUSH_WRAP_SPHERE;
 }
 
 bool wraps_v(int wrapFlags)
 {
-    return (wrapFlags & MAP_WRAP_METHOD) == WRAP_CYLINDER_X;
+    return (wrapFlags & BRUSH_WRAP_METHOD) == BRUSH_WRAP_CYLINDER_X;
 }
 
 // A texel's red, green and blue as floats 0..255.
@@ -146,10 +147,10 @@ void sphere_map_lookup(const BrushImage* brush, Vector* rgb, const Vector* d)
     double dx = d->x, dy = d->y, dz = d->z;
     double u = std::atan2(dx, -dy) * 0.15915494 + 0.5;
     double v = std::atan2(dz, std::sqrt(dx * dx + dy * dy)) * 0.31830987 + 0.5;
-    brush_bilinear(brush, rgb, static_cast<float>(u), static_cast<float>(v), WRAP_SPHERE);
+    brush_bilinear(brush, rgb, static_cast<float>(u), static_cast<float>(v), BRUSH_WRAP_SPHERE);
 }
 
-int brush_sample_point(const ShadeMap* map, Vector* rgb, const Vector* point)
+int brush_sample_point(const RenderMap* map, Vector* rgb, const Vector* point)
 {
     float u, v;
     if (!brush_coords(map, point, &u, &v))

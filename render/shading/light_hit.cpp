@@ -67,7 +67,7 @@ void light_hit(TraceRay* ray, bool shadowsOn)
     bool specular = !is_zero3(s.specular);
 
     for (int i = 0; i < scene.lightCount; ++i) {
-        const Object* lightObject = scene.lights[i];
+        Object* lightObject = scene.lights[i];
         LightFields light;
         light_fields(lightObject, &light);
         Vector toHit = sub3(p, light.position);

@@ -6,7 +6,9 @@
 #include "display/offscreen_bitmap.h"
 #include "render/brushes/brush_image.h"
 #include "render/modules/texture_loader.h"
-#include "render/shading/shade_map.h"
+#include "render/renderer/map_subgroups.h"
+#include "render/renderer/render_records.h"
+#include "render/shading/map_usage.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"
 
@@ -25,13 +27,15 @@ namespace {
 
 // Whether the map acts on the hit face: maps limited to a subgroup act only
 // on its faces.
-bool map_reaches_face(const TraceRay* ray, const ShadeMap* map)
+bool map_reaches_face(const TraceRay* ray, const RenderMap* map)
 {
     if (!map->subgroup)
         return true;
     const HitGeometry* hit = ray->hit;
-    return hit && hit->face >= 0 &&
-           ray->tracer->FaceInSubgroup(hit->object, map->subgroup, hit->face);
+    if (!hit || hit->face < 0)
+        return false;
+    const Subgroup* subgroup = find_subgroup_by_index(hit->object, map->subgroup);
+    return subgroup && subgroup_has_face(subgroup, hit->face);
 }
 
 // Every usage but Ambient blends toward the brush value by the mix; a mix of
@@ -65,7 +69,7 @@ void make_hole(ShadeSample* s)
     s->roughness = 0.0f;
 }
 
-void evaluate_texture(ShadeSample* s, const Vector& point, const ShadeMap* map)
+void evaluate_texture(ShadeSample* s, const Vector& point, const RenderMap* map)
 {
     const TextureModule* module = map->module;
     if (!module || !module->evaluate)
@@ -77,7 +81,9 @@ void evaluate_texture(ShadeSample* s, const Vector& point, const ShadeMap* map)
     TextureAxes axes;
     static_assert(sizeof(TextureAxes) == sizeof(FrameSize), "same fifteen floats");
     std::memcpy(&axes, &map->axes, sizeof axes);
-    TextureParams params = map->params; // the module works on its own copy
+    TextureParams params; // the module works on its own copy
+    static_assert(sizeof params.values == sizeof map->params);
+    std::memcpy(params.values, map->params, sizeof params.values);
     const bool blend = map->mix != 1.0f;
     ShadeSample saved;
     if (blend)
@@ -89,7 +95,7 @@ void evaluate_texture(ShadeSample* s, const Vector& point, const ShadeMap* map)
 
 } // namespace
 
-Vector map_sample_point(const TraceRay* ray, const ShadeMap* map)
+Vector map_sample_point(const TraceRay* ray, const RenderMap* map)
 {
     const ShadeSample& s = ray->sample;
     const HitGeometry* hit = ray->hit;
@@ -115,27 +121,25 @@ void apply_maps_at_sample(TraceRay* ray)
         std::memset(s.scratch, 0, SAMPLE_SCRATCH_BYTES);
     if (!ray->hit)
         return;
-    const List* maps = host->Maps(ray->hit->object);
-    if (!maps)
-        return;
+    const List* maps = object_render_maps(ray->hit->object);
     for (Node* n = maps->head; n->next; n = n->next) {
-        const ShadeMap* map = node_shade_map(n);
-        if (map->kind == SHADE_MAP_BRUSH && map->usage == USAGE_ENVIRONMENT)
+        const RenderMap* map = node_render_map(n);
+        if (map->kind == RMAP_BRUSH && map->usage == USAGE_ENVIRONMENT)
             continue;
         if (!map_reaches_face(ray, map))
             continue;
-        if (map->kind == SHADE_MAP_BRUSH) {
+        if (map->kind == RMAP_BRUSH) {
             if (map->usage == USAGE_ALTITUDE)
                 apply_altitude_brush(ray, map);
             else
                 apply_brush_at_sample(ray, map);
-        } else if (!(map->flags & MAP_LIGHT_TEXTURE)) {
+        } else if (!(map->flags & TEXTURE_LIGHT)) {
             apply_texture_at_sample(ray, map);
         }
     }
 }
 
-void apply_brush_at_sample(TraceRay* ray, const ShadeMap* map)
+void apply_brush_at_sample(TraceRay* ray, const RenderMap* map)
 {
     ShadeSample& s = ray->sample;
     Vector point = map_sample_point(ray, map);
@@ -148,7 +152,7 @@ void apply_brush_at_sample(TraceRay* ray, const ShadeMap* map)
         make_hole(&s);
         return;
     }
-    if ((map->flags & MAP_USE_GENLOCK) && mask)
+    if ((map->flags & BRUSH_USE_GENLOCK) && mask)
         return;
     const float mix = map->mix;
     const float value = rgb.x;
@@ -198,12 +202,10 @@ int environment_brush_lookup(TraceRay* ray)
 {
     if (!ray->hit)
         return 0;
-    const List* maps = ray->tracer->Maps(ray->hit->object);
-    if (!maps)
-        return 0;
+    const List* maps = object_render_maps(ray->hit->object);
     for (Node* n = maps->head; n->next; n = n->next) {
-        const ShadeMap* map = node_shade_map(n);
-        if (map->kind != SHADE_MAP_BRUSH || map->usage != USAGE_ENVIRONMENT ||
+        const RenderMap* map = node_render_map(n);
+        if (map->kind != RMAP_BRUSH || map->usage != USAGE_ENVIRONMENT ||
             !map_reaches_face(ray, map))
             continue;
         const Vector& d = ray->direction;
@@ -215,7 +217,7 @@ int environment_brush_lookup(TraceRay* ray)
     return 0;
 }
 
-void apply_altitude_brush(TraceRay* ray, const ShadeMap* map)
+void apply_altitude_brush(TraceRay* ray, const RenderMap* map)
 {
     ShadeSample& s = ray->sample;
     if (!map->brush)
@@ -278,7 +280,7 @@ void apply_altitude_brush(TraceRay* ray, const ShadeMap* map)
     float sx, sy;
     const bool topDown = map->brush->image && map->brush->image->dib.IsTopDown();
     brush_slopes_bilinear(slopes, topDown, u, v, map->flags, &sx, &sy);
-    if (map->flags & MAP_INVERSE_VIDEO) {
+    if (map->flags & BRUSH_INVERSE_VIDEO) {
         sx = -sx;
         sy = -sy;
     }
@@ -289,19 +291,17 @@ void apply_altitude_brush(TraceRay* ray, const ShadeMap* map)
     s.normal = unit3(sub3(n, add3(scale3(t1, f1), scale3(t2, f2))));
 }
 
-void apply_texture_at_sample(TraceRay* ray, const ShadeMap* map)
+void apply_texture_at_sample(TraceRay* ray, const RenderMap* map)
 {
     evaluate_texture(&ray->sample, map_sample_point(ray, map), map);
 }
 
-void apply_light_textures(TraceRay* ray, const Object* light, Vector* colour)
+void apply_light_textures(TraceRay* ray, Object* light, Vector* colour)
 {
-    const List* maps = ray->tracer->Maps(light);
-    if (!maps)
-        return;
+    const List* maps = object_render_maps(light);
     for (Node* n = maps->head; n->next; n = n->next) {
-        const ShadeMap* map = node_shade_map(n);
-        if (map->kind != SHADE_MAP_TEXTURE || !(map->flags & MAP_LIGHT_TEXTURE))
+        const RenderMap* map = node_render_map(n);
+        if (map->kind != RMAP_TEXTURE || !(map->flags & TEXTURE_LIGHT))
             continue;
         // The light's colour stands in the sample's colour; the rest of the
         // sample is the lit surface's.

@@ -1,17 +1,18 @@
 // What shading needs of the ray tracer around it: the scene values, the
-// walk that finds the nearest item, the geometry of a hit, skip entries, the
-// tracer's random generator and each object's render-side maps. Shading
+// walk that finds the nearest item, the geometry of a hit, skip entries and
+// the tracer's random generator. Shading
 // reaches the tracer only through CTraceHost, so it is the same for every
 // caller and a test can stand in a scene of its own.
 #pragma once
 
 #include "core/kernel/vector.h"
+#include "render/renderer/trace_rand.h"
 
 #include <cstdint>
 
 struct BrushImage;
-struct List;
 struct Object;
+struct RenderFace;
 struct TraceRay;
 
 // Kinds of a hit, as the tracer describes it.
@@ -38,6 +39,16 @@ struct HitGeometry {
     float n;
     float m;
 };
+
+// The geometry of a hit on one of the renderer's primitives, for the
+// tracer's DescribeHit: a triangle (smooth when its object has corner
+// normals) with the raw weights a and b of the intersection test, or a
+// particle sphere.
+void describe_face_hit(const RenderFace* face, float a, float b, HitGeometry* out);
+// A perfect-sphere object: centre at its origin, radius its first size.
+void describe_sphere_hit(Object* sphere, HitGeometry* out);
+// A ground object: the horizontal plane at the height of its origin.
+void describe_ground_hit(Object* ground, HitGeometry* out);
 
 // The scene values that shading reads, set once per frame.
 struct TraceScene {
@@ -74,12 +85,8 @@ public:
     // to the ray to the pool.
     virtual void AddSkip(TraceRay* ray, const void* item, uint16_t kind) = 0;
     virtual void ReleaseSkips(TraceRay* ray) = 0;
-    // The tracer's random generator: 0..32767.
-    virtual int TraceRand() = 0;
-    // The render-side brushes and textures of an object (ShadeMap nodes).
-    virtual const List* Maps(const Object* object) = 0;
-    // Whether face is in the object's subgroup of that number.
-    virtual bool FaceInSubgroup(const Object* object, uint16_t subgroup, int face) = 0;
+    // The tracer's random generator.
+    virtual TraceRand& Random() = 0;
     // The 16-byte scratch block of the current sample.
     virtual uint8_t* SampleScratch() = 0;
 };

@@ -63,7 +63,7 @@ void perturb_normal(TraceRay* ray)
     for (int i = 0; i < 3; ++i) {
         // 1 + r/32768, as the 15 random bits placed at the top of a float's
         // mantissa give it.
-        double u = 1.0 + ray->tracer->TraceRand() / 32768.0;
+        double u = 1.0 + ray->tracer->Random().next() / 32768.0;
         n[i] = static_cast<float>(n[i] + (u - 1.5) * 2.0 * g);
     }
     s.normal = unit3(s.normal);

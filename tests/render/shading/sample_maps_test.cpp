@@ -3,8 +3,8 @@
 #include "display/offscreen_bitmap.h"
 #include "render/brushes/brush_image.h"
 #include "render/modules/texture_loader.h"
+#include "render/shading/map_usage.h"
 #include "render/shading/sample_maps.h"
-#include "render/shading/shade_map.h"
 #include "render/shading/shading_math.h"
 #include "shading_fixtures.h"
 
@@ -38,10 +38,10 @@ template <class F> std::unique_ptr<BrushImage> make_brush(int w, int h, F pixel)
 }
 
 // A map with identity axes at the origin and the given size.
-ShadeMap brush_map(BrushImage* brush, uint16_t flags, Vector size, uint16_t usage = USAGE_COLOR)
+RenderMap brush_map(BrushImage* brush, uint16_t flags, Vector size, uint16_t usage = USAGE_COLOR)
 {
-    ShadeMap map{};
-    map.kind = SHADE_MAP_BRUSH;
+    RenderMap map{};
+    map.kind = RMAP_BRUSH;
     map.brush = brush;
     map.axes.frame = identity_frame();
     map.axes.size = size;
@@ -63,37 +63,41 @@ TEST(BrushCoords, KnownPointsPerWrapMethod)
     const float pi = 3.14159265f;
     const CoordCase cases[] = {
         // Flat in X and Z, size 2 x 1 x 4: u = x/2, v = z/4, y within 0..1.
-        {WRAP_FLAT, {1, 0.5f, 1}, 1, 0.5f, 0.25f},
-        {WRAP_FLAT, {2, 1, 4}, 1, 1.0f, 1.0f},
-        {WRAP_FLAT, {2.1f, 0.5f, 1}, 0, 0, 0},  // beyond X size
-        {WRAP_FLAT, {-0.1f, 0.5f, 1}, 0, 0, 0}, // before 0
-        {WRAP_FLAT, {1, 0.5f, 4.1f}, 0, 0, 0},  // beyond Z size
-        {WRAP_FLAT, {1, 1.1f, 1}, 0, 0, 0},     // beyond Y size
-        {WRAP_FLAT, {1, -0.1f, 1}, 0, 0, 0},    // behind
-        {WRAP_FLAT | MAP_REPEAT, {3, 0.5f, 5}, 1, 0.5f, 0.25f},
-        {WRAP_FLAT | MAP_REPEAT | MAP_MIRROR, {3, 0.5f, 5}, 1, 0.5f, 0.75f},
-        {WRAP_FLAT | MAP_REPEAT | MAP_MIRROR, {-0.5f, 0.5f, 1}, 1, 0.25f, 0.25f},
+        {BRUSH_WRAP_FLAT, {1, 0.5f, 1}, 1, 0.5f, 0.25f},
+        {BRUSH_WRAP_FLAT, {2, 1, 4}, 1, 1.0f, 1.0f},
+        {BRUSH_WRAP_FLAT, {2.1f, 0.5f, 1}, 0, 0, 0},  // beyond X size
+        {BRUSH_WRAP_FLAT, {-0.1f, 0.5f, 1}, 0, 0, 0}, // before 0
+        {BRUSH_WRAP_FLAT, {1, 0.5f, 4.1f}, 0, 0, 0},  // beyond Z size
+        {BRUSH_WRAP_FLAT, {1, 1.1f, 1}, 0, 0, 0},     // beyond Y size
+        {BRUSH_WRAP_FLAT, {1, -0.1f, 1}, 0, 0, 0},    // behind
+        {BRUSH_WRAP_FLAT | BRUSH_WRAP_REPEAT, {3, 0.5f, 5}, 1, 0.5f, 0.25f},
+        {BRUSH_WRAP_FLAT | BRUSH_WRAP_REPEAT | BRUSH_WRAP_MIRROR, {3, 0.5f, 5}, 1, 0.5f, 0.75f},
+        {BRUSH_WRAP_FLAT | BRUSH_WRAP_REPEAT | BRUSH_WRAP_MIRROR,
+         {-0.5f, 0.5f, 1},
+         1,
+         0.25f,
+         0.25f},
         // Cylinder around X, radius Y size 1: length u = x/2, angle v.
-        {WRAP_CYLINDER_X, {1, -2, 0}, 1, 0.5f, 0.5f}, // atan2(0, 2) = 0
-        {WRAP_CYLINDER_X, {1, 0, 2}, 1, 0.5f, 0.75f}, // a quarter turn
-        {WRAP_CYLINDER_X, {1, 0, -2}, 1, 0.5f, 0.25f},
-        {WRAP_CYLINDER_X, {2, -2, 0}, 0, 0, 0},    // the end itself is outside
-        {WRAP_CYLINDER_X, {1, -0.5f, 0}, 0, 0, 0}, // within the radius
-        {WRAP_CYLINDER_X, {1, -1, 0}, 0, 0, 0},    // on the radius
+        {BRUSH_WRAP_CYLINDER_X, {1, -2, 0}, 1, 0.5f, 0.5f}, // atan2(0, 2) = 0
+        {BRUSH_WRAP_CYLINDER_X, {1, 0, 2}, 1, 0.5f, 0.75f}, // a quarter turn
+        {BRUSH_WRAP_CYLINDER_X, {1, 0, -2}, 1, 0.5f, 0.25f},
+        {BRUSH_WRAP_CYLINDER_X, {2, -2, 0}, 0, 0, 0},    // the end itself is outside
+        {BRUSH_WRAP_CYLINDER_X, {1, -0.5f, 0}, 0, 0, 0}, // within the radius
+        {BRUSH_WRAP_CYLINDER_X, {1, -1, 0}, 0, 0, 0},    // on the radius
         // Cylinder around Z: angle u from atan2(x, -y), length v = z/4.
-        {WRAP_CYLINDER_Z, {0, -2, 2}, 1, 0.5f, 0.5f},
-        {WRAP_CYLINDER_Z, {2, 0, 1}, 1, 0.75f, 0.25f},
-        {WRAP_CYLINDER_Z, {0, 2, 1}, 1, 1.0f, 0.25f}, // atan2(0, -2) = pi
+        {BRUSH_WRAP_CYLINDER_Z, {0, -2, 2}, 1, 0.5f, 0.5f},
+        {BRUSH_WRAP_CYLINDER_Z, {2, 0, 1}, 1, 0.75f, 0.25f},
+        {BRUSH_WRAP_CYLINDER_Z, {0, 2, 1}, 1, 1.0f, 0.25f}, // atan2(0, -2) = pi
         // Sphere around Z, radius 1.
-        {WRAP_SPHERE, {0, -2, 0}, 1, 0.5f, 0.5f},
-        {WRAP_SPHERE, {0, -2, 2}, 1, 0.5f, 0.75f},
-        {WRAP_SPHERE, {-2, 0, 0}, 1, 0.25f, 0.5f},
-        {WRAP_SPHERE, {0, 0, 3}, 1, 0.5f, 1.0f}, // the pole
-        {WRAP_SPHERE, {0, -0.5f, 0}, 0, 0, 0},
+        {BRUSH_WRAP_SPHERE, {0, -2, 0}, 1, 0.5f, 0.5f},
+        {BRUSH_WRAP_SPHERE, {0, -2, 2}, 1, 0.5f, 0.75f},
+        {BRUSH_WRAP_SPHERE, {-2, 0, 0}, 1, 0.25f, 0.5f},
+        {BRUSH_WRAP_SPHERE, {0, 0, 3}, 1, 0.5f, 1.0f}, // the pole
+        {BRUSH_WRAP_SPHERE, {0, -0.5f, 0}, 0, 0, 0},
     };
     (void)pi;
     for (const CoordCase& c : cases) {
-        ShadeMap map = brush_map(nullptr, c.flags, Vector{2, 1, 4});
+        RenderMap map = brush_map(nullptr, c.flags, Vector{2, 1, 4});
         float u = -1, v = -1;
         int inside = brush_coords(&map, &c.point, &u, &v);
         SCOPED_TRACE(::testing::Message() << "flags " << c.flags << " point " << c.point.x << ","
@@ -108,18 +112,19 @@ TEST(BrushCoords, KnownPointsPerWrapMethod)
 
 TEST(BrushCoords, AltitudeBrushesIgnoreDepthAndRadius)
 {
-    ShadeMap map = brush_map(nullptr, WRAP_FLAT, Vector{2, 1, 4}, USAGE_ALTITUDE);
+    RenderMap map = brush_map(nullptr, BRUSH_WRAP_FLAT, Vector{2, 1, 4}, USAGE_ALTITUDE);
     Vector behind{1, -5, 1};
     float u, v;
     EXPECT_EQ(brush_coords(&map, &behind, &u, &v), 1);
-    map.flags = WRAP_SPHERE;
+    map.flags = BRUSH_WRAP_SPHERE;
     Vector near_centre{0, -0.1f, 0};
     EXPECT_EQ(brush_coords(&map, &near_centre, &u, &v), 1);
 }
 
 TEST(BrushCoords, MirrorPingPongsAcrossTiles)
 {
-    ShadeMap map = brush_map(nullptr, WRAP_FLAT | MAP_REPEAT | MAP_MIRROR, Vector{1, 1, 1});
+    RenderMap map = brush_map(nullptr, BRUSH_WRAP_FLAT | BRUSH_WRAP_REPEAT | BRUSH_WRAP_MIRROR,
+                              Vector{1, 1, 1});
     for (float f : {0.1f, 0.3f, 0.8f}) {
         float u0, u1, u2, v;
         Vector p0{f, 0.5f, 0.5f}, p1{1.0f + f, 0.5f, 0.5f}, p2{2.0f + f, 0.5f, 0.5f};
@@ -133,11 +138,12 @@ TEST(BrushCoords, MirrorPingPongsAcrossTiles)
 
 TEST(BrushCoords, GradientsMatchDifferences)
 {
-    const uint16_t methods[] = {WRAP_FLAT, WRAP_CYLINDER_X, WRAP_CYLINDER_Z, WRAP_SPHERE};
+    const uint16_t methods[] = {BRUSH_WRAP_FLAT, BRUSH_WRAP_CYLINDER_X, BRUSH_WRAP_CYLINDER_Z,
+                                BRUSH_WRAP_SPHERE};
     const Vector p{0.7f, -1.3f, 0.9f};
     const double h = 1e-3;
     for (uint16_t method : methods) {
-        ShadeMap map = brush_map(nullptr, method, Vector{2, 1, 4}, USAGE_ALTITUDE);
+        RenderMap map = brush_map(nullptr, method, Vector{2, 1, 4}, USAGE_ALTITUDE);
         float u, v;
         Vector gu, gv;
         ASSERT_EQ(brush_coords_with_gradient(&map, &p, &u, &v, &gu, &gv), 1);
@@ -177,17 +183,17 @@ TEST(BrushBilinear, CornersAndBottomRow)
         return c[y][x];
     });
     Vector rgb;
-    brush_bilinear(brush.get(), &rgb, 0, 0, WRAP_FLAT);
+    brush_bilinear(brush.get(), &rgb, 0, 0, BRUSH_WRAP_FLAT);
     EXPECT_EQ(rgb.x, 1.0f); // v = 0 is the bottom row
-    brush_bilinear(brush.get(), &rgb, 1, 1, WRAP_FLAT);
+    brush_bilinear(brush.get(), &rgb, 1, 1, BRUSH_WRAP_FLAT);
     EXPECT_EQ(rgb.y, 1.0f);
     EXPECT_EQ(rgb.z, 1.0f);
-    brush_bilinear(brush.get(), &rgb, 0.5f, 0.5f, WRAP_FLAT);
+    brush_bilinear(brush.get(), &rgb, 0.5f, 0.5f, BRUSH_WRAP_FLAT);
     EXPECT_FLOAT_EQ(rgb.x, 0.5f);
     EXPECT_FLOAT_EQ(rgb.y, 0.5f);
     EXPECT_FLOAT_EQ(rgb.z, 0.5f);
     // Out-of-range coordinates clamp.
-    brush_bilinear(brush.get(), &rgb, -3, 7, WRAP_FLAT);
+    brush_bilinear(brush.get(), &rgb, -3, 7, BRUSH_WRAP_FLAT);
     EXPECT_EQ(rgb.z, 1.0f);
     EXPECT_EQ(rgb.x, 0.0f);
 }
@@ -199,14 +205,14 @@ TEST(BrushBilinear, CylinderAroundZJoinsLastAndFirstColumn)
         return Rgb{uint8_t(x == 0 ? 255 : (x == 3 ? 100 : 0)), 0, 0};
     });
     Vector rgb;
-    brush_bilinear(brush.get(), &rgb, 1.0f, 0.5f, WRAP_CYLINDER_Z);
+    brush_bilinear(brush.get(), &rgb, 1.0f, 0.5f, BRUSH_WRAP_CYLINDER_Z);
     EXPECT_NEAR(rgb.x, (255 + 100) / 2.0 / 255.0, 1e-6);
-    brush_bilinear(brush.get(), &rgb, 0.0f, 0.5f, WRAP_CYLINDER_Z);
+    brush_bilinear(brush.get(), &rgb, 0.0f, 0.5f, BRUSH_WRAP_CYLINDER_Z);
     EXPECT_NEAR(rgb.x, (255 + 100) / 2.0 / 255.0, 1e-6); // the same place
-    brush_bilinear(brush.get(), &rgb, 0.125f, 0.5f, WRAP_CYLINDER_Z);
+    brush_bilinear(brush.get(), &rgb, 0.125f, 0.5f, BRUSH_WRAP_CYLINDER_Z);
     EXPECT_NEAR(rgb.x, 1.0, 1e-6); // centre of the first column
     // Flat: the ends are the outer columns.
-    brush_bilinear(brush.get(), &rgb, 1.0f, 0.5f, WRAP_FLAT);
+    brush_bilinear(brush.get(), &rgb, 1.0f, 0.5f, BRUSH_WRAP_FLAT);
     EXPECT_NEAR(rgb.x, 100 / 255.0, 1e-6);
 }
 
@@ -215,7 +221,7 @@ TEST(BrushBilinear, FullScaleValueDividesAndClamps)
     auto brush = make_brush(1, 1, [](int, int) { return Rgb{100, 200, 50}; });
     brush->value = 100;
     Vector rgb;
-    brush_bilinear(brush.get(), &rgb, 0, 0, WRAP_FLAT);
+    brush_bilinear(brush.get(), &rgb, 0, 0, BRUSH_WRAP_FLAT);
     EXPECT_EQ(rgb.x, 1.0f);
     EXPECT_EQ(rgb.y, 1.0f);
     EXPECT_FLOAT_EQ(rgb.z, 0.5f);
@@ -273,7 +279,7 @@ TEST_F(BrushAtSample, UsagesSetTheirValue)
         {USAGE_FOG_LENGTH, &ShadeSample::fogLength, 30.0f},
     };
     for (const auto& c : cases) {
-        ShadeMap map = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1}, c.usage);
+        RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1}, c.usage);
         map.from = 10.0f;
         map.to = 30.0f;
         apply_brush_at_sample(&ray, &map);
@@ -288,7 +294,7 @@ TEST_F(BrushAtSample, UsagesSetTheirValue)
                    {USAGE_SPECULAR, &ShadeSample::specular},
                    {USAGE_STENCIL, &ShadeSample::color}};
     for (const auto& c : colours) {
-        ShadeMap map = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1}, c.usage);
+        RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1}, c.usage);
         apply_brush_at_sample(&ray, &map);
         EXPECT_EQ((ray.sample.*c.field).x, 1.0f) << "usage " << c.usage;
         EXPECT_EQ((ray.sample.*c.field).y, 0.0f) << "usage " << c.usage;
@@ -298,12 +304,12 @@ TEST_F(BrushAtSample, UsagesSetTheirValue)
 TEST_F(BrushAtSample, MixHalfAveragesAndAmbientAdds)
 {
     auto brush = make_brush(1, 1, [](int, int) { return Rgb{255, 255, 255}; });
-    ShadeMap map = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1});
+    RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1});
     map.mix = 0.5f;
     apply_brush_at_sample(&ray, &map);
     EXPECT_FLOAT_EQ(ray.sample.color.x, 0.6f);
     EXPECT_FLOAT_EQ(ray.sample.color.z, 0.8f);
-    ShadeMap ambient = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1}, USAGE_AMBIENT);
+    RenderMap ambient = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1}, USAGE_AMBIENT);
     ambient.mix = 0.5f;
     apply_brush_at_sample(&ray, &ambient);
     apply_brush_at_sample(&ray, &ambient);
@@ -313,7 +319,7 @@ TEST_F(BrushAtSample, MixHalfAveragesAndAmbientAdds)
 TEST_F(BrushAtSample, OutsideAFlatBrushNothingChanges)
 {
     auto brush = make_brush(1, 1, [](int, int) { return Rgb{255, 255, 255}; });
-    ShadeMap map = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1});
+    RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1});
     for (Vector p : {Vector{1.5f, 0.5f, 0.5f}, Vector{0.5f, 0.5f, -0.5f}, Vector{0.5f, 2, 0.5f}}) {
         ray.sample.point = p;
         apply_brush_at_sample(&ray, &map);
@@ -338,7 +344,7 @@ struct MaskedBrush : BrushAtSample {
 
 TEST_F(MaskedBrush, StencilCutsAHole)
 {
-    ShadeMap map = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1}, USAGE_STENCIL);
+    RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1}, USAGE_STENCIL);
     ray.sample.point = Vector{0.1f, 0.5f, 0.5f};
     ray.sample.reflect = Vector{0.5f, 0.5f, 0.5f};
     apply_brush_at_sample(&ray, &map);
@@ -358,18 +364,18 @@ TEST_F(MaskedBrush, StencilCutsAHole)
 
 TEST_F(MaskedBrush, GenlockLeavesMaskedTexels)
 {
-    ShadeMap map = brush_map(brush.get(), WRAP_FLAT | MAP_USE_GENLOCK, Vector{1, 1, 1});
+    RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT | BRUSH_USE_GENLOCK, Vector{1, 1, 1});
     ray.sample.point = Vector{0.05f, 0.5f, 0.5f};
     apply_brush_at_sample(&ray, &map);
     EXPECT_EQ(ray.sample.color.x, 0.2f);
-    map.flags = WRAP_FLAT; // without genlock the texel applies
+    map.flags = BRUSH_WRAP_FLAT; // without genlock the texel applies
     apply_brush_at_sample(&ray, &map);
     EXPECT_LT(ray.sample.color.x, 0.2f);
 }
 
 TEST_F(MaskedBrush, SamplePointForApplique)
 {
-    ShadeMap map = brush_map(brush.get(), WRAP_FLAT, Vector{1, 1, 1});
+    RenderMap map = brush_map(brush.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1});
     Vector rgb;
     Vector outside{2, 0.5f, 0.5f}, masked{0, 0.5f, 0.5f}, open{0.9f, 0.5f, 0.5f};
     EXPECT_EQ(brush_sample_point(&map, &rgb, &outside), 0);
@@ -390,8 +396,8 @@ TEST_F(BrushAtSample, TextureMixKeepsTheRestOfTheOldValue)
 {
     TextureModule module;
     module.evaluate = whitening_texture;
-    ShadeMap map{};
-    map.kind = SHADE_MAP_TEXTURE;
+    RenderMap map{};
+    map.kind = RMAP_TEXTURE;
     map.module = &module;
     map.axes.frame = identity_frame();
     map.mix = 0.25f;
@@ -413,13 +419,13 @@ TEST_F(BrushAtSample, MapsWalkSkipsEnvironmentLightTexturesAndOtherSubgroups)
     auto green = make_brush(1, 1, [](int, int) { return Rgb{0, 255, 0}; });
     TextureModule module;
     module.evaluate = whitening_texture;
-    ShadeMap env = brush_map(red.get(), WRAP_FLAT, Vector{1, 1, 1}, USAGE_ENVIRONMENT);
-    ShadeMap limited = brush_map(green.get(), WRAP_FLAT, Vector{1, 1, 1});
+    RenderMap env = brush_map(red.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1}, USAGE_ENVIRONMENT);
+    RenderMap limited = brush_map(green.get(), BRUSH_WRAP_FLAT, Vector{1, 1, 1});
     limited.subgroup = 1;
-    ShadeMap light{};
-    light.kind = SHADE_MAP_TEXTURE;
+    RenderMap light{};
+    light.kind = RMAP_TEXTURE;
     light.module = &module;
-    light.flags = MAP_LIGHT_TEXTURE;
+    light.flags = TEXTURE_LIGHT;
     light.mix = 1.0f;
     host.AddMap(object, &env);
     host.AddMap(object, &limited);
@@ -427,7 +433,7 @@ TEST_F(BrushAtSample, MapsWalkSkipsEnvironmentLightTexturesAndOtherSubgroups)
     apply_maps_at_sample(&ray);
     EXPECT_EQ(ray.sample.color.x, 0.2f); // nothing applied
     EXPECT_EQ(ray.sample.color.y, 0.4f);
-    host.subgroupFaces = {0};
+    host.AddSubgroupFace(object, 1, 0);
     apply_maps_at_sample(&ray);
     EXPECT_EQ(ray.sample.color.y, 1.0f); // the face is in the subgroup now
     // The environment brush gives the reflected colour instead.

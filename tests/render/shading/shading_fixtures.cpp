@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 CFakeTracer::CFakeTracer()
 {
@@ -13,10 +14,13 @@ CFakeTracer::CFakeTracer()
 
 CFakeTracer::~CFakeTracer()
 {
-    for (Object* o : objects_)
-        free_object(o, nullptr);
-    for (Object* o : lights_)
-        free_object(o, nullptr);
+    // Maps and subgroups belong to the tests: forget them before freeing.
+    for (auto* list : {&objects_, &lights_})
+        for (Object* o : *list) {
+            list_new(&o->extra_maps);
+            list_new(&o->subgroups);
+            free_object(o, nullptr);
+        }
 }
 
 Object* CFakeTracer::AddObject()
@@ -55,17 +59,20 @@ void CFakeTracer::UpdateLights()
     scene.lightCount = static_cast<int32_t>(lights_.size());
 }
 
-void CFakeTracer::AddMap(Object* object, ShadeMap* map)
+void CFakeTracer::AddMap(Object* object, RenderMap* map)
 {
-    for (auto& entry : maps_)
-        if (entry.first == object) {
-            list_add_tail(entry.second.get(), &map->node);
-            return;
-        }
-    auto list = std::make_unique<List>();
-    list_new(list.get());
-    list_add_tail(list.get(), &map->node);
-    maps_.emplace_back(object, std::move(list));
+    list_add_tail(object_render_maps(object), &map->node);
+}
+
+void CFakeTracer::AddSubgroupFace(Object* object, uint16_t index, int face)
+{
+    auto own = std::make_unique<OwnSubgroup>();
+    std::memcpy(own->subgroup.name, &index, sizeof index); // the prepared form
+    reinterpret_cast<uint8_t*>(own->bits)[face / 8] |= uint8_t(1u << (face % 8));
+    own->subgroup.faces = own->bits;
+    own->subgroup.face_count = 4;
+    list_add_tail(&object->subgroups, &own->subgroup.node);
+    subgroups_.push_back(std::move(own));
 }
 
 bool CFakeTracer::Walk(TraceRay* ray)
@@ -144,26 +151,6 @@ void CFakeTracer::ReleaseSkips(TraceRay* ray)
     skips_.erase(std::remove_if(skips_.begin(), skips_.end(),
                                 [ray](const auto& s) { return s.first == ray; }),
                  skips_.end());
-}
-
-int CFakeTracer::TraceRand()
-{
-    seed = seed * 1103515325u + 12345u;
-    return static_cast<int>((seed >> 16) & 0x7fff);
-}
-
-const List* CFakeTracer::Maps(const Object* object)
-{
-    for (auto& entry : maps_)
-        if (entry.first == object)
-            return entry.second.get();
-    return nullptr;
-}
-
-bool CFakeTracer::FaceInSubgroup(const Object*, uint16_t subgroup, int face)
-{
-    return subgroup == 1 &&
-           std::find(subgroupFaces.begin(), subgroupFaces.end(), face) != subgroupFaces.end();
 }
 
 void start_ray(TraceRay* ray, CTraceHost* host, Vector origin, Vector direction)

@@ -5,7 +5,9 @@
 
 #include "core/kernel/list.h"
 #include "core/model/object.h"
-#include "render/shading/shade_map.h"
+#include "render/renderer/render_records.h"
+#include "render/renderer/trace_rand.h"
+#include "render/shading/map_usage.h"
 #include "render/shading/trace_ray.h"
 
 #include <memory>
@@ -31,24 +33,22 @@ public:
     void AddPlane(Object* object, Vector point, Vector normal, float radius = 0.0f);
     // A point light at the position; colour x intensity per channel.
     Object* AddLight(Vector position, Vector intensity, uint16_t lamp = 1);
-    // Maps of an object, in list order.
-    void AddMap(Object* object, ShadeMap* map);
+    // Appends a render map to the object's list (not owned).
+    void AddMap(Object* object, RenderMap* map);
+    // Gives the object a prepared subgroup of that number holding the face.
+    void AddSubgroupFace(Object* object, uint16_t index, int face);
 
     const TraceScene& Scene() const override { return scene; }
     bool Walk(TraceRay* ray) override;
     void DescribeHit(const TraceRay* ray, HitGeometry* out) override;
     void AddSkip(TraceRay* ray, const void* item, uint16_t kind) override;
     void ReleaseSkips(TraceRay* ray) override;
-    int TraceRand() override;
-    const List* Maps(const Object* object) override;
-    bool FaceInSubgroup(const Object* object, uint16_t subgroup, int face) override;
+    TraceRand& Random() override { return random; }
     uint8_t* SampleScratch() override { return scratch; }
 
     TraceScene scene{};
-    uint32_t seed = 1;
+    TraceRand random{1};
     int walks = 0;
-    // Faces in subgroup 1 (all others are outside it).
-    std::vector<int> subgroupFaces;
 
 private:
     void UpdateLights();
@@ -56,7 +56,11 @@ private:
     std::vector<Object*> objects_;
     std::vector<Object*> lights_;
     std::vector<std::pair<const TraceRay*, const void*>> skips_;
-    std::vector<std::pair<const Object*, std::unique_ptr<List>>> maps_;
+    struct OwnSubgroup {
+        Subgroup subgroup{};
+        uint16_t bits[4] = {};
+    };
+    std::vector<std::unique_ptr<OwnSubgroup>> subgroups_;
     uint8_t scratch[SAMPLE_SCRATCH_BYTES] = {};
 };
 

@@ -2,8 +2,8 @@
 #include "display/offscreen_bitmap.h"
 #include "render/brushes/brush_image.h"
 #include "render/modules/texture_loader.h"
+#include "render/shading/map_usage.h"
 #include "render/shading/sample_maps.h"
-#include "render/shading/shade_map.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"
 #include "shading_fixtures.h"
@@ -34,10 +34,10 @@ std::unique_ptr<BrushImage> plain_brush(uint8_t r, uint8_t g, uint8_t b, int w =
     return brush;
 }
 
-ShadeMap whole_object_brush(BrushImage* brush, uint16_t usage)
+RenderMap whole_object_brush(BrushImage* brush, uint16_t usage)
 {
-    ShadeMap map{};
-    map.kind = SHADE_MAP_BRUSH;
+    RenderMap map{};
+    map.kind = RMAP_BRUSH;
     map.brush = brush;
     map.axes.frame = identity_frame();
     map.axes.frame.origin = Vector{-50, -50, -50};
@@ -79,7 +79,7 @@ TEST_F(FogVolume, LightThroughTheVolumeIsFogged)
 TEST_F(FogVolume, AFogLengthMappedToZeroMakesASurface)
 {
     auto brush = plain_brush(255, 255, 255);
-    ShadeMap map = whole_object_brush(brush.get(), USAGE_FOG_LENGTH);
+    RenderMap map = whole_object_brush(brush.get(), USAGE_FOG_LENGTH);
     map.from = map.to = 0.0f;
     host.AddMap(fog, &map);
     TraceRay ray = trace_from(host, Vector{0, 0, 0}, Vector{0, 1, 0});
@@ -123,7 +123,7 @@ TEST(Environment, ObjectBrushGivesTheReflection)
     mirror->reflect[1] = mirror->reflect[2] = mirror->reflect[3] = 255;
     host.AddPlane(mirror, Vector{0, 5, 0}, Vector{0, -1, 0});
     auto brush = plain_brush(0, 255, 0);
-    ShadeMap map = whole_object_brush(brush.get(), USAGE_ENVIRONMENT);
+    RenderMap map = whole_object_brush(brush.get(), USAGE_ENVIRONMENT);
     host.AddMap(mirror, &map);
     TraceRay ray = trace_from(host, Vector{0, 0, 0}, Vector{0, 1, 0});
     EXPECT_NEAR(ray.color.y, kFull, 1e-6);
@@ -154,7 +154,8 @@ TEST(Roughness, JittersTheNormalWithTheTracersGenerator)
     ray.sample.normal = Vector{0, 0, 1};
     ray.sample.roughness = 0.0f;
     perturb_normal(&ray);
-    EXPECT_EQ(host.seed, 1u); // no roughness draws nothing
+    EXPECT_EQ(host.random.next(), TraceRand(1).next()); // no roughness draws nothing
+    host.random.seed(1);
     ray.sample.roughness = 0.5f;
     uint32_t seed = 1;
     double n[3] = {0, 0, 1};
@@ -198,15 +199,15 @@ struct Bump : ::testing::Test {
                 p[0] = p[1] = p[2] = level;
             }
         // The brush lies flat in the floor: its X and Z axes span it.
-        ShadeMap map{};
-        map.kind = SHADE_MAP_BRUSH;
+        RenderMap map{};
+        map.kind = RMAP_BRUSH;
         map.brush = brush.get();
         map.axes.frame = identity_frame();
         map.axes.frame.axes.Y = Vector{0, 0, -1};
         map.axes.frame.axes.Z = Vector{0, 1, 0};
         map.axes.size = Vector{1, 0.2f, 1};
         map.usage = USAGE_ALTITUDE;
-        map.flags = WRAP_FLAT | extraFlags;
+        map.flags = BRUSH_WRAP_FLAT | extraFlags;
         map.mix = 1.0f;
         ray.sample.normal = Vector{0, 0, 1};
         apply_altitude_brush(&ray, &map);
@@ -228,7 +229,7 @@ TEST_F(Bump, ARampTiltsAcrossItAndInverseVideoTiltsBack)
     EXPECT_NE(n.x, 0.0f);
     EXPECT_NEAR(n.y, 0.0, 1e-6); // levels do not change along the brush's Z
     EXPECT_NEAR(dot3(n, n), 1.0, 1e-6);
-    Vector inverse = bumped(true, MAP_INVERSE_VIDEO);
+    Vector inverse = bumped(true, BRUSH_INVERSE_VIDEO);
     EXPECT_NEAR(inverse.x, -n.x, 1e-6);
     EXPECT_NEAR(inverse.z, n.z, 1e-6);
 }
@@ -248,7 +249,7 @@ TEST(RestPoints, SamplePointFollowsTheRestTriangle)
     ray.sample.a = 0.25f;
     ray.sample.b = 0.5f;
     const Vector rest[3] = {{4, 0, 0}, {0, 4, 0}, {0, 0, 0}};
-    ShadeMap map{};
+    RenderMap map{};
     map.points = rest;
     map.point_count = 3;
     Vector p = map_sample_point(&ray, &map);
@@ -274,10 +275,10 @@ TEST(LightTexture, ChangesTheLightsColourOnly)
     Object* light = host.AddLight(Vector{0, 0, 4}, Vector{256, 256, 256});
     TextureModule module;
     module.evaluate = halve_colour;
-    ShadeMap map{};
-    map.kind = SHADE_MAP_TEXTURE;
+    RenderMap map{};
+    map.kind = RMAP_TEXTURE;
     map.module = &module;
-    map.flags = MAP_LIGHT_TEXTURE;
+    map.flags = TEXTURE_LIGHT;
     map.axes.frame = identity_frame();
     map.mix = 1.0f;
     host.AddMap(light, &map);
@@ -285,10 +286,10 @@ TEST(LightTexture, ChangesTheLightsColourOnly)
     EXPECT_NEAR(ray.color.x, kFull * 0.5, 1e-6);
     // The same module on the surface's own list is a light texture there and
     // does nothing to the surface.
-    host.AddMap(floor, new ShadeMap(map));
+    RenderMap onFloor = map;
+    host.AddMap(floor, &onFloor);
     TraceRay again = trace_from(host, Vector{0, 0, 10}, Vector{0, 0, -1});
     EXPECT_NEAR(again.color.x, kFull * 0.5, 1e-6);
-    delete node_shade_map(host.Maps(floor)->head);
 }
 
 void tilt_normal(TextureParams*, TextureSample* sample, const float*, const TextureAxes*)
@@ -306,8 +307,8 @@ TEST(TextureBlend, AChangedNormalIsNormalisedAgain)
     ray.sample.normal = Vector{0, 0, 1};
     TextureModule module;
     module.evaluate = tilt_normal;
-    ShadeMap map{};
-    map.kind = SHADE_MAP_TEXTURE;
+    RenderMap map{};
+    map.kind = RMAP_TEXTURE;
     map.module = &module;
     map.axes.frame = identity_frame();
     map.mix = 0.5f;

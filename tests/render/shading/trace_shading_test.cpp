@@ -1,5 +1,6 @@
 // Tracing whole rays through the stand-in scene: reflection depth, Fresnel
 // shares, the Lambert value of a lit sphere, fog and the background.
+#include "render/renderer/render_records.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"
 #include "shading_fixtures.h"
@@ -274,6 +275,66 @@ TEST(Background, HorizontalRayInsideTheFogBandIsAllFog)
     trace_ray(&ray);
     EXPECT_EQ(ray.color.x, 0.0f);
     EXPECT_EQ(ray.color.y, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HitGeometry, RenderFacesSpheresAndGrounds)
+{
+    Object* object = new_object_geometry(3, 3, 1);
+    ASSERT_NE(object, nullptr);
+    object->faces[0] = Face{{2, 0, 1}}; // point numbers, as after conversion
+    RenderFace face{};
+    face.kind = RFACE_TRIANGLE;
+    face.object = object;
+    face.face = 0;
+    face.normal = Vector{0, 0, 1};
+    face.n = 2.0f;
+    face.m = 4.0f;
+    HitGeometry hit;
+    describe_face_hit(&face, 1.0f, 1.0f, &hit);
+    EXPECT_EQ(hit.kind, HIT_FLAT_FACE); // no corner normals
+    EXPECT_EQ(hit.cornerPoints[0], 2);
+    EXPECT_EQ(hit.normal.z, 1.0f);
+
+    CornerNormals corners[1] = {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+    object->face_records_b = corners;
+    describe_face_hit(&face, 1.0f, 1.0f, &hit);
+    EXPECT_EQ(hit.kind, HIT_SMOOTH_FACE);
+    // The weights are the raw ones over the face's limits: a = 1/2, b = 1/4.
+    CFakeTracer host;
+    TraceRay ray;
+    start_ray(&ray, &host, Vector{0, 0, 5}, Vector{0, 0, -1});
+    ray.hitT = 5.0f;
+    hit_point_and_weights(&ray, hit);
+    EXPECT_EQ(ray.sample.a, 0.5f);
+    EXPECT_EQ(ray.sample.b, 0.25f);
+    shading_normal(&ray, hit);
+    const double len = std::sqrt(0.25 * 0.25 + 0.5 * 0.5 + 0.25 * 0.25);
+    EXPECT_NEAR(ray.sample.normal.x, 0.25 / len, 1e-6);
+    EXPECT_NEAR(ray.sample.normal.y, 0.5 / len, 1e-6);
+    object->face_records_b = nullptr;
+
+    face.kind = RFACE_SPHERE;
+    face.p[0] = Vector{1, 2, 3};
+    describe_face_hit(&face, 0, 0, &hit);
+    EXPECT_EQ(hit.kind, HIT_SPHERE);
+    EXPECT_EQ(hit.radius, 2.0f);
+    hit_point_and_weights(&ray, hit);
+    EXPECT_EQ(ray.sample.sphere, -1);
+    EXPECT_EQ(ray.sample.a, 0.33333334f);
+
+    object->frame.origin = Vector{0, 0, 1.25f};
+    describe_ground_hit(object, &hit);
+    start_ray(&ray, &host, Vector{0, 0, 5}, Vector{0, 0.6f, -0.8f});
+    ray.hitT = 3.0f / 0.8f; // a little off in float
+    hit_point_and_weights(&ray, hit);
+    EXPECT_EQ(ray.sample.point.z, 1.25f); // the plane height exactly
+    shading_normal(&ray, hit);
+    EXPECT_EQ(ray.sample.normal.z, 1.0f);
+    free_object(object, nullptr);
 }
 
 } // namespace
