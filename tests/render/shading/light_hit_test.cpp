@@ -98,6 +98,18 @@ TEST_F(SurfacePoint, FalloffKinds)
     EXPECT_EQ(lit(), 0.0);
 }
 
+TEST_F(SurfacePoint, DegenerateLightsAddNothingAndNeverDivideByZero)
+{
+    Object* light = host.AddLight(Vector{0, 0, 0}, Vector{256, 256, 256}); // at the hit
+    EXPECT_EQ(lit(), 0.0);
+    light->frame.origin = Vector{0, 0, 4};
+    light->lamp = 1 | (2 << 5); // controlled falloff with no range
+    light->size = Vector{0, 0, 0};
+    EXPECT_EQ(lit(), 0.0);
+    light->lamp = 1 | (1 << 2); // a cone of no size
+    EXPECT_EQ(lit(), 0.0);
+}
+
 TEST_F(SurfacePoint, LightBehindTheSurfaceAddsNothing)
 {
     host.AddLight(Vector{0, 0, -4}, Vector{256, 256, 256});

@@ -121,6 +121,31 @@ TEST(BrushCoords, AltitudeBrushesIgnoreDepthAndRadius)
     EXPECT_EQ(brush_coords(&map, &near_centre, &u, &v), 1);
 }
 
+TEST(BrushCoords, ABrushOfNoSizeCoversNothing)
+{
+    // A zero size would divide by zero: such a brush lies nowhere.
+    for (int method : {BRUSH_WRAP_FLAT, BRUSH_WRAP_CYLINDER_X, BRUSH_WRAP_CYLINDER_Z}) {
+        for (int repeat : {0, BRUSH_WRAP_REPEAT}) {
+            RenderMap map = brush_map(nullptr, uint16_t(method | repeat), Vector{0, 1, 0});
+            Vector p{0, 0.5f, 0};
+            float u, v;
+            EXPECT_EQ(brush_coords(&map, &p, &u, &v), 0) << method << " " << repeat;
+        }
+    }
+}
+
+TEST(BrushBilinear, MissingImageOrOddMaskIsSafe)
+{
+    Vector rgb{1, 1, 1};
+    EXPECT_EQ(brush_bilinear(nullptr, &rgb, 0.5f, 0.5f, BRUSH_WRAP_FLAT), 0);
+    EXPECT_EQ(rgb.x, 0.0f);
+    auto brush = make_brush(4, 4, [](int, int) { return Rgb{10, 20, 30}; });
+    brush->mask = new COffscreenBitmap;
+    ASSERT_EQ(brush->mask->Create(2, 2, 8), 1); // not the image's size: not used
+    brush->mask->Row(0)[0] = brush->mask->Row(1)[0] = 255;
+    EXPECT_EQ(brush_bilinear(brush.get(), &rgb, 1.0f, 1.0f, BRUSH_WRAP_FLAT), 0);
+}
+
 TEST(BrushCoords, MirrorPingPongsAcrossTiles)
 {
     RenderMap map = brush_map(nullptr, BRUSH_WRAP_FLAT | BRUSH_WRAP_REPEAT | BRUSH_WRAP_MIRROR,
