@@ -1,8 +1,10 @@
 // Reading pictures: the file information from the header alone, and the
 // row-by-row load that decodes the file once.
 #include "platform/imaging/magick/codecs.h"
+#include "platform/imaging/magick/direct_codecs.h"
 #include "platform/imaging/magick/magick_support.h"
 #include "platform/imaging/magick/picture_formats.h"
+#include "platform/imaging/magick/row_transfer.h"
 #include "platform/imaging/picture_library.h"
 
 #include <Magick++.h>
@@ -12,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Rows handed to the callback per call.
-constexpr int ROWS_PER_BLOCK = 16;
 
 uint8_t to_byte(Magick::Quantum q)
 {
@@ -142,14 +141,6 @@ int read_picture_file(const char* file_name, Magick::Blob* blob, PictureKind* ki
     return kind->decoder ? PICTURE_SUCCESS : kind->result;
 }
 
-// What the header of a picture tells.
-struct PictureHeader {
-    int format = 0;
-    long long width = 0;
-    long long height = 0;
-    int bits_per_pixel = 0;
-};
-
 // A PNG file's header chunk, read directly: it must be the first chunk.
 int read_png_header(const Magick::Blob& blob, PictureHeader* header)
 {
@@ -172,7 +163,8 @@ int read_png_header(const Magick::Blob& blob, PictureHeader* header)
 
 // Reads the header of a picture of a recognised kind (its size, depth and
 // kind of storage) without decoding its pixels, and checks its size against
-// the library's limits. PNG headers are read directly; for the other kinds
+// the library's limits. PNG headers, and the JPEG and TIFF headers of the
+// layouts the direct decoders take, are read directly; for the other kinds
 // the imaging library pings the file, with the coder named explicitly so
 // that no other coder ever sees the bytes.
 int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader* header)
@@ -181,6 +173,9 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
         const int result = read_png_header(blob, header);
         if (result != PICTURE_SUCCESS)
             return result;
+    } else if (direct_header(kind.decoder, static_cast<const uint8_t*>(blob.data()), blob.length(),
+                             header) == PICTURE_SUCCESS) {
+        // Read directly.
     } else {
         start_magick();
         Magick::Image image;
@@ -345,6 +340,10 @@ int codec_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per_p
         return result;
     if (header.width != bitmap->width || header.height != bitmap->height)
         return PICTURE_ERR_INVALID_FORMAT;
+    result = direct_load(kind.decoder, static_cast<const uint8_t*>(blob.data()), blob.length(),
+                         bitmap, bits_per_pixel, color_order, read_rows, user);
+    if (result != DIRECT_DECLINED)
+        return result;
     start_magick();
     Magick::Image image;
     result = decode_picture(blob, kind, &image);

@@ -3,8 +3,11 @@
 // and for 8-bit rows), encoded, and written beside the target before they
 // replace it.
 #include "platform/imaging/magick/codecs.h"
+#include "platform/imaging/magick/direct_codecs.h"
 #include "platform/imaging/magick/magick_support.h"
+#include "platform/imaging/magick/picture_files.h"
 #include "platform/imaging/magick/picture_formats.h"
+#include "platform/imaging/magick/row_transfer.h"
 #include "platform/imaging/magick/wmf_writer.h"
 #include "platform/imaging/picture_library.h"
 
@@ -16,8 +19,6 @@
 #include <new>
 
 namespace {
-
-constexpr int ROWS_PER_BLOCK = 16;
 
 // Asks every row from the caller and keeps them top row first.
 int gather_rows(PictureBitmap* bitmap, PictureWriteRows write_rows, void* user, PictureRows* rows)
@@ -236,6 +237,10 @@ int codec_save_file(const char* file_name, PictureBitmap* bitmap, int format, in
         return PICTURE_ERR_TOO_LARGE;
     if (!write_rows)
         return PICTURE_ERR_WRITE;
+    const int direct =
+        direct_save(*writer, file_name, bitmap, bits_per_pixel, quality, write_rows, user);
+    if (direct != DIRECT_DECLINED)
+        return direct;
 
     // Our metafile writer and 8-bit rows take the whole picture at once.
     if (writer->format == PICTURE_FORMAT_WMF || bitmap->bits_per_pixel == 8) {
