@@ -170,16 +170,19 @@ const LayoutCase kLayouts[] = {
      PICTURE_FORMAT_TIFF, 24, 0, false},
 };
 
+// Writes the gradient in the layout to a file named for it.
+std::string make_layout_file(const LayoutCase& c)
+{
+    const std::string file = scratch_dir("layouts") + "/" + c.name + "." + c.extension;
+    Magick::Image image = gradient_image(37, 23);
+    c.make(image);
+    image.write(file);
+    return file;
+}
+
 class DirectLayouts : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    std::string file_ = scratch_dir("layouts") + "/" + GetParam().name + "." + GetParam().extension;
-
-    void SetUp() override
-    {
-        Magick::Image image = gradient_image(37, 23);
-        GetParam().make(image);
-        image.write(file_);
-    }
+    std::string file_ = make_layout_file(GetParam());
 };
 
 TEST_P(DirectLayouts, InformationAndPixelsAreThoseTheImagingLibraryReads)
@@ -215,18 +218,20 @@ TEST_P(DirectLayouts, InformationAndPixelsAreThoseTheImagingLibraryReads)
     }
 }
 
-TEST_P(DirectLayouts, EightBitLoadsKeepTheFilesPaletteAndIndices)
+INSTANTIATE_TEST_SUITE_P(ManyLayouts, DirectLayouts, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The 8-bit load of a palette file gives Magick++'s colour map and indices.
+void expect_file_palette(const std::string& file)
 {
-    const LayoutCase& c = GetParam();
-    if (!c.palette_file)
-        GTEST_SKIP() << "an 8-bit load of this layout gets a chosen palette";
+    SCOPED_TRACE(file);
     Magick::Image reference;
-    reference.read(file_);
+    reference.read(file);
     ASSERT_EQ(reference.classType(), MagickCore::PseudoClass);
     const int colors = static_cast<int>(reference.colorMapSize());
     TestPicture loaded;
     int has_palette = 0;
-    ASSERT_EQ(load_test_picture(file_, 8, PICTURE_ROWS_TOP_FIRST, &loaded, nullptr, &has_palette),
+    ASSERT_EQ(load_test_picture(file, 8, PICTURE_ROWS_TOP_FIRST, &loaded, nullptr, &has_palette),
               PICTURE_SUCCESS);
     EXPECT_EQ(has_palette, 1);
     for (int i = 0; i < 256; ++i) {
@@ -249,8 +254,13 @@ TEST_P(DirectLayouts, EightBitLoadsKeepTheFilesPaletteAndIndices)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ManyLayouts, DirectLayouts, ::testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return std::string(info.param.name); });
+// An 8-bit load of the other layouts gets a chosen palette.
+TEST(DirectPaletteLayouts, EightBitLoadsKeepTheFilesPaletteAndIndices)
+{
+    for (const LayoutCase& c : kLayouts)
+        if (c.palette_file)
+            expect_file_palette(make_layout_file(c));
+}
 
 std::string read_file(const std::string& path)
 {
@@ -323,6 +333,47 @@ TEST(DirectDamage, DamagedFilesOfTheDirectFormatsFailCleanly)
                     EXPECT_LT(result, 0) << bits;
             }
         }
+    }
+}
+
+// PNG and JPEG files are written as the imaging library writes them, byte
+// for byte, so their sizes stay what users know at every quality.
+TEST(DirectSaves, PngAndJpegFilesAreTheBytesTheImagingLibraryWrites)
+{
+    const std::string dir = scratch_dir("same-bytes");
+    const TestPicture picture = make_gradient_24(101, 67);
+    const struct {
+        int format;
+        const char* coder;
+        const char* sampling;
+        int quality;         // ours, 2 (best) to 255
+        int library_quality; // the imaging library's, 1 to 100
+    } cases[] = {
+        {PICTURE_FORMAT_PNG, "PNG24", nullptr, 2, 0},
+        {PICTURE_FORMAT_JFIF_444, "JPEG", "1x1", 2, 100},
+        {PICTURE_FORMAT_JFIF_444, "JPEG", "1x1", 28, 90},
+        {PICTURE_FORMAT_JFIF_422, "JPEG", "2x1", 27, 91},
+        {PICTURE_FORMAT_JFIF_411, "JPEG", "2x2", 128, 51},
+        {PICTURE_FORMAT_JFIF_444, "JPEG", "1x1", 255, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.quality);
+        const std::string file = dir + "/ours";
+        ASSERT_EQ(save_test_picture(file, picture, c.format, 24, c.quality, 0), PICTURE_SUCCESS);
+        Magick::Image image = gradient_image(101, 67);
+        image.type(MagickCore::TrueColorType);
+        image.orientation(MagickCore::TopLeftOrientation);
+        image.magick(c.coder);
+        image.depth(8);
+        image.matte(false);
+        if (c.sampling) {
+            image.quality(static_cast<std::size_t>(c.library_quality));
+            image.defineValue("jpeg", "sampling-factor", c.sampling);
+        }
+        Magick::Blob blob;
+        image.write(&blob);
+        const std::string theirs(static_cast<const char*>(blob.data()), blob.length());
+        EXPECT_EQ(read_file(file), theirs);
     }
 }
 
