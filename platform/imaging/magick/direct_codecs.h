@@ -54,6 +54,9 @@ int jpeg_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitma
 int jpeg_direct_save(const char* file_name, PictureBitmap* bitmap, const char* sampling,
                      int quality, PictureWriteRows write_rows, void* user);
 int tiff_direct_header(const uint8_t* data, std::size_t size, PictureHeader* header);
+// The same for a TIFF file read in place: only the bytes its header and
+// first directory take are read. DIRECT_DECLINED for anything else.
+int tiff_direct_file_header(const char* file_name, PictureHeader* header);
 int tiff_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap, int bits,
                      int color_order, PictureReadRows read_rows, void* user);
 int tiff_direct_save(const char* file_name, PictureBitmap* bitmap, int bits,

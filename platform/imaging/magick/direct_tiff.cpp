@@ -210,14 +210,11 @@ struct TiffCloser {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-} // namespace
-
-int tiff_direct_header(const uint8_t* data, std::size_t size, PictureHeader* header)
+// The header of a TIFF of a layout taken here.
+int header_of(TIFF* tiff, PictureHeader* header)
 {
-    TiffMemory memory{data, size, 0};
-    TiffHandle tiff(open_tiff("r", &memory, true));
     uint32_t width = 0, height = 0;
-    const TiffLayout layout = tiff ? layout_of(tiff.get(), &width, &height) : TIFF_NOT_TAKEN;
+    const TiffLayout layout = tiff ? layout_of(tiff, &width, &height) : TIFF_NOT_TAKEN;
     if (layout == TIFF_NOT_TAKEN)
         return DIRECT_DECLINED;
     header->format = PICTURE_FORMAT_TIFF;
@@ -225,6 +222,37 @@ int tiff_direct_header(const uint8_t* data, std::size_t size, PictureHeader* hea
     header->height = height;
     header->bits_per_pixel = layout == TIFF_RGB ? 24 : 8;
     return PICTURE_SUCCESS;
+}
+
+} // namespace
+
+int tiff_direct_header(const uint8_t* data, std::size_t size, PictureHeader* header)
+{
+    TiffMemory memory{data, size, 0};
+    TiffHandle tiff(open_tiff("r", &memory, true));
+    return header_of(tiff.get(), header);
+}
+
+int tiff_direct_file_header(const char* file_name, PictureHeader* header)
+{
+    struct stat st {};
+    if (stat(file_name, &st) != 0 || !S_ISREG(st.st_mode))
+        return DIRECT_DECLINED;
+    std::FILE* file = std::fopen(file_name, "rb");
+    if (!file)
+        return DIRECT_DECLINED;
+    uint8_t magic[4] = {};
+    const bool tiff = std::fread(magic, 1, 4, file) == 4 &&
+                      ((magic[0] == 'I' && magic[1] == 'I' && magic[2] == 42 && magic[3] == 0) ||
+                       (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 && magic[3] == 42));
+    int result = DIRECT_DECLINED;
+    if (tiff && std::fseek(file, 0, SEEK_SET) == 0) {
+        // Read through the stream, never mapped.
+        TiffHandle handle(open_tiff("rm", file, false));
+        result = header_of(handle.get(), header);
+    }
+    std::fclose(file);
+    return result;
 }
 
 int tiff_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap, int bits,

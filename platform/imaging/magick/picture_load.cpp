@@ -304,15 +304,22 @@ int deliver_rows(Magick::Image& image, PictureBitmap* bitmap, int bits, int colo
 
 int codec_file_info(const char* file_name, PictureFileInfo* info)
 {
-    Magick::Blob blob;
-    PictureKind kind;
-    int result = read_picture_file(file_name, &blob, &kind);
-    if (result != PICTURE_SUCCESS)
-        return result;
     PictureHeader header;
-    result = read_header(blob, kind, &header);
-    if (result != PICTURE_SUCCESS)
-        return result;
+    // TIFF headers are read where the file points to them, without reading
+    // the whole file; other kinds and other TIFF layouts are read whole.
+    int result = tiff_direct_file_header(file_name, &header);
+    if (result == PICTURE_SUCCESS && !picture_size_allowed(header.width, header.height))
+        return PICTURE_ERR_TOO_LARGE;
+    if (result != PICTURE_SUCCESS) {
+        Magick::Blob blob;
+        PictureKind kind;
+        result = read_picture_file(file_name, &blob, &kind);
+        if (result != PICTURE_SUCCESS)
+            return result;
+        result = read_header(blob, kind, &header);
+        if (result != PICTURE_SUCCESS)
+            return result;
+    }
     info->format = header.format;
     info->width = static_cast<int>(header.width);
     info->height = static_cast<int>(header.height);

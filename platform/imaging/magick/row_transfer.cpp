@@ -107,22 +107,11 @@ void expand_indices(const uint8_t* indices, int width, const RgbQuad* colors, bo
 
 void swap_red_blue(const uint8_t* in, int width, uint8_t* out)
 {
-    // Two pixels at a time through one 8-byte word, while the word lies
-    // within the row.
-    int x = 0;
-    for (; x + 3 <= width; x += 2) {
-        uint64_t w;
-        std::memcpy(&w, in + 3 * x, 8);
-        // Bytes b0 g0 r0 b1 g1 r1 become r0 g0 b0 r1 g1 b1.
-        const uint64_t swapped = ((w >> 16) & 0x00000000FF0000FFull) | (w & 0x000000FF0000FF00ull) |
-                                 ((w << 16) & 0x0000FF0000FF0000ull);
-        std::memcpy(out + 3 * x, &swapped, 6);
-    }
-    for (; x < width; ++x) {
-        const uint8_t b = in[3 * x];
-        const uint8_t r = in[3 * x + 2];
-        out[3 * x] = r;
+    for (int x = 0; x < width; ++x) {
+        const uint8_t first = in[3 * x];
+        const uint8_t third = in[3 * x + 2];
+        out[3 * x] = third;
         out[3 * x + 1] = in[3 * x + 1];
-        out[3 * x + 2] = b;
+        out[3 * x + 2] = first;
     }
 }
