@@ -105,9 +105,12 @@ int stream_close(thandle_t)
 toff_t stream_size(thandle_t handle)
 {
     auto* f = static_cast<std::FILE*>(handle);
-    std::fflush(f);
-    struct stat st {};
-    return fstat(fileno(f), &st) == 0 ? static_cast<toff_t>(st.st_size) : 0;
+    const off_t at = ftello(f);
+    if (at < 0 || fseeko(f, 0, SEEK_END) != 0)
+        return 0;
+    const off_t size = ftello(f);
+    fseeko(f, at, SEEK_SET);
+    return size < 0 ? 0 : static_cast<toff_t>(size);
 }
 
 int stream_map(thandle_t, void**, toff_t*)
