@@ -1,0 +1,40 @@
+// Helpers of the scanline and wire renderer tests: a frame target that keeps
+// the packed pixels, the render loop, and golden pictures kept as binary
+// PPM files.
+#pragma once
+
+#include "core/model/scene.h"
+#include "render/output/frame_target.h"
+#include "render/renderer/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Keeps every packed pixel in arrival order (rows from the top).
+class CPackedTarget : public CFrameTarget {
+public:
+    // An image of w x h with the camera at the origin looking along +y, the
+    // image plane at distance 1 and a view width of viewWidth there.
+    CPackedTarget(int w, int h, double viewWidth);
+    int PutPackedPixel(uint32_t value) override
+    {
+        pixels.push_back(value);
+        return 1;
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    std::vector<uint32_t> pixels;
+};
+
+// Runs Begin, the steps to the end and End; the last step's result, or -1
+// when Begin failed. The objects go back to the scene.
+int render_frame(CRenderer& renderer, CFrameTarget& target, CScene& scene);
+
+// Compares the packed image with the golden file of that name: each channel
+// may differ by at most tolerance. With SOLVANE_UPDATE_GOLDEN set the golden
+// is written instead. On a mismatch the actual picture is written into the
+// build folder and the message names it.
+::testing::AssertionResult matches_golden(const CPackedTarget& target, const char* name,
+                                          int tolerance);
