@@ -3,11 +3,11 @@
 #include "render/wire/wire_renderer.h"
 
 #include "core/kernel/memory.h"
-#include "core/model/display_meshes.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
 #include "core/model/state.h"
 #include "render/output/frame_target.h"
+#include "render/scanline/scan_objects.h"
 #include "render/wire/face_colour.h"
 
 #include <algorithm>
@@ -124,7 +124,8 @@ void CWireRenderer::FaceHook(RenderFace* face, float centroid[3])
             pack_pixel(face->object->color[1], face->object->color[2], face->object->color[3]);
         break;
     default:
-        face->color = shade_face_colour(this, face, centroid, mode == RENDER_COLOR_SHADE);
+        face->color = shade_face_colour(&host, &sample, target->camera.origin, face, centroid,
+                                        mode == RENDER_COLOR_SHADE);
         break;
     }
 }
@@ -143,25 +144,20 @@ int CWireRenderer::PrepareObjectStep()
         return STEP_MORE;
     }
     if (!walkObject) {
-        if ((mode == RENDER_BW_SHADE || mode == RENDER_COLOR_SHADE) && !CollectLights())
-            return STEP_PREPARE_FAILED;
+        if (mode == RENDER_BW_SHADE || mode == RENDER_COLOR_SHADE) {
+            if (!CollectLights())
+                return STEP_PREPARE_FAILED;
+            host.SetUp(this, 0, false);
+        }
         wirePhase = 3;
         walkObject = first_object(&objects);
         return STEP_MORE;
     }
     Object* o = walkObject;
     walkObject = next_object(o, &objects);
-    const uint16_t shape = object_shape(o);
-    if (shape == SHAPE_SPHERE || shape == SHAPE_GROUND) {
-        // Meshed afresh for the render, then an ordinary mesh for the rest of it.
-        free_object_geometry(o, nullptr);
-        int ok = shape == SHAPE_SPHERE
-                     ? build_sphere_mesh(o, std::max(options.spherePoints, 12))
-                     : build_ground_mesh(o, options.groundDivisions, options.groundSize);
-        if (!ok)
-            return STEP_PREPARE_FAILED;
-        o->type = static_cast<uint16_t>((o->type & ~TYPE_SHAPE_MASK) | SHAPE_PLAIN);
-    }
+    if (!mesh_scan_object(o, options.spherePoints, true, options.groundDivisions,
+                          options.groundSize))
+        return STEP_PREPARE_FAILED;
     ConvertFacesToPoints(o);
     int count = 0;
     if (!PrepareFaces(o, &count, 1, nullptr))

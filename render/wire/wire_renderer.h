@@ -8,6 +8,7 @@
 
 #include "render/renderer/renderer.h"
 #include "render/scanline/scan_buckets.h"
+#include "render/scanline/scanline_host.h"
 
 #include <cstdint>
 
@@ -68,6 +69,9 @@ public:
     uint32_t lineColor = 0;
     uint32_t emptyColor = 0;
     uint32_t pixelColor = 0;
+    // The shading of the face colours in the shade modes.
+    CScanlineHost host;
+    TraceRay sample{};
 
 private:
     int PrepareObjectStep();

@@ -29,6 +29,17 @@ Object* make_square(uint8_t r, uint8_t g, uint8_t b)
     return o;
 }
 
+// Parallel light along the view: every face that faces the camera gets its
+// full colour (an intensity of 256 is a factor of 1).
+void add_view_light(CScene* scene)
+{
+    Object* light = new_object();
+    light->lamp = 2;
+    light->frame = identity_frame();
+    light->intensity = {256, 256, 256};
+    adopt(&scene->objects, light);
+}
+
 bool in_square(int x, int y)
 {
     return x >= 14 && x <= 18 && y >= 10 && y <= 14;
@@ -68,12 +79,12 @@ TEST(WireRendererTest, ColorShadeWithoutLinesFillsAndLeavesTheBackground)
     scene.globals.horizon[1] = 0.5f;
     scene.globals.horizon[2] = 0.75f;
     adopt(&scene.objects, make_square(255, 0, 0));
+    add_view_light(&scene);
     CPackedTarget target(W, H, 3.2);
     CWireRenderer renderer;
     ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
     const uint32_t background = pack_pixel(64, 128, 192);
-    const uint32_t red = target.At(15, 11);
-    EXPECT_NE(red, background);
+    const uint32_t red = pack_pixel(255, 0, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             EXPECT_EQ(target.At(x, y), in_square(x, y) ? red : background) << x << "," << y;
@@ -105,6 +116,31 @@ TEST(WireRendererTest, ColorWireDrawsBoundariesInTheFaceColour)
     ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
     EXPECT_EQ(target.At(14, 12), pack_pixel(10, 20, 30));
     EXPECT_EQ(target.At(5, 5), 0u);
+}
+
+TEST(WireRendererTest, BwShadeFillsWithTheGreyOfTheLitColour)
+{
+    CScene scene;
+    scene.mode = RENDER_BW_SHADE;
+    adopt(&scene.objects, make_square(0, 255, 0));
+    add_view_light(&scene);
+    CPackedTarget target(W, H, 3.2);
+    CWireRenderer renderer;
+    ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
+    EXPECT_EQ(target.At(16, 12), pack_pixel(150, 150, 150));
+    EXPECT_EQ(target.At(2, 2), 0u); // B/W Shade leaves empty pixels black
+}
+
+TEST(WireRendererTest, ShadeWithoutLightsShowsTheAmbientShare)
+{
+    CScene scene;
+    scene.mode = RENDER_COLOR_SHADE;
+    scene.globals.ambient[0] = scene.globals.ambient[1] = scene.globals.ambient[2] = 0.5f;
+    adopt(&scene.objects, make_square(255, 255, 255));
+    CPackedTarget target(W, H, 3.2);
+    CWireRenderer renderer;
+    ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
+    EXPECT_EQ(target.At(16, 12), pack_pixel(127, 127, 127));
 }
 
 TEST(WireRendererTest, GreyOfPrimaries)

@@ -1,0 +1,302 @@
+// The span and ground walk of the scanline renderer, and its sample shading
+// built from the hit shading's steps.
+#include "render/scanline/scanline_host.h"
+
+#include "core/model/object.h"
+#include "render/renderer/render_records.h"
+#include "render/renderer/renderer.h"
+#include "render/scanline/scan_buckets.h"
+#include "render/shading/sample_maps.h"
+
+#include <cmath>
+
+namespace {
+
+// Distance a ray must travel before it may meet anything, so that a ray
+// leaving a surface does not meet it again.
+constexpr float WALK_EPSILON = 1e-3f;
+// Slack of the inside test, in units of the triangle's heights.
+constexpr double INSIDE_SLACK = 1e-5;
+
+Vector vec3(double x, double y, double z)
+{
+    return Vector{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+bool zero3(const Vector& v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+} // namespace
+
+void CScanlineHost::SetUp(CRenderer* renderer, int resolveDepth, bool secondColour)
+{
+    owner = renderer;
+    scene = TraceScene{};
+    scene.ambient = vec3(renderer->ambient[0], renderer->ambient[1], renderer->ambient[2]);
+    const float(*g)[3] = renderer->gradient;
+    scene.horizon = vec3(g[0][0], g[0][1], g[0][2]);
+    scene.zenith = vec3(g[1][0], g[1][1], g[1][2]);
+    scene.nadir = vec3(g[2][0], g[2][1], g[2][2]);
+    scene.zenithOn = renderer->skyGradient;
+    scene.nadirOn = renderer->groundGradient;
+    // Fog values: length, top height, bottom height, thickness.
+    scene.fogOn = renderer->fogOn;
+    scene.fogLength = renderer->fog[0];
+    scene.fogTop = renderer->fog[1];
+    scene.fogBottom = renderer->fog[2];
+    scene.fogColor = vec3(renderer->fogColor[0], renderer->fogColor[1], renderer->fogColor[2]);
+    scene.globalBrush = renderer->globalBrush;
+    scene.secondColorInUse = secondColour ? 1 : 0;
+    scene.resolveDepth = resolveDepth;
+    scene.lights = renderer->lights;
+    scene.lightCount = static_cast<int32_t>(renderer->lightsSize / sizeof(Object*));
+    scene.epsilon = WALK_EPSILON;
+    grounds = renderer->grounds;
+    groundCount = static_cast<int>(renderer->groundsSize / sizeof(Object*));
+}
+
+TraceRand& CScanlineHost::Random()
+{
+    return owner->traceRand;
+}
+
+bool CScanlineHost::Skipped(const TraceRay* ray, const void* item) const
+{
+    if (item == ray->skip.item)
+        return true;
+    for (int i = 0; i < skipCount; ++i)
+        if (skips[i] == item)
+            return true;
+    return false;
+}
+
+void CScanlineHost::AddSkip(TraceRay* ray, const void* item, uint16_t kind)
+{
+    (void)ray;
+    (void)kind;
+    if (skipCount < MAX_SKIPS)
+        skips[skipCount++] = item;
+}
+
+void CScanlineHost::ReleaseSkips(TraceRay* ray)
+{
+    (void)ray;
+    skipCount = 0;
+}
+
+bool CScanlineHost::Walk(TraceRay* ray)
+{
+    if (ray->shadow)
+        return false;
+    const Vector& o = ray->origin;
+    const Vector& d = ray->direction;
+    float bestT = 0.0f;
+    const void* best = nullptr;
+    uint16_t bestKind = 0;
+    // The first span, nearest first, whose triangle the ray meets.
+    for (ScanSpan* s = walkSpans ? spans : nullptr; s; s = s->next) {
+        const RenderFace* f = s->face;
+        if (!f || f->kind == RFACE_SPHERE || Skipped(ray, f))
+            continue;
+        const double denom = vdot(&d, &f->normal);
+        if (denom == 0.0)
+            continue;
+        Vector toA;
+        vsub(&toA, &f->p[0], &o);
+        const double t = vdot(&toA, &f->normal) / denom;
+        if (!(t > WALK_EPSILON))
+            continue;
+        Vector p;
+        vaddscaled(&p, &o, t, &d);
+        Vector ap;
+        vsub(&ap, &p, &f->p[0]);
+        const double a = vdot(&ap, &f->p[1]);
+        const double b = vdot(&ap, &f->p[2]);
+        if (f->n <= 0.0f || f->m <= 0.0f || a < -INSIDE_SLACK * f->n ||
+            b < -INSIDE_SLACK * f->m || a / f->n + b / f->m > 1.0 + INSIDE_SLACK)
+            continue;
+        bestT = static_cast<float>(t);
+        best = f;
+        bestKind = f->kind;
+        hitA = static_cast<float>(a);
+        hitB = static_cast<float>(b);
+        break;
+    }
+    // A ground nearer than the face (or without one) wins.
+    for (int i = 0; i < groundCount; ++i) {
+        Object* g = grounds[i];
+        if (Skipped(ray, g) || d.z == 0.0f)
+            continue;
+        const double t = (double(g->frame.origin.z) - o.z) / d.z;
+        if (!(t > WALK_EPSILON) || (best && t >= bestT))
+            continue;
+        bestT = static_cast<float>(t);
+        best = g;
+        bestKind = SCAN_HIT_GROUND;
+    }
+    if (!best)
+        return false;
+    ray->hitItem = best;
+    ray->hitKind = bestKind;
+    ray->hitT = bestT;
+    return true;
+}
+
+void CScanlineHost::DescribeHit(const TraceRay* ray, HitGeometry* out)
+{
+    if (ray->hitKind == SCAN_HIT_GROUND) {
+        describe_ground_hit(static_cast<Object*>(const_cast<void*>(ray->hitItem)), out);
+        return;
+    }
+    describe_face_hit(static_cast<const RenderFace*>(ray->hitItem), hitA, hitB, out);
+}
+
+// --- Sample shading ----------------------------------------------------------------
+
+namespace {
+
+// Follows the ray through fog objects to the surface it shades; false when
+// it meets nothing.
+bool find_surface(TraceRay* ray, CScanlineHost* host, HitGeometry* hit)
+{
+    const TraceScene& scene = host->Scene();
+    for (;;) {
+        if (!host->Walk(ray))
+            return false;
+        host->DescribeHit(ray, hit);
+        ray->sample.distance = ray->hitT;
+        if (!(hit->object->fog_length > 0.0f)) {
+            if (ray->inFog)
+                apply_fog_object(ray);
+            else if (scene.fogOn)
+                apply_global_fog(ray);
+            set_up_surface(ray, hit);
+            return true;
+        }
+        if (!ray->inFog) {
+            if (scene.fogOn)
+                apply_global_fog(ray);
+            set_up_surface(ray, hit);
+            if (ray->sample.fogLength == 0.0f)
+                return true; // a map cleared the fog here: an ordinary surface
+            ray->fogEntryColor = ray->sample.color;
+            ray->fogEntryLength = ray->sample.fogLength;
+            ray->inFog = 1;
+        } else {
+            set_up_surface(ray, hit);
+            if (ray->sample.fogLength == 0.0f) {
+                apply_fog_object(ray);
+                return true;
+            }
+            ray->fogEntryLength = (ray->sample.fogLength + ray->fogEntryLength) / 2.0f;
+            const Vector& c = ray->sample.color;
+            ray->fogEntryColor = vec3((c.x + ray->fogEntryColor.x) / 2.0,
+                                      (c.y + ray->fogEntryColor.y) / 2.0,
+                                      (c.z + ray->fogEntryColor.z) / 2.0);
+            apply_fog_object(ray);
+            ray->inFog = 0;
+        }
+        ray->origin = ray->sample.point;
+        host->AddSkip(ray, ray->hitItem, ray->hitKind);
+    }
+}
+
+// A child of the ray's hit: one level deeper, from the hit point, starting
+// on the hit item.
+void start_child(TraceRay* child, const TraceRay* parent, CScanlineHost* host)
+{
+    init_trace_ray(child, host);
+    child->depth = parent->depth + 1;
+    child->origin = parent->sample.point;
+    child->inside = parent->inside;
+    child->inFog = parent->inFog;
+    child->fogEntryColor = parent->fogEntryColor;
+    child->fogEntryLength = parent->fogEntryLength;
+    child->child = 1;
+    child->skip.item = parent->hitItem;
+    child->skip.kind = parent->hitKind;
+}
+
+} // namespace
+
+void scanline_trace(TraceRay* ray, CScanlineHost* host)
+{
+    const TraceScene& scene = host->Scene();
+    ray->fogAmount = 0.0f;
+    ray->fogColor = Vector{};
+    ray->resultDistance = 0.0f;
+    ray->color = Vector{};
+    ray->color2 = Vector{};
+    ray->specularSum = Vector{};
+    ray->reflectedColor = Vector{};
+    ray->transmittedColor = Vector{};
+    ray->transmittedColor2 = Vector{};
+    ray->transmitted = 0.0f;
+    ray->fresnel = 0.0f;
+    ray->refractRatio = 0.0f;
+    ray->refractTerm = 0.0f;
+    ray->hit = nullptr;
+
+    HitGeometry hit{};
+    if (!find_surface(ray, host, &hit)) {
+        host->ReleaseSkips(ray);
+        shade_background(ray);
+        colour_to_bytes(&ray->color, ray->bytes);
+        colour_to_bytes(&ray->color2, ray->bytes2);
+        return;
+    }
+    host->ReleaseSkips(ray);
+    perturb_normal(ray);
+    light_hit(ray, false);
+
+    const ShadeSample& s = ray->sample;
+    if (!zero3(s.filter) || s.shininess != 0.0f) {
+        if (fresnel_refract(ray)) {
+            if (ray->depth >= scene.resolveDepth) {
+                ray->transmittedColor = Vector{};
+                ray->transmittedColor2 = Vector{};
+            } else {
+                // Straight on, no bending, through the same spans.
+                TraceRay child;
+                start_child(&child, ray, host);
+                child.direction = ray->direction;
+                const bool spans = host->walkSpans;
+                scanline_trace(&child, host);
+                host->walkSpans = spans;
+                ray->transmittedColor = child.color;
+                ray->transmittedColor2 = child.color2;
+            }
+        }
+    } else {
+        ray->transmitted = 0.0f;
+        ray->fresnel = 0.0f;
+    }
+
+    if (!zero3(s.reflect) || ray->fresnel != 0.0f) {
+        if (!environment_brush_lookup(ray)) {
+            if (ray->depth >= scene.resolveDepth) {
+                ray->reflectedColor = Vector{};
+            } else {
+                // The mirrored ray sees only the grounds and the background.
+                TraceRay child;
+                start_child(&child, ray, host);
+                const Vector& d = ray->direction;
+                const Vector& n = ray->sample.normal;
+                child.direction = d;
+                vaddscaled(&child.direction, &d, -2.0 * vdot(&d, &n), &n);
+                const bool spans = host->walkSpans;
+                host->walkSpans = false;
+                scanline_trace(&child, host);
+                host->walkSpans = spans;
+                ray->reflectedColor = child.color;
+            }
+        }
+    }
+
+    combine_colour(ray);
+    ray->resultDistance = ray->hitT;
+    colour_to_bytes(&ray->color, ray->bytes);
+    colour_to_bytes(&ray->color2, ray->bytes2);
+}

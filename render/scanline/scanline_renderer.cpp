@@ -1,0 +1,387 @@
+// The scanline renderer: preparation, the buckets at twice the resolution,
+// the main pass with its adaptive anti-aliasing, and the pixels out.
+#include "render/scanline/scanline_renderer.h"
+
+#include "core/kernel/memory.h"
+#include "core/model/object.h"
+#include "core/model/scene.h"
+#include "render/output/frame_target.h"
+#include "render/renderer/phong.h"
+#include "render/scanline/scan_objects.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int STEP_PREPARE_FAILED_CODE = 4;
+constexpr int STEP_TARGET_FAILED_CODE = 2;
+
+// Render settings of the scene: threshold, ray limit, Resolve Depth.
+constexpr int SETTING_THRESHOLD = 1;
+constexpr int SETTING_RAY_LIMIT = 2;
+constexpr int SETTING_RESOLVE_DEPTH = 3;
+
+// Sub-phases of the preparation.
+constexpr int PREP_START = 0;
+constexpr int PREP_PARTICLES = 1;
+constexpr int PREP_MAPS = 2;
+constexpr int PREP_OBJECTS = 3;
+
+bool differs(const float* a, const float* b, float threshold)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::fabs(a[c] - b[c]) > threshold)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CScanlineRenderer::CScanlineRenderer() = default;
+
+CScanlineRenderer::~CScanlineRenderer()
+{
+    buckets.Reset();
+    FreeRows();
+}
+
+void CScanlineRenderer::FreeRows()
+{
+    for (int i = 0; i < 2; ++i) {
+        mem_free(colorRows[i], sizeof(float) * rowFloats);
+        mem_free(transRows[i], sizeof(float) * rowFloats);
+        colorRows[i] = transRows[i] = nullptr;
+    }
+    mem_free(spreads, sizeof(float) * (rowFloats / 3));
+    mem_free(marks, rowFloats / 3);
+    spreads = nullptr;
+    marks = nullptr;
+    rowFloats = 0;
+}
+
+int CScanlineRenderer::Begin(CFrameTarget* frameTarget, CScene* scene)
+{
+    if (!CRenderer::Begin(frameTarget, scene))
+        return 0;
+    scanPhase = 1;
+    subPhase = PREP_START;
+    walkObject = nullptr;
+    particleVariant = 1; // particle spheres as icosahedra: only triangles are scanned
+    SetupCamera(frameTarget, 1);
+    if (wireViewWidth <= 0.0 || wireViewHeight <= 0.0 || wireDistance <= 0.0 || width <= 0 ||
+        height <= 0)
+        return 0;
+
+    threshold = static_cast<float>(scene->settings16[SETTING_THRESHOLD] / 255.0);
+    rayLimit = scene->settings16[SETTING_RAY_LIMIT];
+    resolveDepth = scene->settings16[SETTING_RESOLVE_DEPTH];
+    keepTransparency = frameTarget->background != 0;
+    depthOfField = frameTarget->isDepthOfField != 0;
+
+    FreeRows();
+    rowFloats = 3 * width;
+    bool ok = buckets.Create(2 * width, 2 * height, 2 * zoneLeft, 2 * zoneTop) != 0;
+    for (int i = 0; ok && i < 2; ++i) {
+        colorRows[i] = static_cast<float*>(mem_alloc(sizeof(float) * rowFloats, MEMF_CLEAR));
+        ok = colorRows[i] != nullptr;
+        if (ok && keepTransparency) {
+            transRows[i] = static_cast<float*>(mem_alloc(sizeof(float) * rowFloats, MEMF_CLEAR));
+            ok = transRows[i] != nullptr;
+        }
+    }
+    if (ok && depthOfField) {
+        spreads = static_cast<float*>(mem_alloc(sizeof(float) * width, MEMF_CLEAR));
+        ok = spreads != nullptr;
+    }
+    if (ok) {
+        marks = static_cast<uint8_t*>(mem_alloc(width, MEMF_CLEAR));
+        ok = marks != nullptr;
+    }
+    if (!ok) {
+        buckets.Reset();
+        FreeRows();
+        return 0;
+    }
+    const double scaleX = 2.0 * width * wireDistance / wireViewWidth;
+    const double scaleY = -(2.0 * height * wireDistance / wireViewHeight);
+    buckets.SetProjection(frameTarget->camera, scaleX, scaleY, width, height);
+
+    // View rays: from the camera through the image plane, half a pixel a step.
+    rayOrigin = frameTarget->camera.origin;
+    vsub(&rayCorner, &screenOrigin, &rayOrigin);
+    vscale(&halfStepX, 0.5, &pixelStepX);
+    vscale(&halfStepY, 0.5, &pixelStepY);
+    return 1;
+}
+
+void CScanlineRenderer::End(CScene* scene)
+{
+    buckets.Reset();
+    FreeRows();
+    scanPhase = 0;
+    walkObject = nullptr;
+    CRenderer::End(scene);
+}
+
+// Maps and particles load first; then one object per step: spheres meshed,
+// smoothed normals, faces as point triples, render faces; grounds stay planes.
+// The lights and the grounds come last.
+int CScanlineRenderer::StartMaps()
+{
+    subPhase = PREP_MAPS;
+    const int r = LoadMapsStep(1);
+    if (r == STEP_MORE)
+        return STEP_MORE;
+    if (r != STEP_DONE)
+        return STEP_FAILED;
+    subPhase = PREP_OBJECTS;
+    walkObject = first_object(&objects);
+    return STEP_MORE;
+}
+
+int CScanlineRenderer::PrepareStep()
+{
+    switch (subPhase) {
+    case PREP_START: {
+        if (!PrepareMapSubgroups(&objects))
+            return STEP_PREPARE_FAILED_CODE;
+        PrepareTackingStates(&objects);
+        const int r = LoadParticlesStep(1);
+        if (r == STEP_MORE) {
+            subPhase = PREP_PARTICLES;
+            return STEP_MORE;
+        }
+        if (r != STEP_DONE)
+            return STEP_FAILED;
+        return StartMaps();
+    }
+    case PREP_PARTICLES: {
+        const int r = LoadParticlesStep(0);
+        if (r == STEP_MORE)
+            return STEP_MORE;
+        if (r != STEP_DONE)
+            return STEP_FAILED;
+        return StartMaps();
+    }
+    case PREP_MAPS: {
+        const int r = LoadMapsStep(0);
+        if (r == STEP_MORE)
+            return STEP_MORE;
+        if (r != STEP_DONE)
+            return STEP_FAILED;
+        subPhase = PREP_OBJECTS;
+        walkObject = first_object(&objects);
+        return STEP_MORE;
+    }
+    default:
+        break;
+    }
+    if (!walkObject) {
+        if (!CollectLights() || !CollectGrounds())
+            return STEP_PREPARE_FAILED_CODE;
+        host.SetUp(this, resolveDepth, keepTransparency);
+        scanPhase = 3;
+        walkObject = first_object(&objects);
+        return STEP_MORE;
+    }
+    Object* o = walkObject;
+    walkObject = next_object(o, &objects);
+    if (!mesh_scan_object(o, spherePoints, false, 0, 0.0))
+        return STEP_PREPARE_FAILED_CODE;
+    if (object_shape(o) != SHAPE_GROUND) {
+        if (!setup_phongs(o, messageWindow))
+            return STEP_PREPARE_FAILED_CODE;
+        ConvertFacesToPoints(o);
+    }
+    int count = 0;
+    if (!PrepareFaces(o, &count, 1, nullptr))
+        return STEP_PREPARE_FAILED_CODE;
+    orient_corner_normals(o);
+    return STEP_MORE;
+}
+
+int CScanlineRenderer::Step()
+{
+    switch (scanPhase) {
+    case 1:
+        scanPhase = 2;
+        return STEP_MORE;
+    case 2:
+        return PrepareStep();
+    case 3:
+        if (!walkObject) {
+            buckets.SkipToZone();
+            scanPhase = 4;
+            walkObject = first_object(&objects);
+            return STEP_MORE;
+        } else {
+            Object* o = walkObject;
+            walkObject = next_object(o, &objects);
+            if (object_render_face_count(o) > 0 && !buckets.AddObject(this, o))
+                return STEP_FAILED;
+            return STEP_MORE;
+        }
+    case 4:
+        if (!walkObject) {
+            scanPhase = 5;
+            imageRow = 0;
+            return STEP_MORE;
+        } else {
+            Object* o = walkObject;
+            walkObject = next_object(o, &objects);
+            if (object_render_face_count(o) > 0)
+                PrepareFaceEdges(o, 0);
+            return STEP_MORE;
+        }
+    case 5:
+        return RowStep();
+    case 6:
+        scanPhase = 0;
+        return STEP_DONE;
+    default:
+        return STEP_WRONG_PHASE;
+    }
+}
+
+float CScanlineRenderer::Sample(int hx, int hy, ScanSpan* spans, float* rgb, float* trans)
+{
+    init_trace_ray(&sample, &host);
+    sample.origin = rayOrigin;
+    Vector d = rayCorner;
+    vaddscaled(&d, &d, hx, &halfStepX);
+    vaddscaled(&d, &d, hy, &halfStepY);
+    vnormalize(&d);
+    sample.direction = d;
+    host.spans = spans;
+    host.walkSpans = true;
+    scanline_trace(&sample, &host);
+    rgb[0] = sample.color.x;
+    rgb[1] = sample.color.y;
+    rgb[2] = sample.color.z;
+    if (trans) {
+        trans[0] = sample.color2.x;
+        trans[1] = sample.color2.y;
+        trans[2] = sample.color2.z;
+    }
+    if (!depthOfField)
+        return 0.0f;
+    target->depth = sample.resultDistance;
+    target->depthScale = static_cast<float>(vdot(&d, &target->camera.axes.Y));
+    target->ComputeSpread();
+    return target->spread * 0.25f;
+}
+
+// One image row per step: black outside the zone; inside, the centre
+// samples, the marks, the row visited again for the marked pixels, and the
+// pixels out.
+int CScanlineRenderer::RowStep()
+{
+    if (imageRow >= height) {
+        scanPhase = 6;
+        return STEP_MORE;
+    }
+    const int r = imageRow++;
+    if (r < zoneTop || r > zoneBottom)
+        return target->SkipPixels(width) ? STEP_MORE : STEP_TARGET_FAILED_CODE;
+
+    float* colors = colorRows[r & 1];
+    const float* above = colorRows[(r & 1) ^ 1];
+    float* trans = keepTransparency ? transRows[r & 1] : nullptr;
+    const float* transAbove = keepTransparency ? transRows[(r & 1) ^ 1] : nullptr;
+    const int first = 2 * zoneLeft;
+    const int last = 2 * zoneRight + 1;
+
+    bucketRow = 2 * r;
+    buckets.BeginRow(bucketRow);
+    buckets.EndRow();
+    bucketRow = 2 * r + 1;
+    buckets.BeginRow(bucketRow);
+    buckets.StartColumns();
+    for (bucketColumn = first; bucketColumn <= last; ++bucketColumn) {
+        buckets.ActivateColumn(bucketColumn);
+        if (bucketColumn & 1) {
+            const int x = bucketColumn / 2;
+            const float q = Sample(bucketColumn, bucketRow, buckets.ActiveSpans(), colors + 3 * x,
+                                   trans ? trans + 3 * x : nullptr);
+            if (spreads)
+                spreads[x] = q;
+        }
+        buckets.StepColumn();
+    }
+
+    bool anyMarked = false;
+    for (int x = zoneLeft; x <= zoneRight; ++x) {
+        bool mark = false;
+        const float* own = colors + 3 * x;
+        if (r > zoneTop)
+            mark = differs(own, above + 3 * x, threshold) ||
+                   (trans && differs(trans + 3 * x, transAbove + 3 * x, threshold));
+        if (!mark && x > zoneLeft)
+            mark = differs(own, own - 3, threshold) ||
+                   (trans && differs(trans + 3 * x, trans + 3 * x - 3, threshold));
+        marks[x] = mark ? 1 : 0;
+        anyMarked = anyMarked || mark;
+    }
+
+    if (anyMarked) {
+        // The four samples of a marked pixel, summed into its row values.
+        float rgb[3], tr[3];
+        float* trOut = trans ? tr : nullptr;
+        auto add = [&](int x, float q) {
+            for (int c = 0; c < 3; ++c) {
+                colors[3 * x + c] += rgb[c];
+                if (trans)
+                    trans[3 * x + c] += tr[c];
+            }
+            if (spreads)
+                spreads[x] += q;
+        };
+        buckets.StartColumns();
+        for (bucketColumn = first; bucketColumn <= last; ++bucketColumn) {
+            buckets.ActivateColumn(bucketColumn);
+            const int x = bucketColumn / 2;
+            if (!(bucketColumn & 1) && marks[x])
+                add(x, Sample(bucketColumn, bucketRow, buckets.ActiveSpans(), rgb, trOut));
+            buckets.StepColumn();
+        }
+        buckets.BackRow();
+        buckets.StartColumns();
+        for (bucketColumn = first; bucketColumn <= last; ++bucketColumn) {
+            buckets.ActivateColumn(bucketColumn);
+            const int x = bucketColumn / 2;
+            if (marks[x])
+                add(x, Sample(bucketColumn, bucketRow - 1, buckets.ActiveSpans(), rgb, trOut));
+            buckets.StepColumn();
+        }
+        buckets.ForwardRow();
+        for (int x = zoneLeft; x <= zoneRight; ++x)
+            if (marks[x])
+                for (int c = 0; c < 3; ++c) {
+                    colors[3 * x + c] *= 0.25f;
+                    if (trans)
+                        trans[3 * x + c] *= 0.25f;
+                }
+    }
+    buckets.EndRow();
+    return WriteRow(r) ? STEP_MORE : STEP_TARGET_FAILED_CODE;
+}
+
+int CScanlineRenderer::WriteRow(int row)
+{
+    const float* colors = colorRows[row & 1];
+    const float* trans = keepTransparency ? transRows[row & 1] : nullptr;
+    for (int x = 0; x < width; ++x) {
+        target->ClearPixel();
+        if (x >= zoneLeft && x <= zoneRight) {
+            std::memcpy(target->color, colors + 3 * x, sizeof target->color);
+            if (trans)
+                std::memcpy(target->transparency, trans + 3 * x, sizeof target->transparency);
+            if (spreads)
+                target->spread = marks[x] ? spreads[x] : spreads[x] * 4.0f;
+        }
+        if (!target->PutPixel())
+            return 0;
+    }
+    return 1;
+}

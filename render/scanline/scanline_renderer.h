@@ -1,0 +1,63 @@
+// The scanline renderer (render mode 4): the scan buckets at twice the image
+// resolution, one shaded sample per pixel at its centre, and pixels whose
+// colour differs from the pixel above or to the left by more than the
+// threshold sampled again at four half-pixel positions.
+#pragma once
+
+#include "render/renderer/renderer.h"
+#include "render/scanline/scan_buckets.h"
+#include "render/scanline/scanline_host.h"
+
+#include <cstdint>
+
+constexpr int RENDER_SCANLINE = 4;
+
+class CScanlineRenderer : public CRenderer {
+public:
+    CScanlineRenderer();
+    ~CScanlineRenderer() override;
+
+    int Begin(CFrameTarget* target, CScene* scene) override;
+    void End(CScene* scene) override;
+    int Step() override;
+
+    // Sections of perfect spheres, at least 12; set by the creator.
+    int spherePoints = 12;
+
+    CScanBuckets buckets;
+    int scanPhase = 0;
+    int subPhase = 0;
+    int bucketRow = 0;
+    int bucketColumn = 0;
+    Vector rayOrigin{};
+    Vector rayCorner{}; // direction to the image's top-left corner
+    Vector halfStepX{}; // half a pixel across and down
+    Vector halfStepY{};
+    float threshold = 0.0f;
+    int rayLimit = 0;
+    int resolveDepth = 0;
+    CScanlineHost host;
+    TraceRay sample{};
+
+private:
+    void FreeRows();
+    int PrepareStep();
+    int StartMaps();
+    int RowStep();
+    // Shades the view ray at half-pixel position (hx, hy) against spans;
+    // rgb and trans get its colours, the return value a quarter of its
+    // spread (depth of field only).
+    float Sample(int hx, int hy, ScanSpan* spans, float* rgb, float* trans);
+    int WriteRow(int row);
+
+    Object* walkObject = nullptr;
+    bool keepTransparency = false;
+    bool depthOfField = false;
+    int imageRow = 0;
+    // Colours of the current row and the row before, three floats a pixel.
+    float* colorRows[2] = {};
+    float* transRows[2] = {};
+    float* spreads = nullptr;
+    uint8_t* marks = nullptr;
+    int rowFloats = 0;
+};
