@@ -96,7 +96,7 @@ void CScanBuckets::Reset()
     rowBuckets = columnBuckets = nullptr;
     freeEdges = nullptr;
     freeSpans = nullptr;
-    dropped = finished = active = nullptr;
+    dropped = finished = active = retired = nullptr;
     columnCount = rowCount = 0;
     firstColumn = firstRow = 0;
     spread = false;
@@ -542,20 +542,43 @@ void CScanBuckets::StepColumn()
     ++currentColumn;
 }
 
+// A triangle whose edges run out on this row is kept, unmoved, until the
+// next EndRow, so that a row visited again (BackRow) still finds it.
+bool CScanBuckets::EndsThisRow(const ScanSpan* span)
+{
+    return (span->left->rows <= 1 && !span->nextLeft) ||
+           (span->right->rows <= 1 && !span->nextRight);
+}
+
+void CScanBuckets::FreeRetired()
+{
+    while (ScanSpan* s = retired) {
+        retired = s->next;
+        FreeTriangle(s);
+    }
+}
+
 void CScanBuckets::EndRow()
 {
     GatherSpans();
+    FreeRetired();
     ScanSpan* list = active;
     active = nullptr;
     while (ScanSpan* s = list) {
         list = s->next;
-        if (AdvanceTriangle(s, 1))
+        if (EndsThisRow(s)) {
+            s->retiredRow = 1;
+            push(&retired, s);
+        } else if (AdvanceTriangle(s, 1)) {
             push(&active, s);
-        else
+        } else {
             FreeTriangle(s);
+        }
     }
 }
 
+// Moving back brings the triangles that ended on the row before along,
+// where they still are; moving forward sets them aside again.
 void CScanBuckets::BackRow()
 {
     GatherSpans();
@@ -566,16 +589,29 @@ void CScanBuckets::BackRow()
             e->y -= 1.0f;
             e->rows += 1;
         }
+    while (ScanSpan* s = retired) {
+        retired = s->next;
+        push(&active, s);
+    }
 }
 
 void CScanBuckets::ForwardRow()
 {
     GatherSpans();
-    for (ScanSpan* s = active; s; s = s->next)
+    ScanSpan* list = active;
+    active = nullptr;
+    while (ScanSpan* s = list) {
+        list = s->next;
+        if (s->retiredRow) {
+            push(&retired, s);
+            continue;
+        }
         for (ScanEdge* e : {s->left, s->right}) {
             e->x += e->dx;
             e->depth += e->ddepth;
             e->y += 1.0f;
             e->rows -= 1;
         }
+        push(&active, s);
+    }
 }

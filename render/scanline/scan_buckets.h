@@ -51,6 +51,7 @@ struct ScanSpan {
     float ddepth;    // per column
     int32_t columns; // columns left, the current one included
     int32_t state;
+    int32_t retiredRow; // ended on the row before, kept for BackRow
 };
 
 // Cells are allocated in blocks of these counts and freed only as a whole.
@@ -104,10 +105,11 @@ public:
     RenderFace* Front() const { return active ? active->face : nullptr; }
     // The active spans at the current column, nearest first.
     ScanSpan* ActiveSpans() const { return active; }
-    // Gathers the row's spans, advances every triangle one row and frees
-    // those that ended.
+    // Gathers the row's spans and advances every triangle one row. Those
+    // that end on this row stay, unmoved, until the next EndRow, for BackRow.
     void EndRow();
-    // Moves every edge one row back or forward (a row visited again).
+    // Moves every edge one row back or forward (a row visited again); back
+    // brings the triangles that ended on the row before along.
     void BackRow();
     void ForwardRow();
 
@@ -134,6 +136,8 @@ private:
     // Advances a triangle n rows; false when it has ended.
     bool AdvanceTriangle(ScanSpan* span, int n);
     void InsertByDepth(ScanSpan* span);
+    static bool EndsThisRow(const ScanSpan* span);
+    void FreeRetired();
 
     struct EdgeBlock;
     struct SpanBlock;
@@ -150,6 +154,7 @@ private:
     ScanSpan* dropped = nullptr;
     ScanSpan* finished = nullptr;
     ScanSpan* active = nullptr;
+    ScanSpan* retired = nullptr; // ended on the row before
     int currentColumn = 0;
     bool spread = false; // the row's spans are in the column lists
     bool memoryFailed = false;

@@ -114,8 +114,8 @@ bool CScanlineHost::Walk(TraceRay* ray)
         vsub(&ap, &p, &f->p[0]);
         const double a = vdot(&ap, &f->p[1]);
         const double b = vdot(&ap, &f->p[2]);
-        if (f->n <= 0.0f || f->m <= 0.0f || a < -INSIDE_SLACK * f->n ||
-            b < -INSIDE_SLACK * f->m || a / f->n + b / f->m > 1.0 + INSIDE_SLACK)
+        if (f->n <= 0.0f || f->m <= 0.0f || a < -INSIDE_SLACK * f->n || b < -INSIDE_SLACK * f->m ||
+            a / f->n + b / f->m > 1.0 + INSIDE_SLACK)
             continue;
         bestT = static_cast<float>(t);
         best = f;
@@ -192,9 +192,9 @@ bool find_surface(TraceRay* ray, CScanlineHost* host, HitGeometry* hit)
             }
             ray->fogEntryLength = (ray->sample.fogLength + ray->fogEntryLength) / 2.0f;
             const Vector& c = ray->sample.color;
-            ray->fogEntryColor = vec3((c.x + ray->fogEntryColor.x) / 2.0,
-                                      (c.y + ray->fogEntryColor.y) / 2.0,
-                                      (c.z + ray->fogEntryColor.z) / 2.0);
+            ray->fogEntryColor =
+                vec3((c.x + ray->fogEntryColor.x) / 2.0, (c.y + ray->fogEntryColor.y) / 2.0,
+                     (c.z + ray->fogEntryColor.z) / 2.0);
             apply_fog_object(ray);
             ray->inFog = 0;
         }

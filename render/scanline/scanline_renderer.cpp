@@ -38,6 +38,25 @@ bool differs(const float* a, const float* b, float threshold)
 
 } // namespace
 
+bool mark_antialias(const float* row, const float* above, const float* trans,
+                    const float* transAbove, int first, int last, float threshold, uint8_t* marks)
+{
+    bool any = false;
+    for (int x = first; x <= last; ++x) {
+        const int i = 3 * x;
+        bool mark = false;
+        if (above)
+            mark = differs(row + i, above + i, threshold) ||
+                   (trans && transAbove && differs(trans + i, transAbove + i, threshold));
+        if (!mark && x > first)
+            mark = differs(row + i, row + i - 3, threshold) ||
+                   (trans && differs(trans + i, trans + i - 3, threshold));
+        marks[x] = mark ? 1 : 0;
+        any = any || mark;
+    }
+    return any;
+}
+
 CScanlineRenderer::CScanlineRenderer() = default;
 
 CScanlineRenderer::~CScanlineRenderer()
@@ -310,20 +329,9 @@ int CScanlineRenderer::RowStep()
         buckets.StepColumn();
     }
 
-    bool anyMarked = false;
-    for (int x = zoneLeft; x <= zoneRight; ++x) {
-        bool mark = false;
-        const float* own = colors + 3 * x;
-        if (r > zoneTop)
-            mark = differs(own, above + 3 * x, threshold) ||
-                   (trans && differs(trans + 3 * x, transAbove + 3 * x, threshold));
-        if (!mark && x > zoneLeft)
-            mark = differs(own, own - 3, threshold) ||
-                   (trans && differs(trans + 3 * x, trans + 3 * x - 3, threshold));
-        marks[x] = mark ? 1 : 0;
-        anyMarked = anyMarked || mark;
-    }
-
+    const bool anyMarked =
+        mark_antialias(colors, r > zoneTop ? above : nullptr, trans,
+                       r > zoneTop ? transAbove : nullptr, zoneLeft, zoneRight, threshold, marks);
     if (anyMarked) {
         // The four samples of a marked pixel, summed into its row values.
         float rgb[3], tr[3];

@@ -12,6 +12,14 @@
 
 constexpr int RENDER_SCANLINE = 4;
 
+// Marks the pixels first..last of a row for anti-aliasing: a channel differs
+// by more than threshold from the pixel above (not on the zone's first row,
+// where above is null) or from the pixel to the left (not in the first
+// column). Rows hold three floats a pixel; with trans (and transAbove) the
+// transparencies are compared the same way. True when any pixel is marked.
+bool mark_antialias(const float* row, const float* above, const float* trans,
+                    const float* transAbove, int first, int last, float threshold, uint8_t* marks);
+
 class CScanlineRenderer : public CRenderer {
 public:
     CScanlineRenderer();

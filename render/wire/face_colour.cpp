@@ -4,8 +4,8 @@
 #include "render/scanline/scanline_host.h"
 #include "render/wire/wire_renderer.h"
 
-uint32_t shade_face_colour(CScanlineHost* host, TraceRay* ray, const Vector& eye,
-                           RenderFace* face, const float centroid[3], bool colour)
+uint32_t shade_face_colour(CScanlineHost* host, TraceRay* ray, const Vector& eye, RenderFace* face,
+                           const float centroid[3], bool colour)
 {
     init_trace_ray(ray, host);
     ray->origin = eye;

@@ -13,5 +13,5 @@ struct TraceRay;
 
 // The face seen from eye at its centroid, as a packed pixel word: its colour
 // (Color Shade) or its grey (B/W Shade). ray is the caller's record.
-uint32_t shade_face_colour(CScanlineHost* host, TraceRay* ray, const Vector& eye,
-                           RenderFace* face, const float centroid[3], bool colour);
+uint32_t shade_face_colour(CScanlineHost* host, TraceRay* ray, const Vector& eye, RenderFace* face,
+                           const float centroid[3], bool colour);

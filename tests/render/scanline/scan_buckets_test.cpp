@@ -41,6 +41,7 @@ std::vector<const RenderFace*> sweep(CScanBuckets* b, int zoneColumn = 0, int zo
         }
         b->EndRow();
     }
+    b->EndRow(); // frees the triangles kept for a row visited again
     return front;
 }
 

@@ -13,6 +13,18 @@ CPackedTarget::CPackedTarget(int w, int h, double viewWidth)
     cameraSize = {static_cast<float>(viewWidth), 1.0f, 0.0f};
 }
 
+int CPackedTarget::PutPixel()
+{
+    uint32_t word = 0;
+    for (int c = 0; c < 3; ++c) {
+        const double v = color[c] * 256.0;
+        const uint32_t b = !(v > 0.0) ? 0 : (v >= 255.0 ? 255 : static_cast<uint32_t>(v));
+        word |= b << (24 - 8 * c);
+    }
+    pixels.push_back(word);
+    return 1;
+}
+
 int render_frame(CRenderer& renderer, CFrameTarget& target, CScene& scene)
 {
     if (!renderer.Begin(&target, &scene))

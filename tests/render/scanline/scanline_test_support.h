@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-// Keeps every packed pixel in arrival order (rows from the top).
+// Keeps every pixel in arrival order (rows from the top) as a packed word:
+// packed pixels as they come, pixel records as their colour bytes.
 class CPackedTarget : public CFrameTarget {
 public:
     // An image of w x h with the camera at the origin looking along +y, the
@@ -24,6 +25,7 @@ public:
         pixels.push_back(value);
         return 1;
     }
+    int PutPixel() override;
     uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
     std::vector<uint32_t> pixels;
 };
