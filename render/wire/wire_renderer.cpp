@@ -70,6 +70,7 @@ int CWireRenderer::Begin(CFrameTarget* frameTarget, CScene* scene)
     subPhase = 0;
     walkObject = nullptr;
     prepared = false;
+    loadingParticles = false;
     particleVariant = 1; // particle spheres as icosahedra: no sphere is drawn here
 
     SetupCamera(frameTarget, 1);
@@ -135,12 +136,24 @@ void CWireRenderer::FaceHook(RenderFace* face, float centroid[3])
 int CWireRenderer::PrepareObjectStep()
 {
     if (!prepared) {
+        // First the map subgroups and the state data, then the particle
+        // objects, one name a step.
         prepared = true;
         if (!PrepareMapSubgroups(&objects))
             return STEP_PREPARE_FAILED;
         for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
             states_delete_data(o, STATE_ALL);
+        loadingParticles = LoadParticlesStep(1) == STEP_MORE;
         walkObject = first_object(&objects);
+        return STEP_MORE;
+    }
+    if (loadingParticles) {
+        const int r = LoadParticlesStep(0);
+        if (r == STEP_MORE)
+            return STEP_MORE;
+        if (r != STEP_DONE)
+            return STEP_FAILED;
+        loadingParticles = false;
         return STEP_MORE;
     }
     if (!walkObject) {

@@ -89,4 +89,5 @@ private:
     int currentColumn = 0;
     int resolvedRows = 0;
     bool prepared = false;
+    bool loadingParticles = false;
 };
