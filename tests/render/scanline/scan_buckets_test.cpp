@@ -50,6 +50,8 @@ std::vector<const RenderFace*> sweep(CScanBuckets* b, int zoneColumn = 0, int zo
 // lies nearer than the near plane. *margin is the smallest weight.
 bool ray_hit(const Tri& t, int c, int r, double* y, double* margin)
 {
+    *y = 0.0;
+    *margin = 1.0; // parallel to the plane: far from every edge
     const double d[3] = {(c - W / 2.0) / SCALE, 1.0, (r - H / 2.0) / -SCALE};
     const ScanPoint& a = t.p[0];
     const double e1[3] = {t.p[1].x - a.x, t.p[1].y - a.y, t.p[1].z - a.z};
