@@ -140,6 +140,7 @@ void CScanlineRenderer::End(CScene* scene)
     FreeRows();
     scanPhase = 0;
     walkObject = nullptr;
+    restore_scan_objects(&objects);
     CRenderer::End(scene);
 }
 

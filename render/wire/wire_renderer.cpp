@@ -111,6 +111,7 @@ void CWireRenderer::End(CScene* scene)
     FreeRows();
     wirePhase = 0;
     walkObject = nullptr;
+    restore_scan_objects(&objects);
     CRenderer::End(scene);
 }
 

@@ -143,6 +143,29 @@ TEST(WireRendererTest, ShadeWithoutLightsShowsTheAmbientShare)
     EXPECT_EQ(target.At(16, 12), pack_pixel(127, 127, 127));
 }
 
+TEST(WireRendererTest, PerfectSphereIsMeshedForTheFrameAndKeepsItsShape)
+{
+    CScene scene;
+    scene.mode = RENDER_COLOR_SHADE;
+    Object* sphere = new_object();
+    sphere->type = SHAPE_SPHERE;
+    sphere->frame = identity_frame();
+    sphere->frame.origin = {0, 4, 0};
+    sphere->size = {1, 1, 1};
+    sphere->color[1] = 255;
+    adopt(&scene.objects, sphere);
+    add_view_light(&scene);
+    CPackedTarget target(W, H, 3.2);
+    CWireRenderer renderer;
+    renderer.options.spherePoints = 16;
+    ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
+    // Radius 1 at distance 4: 2.5 pixels around the centre (16, 12).
+    EXPECT_NE(target.At(16, 12), 0u);
+    EXPECT_EQ(target.At(16, 16), 0u);
+    EXPECT_EQ(object_shape(sphere), SHAPE_SPHERE);
+    EXPECT_EQ(sphere->type & 0xF000, 0);
+}
+
 TEST(WireRendererTest, GreyOfPrimaries)
 {
     EXPECT_EQ(bw_grey(255, 0, 0), 76);
