@@ -205,6 +205,61 @@ TEST(ScanlineRendererTest, ZoneLeavesTheRestBlack)
     EXPECT_EQ(lit, 30 * 20); // the sky and the scene are never black
 }
 
+// A square facing the camera at distance 5 over a 48 x 36 image.
+void add_far_square(CScene* scene)
+{
+    Object* o = make_mesh({{-1, 5, 1}, {1, 5, 1}, {1, 5, -1}, {-1, 5, -1}}, {{0, 1, 2}, {0, 2, 3}});
+    adopt(&scene->objects, o);
+    for (float& a : scene->globals.ambient)
+        a = 1.0f;
+}
+
+TEST(ScanlineRendererTest, DepthOfFieldPixelsCarryTheirSamplesSpread)
+{
+    CScene scene;
+    scene.settings16[1] = 255; // no anti-aliasing
+    add_far_square(&scene);
+    CPackedTarget target(W, H, VIEW);
+    target.isDepthOfField = 1;
+    CScanlineRenderer renderer;
+    ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
+    ASSERT_EQ(target.spreads.size(), size_t(W * H));
+    // The square covers the middle (+-0.2 of the view at distance 5).
+    EXPECT_NEAR(target.spreads[18 * W + 24], 5.0f, 1e-4f);
+    EXPECT_EQ(target.spreads[2 * W + 2], 0.0f); // nothing hit
+}
+
+TEST(ScanlineRendererTest, AntialiasedPixelTakesTheMeanOfFourSpreads)
+{
+    CScene scene; // threshold 32: the square's border is anti-aliased
+    add_far_square(&scene);
+    CPackedTarget target(W, H, VIEW);
+    target.isDepthOfField = 1;
+    CScanlineRenderer renderer;
+    ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
+    bool partial = false;
+    for (float s : target.spreads) {
+        EXPECT_TRUE(s == 0.0f || std::fabs(s - 5.0f) < 1e-4f || std::fabs(s - 2.5f) < 1e-4f ||
+                    std::fabs(s - 1.25f) < 1e-4f || std::fabs(s - 3.75f) < 1e-4f)
+            << s;
+        partial = partial || (s > 0.1f && s < 4.9f);
+    }
+    EXPECT_TRUE(partial) << "some border pixel mixes hit and missed samples";
+}
+
+TEST(ScanlineRendererTest, KeptTransparencyShowsTheBackgroundWhereNothingIsHit)
+{
+    CScene scene;
+    scene.settings16[1] = 255;
+    add_far_square(&scene);
+    CPackedTarget target(W, H, VIEW);
+    target.background = 1;
+    CScanlineRenderer renderer;
+    ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
+    EXPECT_EQ(target.transparency[18 * W + 24], 0.0f);
+    EXPECT_EQ(target.transparency[2 * W + 2], 1.0f);
+}
+
 TEST(ScanlineRendererTest, StepOutsideAFrameIsTheWrongPhase)
 {
     CScanlineRenderer renderer;

@@ -22,6 +22,8 @@ int CPackedTarget::PutPixel()
         word |= b << (24 - 8 * c);
     }
     pixels.push_back(word);
+    spreads.push_back(spread);
+    transparency.push_back(CFrameTarget::transparency[0]);
     return 1;
 }
 

@@ -26,8 +26,12 @@ public:
         return 1;
     }
     int PutPixel() override;
+    // With depth of field on, the spread is the hit's distance along the view.
+    void ComputeSpread() override { spread = depth * depthScale; }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
     std::vector<uint32_t> pixels;
+    std::vector<float> spreads;      // per pixel record
+    std::vector<float> transparency; // red channel's, per pixel record
 };
 
 // Runs Begin, the steps to the end and End; the last step's result, or -1
