@@ -5,6 +5,7 @@
 #include "core/model/scene.h"
 #include "render/wire/wire_renderer.h"
 #include "tests/render/renderer/renderer_fixtures.h"
+#include "tests/render/scanline/scan_scenes.h"
 #include "tests/render/scanline/scanline_test_support.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,29 @@ TEST(WireRendererTest, PerfectSphereIsMeshedForTheFrameAndKeepsItsShape)
     EXPECT_EQ(object_shape(sphere), SHAPE_SPHERE);
     EXPECT_EQ(sphere->type & 0xF000, 0);
 }
+
+// The two-sphere scene in the four quick modes, lines shown in the shade
+// modes, at 80 x 60.
+class WireSceneTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WireSceneTest, TwoSphereSceneMatchesItsGolden)
+{
+    const int mode = GetParam();
+    CScene scene;
+    build_two_sphere_scene(&scene, mode);
+    auto target = two_sphere_target(80, 60);
+    CWireRenderer renderer;
+    renderer.options.showLines = true;
+    renderer.options.lineColor = pack_pixel(255, 255, 0);
+    renderer.options.groundDivisions = 4;
+    renderer.options.groundSize = 20.0;
+    ASSERT_EQ(render_frame(renderer, *target, scene), STEP_DONE);
+    const char* names[4] = {"wire_two_spheres_bw_wire", "wire_two_spheres_bw_shade",
+                            "wire_two_spheres_color_wire", "wire_two_spheres_color_shade"};
+    EXPECT_TRUE(matches_golden(*target, names[mode], 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WireSceneTest, ::testing::Values(0, 1, 2, 3));
 
 TEST(WireRendererTest, GreyOfPrimaries)
 {
