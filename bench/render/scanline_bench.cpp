@@ -1,7 +1,7 @@
-// The scan renderers on the benchmark scene: the two-sphere layout with 16
-// mesh spheres of 6,400 triangles (102,400 in all), a ground, a mirror wall,
-// a glass box and two lights, at 640 x 480, one frame per iteration in
-// render modes 0-3 (wire and shade) and 4 (scanline).
+// The scan renderers on the ray tracer's benchmark scene: four spheres of two
+// hemisphere meshes each (101,120 triangles) over a ground, two point lights
+// that cast shadows, 640 x 480; one frame per iteration in render modes 0-3
+// (wire and shade) and 4 (scanline) with its default anti-aliasing.
 #include "core/model/scene.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/wire/wire_renderer.h"
@@ -12,17 +12,14 @@
 
 namespace {
 
-constexpr int SEGMENTS = 80; // 80 x 80 triangles a sphere
-constexpr int SPHERES = 16;
-
 void BM_ScanRender(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         CScene scene;
-        build_two_sphere_scene(&scene, mode, SEGMENTS, SPHERES);
-        auto target = two_sphere_target(640, 480);
+        build_bench_scene(&scene, mode);
+        auto target = bench_target(640, 480);
         target->pixels.reserve(640 * 480);
         CWireRenderer wire;
         CScanlineRenderer scanline;

@@ -53,119 +53,152 @@ Object* fast_mesh(const std::vector<Vector>& points, const std::vector<Triangle>
     return o;
 }
 
-// A UV sphere of `segments` x segments / 2 quads (two triangles each).
-Object* mesh_sphere(Vector centre, double radius, int segments)
-{
-    const int rings = segments / 2;
-    std::vector<Vector> p;
-    for (int r = 0; r <= rings; ++r) {
-        const double theta = M_PI * r / rings;
-        for (int s = 0; s < segments; ++s) {
-            const double phi = 2 * M_PI * s / segments;
-            p.push_back(Vector{float(centre.x + radius * std::sin(theta) * std::cos(phi)),
-                               float(centre.y + radius * std::sin(theta) * std::sin(phi)),
-                               float(centre.z + radius * std::cos(theta))});
-        }
-    }
-    auto at = [&](int r, int s) { return r * segments + (s % segments); };
-    std::vector<Triangle> t;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            t.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1)});
-            t.push_back({at(r, s), at(r + 1, s + 1), at(r, s + 1)});
-        }
-    return fast_mesh(p, t);
-}
-
-Object* perfect_sphere(Vector centre, float radius)
+Object* perfect_sphere(Vector centre, float radius, int r, int g, int b)
 {
     Object* o = new_object();
     o->type = SHAPE_SPHERE;
     o->frame = identity_frame();
     o->frame.origin = centre;
     o->size = {radius, radius, radius};
+    set_bytes(o->color, r, g, b);
     return o;
 }
 
-void finish(Object* o)
+Object* ground_at(float height, int r, int g, int b)
 {
-    if (o->face_count)
-        fill_face_colors(o, 0, o->face_count);
+    Object* o = new_object();
+    o->type = SHAPE_GROUND;
+    o->frame = identity_frame();
+    o->frame.origin = {0, 0, height};
+    set_bytes(o->color, r, g, b);
+    return o;
 }
 
-Object* point_light(Vector at, Vector intensity)
+Object* point_light(Vector at, float intensity)
 {
     Object* o = new_object();
     o->lamp = 1 | LAMP_SHADOWS;
     o->frame = identity_frame();
     o->frame.origin = at;
-    o->intensity = intensity;
+    o->size = {1, 1, 1};
+    o->intensity = {intensity, intensity, intensity};
     return o;
+}
+
+// A closed box of 12 triangles between two corners.
+Object* box(Vector lo, Vector hi, int r, int g, int b)
+{
+    std::vector<Vector> p;
+    for (int i = 0; i < 8; ++i)
+        p.push_back(Vector{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+    Object* o = make_mesh(p, {{0, 2, 3},
+                              {0, 3, 1},
+                              {4, 5, 7},
+                              {4, 7, 6},
+                              {0, 1, 5},
+                              {0, 5, 4},
+                              {2, 6, 7},
+                              {2, 7, 3},
+                              {0, 4, 6},
+                              {0, 6, 2},
+                              {1, 3, 7},
+                              {1, 7, 5}});
+    set_bytes(o->color, r, g, b);
+    return o;
+}
+
+// A hemisphere of radius r around c: a pole and `rings` rings of
+// `segments` points down to the equator (upper) or up to it (lower).
+Object* hemisphere(Vector c, float r, bool upper, int segments, int rings)
+{
+    const double sign = upper ? 1.0 : -1.0;
+    std::vector<Vector> p;
+    p.push_back(Vector{c.x, c.y, float(c.z + sign * r)});
+    for (int ring = 0; ring < rings; ++ring) {
+        const double polar = (ring + 1) * (M_PI / 2) / rings;
+        for (int s = 0; s < segments; ++s) {
+            const double az = s * 2 * M_PI / segments;
+            p.push_back(Vector{float(c.x + r * std::sin(polar) * std::cos(az)),
+                               float(c.y + r * std::sin(polar) * std::sin(az)),
+                               float(c.z + sign * r * std::cos(polar))});
+        }
+    }
+    auto at = [&](int ring, int s) { return 1 + ring * segments + (s % segments); };
+    std::vector<Triangle> t;
+    for (int s = 0; s < segments; ++s)
+        t.push_back({0, at(0, s), at(0, s + 1)});
+    for (int ring = 0; ring + 1 < rings; ++ring)
+        for (int s = 0; s < segments; ++s) {
+            t.push_back({at(ring, s), at(ring, s + 1), at(ring + 1, s + 1)});
+            t.push_back({at(ring, s), at(ring + 1, s + 1), at(ring + 1, s)});
+        }
+    return fast_mesh(p, t);
+}
+
+void set_sky(CScene* scene, const float horizon[3], const float zenith[3])
+{
+    for (int c = 0; c < 3; ++c) {
+        scene->globals.horizon[c] = horizon[c];
+        scene->globals.zenith[c] = zenith[c];
+        scene->globals.nadir[c] = horizon[c];
+    }
 }
 
 } // namespace
 
-void build_two_sphere_scene(CScene* scene, int mode, int meshSegments, int sphereCount)
+void build_two_sphere_scene(CScene* scene, int mode)
 {
     scene->mode = uint32_t(mode);
-    SceneGlobals& g = scene->globals;
-    for (int c = 0; c < 3; ++c)
-        g.ambient[c] = 0.12f;
-    const float horizon[3] = {0.55f, 0.65f, 0.8f};
-    const float zenith[3] = {0.2f, 0.35f, 0.7f};
-    for (int c = 0; c < 3; ++c) {
-        g.horizon[c] = horizon[c];
-        g.zenith[c] = zenith[c];
-        g.nadir[c] = horizon[c];
-    }
-
-    Object* ground = new_object();
-    ground->type = SHAPE_GROUND;
-    ground->frame = identity_frame();
-    set_bytes(ground->color, 170, 170, 160);
-    adopt(&scene->objects, ground);
-
-    // The spheres: two perfect ones, or rows of mesh spheres.
-    const Vector centres[2] = {{-1.6f, 0.0f, 1.0f}, {1.6f, 1.5f, 1.0f}};
-    const int colours[2][3] = {{220, 40, 40}, {40, 80, 220}};
-    for (int i = 0; i < sphereCount; ++i) {
-        Vector c = centres[i % 2];
-        c.y += float(3 * (i / 2));
-        c.x += float((i / 2) % 2 ? 0.8 : 0.0);
-        Object* s = meshSegments > 0 ? mesh_sphere(c, 1.0, meshSegments) : perfect_sphere(c, 1.0f);
-        set_bytes(s->color, colours[i % 2][0], colours[i % 2][1], colours[i % 2][2]);
-        set_bytes(s->specular, 255, 255, 255);
-        s->properties[PROP_HARDNESS] = 60;
-        finish(s);
-        adopt(&scene->objects, s);
-    }
-
-    // The mirror wall behind, the glass box in front.
-    Object* mirror =
-        make_mesh({{-4, 4, 0}, {4, 4, 0}, {4, 4, 3.5f}, {-4, 4, 3.5f}}, {{0, 1, 2}, {0, 2, 3}});
-    set_bytes(mirror->color, 30, 30, 30);
-    set_bytes(mirror->reflect, 230, 230, 230);
-    finish(mirror);
+    Object* matte = perfect_sphere({-1.2f, 0.5f, 0.0f}, 1.0f, 220, 60, 50);
+    set_bytes(matte->specular, 200, 200, 200);
+    matte->properties[PROP_HARDNESS] = 40;
+    adopt(&scene->objects, matte);
+    Object* mirror = perfect_sphere({1.3f, 1.5f, 0.2f}, 1.2f, 40, 40, 40);
+    set_bytes(mirror->reflect, 200, 200, 200);
     adopt(&scene->objects, mirror);
-
-    Object* glass = make_cube();
-    for (int i = 0; i < glass->point_count; ++i) {
-        Vector& p = glass->points[i];
-        p = {p.x * 0.6f + 0.2f, p.y * 0.6f - 3.0f, p.z * 0.6f + 0.6f};
-    }
-    set_bytes(glass->color, 255, 255, 255);
-    set_bytes(glass->filter, 210, 230, 210);
-    glass->properties[PROP_REFRACTION] = 50;
-    finish(glass);
+    Object* glass = box({-0.4f, -2.0f, -0.98f}, {0.6f, -1.2f, 0.2f}, 230, 240, 255);
+    set_bytes(glass->filter, 220, 220, 220);
+    glass->properties[PROP_REFRACTION] = 50; // index 1.5
+    fill_face_colors(glass, 0, glass->face_count);
     adopt(&scene->objects, glass);
-
-    adopt(&scene->objects, point_light({-6, -8, 9}, {220, 220, 220}));
-    adopt(&scene->objects, point_light({7, -4, 6}, {110, 110, 150}));
+    adopt(&scene->objects, ground_at(-1.0f, 90, 160, 90));
+    adopt(&scene->objects, point_light({-4, -6, 6}, 200.0f));
+    adopt(&scene->objects, point_light({5, -3, 4}, 120.0f));
+    const float horizon[3] = {0.55f, 0.65f, 0.9f};
+    const float zenith[3] = {0.1f, 0.2f, 0.6f};
+    set_sky(scene, horizon, zenith);
+    for (float& a : scene->globals.ambient)
+        a = 0.1f;
 }
 
 std::unique_ptr<CPackedTarget> two_sphere_target(int width, int height)
 {
-    auto target = std::make_unique<CPackedTarget>(width, height, 0.75);
-    target->camera.origin = {0.0f, -12.0f, 2.5f};
+    auto target = std::make_unique<CPackedTarget>(width, height, 0.9);
+    target->camera.origin = {0.0f, -9.0f, 1.0f};
+    return target;
+}
+
+void build_bench_scene(CScene* scene, int mode)
+{
+    scene->mode = uint32_t(mode);
+    const Vector centres[4] = {{-2.1f, 1, 0}, {2.1f, 1, 0}, {-1.2f, 5, 0.6f}, {1.6f, 6, 1.2f}};
+    for (const Vector& c : centres)
+        for (bool upper : {true, false}) {
+            Object* h = hemisphere(c, 2.0f, upper, 160, 40);
+            set_bytes(h->color, 200, 180, 160);
+            fill_face_colors(h, 0, h->face_count);
+            adopt(&scene->objects, h);
+        }
+    adopt(&scene->objects, ground_at(-2.0f, 90, 150, 90));
+    adopt(&scene->objects, point_light({-8, -10, 12}, 180.0f));
+    adopt(&scene->objects, point_light({9, -6, 8}, 180.0f));
+    const float sky[3] = {0.5f, 0.6f, 0.9f};
+    set_sky(scene, sky, sky);
+}
+
+std::unique_ptr<CPackedTarget> bench_target(int width, int height)
+{
+    auto target = std::make_unique<CPackedTarget>(width, height, 1.0);
+    target->camera.origin = {0.0f, -9.0f, 1.0f};
     return target;
 }
