@@ -26,13 +26,6 @@ namespace {
 constexpr int CLIP_PLANES = 5;
 constexpr double NEAR_DISTANCE = 1.0;
 
-// A projected point: screen position and depth value.
-struct ScreenPoint {
-    double x;
-    double y;
-    double depth;
-};
-
 // Whether span a, met later in the list, goes before span b. Equal depths:
 // a span going on into the next column wins over one ending here; of two
 // going on, the one whose depth grows more slowly; of two ending here, the
@@ -94,6 +87,7 @@ void CScanBuckets::Reset()
     mem_free(rowBuckets, sizeof(ScanSpan*) * rowCount);
     mem_free(columnBuckets, sizeof(ScanSpan*) * (columnCount + 1));
     rowBuckets = columnBuckets = nullptr;
+    ReservePoints(0);
     freeEdges = nullptr;
     freeSpans = nullptr;
     dropped = finished = active = retired = nullptr;
@@ -207,17 +201,85 @@ void CScanBuckets::FreeTriangle(ScanSpan* span)
 
 // --- Adding faces ------------------------------------------------------------------
 
+int CScanBuckets::ReservePoints(int count)
+{
+    mem_free(cameraPoints, sizeof(ScanPoint) * pointCapacity);
+    mem_free(screenPoints, sizeof(ScanScreenPoint) * pointCapacity);
+    mem_free(outside, pointCapacity);
+    cameraPoints = nullptr;
+    screenPoints = nullptr;
+    outside = nullptr;
+    pointCapacity = 0;
+    if (count <= 0)
+        return 1;
+    cameraPoints = static_cast<ScanPoint*>(mem_alloc(sizeof(ScanPoint) * count, 0));
+    screenPoints = static_cast<ScanScreenPoint*>(mem_alloc(sizeof(ScanScreenPoint) * count, 0));
+    outside = static_cast<uint8_t*>(mem_alloc(count, 0));
+    pointCapacity = count;
+    if (!cameraPoints || !screenPoints || !outside) {
+        ReservePoints(0);
+        return 0;
+    }
+    return 1;
+}
+
+ScanScreenPoint CScanBuckets::Project(const ScanPoint& p) const
+{
+    return {p.x / p.y * scale[0] + centre[0], p.z / p.y * scale[1] + centre[1], -32768.0 / p.y};
+}
+
+uint8_t CScanBuckets::OutsideMask(const ScanPoint& p) const
+{
+    uint8_t mask = p.y - NEAR_DISTANCE < 0.0 ? 1 : 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector& n = planes[i];
+        if (n.x * p.x + n.y * p.y + n.z * p.z < 0.0)
+            mask = static_cast<uint8_t>(mask | (2 << i));
+    }
+    return mask;
+}
+
 int CScanBuckets::AddObject(CRenderer* renderer, Object* object)
 {
     (void)renderer;
     RenderFace* faces = object_render_faces(object);
     const int count = object_render_face_count(object);
+    // Each point is transformed, tested and projected once when there is room.
+    const bool cached = object->point_count <= pointCapacity && object->points;
+    if (cached)
+        for (int i = 0; i < object->point_count; ++i) {
+            Vector local;
+            world_to_local(&local, &camera, &object->points[i]);
+            cameraPoints[i] = {local.x, local.y, local.z};
+            outside[i] = OutsideMask(cameraPoints[i]);
+            if (!outside[i])
+                screenPoints[i] = Project(cameraPoints[i]);
+        }
+    memoryFailed = false;
     for (int i = 0; i < count; ++i) {
         RenderFace* face = &faces[i];
         const Vector* corners[3];
         if (face->kind == RFACE_TRIANGLE) {
             if (!face_points(object, face->face, corners))
                 continue;
+            if (cached) {
+                int k[3];
+                for (int c = 0; c < 3; ++c)
+                    k[c] = static_cast<int>(corners[c] - object->points);
+                if (!(outside[k[0]] | outside[k[1]] | outside[k[2]])) {
+                    ScanScreenPoint s[3] = {screenPoints[k[0]], screenPoints[k[1]],
+                                            screenPoints[k[2]]};
+                    if (!SetUpProjected(s, face))
+                        return 0;
+                } else {
+                    const ScanPoint p[3] = {cameraPoints[k[0]], cameraPoints[k[1]],
+                                            cameraPoints[k[2]]};
+                    ClipAndAdd(p, 0, face);
+                    if (memoryFailed)
+                        return 0;
+                }
+                continue;
+            }
         } else if (face->kind == RFACE_PARTICLE) {
             corners[0] = &face->p[0];
             corners[1] = &face->p[1];
@@ -304,12 +366,12 @@ void CScanBuckets::ClipAndAdd(const ScanPoint* p, int plane, RenderFace* face)
 // 0 only when memory fails; triangles that cover no row are dropped.
 int CScanBuckets::SetUpTriangle(const ScanPoint* p, RenderFace* face)
 {
-    ScreenPoint s[3];
-    for (int k = 0; k < 3; ++k) {
-        s[k].x = p[k].x / p[k].y * scale[0] + centre[0];
-        s[k].y = p[k].z / p[k].y * scale[1] + centre[1];
-        s[k].depth = -32768.0 / p[k].y;
-    }
+    ScanScreenPoint s[3] = {Project(p[0]), Project(p[1]), Project(p[2])};
+    return SetUpProjected(s, face);
+}
+
+int CScanBuckets::SetUpProjected(ScanScreenPoint* s, RenderFace* face)
+{
     // Top A, middle B, bottom C.
     if (s[1].y < s[0].y)
         std::swap(s[0], s[1]);
@@ -317,9 +379,9 @@ int CScanBuckets::SetUpTriangle(const ScanPoint* p, RenderFace* face)
         std::swap(s[1], s[2]);
     if (s[1].y < s[0].y)
         std::swap(s[0], s[1]);
-    const ScreenPoint& A = s[0];
-    const ScreenPoint& B = s[1];
-    const ScreenPoint& C = s[2];
+    const ScanScreenPoint& A = s[0];
+    const ScanScreenPoint& B = s[1];
+    const ScanScreenPoint& C = s[2];
     const int firstTriangleRow = static_cast<int>(std::ceil(A.y));
     const int endRow = static_cast<int>(std::ceil(C.y));
     if (endRow <= firstTriangleRow || firstTriangleRow >= rowCount || endRow <= firstRow)
@@ -328,7 +390,8 @@ int CScanBuckets::SetUpTriangle(const ScanPoint* p, RenderFace* face)
     if (area == 0.0)
         return 1;
 
-    auto makeEdge = [this](const ScreenPoint& top, const ScreenPoint& bottom, ScanEdge** out) {
+    auto makeEdge = [this](const ScanScreenPoint& top, const ScanScreenPoint& bottom,
+                           ScanEdge** out) {
         *out = nullptr;
         const int r0 = static_cast<int>(std::ceil(top.y));
         const int r1 = static_cast<int>(std::ceil(bottom.y));

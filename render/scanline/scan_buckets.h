@@ -65,6 +65,13 @@ struct ScanPoint {
     double z;
 };
 
+// A projected point: screen position and depth value.
+struct ScanScreenPoint {
+    double x;
+    double y;
+    double depth;
+};
+
 class CScanBuckets {
 public:
     CScanBuckets() = default;
@@ -81,6 +88,9 @@ public:
     // the camera with a margin of two positions around the image.
     void SetProjection(const AxisFrame& camera, double scaleX, double scaleY, double centreX,
                        double centreY);
+    // Room for the camera-space and projected points of an object of count
+    // points, so that AddObject transforms each point once; 0 on failure.
+    int ReservePoints(int count);
     // Adds every drawable face of the object (its render faces); 0 when a
     // cell block cannot be had.
     int AddObject(CRenderer* renderer, Object* object);
@@ -130,6 +140,10 @@ private:
     void FreeTriangle(ScanSpan* span);
     void ClipAndAdd(const ScanPoint* p, int plane, RenderFace* face);
     int SetUpTriangle(const ScanPoint* p, RenderFace* face);
+    int SetUpProjected(ScanScreenPoint* s, RenderFace* face);
+    ScanScreenPoint Project(const ScanPoint& p) const;
+    // Bit 0 nearer than the near plane, bits 1-4 outside a side plane.
+    uint8_t OutsideMask(const ScanPoint& p) const;
     // Moves every span of the row (active, finished, dropped, waiting in a
     // column bucket) back into the active triangle list.
     void GatherSpans();
@@ -159,4 +173,9 @@ private:
     bool spread = false; // the row's spans are in the column lists
     bool memoryFailed = false;
     int liveSpans = 0;
+    // The points of the object being added.
+    ScanPoint* cameraPoints = nullptr;
+    ScanScreenPoint* screenPoints = nullptr;
+    uint8_t* outside = nullptr;
+    int pointCapacity = 0;
 };

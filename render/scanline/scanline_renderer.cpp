@@ -201,6 +201,12 @@ int CScanlineRenderer::PrepareStep()
         if (!CollectLights() || !CollectGrounds())
             return STEP_PREPARE_FAILED_CODE;
         host.SetUp(this, resolveDepth, keepTransparency);
+        // The point arrays, for the largest object.
+        int largest = 0;
+        for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
+            largest = o->point_count > largest ? o->point_count : largest;
+        if (!buckets.ReservePoints(largest))
+            return STEP_FAILED;
         scanPhase = 3;
         walkObject = first_object(&objects);
         return STEP_MORE;

@@ -163,6 +163,12 @@ int CWireRenderer::PrepareObjectStep()
                 return STEP_PREPARE_FAILED;
             host.SetUp(this, 0, false);
         }
+        // The point arrays, for the largest object.
+        int largest = 0;
+        for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
+            largest = o->point_count > largest ? o->point_count : largest;
+        if (!buckets.ReservePoints(largest))
+            return STEP_FAILED;
         wirePhase = 3;
         walkObject = first_object(&objects);
         return STEP_MORE;
