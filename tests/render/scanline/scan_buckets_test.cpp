@@ -219,6 +219,40 @@ TEST(ScanBucketsTest, TriangleAboveTheZoneIsNeverDrawn)
     EXPECT_GT(acrossCount, 0);
 }
 
+TEST(ScanBucketsTest, RowVisitedAgainStillFindsTrianglesThatEndedOnIt)
+{
+    // A triangle whose last row is 24 (its bottom edge at about 24.3), and
+    // one going on below it.
+    RenderFace ending{}, going{};
+    CScanBuckets b;
+    make_buckets(&b);
+    b.AddTriangle({-0.2, 2, 0.5}, {0.2, 2, 0.5}, {0, 2, -0.01}, &ending);
+    b.AddTriangle({0.3, 2, 0.5}, {0.6, 2, 0.5}, {0.45, 2, -0.5}, &going);
+    for (int r = 0; r <= 24; ++r) {
+        b.BeginRow(r);
+        b.EndRow();
+    }
+    b.BeginRow(25);
+    b.StartColumns();
+    auto front_at = [&](int column) {
+        const RenderFace* f = nullptr;
+        b.StartColumns();
+        for (int c = 0; c <= column; ++c) {
+            b.ActivateColumn(c);
+            f = b.Front();
+            b.StepColumn();
+        }
+        return f;
+    };
+    EXPECT_EQ(front_at(32), nullptr); // row 25: the first triangle has ended
+    b.BackRow();
+    EXPECT_EQ(front_at(32), &ending); // row 24 again
+    EXPECT_EQ(front_at(46), &going);
+    b.ForwardRow();
+    EXPECT_EQ(front_at(32), nullptr);
+    EXPECT_EQ(front_at(46), &going);
+}
+
 TEST(ScanBucketsTest, FaceBehindTheCameraIsDropped)
 {
     RenderFace face{};
