@@ -161,3 +161,19 @@ int display_stretchblt(CDisplayDevice& dest, int x, int y, int width, int height
     return dest.StretchPixels(x, y, width, height, source.dib.header, source.bits, sourceX, sourceY,
                               sourceWidth, sourceHeight);
 }
+
+int nearest_palette_index(const LogPalette& palette, int red, int green, int blue)
+{
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& e = palette.palPalEntry[i];
+        long dr = e.peRed - red, dg = e.peGreen - green, db = e.peBlue - blue;
+        long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

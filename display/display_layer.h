@@ -45,6 +45,10 @@ LogPalette create_program_palette();
 // before the real palette on palette devices.
 const LogPalette& get_app_palette();
 
+// Index of the palette entry nearest to the colour (squared distance; the
+// first of equals).
+int nearest_palette_index(const LogPalette& palette, int red, int green, int blue);
+
 // The palette's colours as a colour table for 8-bit bitmaps.
 void palette_to_colors(const LogPalette& palette, RgbQuad out[256]);
 

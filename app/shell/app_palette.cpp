@@ -11,22 +11,6 @@ void make_app_palette(AppPalette& out)
     build_cube_index(out.palette, out.cubeIndex);
 }
 
-int nearest_palette_index(const LogPalette& palette, int red, int green, int blue)
-{
-    int best = 0;
-    long bestDistance = -1;
-    for (int i = 0; i < 256; ++i) {
-        const PaletteEntry& e = palette.palPalEntry[i];
-        long dr = e.peRed - red, dg = e.peGreen - green, db = e.peBlue - blue;
-        long distance = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 void build_cube_index(const LogPalette& palette, uint8_t cubeIndex[216])
 {
     for (int i = 0; i < 216; ++i) {

@@ -18,8 +18,5 @@ struct AppPalette {
 // Builds the program palette and its tables.
 void make_app_palette(AppPalette& out);
 
-// Index of the palette entry nearest to the colour (squared distance; the
-// first of equals).
-int nearest_palette_index(const LogPalette& palette, int red, int green, int blue);
 // For each colour of the cube, red slowest, the nearest entry.
 void build_cube_index(const LogPalette& palette, uint8_t cubeIndex[216]);

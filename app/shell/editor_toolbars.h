@@ -37,6 +37,7 @@ public:
     void RunToolbarsDialog();
 
     std::vector<CCustomToolBar*>& List() { return toolbars_; }
+    const std::vector<CCustomToolBar*>& List() const { return toolbars_; }
     bool Empty() const { return toolbars_.empty(); }
     // The editor kind whose bars are up; 0 when none are.
     int Kind() const { return toolbars_.empty() ? 0 : kind_; }

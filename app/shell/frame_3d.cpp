@@ -130,6 +130,18 @@ void C3DFrame::RegisterPane(CQuadView* pane)
         quadPanes_[pane->kind()] = pane;
 }
 
+int C3DFrame::PaneKindOf(const QWidget* window) const
+{
+    if (!window)
+        return -1;
+    if (window == singlePane_)
+        return singlePane_->kind();
+    for (CQuadView* pane : quadPanes_)
+        if (pane && window == pane)
+            return pane->kind();
+    return -1;
+}
+
 void C3DFrame::SendCommand(unsigned id)
 {
     commands_->execute(id);

@@ -102,6 +102,8 @@ public:
     // A pane caption's command (256-511): in the single layout back to the
     // quad layout, in the quad layout the pane alone.
     void OnPaneCommand(unsigned id) override;
+    int PaneKindOf(const QWidget* window) const override;
+    QWidget* Window() override { return this; }
     // A command of the pane menu, run at once.
     void SendCommand(unsigned id) override;
 

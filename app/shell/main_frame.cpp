@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -312,4 +313,37 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (onClose_)
         onClose_();
     event->accept();
+}
+
+int CMainFrame::ToolBarCount() const
+{
+    return int(toolbars_.List().size());
+}
+
+bool CMainFrame::ToolBarButtons(int index, std::vector<uint16_t>& buttons, int& popupRoles) const
+{
+    const auto& bars = toolbars_.List();
+    if (index < 0 || index >= int(bars.size()) || !bars[index] || !bars[index]->Layout())
+        return false;
+    buttons = bars[index]->Layout()->buttons;
+    popupRoles = bars[index]->Layout()->rmb;
+    return true;
+}
+
+void CMainFrame::TrackPopupMenu(const std::vector<PopupItem>& items, QWidget* window, int x, int y)
+{
+    QMenu menu(this);
+    for (const PopupItem& item : items) {
+        if (item.id == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(QString::fromStdString(item.text))->setData(item.id);
+    }
+    QPoint at = window ? window->mapToGlobal(QPoint(x, y)) : QCursor::pos();
+    at -= QPoint(menu.sizeHint().width() / 2, 0);
+    SetTrackedPopup(&menu);
+    QAction* chosen = menu.exec(at);
+    SetTrackedPopup(nullptr);
+    if (chosen)
+        SendCommand(chosen->data().toUInt());
 }

@@ -87,6 +87,13 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     for (int kind : kToolbarKindOrder)
         load_toolbar_layouts(profile_, kind, toolbars[kind - 1]);
     seed_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
+    EditorStartValues& start = editor_start_values();
+    start.colors = prefs.colors;
+    start.spherePoints = prefs.sphere_points;
+    start.groundPoints = prefs.ground_points;
+    start.groundSize = prefs.ground_size;
+    start.scrollFraction = prefs.scroll_fraction;
+    start.palette = app_palette_table(palette.get());
 
     // The document, the main frame and its plain view.
     document_ = std::make_unique<CSolvaneDoc>(&editorSwitch_, [this] { DestroyMainWindow(); });
@@ -199,6 +206,7 @@ int CSolvaneApp::ExitInstance()
     // An unreadable profile is never overwritten with defaults.
     if (profileRead_)
         profile_.save();
+    editor_start_values().palette = nullptr;
     palette.reset();
     for (ToolBarSet& set : toolbars) {
         set.dockState.reset();

@@ -9,9 +9,21 @@
 #include "core/kernel/rect.h"
 #include "core/kernel/vector.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class CGenericEditor;
 class CPaneCanvas;
+class QWidget;
 struct PaneViewSetup;
+
+// One item of an editor's popup menu: a command with its text, or a
+// separator (id 0).
+struct PopupItem {
+    unsigned id = 0;
+    std::string text;
+};
 
 class EditorHost {
 public:
@@ -77,4 +89,30 @@ public:
     virtual PaneViewSetup& ViewSetup() = 0;
     // 1 when the point projects outside a pane of the layout.
     virtual int IsPointOutside(const Vector& point) const = 0;
+    // The frame window, owner of the messages shown for the editor.
+    virtual QWidget* Window() { return nullptr; }
+    // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
+    // this window; -1 when the window is none of the frame's panes.
+    virtual int PaneKindOf(const QWidget* window) const
+    {
+        (void)window;
+        return -1;
+    }
+
+    // The toolbars up now, in the order they were made: how many, and the
+    // buttons (command ids, 0 a separator) and right-button popup roles
+    // (bit 1 the object pick modes, bit 2 the element modes) of one.
+    virtual int ToolBarCount() const { return 0; }
+    virtual bool ToolBarButtons(int index, std::vector<uint16_t>& buttons, int& popupRoles) const
+    {
+        (void)index, (void)buttons, (void)popupRoles;
+        return false;
+    }
+    // Shows a popup menu of the items centred at (x, y) in the window's
+    // client coordinates, owned by the frame, and runs the chosen command
+    // through the frame's command routing.
+    virtual void TrackPopupMenu(const std::vector<PopupItem>& items, QWidget* window, int x, int y)
+    {
+        (void)items, (void)window, (void)x, (void)y;
+    }
 };

@@ -16,3 +16,9 @@ void seed_view_settings(int perspMode, int showLines, double gridSize, int gridO
     s.gridSize = std::isfinite(gridSize) && gridSize > 0 ? gridSize : EditorViewSettings{}.gridSize;
     s.gridOn = gridOn ? 1 : 0;
 }
+
+EditorStartValues& editor_start_values()
+{
+    static EditorStartValues values;
+    return values;
+}

@@ -34,7 +34,10 @@ const EditorIdentity kIdentity = {EDITOR_DETAIL,    IDR_DETAIL_MENU,
 
 const EditorClass CDetailEditor::classCDetailEditor = {"CDetailEditor", create_editor};
 
-CDetailEditor::CDetailEditor() : CShellEditor(kIdentity) {}
+CDetailEditor::CDetailEditor() : C3DEditor(kIdentity)
+{
+    on_command(ID_OBJECT_LOAD, [this] { OnObjectLoad(); });
+}
 
 int CDetailEditor::CanClose()
 {

@@ -31,7 +31,7 @@ const EditorIdentity kIdentity = {EDITOR_FORMS,    IDR_FORMS_MENU,
 
 const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_editor};
 
-CFormsEditor::CFormsEditor() : CShellEditor(kIdentity) {}
+CFormsEditor::CFormsEditor() : C3DEditor(kIdentity) {}
 
 int CFormsEditor::CanClose()
 {

@@ -2,9 +2,9 @@
 // Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "editors/common/shell_editor.h"
+#include "editors/common/c3d_editor.h"
 
-class CFormsEditor : public CShellEditor {
+class CFormsEditor : public C3DEditor {
 public:
     CFormsEditor();
 

@@ -34,7 +34,7 @@ const EditorIdentity kIdentity = {EDITOR_SPLINE,    IDR_SPLINE_MENU,
 
 const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor", create_editor};
 
-CSplineEditor::CSplineEditor() : CShellEditor(kIdentity) {}
+CSplineEditor::CSplineEditor() : C3DEditor(kIdentity) {}
 
 int CSplineEditor::CanClose()
 {

@@ -3,9 +3,9 @@
 // Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "editors/common/shell_editor.h"
+#include "editors/common/c3d_editor.h"
 
-class CSplineEditor : public CShellEditor {
+class CSplineEditor : public C3DEditor {
 public:
     CSplineEditor();
 

@@ -34,7 +34,7 @@ const EditorIdentity kIdentity = {EDITOR_STAGE,    IDR_STAGE_MENU,
 
 const EditorClass CStageEditor::classCStageEditor = {"CStageEditor", create_editor};
 
-CStageEditor::CStageEditor() : CShellEditor(kIdentity)
+CStageEditor::CStageEditor() : C3DEditor(kIdentity)
 {
     // It offers to reopen the last project once the program is idle.
     pendingFirstIdle = 1;

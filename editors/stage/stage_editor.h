@@ -3,9 +3,9 @@
 // Here: the editor's identity in the frame and the question before it is left.
 #pragma once
 
-#include "editors/common/shell_editor.h"
+#include "editors/common/c3d_editor.h"
 
-class CStageEditor : public CShellEditor {
+class CStageEditor : public C3DEditor {
 public:
     CStageEditor();
 

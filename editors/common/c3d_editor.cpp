@@ -1,0 +1,352 @@
+// The editor base's state, its life in the frame, the colour tables of its
+// panes and the object routines with its hooks.
+#include "editors/common/c3d_editor.h"
+
+#include "core/model/object_cache.h"
+#include "display/offscreen_bitmap.h"
+#include "editors/common/editor_host.h"
+#include "editors/common/view_settings.h"
+
+// The frame's panes as the drawing sees them.
+class C3DEditor::HostPanes : public WirePanes {
+public:
+    explicit HostPanes(C3DEditor& editor) : editor_(editor) {}
+    CPaneCanvas* Pane(int index) override
+    {
+        EditorHost* host = editor_.Host();
+        return host ? host->PaneCanvas(index) : nullptr;
+    }
+    void InvalidatePane(int index) override
+    {
+        if (EditorHost* host = editor_.Host())
+            host->InvalidatePane(index, nullptr);
+    }
+
+private:
+    C3DEditor& editor_;
+};
+
+C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
+{
+    // The preferences the application read, and the view settings the
+    // previous editor left (or the preferences' for the first editor).
+    const EditorStartValues& start = editor_start_values();
+    edit_colors_init(&editorColors);
+    editorColors = start.colors;
+    spherePoints = start.spherePoints;
+    groundPoints = start.groundPoints;
+    groundSize = start.groundSize;
+    scrollFraction = start.scrollFraction;
+    palette = start.palette;
+    init_color_tables(tables, palette);
+    list_new(&undoList);
+    list_new(&objectList);
+    list_new(&clipboardList);
+    list_new(&pickedObjects);
+    const EditorViewSettings& view = handed_view_settings();
+    perspMode = view.perspMode;
+    showLines = view.showLines;
+    gridSize = view.gridSize > 0 ? view.gridSize : EditorViewSettings{}.gridSize;
+    gridOn = view.gridOn;
+
+    hooks_.context = this;
+    panes_ = new HostPanes(*this);
+    drawing.mapColors = [this] { MapColors(); };
+}
+
+C3DEditor::~C3DEditor()
+{
+    for (PaneBackdrop& b : backdrops) {
+        delete b.image;
+        b.image = nullptr;
+    }
+    FreePickState();
+    free_object_list(&objectList, &hooks_);
+    free_object_list(&clipboardList, &hooks_);
+    free_object_list(&undoList, &hooks_);
+    delete panes_;
+}
+
+// --- Life in the frame -------------------------------------------------------------
+
+int C3DEditor::Activate(EditorHost& host)
+{
+    if (!CShellEditor::Activate(host))
+        return 0;
+    fullRedrawPending = 1;
+    MapColors();
+    return 1;
+}
+
+void C3DEditor::Deactivate()
+{
+    if (transformTool)
+        FinishTransformTool();
+    FreePickState();
+    free_object_list(&objectList, &hooks_);
+    free_object_list(&clipboardList, &hooks_);
+    StopSolidView();
+    knotWork.Clear();
+    currentObject = nullptr;
+    DiscardUndo();
+    fullRedrawPending = 0;
+    HandOverViewSettings();
+    // The frame takes down the toolbars (keeping their docking for this
+    // kind), the panes, the menu and the accelerators, unless it already
+    // shows the next editor.
+    CShellEditor::Deactivate();
+    stateBuffer = nullptr;
+}
+
+void C3DEditor::HandOverViewSettings() const
+{
+    EditorViewSettings& view = handed_view_settings();
+    view.perspMode = perspMode;
+    view.showLines = showLines;
+    if (gridSize > 0)
+        view.gridSize = gridSize;
+    view.gridOn = gridOn;
+}
+
+int C3DEditor::CreateToolBars()
+{
+    EditorHost* host = Host();
+    return host ? host->ShowToolBars(editorKind) : 0;
+}
+
+CPaneCanvas* C3DEditor::GetView(int i)
+{
+    EditorHost* host = Host();
+    return host ? host->PaneCanvas(i) : nullptr;
+}
+
+void C3DEditor::FreePickState()
+{
+    while (Node* n = list_rem_head(&pickedObjects))
+        (void)n;
+    pickedCount = 0;
+    for (uint16_t& h : highlightCursor)
+        h = NO_HIGHLIGHT;
+    knotWork.pickedKnots.clear();
+    knotWork.pickedSegments.clear();
+}
+
+void C3DEditor::DiscardUndo()
+{
+    free_object_list(&undoList, &hooks_);
+}
+
+// --- Colour tables ------------------------------------------------------------------
+
+bool C3DEditor::AllPaneBuffers()
+{
+    EditorHost* host = Host();
+    if (!host || !host->ViewsReady())
+        return false;
+    auto ready = [host](int i) {
+        CPaneCanvas* pane = host->PaneCanvas(i);
+        return pane && pane->buffer.HasBits();
+    };
+    if (!host->QuadLayout())
+        return ready(4);
+    for (int i = 0; i < 4; ++i)
+        if (!ready(i))
+            return false;
+    return true;
+}
+
+int C3DEditor::MapColors()
+{
+    map_color_tables(tables, editorColors, palette);
+    if (!AllPaneBuffers())
+        return 0;
+    SetViewColorTables();
+    return 1;
+}
+
+void C3DEditor::SetViewColorTables()
+{
+    EditorHost* host = Host();
+    if (!host)
+        return;
+    const RgbQuad* persp = perspMode <= PERSP_WIREFRAME ? tables.overlay
+                           : perspMode <= PERSP_SHADED  ? tables.grey
+                                                        : tables.cube;
+    for (int i = 0; i < 5; ++i) {
+        CPaneCanvas* pane = host->PaneCanvas(i);
+        if (!pane || !pane->buffer.HasBits())
+            continue;
+        pane->buffer.SetColors(0, 256, pane->proj.kind == PANE_PERSPECTIVE ? persp : tables.overlay);
+        host->InvalidatePane(i, nullptr);
+    }
+}
+
+int C3DEditor::RedrawViews(int updateNow)
+{
+    EditorHost* host = Host();
+    if (!host || !host->ViewsReady())
+        return 0;
+    int any = 0;
+    for (int i = 0; i < 5; ++i) {
+        CPaneCanvas* pane = host->PaneCanvas(i);
+        if (!pane || !pane->buffer.HasBits())
+            continue;
+        Rect r;
+        uint32_t flags = pane->buffer.GetDirtyRect(&r, 1);
+        if (!(flags & DIRTY_AREA) || rect_is_empty(r))
+            continue;
+        any = 1;
+        if (pane->compositeBuffer && pane->compositeBuffer->HasBits()) {
+            const uint8_t* map = tables.overlayMap;
+            if (pane->proj.kind == PANE_PERSPECTIVE)
+                map = perspMode == PERSP_EDIT        ? tables.overlayMap
+                      : perspMode <= PERSP_SHADED ? tables.greyMap
+                                                  : tables.cubeMap;
+            pane->CompositeRect(r, map, tables.cubeMap);
+        }
+        host->InvalidatePane(i, &r);
+    }
+    if (updateNow && any)
+        host->UpdateAllPanes();
+    return any;
+}
+
+void C3DEditor::InvalidateViews()
+{
+    EditorHost* host = Host();
+    if (!host || !host->ViewsReady())
+        return;
+    if (host->QuadLayout()) {
+        for (int i = 0; i < 4; ++i)
+            host->InvalidatePane(i, nullptr);
+    } else {
+        host->InvalidatePane(4, nullptr);
+    }
+}
+
+void C3DEditor::ResetViewClipping()
+{
+    EditorHost* host = Host();
+    if (!host)
+        return;
+    for (int i = 0; i < 5; ++i)
+        if (CPaneCanvas* pane = host->PaneCanvas(i))
+            pane->proj.drawRect = pane->clientRect;
+}
+
+void C3DEditor::OnViewsResizing()
+{
+    StopSolidView();
+}
+
+void C3DEditor::OnViewsResized()
+{
+    StopSolidView();
+    if (!AllPaneBuffers())
+        return;
+    SetViewColorTables();
+    EditorHost* host = Host();
+    host->UpdateViewScale();
+    if (gridOn)
+        Drawing().DrawGrid();
+    for (int i = 0; i < 4; ++i) {
+        CPaneCanvas* pane = host->PaneCanvas(host->QuadLayout() ? i : 4);
+        if (pane && backdrops[i].image && pane->proj.kind == i)
+            pane->RefreshPane(*backdrops[i].image);
+    }
+    fullRedrawPending = 1;
+}
+
+void C3DEditor::SetPaneLayout(int newLayout, int)
+{
+    layout = newLayout;
+}
+
+// --- Drawing ------------------------------------------------------------------------
+
+CWireDrawing& C3DEditor::Drawing()
+{
+    EditorHost* host = Host();
+    drawing.panes = host ? panes_ : nullptr;
+    drawing.view = host ? &host->ViewSetup() : nullptr;
+    drawing.colors = &editorColors;
+    drawing.layout = layout;
+    drawing.perspMode = perspMode;
+    drawing.editorKind = editorKind;
+    drawing.pickMode = pickMode;
+    drawing.gridOn = gridOn;
+    drawing.gridSize = gridSize;
+    drawing.paneMask = paneMasks[0];
+    drawing.objects = &objectList;
+    drawing.pickedObjects = &pickedObjects;
+    drawing.currentObject = currentObject;
+    drawing.knotWork = &knotWork;
+    return drawing;
+}
+
+void C3DEditor::RedrawScene(int withGrid, int restart)
+{
+    Drawing().RedrawScene(withGrid, restart);
+}
+
+void C3DEditor::RedrawAllObjects()
+{
+    Drawing().RedrawAllObjects();
+}
+
+void C3DEditor::SetDrawScheme(int row)
+{
+    Drawing().SetDrawScheme(row);
+}
+
+// --- Object routines ----------------------------------------------------------------
+
+void C3DEditor::FreeObject(Object* object)
+{
+    free_object(object, &hooks_);
+}
+
+void C3DEditor::FreeObjectList(List* list)
+{
+    free_object_list(list, &hooks_);
+}
+
+void C3DEditor::FreeObjectGeometry(Object* object)
+{
+    free_object_geometry(object, &hooks_);
+}
+
+void C3DEditor::UpdateObjectCache(Object* object)
+{
+    update_object_cache(object, &hooks_);
+}
+
+void C3DEditor::UpdateListCaches(List* list)
+{
+    update_list_caches(list, &hooks_);
+}
+
+void C3DEditor::ResetObjectCache(Object* object, bool pointsToo)
+{
+    reset_object_cache(object, pointsToo, &hooks_);
+}
+
+void C3DEditor::ResetListCaches(List* list)
+{
+    reset_list_caches(list, &hooks_);
+}
+
+int C3DEditor::EnsureObjectCache(Object* object)
+{
+    return ensure_object_cache(object, &hooks_);
+}
+
+void C3DEditor::UpdatePickedCaches()
+{
+    update_picked_caches(&pickedObjects, &hooks_);
+}
+
+void C3DEditor::UpdatePickedKnotCache()
+{
+    Drawing().UpdatePickedKnotCache();
+}

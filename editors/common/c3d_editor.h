@@ -1,0 +1,237 @@
+// The base of the four 3D editors: the edited object list with its clipboard
+// and undo copies, the picked objects, the view settings that outlive an
+// editor, the editor colours with the lookup tables through which the panes
+// show their 8-bit buffers, the per-pane backdrops, the pending Recenter and
+// Zone Set modes, the shared mouse and key input, the idle step that redraws
+// after activation, and the wireframe drawing of the objects.
+#pragma once
+
+#include "core/kernel/list.h"
+#include "core/model/object.h"
+#include "display/editor_colors.h"
+#include "editors/common/drawing.h"
+#include "editors/common/drawing_colors.h"
+#include "editors/common/shell_editor.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CBoxTracker;
+class CDragTracker;
+class CLassoTracker;
+class COffscreenBitmap;
+class CTransformTool;
+
+// Pick modes.
+enum PickMode {
+    PICK_GROUPS = 0,
+    PICK_OBJECT = 1,
+    PICK_FACES = 2,
+    PICK_EDGES = 3,
+    PICK_POINTS = 4,
+    PICK_ADD_FACES = 5,
+    PICK_ADD_EDGES = 6,
+    PICK_ADD_POINTS = 7,
+    PICK_ADD_LINES = 8,
+    PICK_DRAG_POINTS = 9,
+    PICK_HIDE_POINTS = 10,
+    PICK_EDIT_PATH = 11,
+    PICK_ADD_KNOT = 12,
+    PICK_KNOT_CONTROL = 13,
+};
+
+// Perspective display modes.
+enum PerspMode {
+    PERSP_EDIT = 0,
+    PERSP_WIREFRAME = 1,
+    PERSP_SOLID = 2,
+    PERSP_SHADED = 3,
+    PERSP_COLOR = 4,
+};
+
+// A highlight cursor index that names no element.
+constexpr uint16_t NO_HIGHLIGHT = 32767;
+
+// How the interactive transform tool is to start.
+struct TransformToolStart {
+    int mode = 0; // 1 move, 2 scale, 3 rotate, 4 twist, 5 taper, 6 pinch, 7 bend, 8 stretch, 9 shear
+    int noDeformations = 0;
+    int axesOnly = 0;
+    int local = 0;
+    int groupMode = 0;
+    int askUndo = 1;
+};
+
+// One pane's backdrop: the image shown behind the pane, its file and, for
+// an AVI backdrop, its frame number.
+struct PaneBackdrop {
+    COffscreenBitmap* image = nullptr; // owned
+    std::string fileName;
+    int32_t frame = 0;
+};
+
+class C3DEditor : public CShellEditor {
+public:
+    explicit C3DEditor(const EditorIdentity& identity);
+    ~C3DEditor() override;
+
+    // --- Life in the frame -------------------------------------------------------
+    // The shell's activation (menu, title, toolbars, indicators, panes), then
+    // a full redraw at the next idle step and the colour tables.
+    int Activate(EditorHost& host) override;
+    // Ends a running transform tool, frees the objects and the work state,
+    // hands the view settings to the next editor and leaves the frame (only
+    // while the frame still shows this editor).
+    void Deactivate() override;
+    // The toolbars of this editor's kind, made and placed in the frame as the
+    // kind left them. 0 when one could not be made.
+    int CreateToolBars();
+    // Pane i: 0-3 the quad pane of that kind, 4 the single pane.
+    CPaneCanvas* GetView(int i);
+
+    // --- Colour tables ------------------------------------------------------------
+    // Builds the overlay table and the palette maps; gives the panes their
+    // tables when every pane buffer exists. 0 when a buffer is missing.
+    int MapColors();
+    void SetViewColorTables() override;
+    // Copies what changed in each pane buffer to its window; 1 when a pane
+    // had a change. updateNow repaints at once.
+    int RedrawViews(int updateNow);
+    void InvalidateViews() override;
+    void ResetViewClipping();
+    void OnViewsResizing() override;
+    void OnViewsResized() override;
+    void SetPaneLayout(int layout, int visibleMask) override;
+    CDisplayBuffer** DisplayBufferSlot() override { return &stateBuffer; }
+
+    // --- Input --------------------------------------------------------------------------
+    int OnKeyDown(int vk, int repeat, int flags) override;
+    int OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int OnLButtonUp(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int OnRButtonDown(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int OnRButtonUp(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int OnIdle(long count) override;
+    virtual int HasPendingMode();
+    virtual void CancelPendingMode();
+    // Nonzero when the user pressed a key (not an auto-repeat) or a mouse
+    // button since the last test; that press is used up.
+    virtual int CheckInterrupt();
+    int DrawPoll() override { return 0; }
+    // The letter keys of the interactive transform tool; 1 when the key was
+    // taken (also when the tool then failed to begin).
+    virtual int StartTransformTool(int vk, int shift);
+    // The transform tool parameters a key would start with in the current
+    // state, or 0 when the key is not taken.
+    int TransformToolFor(int vk, int shift, TransformToolStart* out) const;
+
+    // --- Calls whose bodies belong to other parts of the editor ---------------------
+    // Arrow-key scrolling of the active pane.
+    virtual void ScrollView(int vk);
+    // Moves the view centre to the point under (x, y) in the pane.
+    virtual void Recenter(QWidget* pane, int x, int y);
+    // Runs the rubber-band box from (x, y) in the pane; 1 with the
+    // rectangle when the drag finished with one, 0 when it was cancelled.
+    virtual int RunBoxTracker(QWidget* pane, int x, int y, Rect* result);
+    // Makes and begins the interactive transform tool; 0 when it could not
+    // begin (nothing is left running then).
+    virtual int BeginTransformTool(const TransformToolStart& start);
+    // Hands a click to the running transform tool's drag loop.
+    virtual int TrackTransformTool(QWidget* pane, int x, int y);
+    // Ends the running transform tool without keeping its change.
+    virtual void FinishTransformTool();
+    // Clears every pick array and the picked-object list.
+    virtual void FreePickState();
+    // One step of building the solid perspective view; nonzero while more
+    // steps are wanted.
+    virtual int SolidViewIdleStep() { return 0; }
+    virtual void StopSolidView() { drawing.solidViewOn = 0; }
+    virtual void DiscardUndo();
+
+    // --- Drawing ------------------------------------------------------------------------
+    // The wireframe drawing with the editor's current state.
+    CWireDrawing& Drawing();
+    virtual void RedrawScene(int withGrid, int restart);
+    void RedrawAllObjects();
+    void SetDrawScheme(int row);
+
+    // --- Object routines with this editor's solid-view hooks -----------------------------
+    const ObjectEditorHooks* Hooks() const { return &hooks_; }
+    void FreeObject(Object* object);
+    void FreeObjectList(List* list);
+    void FreeObjectGeometry(Object* object);
+    void UpdateObjectCache(Object* object);
+    void UpdateListCaches(List* list);
+    void ResetObjectCache(Object* object, bool pointsToo);
+    void ResetListCaches(List* list);
+    int EnsureObjectCache(Object* object);
+    void UpdatePickedCaches();
+    void UpdatePickedKnotCache();
+
+    // Hands the view settings to the next editor; called whenever they change.
+    void HandOverViewSettings() const;
+
+    // --- State --------------------------------------------------------------------------
+    CTransformTool* transformTool = nullptr;
+    CBoxTracker* boxTracker = nullptr;
+    CLassoTracker* lassoTracker = nullptr;
+    CDragTracker* dragTracker = nullptr;
+    EditorColors editorColors;
+    int spherePoints = 8;
+    int groundPoints = 12;
+    float groundSize = 1000.0f;
+    float scrollFraction = 0.5f;
+    const LogPalette* palette = nullptr;
+    EditorColorTables tables;
+    std::array<PaneBackdrop, 4> backdrops;
+    int zoneSetPending = 0;
+    int zonePresent = 0;
+    float zone[4] = {0, 1, 0, 1}; // x0, x1, y0, y1
+    int coordinatesOn = 0;
+    int fullRedrawPending = 0;
+    int backdropRefreshPending = 0;
+    int gridSnap = 0;
+    int constrain = 0;
+    int pickMode = PICK_GROUPS;
+    List undoList;
+    List objectList;
+    List clipboardList;
+    List pickedObjects; // linked through the objects' pick nodes
+    int pickedCount = 0;
+    Object* currentObject = nullptr;
+    uint16_t highlightCursor[4] = {NO_HIGHLIGHT, NO_HIGHLIGHT, NO_HIGHLIGHT, NO_HIGHLIGHT};
+    double gridSize = 20.0;
+    int gridOn = 1;
+    int layout = LAYOUT_QUAD_PANES;
+    int perspAdjustMode = 0;
+    int perspMode = PERSP_EDIT;
+    int showLines = 1;
+    int blobMeshDensity = 5;
+    int blobsDirty = 1;
+    int showBlobs = 1;
+    int pickByBox = 0;
+    int pickByLasso = 0;
+    int paneMasks[2] = {15, 15};
+    int recenterPending = 0;
+    KnotWorkArrays knotWork;
+    // The first pane's buffer, whose drawing state all panes share.
+    CDisplayBuffer* stateBuffer = nullptr;
+    CWireDrawing drawing;
+
+protected:
+    // Whether every pane of the layout has a buffer.
+    bool AllPaneBuffers();
+    int PaneIndexOf(QWidget* window) const;
+
+private:
+    class HostPanes;
+    ObjectEditorHooks hooks_;
+    HostPanes* panes_ = nullptr;
+};
+
+// The zone of a Zone Set drag: the rectangle (left, top, right, bottom) in a
+// perspective pane of width w and height h, with the frame's perspective
+// aspect a, as pane fractions x0, x1, y0, y1. 0 for an empty rectangle or
+// pane (nothing written).
+int zone_from_rect(const Rect& r, int w, int h, double a, float out[4]);

@@ -1,0 +1,388 @@
+// Whole objects: the dispatch by flags and type, the redraw of the scene in
+// four state passes, the drag overlay and the perspective preview.
+#include "editors/common/drawing.h"
+
+#include "editors/spline/path/knot.h"
+
+namespace {
+
+bool is_glyph_object(const Object* object)
+{
+    return (object->type & TYPE_GLYPH_MASK) != 0;
+}
+
+// The lamp glyph code of an ordinary object's lamp word.
+uint16_t lamp_glyph_code(uint16_t lamp)
+{
+    uint16_t code = (lamp & 1) ? 0x0100 : 0x0500;
+    if (lamp & 4)
+        code += 0x0100;
+    else if (lamp & 8)
+        code += 0x0200;
+    return code;
+}
+
+void mark_cache_stale(Object* object, bool points)
+{
+    if (!object->cache)
+        return;
+    for (CachePoint& e : object->cache->entries)
+        cache_point_set_stale(&e);
+    if (points && object->cache->points)
+        for (uint32_t i = 0; i < object->cache->point_slots; ++i)
+            cache_point_set_stale(&object->cache->points[i]);
+}
+
+} // namespace
+
+Object* CWireDrawing::TopAncestor(Object* object) const
+{
+    while (object && object->parent)
+        object = object->parent;
+    return object;
+}
+
+void CWireDrawing::DrawOverlayBody(Object* object)
+{
+    SetRasterMode(RASTER_SET);
+    SetColor(PLANE_OVERLAY, PLANE_OVERLAY);
+    overlayValue = PLANE_OVERLAY;
+    if (!is_glyph_object(object)) {
+        DrawBoundingBox(object);
+        DrawAxes(object);
+        if (editorKind == 4 && (stageDisplayFlags & 2) && (object->lamp & 3))
+            DrawLampGlyph(object, lamp_glyph_code(object->lamp));
+    } else {
+        DrawGlyph(object);
+    }
+    DrawAxisLinks(object);
+    SetRasterMode(RASTER_COPY);
+}
+
+void CWireDrawing::DrawObjectBody(Object* object, int full)
+{
+    SetRasterMode(RASTER_COPY);
+    uint16_t flags = object->flags;
+    bool glyph = is_glyph_object(object);
+    if ((flags & OBJ_FIXED_BOX) || ((flags & OBJ_BOX_DISPLAY) && !(flags & 0x0100))) {
+        SetEdgeColors(flags);
+        DrawBoundingBox(object);
+    } else if (glyph) {
+        SetGlyphColors(flags);
+        DrawGlyph(object);
+    } else if (full) {
+        if (object->type & TYPE_PATH) {
+            SetEdgeColors(flags);
+            if (object == currentObject && pickMode == 11 && knotWork)
+                DrawEditedPath();
+            else
+                DrawObjectPath(object);
+        } else if (object_shape(object) == SHAPE_SPHERE) {
+            SetEdgeColors(flags);
+            DrawCircle(object, object->size.x);
+        } else if (object_shape(object) != SHAPE_GROUND) {
+            DrawObjectEdges(object, (flags & OBJ_QUICK_EDGES) && !(flags & 0x0100));
+        }
+    }
+    if (editorKind == 4 && (stageDisplayFlags & 2) && !glyph && (object->lamp & 3)) {
+        SetGlyphColors(flags);
+        DrawLampGlyph(object, lamp_glyph_code(object->lamp));
+    }
+    if (!glyph) {
+        SetGlyphColors(flags);
+        DrawAxes(object);
+        DrawAxisLinksColored(object);
+        if (full && (flags & 0x0100))
+            DrawObjectPoints(object);
+    }
+}
+
+int CWireDrawing::DrawObject(Object* object, int full)
+{
+    if (!object || !object->cache)
+        return 1;
+    if (pickMode >= 2 && !(object->flags & OBJ_PICKED))
+        return 1;
+    int saved = viewBits;
+    viewBits = paneMask & element_view_mask(object->flags);
+    if (viewBits) {
+        if (object->flags & OBJ_DRAG_OVERLAY)
+            DrawOverlayBody(object);
+        else
+            DrawObjectBody(object, full);
+    }
+    viewBits = saved;
+    SetColor(0xFF, 0xFF);
+    SetLinePattern(LINE_SOLID);
+    overlayValue = 0;
+    return 1;
+}
+
+void CWireDrawing::DrawObjectTree(Object* object, unsigned stateBits)
+{
+    if (!object)
+        return;
+    // The tree shows in the state given, whatever its members' own states.
+    for (Object* o = object; o; o = next_in_subtree(o, object)) {
+        uint16_t own = o->flags;
+        o->flags = uint16_t((own & ~0x30u) | (stateBits & 0x30u));
+        DrawObject(o, 1);
+        o->flags = own;
+    }
+}
+
+void CWireDrawing::DrawObjectList(List* list, unsigned stateBits)
+{
+    if (!list)
+        return;
+    for (Node* n = list->head; n && n->next; n = n->next)
+        DrawObjectTree(node_object(n), stateBits);
+}
+
+void CWireDrawing::DrawObjectsWithFlags(unsigned mask)
+{
+    if (!objects)
+        return;
+    for (Object* o = first_object(objects); o; o = next_object(o, objects))
+        if (o->flags & mask)
+            DrawObject(o, 1);
+}
+
+void CWireDrawing::EraseObjectGlyph(Object* object)
+{
+    if (!object || !object->cache)
+        return;
+    int saved = viewBits;
+    viewBits = paneMask & element_view_mask(object->flags);
+    SetRasterMode(RASTER_CLEAR);
+    SetColor(0xdf, 0xdf);
+    overlayValue = 0xdf;
+    if (is_glyph_object(object)) {
+        DrawGlyph(object);
+    } else {
+        DrawBoundingBox(object);
+        DrawAxes(object);
+    }
+    DrawAxisLinks(object);
+    SetRasterMode(RASTER_COPY);
+    SetColor(0xFF, 0xFF);
+    overlayValue = 0;
+    viewBits = saved;
+}
+
+void CWireDrawing::EraseGlyphsWithFlags(unsigned mask)
+{
+    if (!objects)
+        return;
+    for (Object* o = first_object(objects); o; o = next_object(o, objects))
+        if (o->flags & mask)
+            EraseObjectGlyph(o);
+}
+
+void CWireDrawing::RedrawScene(int withGrid, int restart)
+{
+    if (restartSolidView && !(perspMode && !restart))
+        restartSolidView(restart != 0);
+    ClearViews(paneMask, withGrid ? 0xFF : 0xdf);
+    if (withGrid && gridOn && !(editorKind == 4 && stageGridSuppressed))
+        DrawGrid();
+    if (!objects)
+        return;
+    // Plain objects first, then picked, highlighted and both, so that the
+    // objects the user works on end on top.
+    for (unsigned pass = 0; pass < 4; ++pass)
+        for (Object* o = first_object(objects); o; o = next_object(o, objects))
+            if ((o->flags & 0x30u) == 16 * pass)
+                DrawObject(o, 1);
+}
+
+void CWireDrawing::RedrawAllObjects()
+{
+    if (!pickedObjects)
+        return;
+    bool rootDrawn = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Node* n = pickedObjects->head; n && n->next; n = n->next) {
+            Object* o = pick_node_object(n);
+            bool highlighted = (o->flags & OBJ_HIGHLIGHTED) != 0;
+            if (highlighted != (pass == 1))
+                continue;
+            if (pickMode == 0) {
+                DrawObjectTree(o, o->flags & 0x30u);
+                for (Object* t = o; t && pendingTreeRoot; t = next_in_subtree(t, o))
+                    if (t == pendingTreeRoot)
+                        rootDrawn = true;
+            } else {
+                DrawObject(o, 1);
+            }
+        }
+    }
+    if (rootDrawn)
+        DrawObjectTree(pendingTreeRoot, 0x30);
+}
+
+void CWireDrawing::DrawCurrentObjectGroup()
+{
+    Object* object = currentObject;
+    if (!object || !object->cache)
+        return;
+    int saved = viewBits;
+    viewBits = paneMask & element_view_mask(object->flags);
+    SetGlyphColors(object->flags);
+    DrawAxes(object);
+    for (Node* n = object->children.head; n && n->next; n = n->next) {
+        Object* child = node_object(n);
+        SetGlyphColors(child->flags);
+        DrawAxes(child);
+    }
+    DrawAxisLinksColored(object);
+    viewBits = saved;
+    SetColor(0xFF, 0xFF);
+    overlayValue = 0;
+}
+
+// --- Drag overlay ----------------------------------------------------------------
+
+void CWireDrawing::DrawObjectOverlay(Object* object)
+{
+    if (!object)
+        return;
+    object->flags |= OBJ_DRAG_OVERLAY;
+    DrawObject(object, 0);
+    if (pickMode == 0)
+        for (Node* n = object->children.head; n && n->next; n = n->next)
+            DrawObjectOverlay(node_object(n));
+}
+
+void CWireDrawing::DrawPickedOverlay()
+{
+    if (!pickedObjects)
+        return;
+    for (Node* n = pickedObjects->head; n && n->next; n = n->next)
+        DrawObjectOverlay(pick_node_object(n));
+}
+
+void CWireDrawing::DrawGroupOverlay()
+{
+    if (!pickedObjects || !pickedObjects->head || !pickedObjects->head->next)
+        return;
+    Object* top = TopAncestor(pick_node_object(pickedObjects->head));
+    for (Object* o = top; o; o = next_in_subtree(o, top)) {
+        o->flags |= OBJ_DRAG_OVERLAY;
+        DrawObject(o, 0);
+    }
+}
+
+void CWireDrawing::ClearOverlayFlag(Object* object, bool recurse)
+{
+    object->flags &= uint16_t(~OBJ_DRAG_OVERLAY);
+    if (recurse)
+        for (Node* n = object->children.head; n && n->next; n = n->next)
+            ClearOverlayFlag(node_object(n), true);
+}
+
+void CWireDrawing::ClearPickedOverlay()
+{
+    CommitOverlayRects();
+    if (!pickedObjects)
+        return;
+    for (Node* n = pickedObjects->head; n && n->next; n = n->next)
+        ClearOverlayFlag(pick_node_object(n), pickMode == 0);
+}
+
+void CWireDrawing::ClearGroupOverlay()
+{
+    CommitOverlayRects();
+    if (!pickedObjects || !pickedObjects->head || !pickedObjects->head->next)
+        return;
+    ClearOverlayFlag(TopAncestor(pick_node_object(pickedObjects->head)), true);
+}
+
+void CWireDrawing::DrawPickedKnotsOverlay()
+{
+    if (!knotWork)
+        return;
+    int count = int(knotWork->knots.size());
+    int saved = viewBits;
+    viewBits = paneMask;
+    SetRasterMode(RASTER_SET);
+    SetColor(PLANE_OVERLAY, PLANE_OVERLAY);
+    overlayValue = PLANE_OVERLAY;
+    for (uint16_t s : knotWork->pickedSegments) {
+        if (s >= count)
+            continue;
+        int next = knot_next(&knotWork->knots[s].copy, count);
+        if (next >= 0)
+            DrawPathSegment(&knotWork->knots[s].copy, &knotWork->knots[next].copy);
+    }
+    SetLinePattern(LINE_DOTTED);
+    for (uint16_t k : knotWork->pickedKnots) {
+        if (k >= count)
+            continue;
+        KnotWork& w = knotWork->knots[k];
+        DrawHandle(&w.knot, &w.handle2, &w.far2, MARKER_SECOND_HANDLE);
+        DrawHandle(&w.knot, &w.handle1, &w.far1, MARKER_FIRST_HANDLE);
+        DrawPoint3D(&w.knot);
+    }
+    SetLinePattern(LINE_SOLID);
+    SetRasterMode(RASTER_COPY);
+    SetColor(0xFF, 0xFF);
+    overlayValue = 0;
+    viewBits = saved;
+}
+
+void CWireDrawing::ClearKnotsOverlay()
+{
+    CommitOverlayRects();
+}
+
+// --- Perspective preview ------------------------------------------------------------
+
+void CWireDrawing::DrawPerspPreview()
+{
+    if (layout != PANE_PERSPECTIVE && layout != LAYOUT_QUAD_PANES)
+        return;
+    if (!objects)
+        return;
+    uint8_t value = perspMode == 3 ? 0xFF : perspMode == 4 ? 0xd8 : 0x01;
+    int savedSolid = solidViewOn;
+    int saved = viewBits;
+    solidViewOn = 0;
+    SetRasterMode(RASTER_SET);
+    for (Object* o = first_object(objects); o; o = next_object(o, objects)) {
+        viewBits = paneMask & element_view_mask(o->flags) & 1;
+        if (!viewBits || is_glyph_object(o))
+            continue;
+        SetColor(value, value);
+        overlayValue = value;
+        if ((o->flags & OBJ_QUICK_EDGES) || object_shape(o) == SHAPE_GROUND) {
+            mark_cache_stale(o, true);
+            DrawQuickEdges(o);
+        } else {
+            mark_cache_stale(o, false);
+            DrawPerspBox(o);
+        }
+    }
+    SetRasterMode(RASTER_COPY);
+    SetColor(0xFF, 0xFF);
+    overlayValue = 0;
+    viewBits = saved;
+    solidViewOn = savedSolid;
+}
+
+void CWireDrawing::DrawPerspBox(Object* object)
+{
+    int saved = viewBits;
+    viewBits &= 1;
+    DrawBoundingBox(object);
+    viewBits = saved;
+}
+
+void CWireDrawing::DrawQuickEdges(Object* object)
+{
+    if (!object)
+        return;
+    for (int i = 0; i < object->edge_count; ++i)
+        if (!object->edge_marks || (object->edge_marks[i] & 0x40))
+            DrawObjectEdge(object, i);
+}
