@@ -14,11 +14,22 @@ namespace {
 
 constexpr const char* kObjectFilter = "Object files (*.qob)|*.qob|All Files (*.*)|*.*||";
 
+// Files keep only bits 6 and 7 of the element marks; the others are the
+// run-time state: no pick, no highlight, shown in every view.
+void reset_element_marks(uint8_t* marks, int count)
+{
+    for (int i = 0; marks && i < count; ++i)
+        marks[i] = uint8_t((marks[i] & 0xc0) | MARK_ALL_VIEWS);
+}
+
 // Display meshes of spheres and grounds; 0 with the message when a spline
 // object or a failed mesh stops the load.
 int prepare_loaded_objects(List* list, int spherePoints, int groundPoints, double groundSize)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list)) {
+        reset_element_marks(o->point_marks, o->point_count);
+        reset_element_marks(o->edge_marks, o->edge_count);
+        reset_element_marks(o->face_marks, o->face_count);
         uint16_t shape = object_shape(o);
         if (shape == SHAPE_SPHERE && !(o->type & TYPE_PATH)) {
             if (!build_sphere_mesh(o, spherePoints)) {

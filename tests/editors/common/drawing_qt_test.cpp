@@ -1,0 +1,210 @@
+// Rules of the wireframe drawing that hold whatever the picture: damaged
+// element numbers, element limits, the solid perspective view, the circle
+// table, path segments and handles, the drag overlay and the state passes.
+#include "tests/editors/common/drawing_test_support.h"
+
+#include "editors/spline/path/knot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    TestPanes panes{100, 80};
+    CWireDrawing d;
+    List objects;
+    Object* cube = nullptr;
+
+    void SetUp() override
+    {
+        list_new(&objects);
+        panes.Attach(d);
+        d.objects = &objects;
+        d.gridOn = 0;
+        cube = make_test_cube(25);
+        ASSERT_NE(cube, nullptr);
+        cube->flags = MARK_ALL_VIEWS;
+        list_add_tail(&objects, &cube->node);
+        d.SetDrawScheme(0);
+        d.ClearViews(15, 0xFF);
+    }
+    void TearDown() override { free_object_list(&objects, nullptr); }
+    int Pixels(int kind, uint8_t bits) { return count_pixels(*panes.panes[kind], bits); }
+};
+
+TEST_F(Fixture, ElementNumbersOutOfRangeAreSkipped)
+{
+    // A file may name points and edges the object does not have.
+    cube->edges[0].p[1] = 99;
+    for (int i = 1; i < cube->edge_count; ++i)
+        cube->edges[i].p[0] = cube->edges[i].p[1] = 0;
+    cube->faces[0].e[0] = 50;
+    cube->faces[0].e[1] = 0;
+    cube->faces[0].e[2] = 60;
+    d.viewBits = 15;
+    d.SetEdgeColors(0);
+    d.DrawObjectEdge(cube, 0);
+    d.DrawObjectFace(cube, 0);
+    d.DrawObjectEdge(cube, cube->edge_count);
+    d.DrawObjectFace(cube, cube->face_count);
+    d.SetPointColors(0);
+    d.DrawObjectPoint(cube, cube->point_count);
+    d.DrawObjectPoint(cube, -1);
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(Pixels(kind, 0xFF), 0) << kind;
+    // The whole object still draws what is sound.
+    d.RedrawScene(1, 1);
+    EXPECT_GT(Pixels(PANE_FRONT, PLANE_GLYPHS), 0);
+}
+
+TEST_F(Fixture, SolidPerspectiveViewKeepsThePerspectivePane)
+{
+    d.solidViewOn = 1;
+    d.perspMode = 3;
+    d.RedrawScene(1, 0);
+    EXPECT_EQ(Pixels(PANE_PERSPECTIVE, 0xFF), 0);
+    EXPECT_GT(Pixels(PANE_FRONT, PLANE_EDGES), 0);
+    // The perspective pane alone: the pane-wide operations do nothing.
+    TestPanes single(100, 80);
+    single.single = std::move(single.panes[0]);
+    single.Attach(d);
+    d.layout = PANE_PERSPECTIVE;
+    CDisplayBuffer& b = single.single->buffer;
+    b.pixels[0] = 0x55;
+    d.ClearViews(15, 0xFF);
+    d.RedrawScene(1, 0);
+    EXPECT_EQ(b.pixels[0], 0x55);
+}
+
+TEST_F(Fixture, ThePaneMaskAndViewMaskLimitThePanes)
+{
+    d.paneMask = 1 << PANE_TOP;
+    d.RedrawScene(1, 1);
+    EXPECT_GT(Pixels(PANE_TOP, PLANE_EDGES), 0);
+    EXPECT_EQ(Pixels(PANE_FRONT, 0xFF), 0);
+    d.paneMask = 15;
+    d.ClearViews(15, 0xFF);
+    cube->flags = 1 << PANE_RIGHT;
+    d.RedrawScene(0, 1);
+    EXPECT_GT(Pixels(PANE_RIGHT, PLANE_EDGES), 0);
+    EXPECT_EQ(Pixels(PANE_TOP, PLANE_EDGES), 0);
+}
+
+TEST_F(Fixture, ElementModesDrawOnlyPickedObjects)
+{
+    d.pickMode = 4;
+    d.RedrawScene(0, 1);
+    EXPECT_EQ(Pixels(PANE_FRONT, 0xFF), 0);
+    cube->flags |= OBJ_PICKED;
+    d.RedrawScene(0, 1);
+    EXPECT_GT(Pixels(PANE_FRONT, PLANE_EDGES), 0);
+}
+
+TEST_F(Fixture, LaterStatePassesEndOnTop)
+{
+    // A second cube over the first one, picked: its edges win.
+    Object* picked = make_test_cube(25);
+    picked->flags = MARK_ALL_VIEWS | OBJ_PICKED;
+    list_add_head(&objects, &picked->node);
+    d.RedrawScene(0, 1);
+    const CDisplayBuffer& b = panes.panes[PANE_FRONT]->buffer;
+    int plain = 0, pickedPixels = 0;
+    for (int i = 0; i < b.Stride() * b.Height(); ++i) {
+        plain += b.pixels[i] == 0x01;
+        pickedPixels += b.pixels[i] == 0x41;
+    }
+    EXPECT_EQ(plain, 0);
+    EXPECT_GT(pickedPixels, 0);
+}
+
+TEST_F(Fixture, TheCircleTableIsKeptForTheSameRadius)
+{
+    d.viewBits = 15;
+    d.DrawCircle(cube, 10.0);
+    EXPECT_DOUBLE_EQ(d.CircleRadius(), 10.0);
+    d.DrawCircle(cube, 10.0 + 5e-7);
+    EXPECT_DOUBLE_EQ(d.CircleRadius(), 10.0);
+    d.DrawCircle(cube, 10.0 + 2e-6);
+    EXPECT_DOUBLE_EQ(d.CircleRadius(), 10.0 + 2e-6);
+}
+
+TEST_F(Fixture, PathSegmentsNeedTheirFlagAndSplineKnotsHaveNoHandles)
+{
+    KnotWorkArrays work;
+    Knot a{}, b{};
+    a.frame.origin = Vector{-30, 0, 0};
+    a.frame.axes = Axes{{0, 0, 1}, {1, 0, 0}, {0, -1, 0}};
+    a.lengths[0] = a.lengths[2] = 10;
+    a.lengths[1] = 30;
+    a.next = 1;
+    b = a;
+    b.frame.origin = Vector{30, 0, 0};
+    b.next = NO_KNOT;
+    for (const Knot& k : {a, b}) {
+        KnotWork w;
+        knot_work_from_knot(&w, &k);
+        work.knots.push_back(w);
+    }
+    work.knotFlags = {0x0f, 0x0f};
+    work.segmentFlags = {0x0f, 0x0f};
+    d.knotWork = &work;
+    d.SetDrawScheme(16);
+    d.DrawEditedPath();
+    EXPECT_EQ(Pixels(PANE_FRONT, PLANE_EDGES), 0) << "no segment without flag 4";
+    EXPECT_GT(Pixels(PANE_FRONT, PLANE_HANDLES), 0);
+    d.ClearViews(15, 0xFF);
+    work.knots[0].copy.flags = KNOT_HAS_NEXT | KNOT_SPLINE;
+    work.knots[1].copy.flags = KNOT_HAS_PREV | KNOT_SPLINE;
+    d.DrawEditedPath();
+    EXPECT_GT(Pixels(PANE_FRONT, PLANE_EDGES), 0);
+    EXPECT_EQ(Pixels(PANE_FRONT, PLANE_HANDLES), 0) << "spline knots draw no handles";
+    // A next-knot number outside the array draws nothing.
+    d.ClearViews(15, 0xFF);
+    work.knots[0].copy.next = 7;
+    d.DrawEditedPath();
+    EXPECT_EQ(Pixels(PANE_FRONT, PLANE_EDGES), 0);
+}
+
+TEST_F(Fixture, OverlayIsErasedOrKept)
+{
+    List picked;
+    list_new(&picked);
+    list_add_tail(&picked, &cube->pick_node);
+    cube->flags |= OBJ_PICKED;
+    d.pickedObjects = &picked;
+    d.RedrawScene(0, 1);
+    int edges = Pixels(PANE_FRONT, PLANE_EDGES);
+    d.DrawPickedOverlay();
+    EXPECT_TRUE(cube->flags & OBJ_DRAG_OVERLAY);
+    EXPECT_GT(Pixels(PANE_FRONT, PLANE_OVERLAY), 0);
+    // Erasing removes every overlay pixel and what carried it.
+    d.EraseDirtyRects();
+    EXPECT_EQ(Pixels(PANE_FRONT, PLANE_OVERLAY), 0);
+    EXPECT_TRUE(rect_is_empty(panes.panes[PANE_FRONT]->overlayRect));
+    cube->flags &= uint16_t(~OBJ_DRAG_OVERLAY);
+    // Committing keeps the drawing without the overlay bit.
+    d.RedrawScene(0, 1);
+    d.DrawPickedOverlay();
+    d.ClearPickedOverlay();
+    EXPECT_FALSE(cube->flags & OBJ_DRAG_OVERLAY);
+    EXPECT_EQ(Pixels(PANE_FRONT, PLANE_OVERLAY), 0);
+    EXPECT_EQ(Pixels(PANE_FRONT, PLANE_EDGES), edges);
+    list_remove(&cube->pick_node);
+}
+
+TEST_F(Fixture, SetDrawSchemeRewritesPrioritiesAndInvalidatesThePanes)
+{
+    int mapped = 0;
+    d.mapColors = [&mapped] { ++mapped; };
+    d.SetDrawScheme(12);
+    EXPECT_EQ(panes.colors.picked_priority, 0);
+    EXPECT_EQ(panes.colors.sets[3].priority, 1);
+    EXPECT_EQ(mapped, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(panes.invalidated[i], 1) << i;
+    d.SetDrawScheme(13); // not a row
+    EXPECT_EQ(d.drawScheme, 12);
+    EXPECT_EQ(mapped, 1);
+}
+
+} // namespace
