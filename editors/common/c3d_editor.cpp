@@ -108,6 +108,34 @@ void C3DEditor::HandOverViewSettings() const
     view.gridOn = gridOn;
 }
 
+void C3DEditor::SetPerspMode(int mode)
+{
+    if (mode < PERSP_EDIT || mode > PERSP_COLOR)
+        return;
+    perspMode = mode;
+    HandOverViewSettings();
+}
+
+void C3DEditor::SetShowLines(int on)
+{
+    showLines = on ? 1 : 0;
+    HandOverViewSettings();
+}
+
+void C3DEditor::SetGridSize(double size)
+{
+    if (!(size > 0))
+        return;
+    gridSize = size;
+    HandOverViewSettings();
+}
+
+void C3DEditor::SetGridOn(int on)
+{
+    gridOn = on ? 1 : 0;
+    HandOverViewSettings();
+}
+
 int C3DEditor::CreateToolBars()
 {
     EditorHost* host = Host();

@@ -169,7 +169,13 @@ public:
     void UpdatePickedCaches();
     void UpdatePickedKnotCache();
 
-    // Hands the view settings to the next editor; called whenever they change.
+    // The view settings that outlive the editor. The next editor is made
+    // before this one is left, so every change is handed on at once.
+    void SetPerspMode(int mode);
+    void SetShowLines(int on);
+    // A size that is not above zero is refused (the grid spacing divides by it).
+    void SetGridSize(double size);
+    void SetGridOn(int on);
     void HandOverViewSettings() const;
 
     // --- State --------------------------------------------------------------------------

@@ -221,6 +221,8 @@ private:
     double ViewScale() const;
     Object* TopAncestor(Object* object) const;
 
+    // Set while the perspective preview draws into a pane the solid view owns.
+    bool previewing_ = false;
     // The circle table: twelve (cos, sin) x radius pairs at k x 7.5 degrees.
     double circleRadius_ = -1.0;
     double circle_[12][2] = {};

@@ -348,6 +348,7 @@ void CWireDrawing::DrawPerspPreview()
     int savedSolid = solidViewOn;
     int saved = viewBits;
     solidViewOn = 0;
+    previewing_ = true;
     SetRasterMode(RASTER_SET);
     for (Object* o = first_object(objects); o; o = next_object(o, objects)) {
         viewBits = paneMask & element_view_mask(o->flags) & 1;
@@ -368,6 +369,7 @@ void CWireDrawing::DrawPerspPreview()
     overlayValue = 0;
     viewBits = saved;
     solidViewOn = savedSolid;
+    previewing_ = false;
 }
 
 void CWireDrawing::DrawPerspBox(Object* object)

@@ -34,7 +34,9 @@ CPaneCanvas* CWireDrawing::DrawablePane(int kind, int bits) const
 {
     if (!panes || !(bits & (1 << kind)))
         return nullptr;
-    if (kind == PANE_PERSPECTIVE && solidViewOn)
+    // A perspective pane that shows a solid view is the solid view's, except
+    // for the preview drawn over it during transforms.
+    if (kind == PANE_PERSPECTIVE && (solidViewOn || perspMode) && !previewing_)
         return nullptr;
     int index = PaneIndexOfKind(kind);
     if (index < 0)

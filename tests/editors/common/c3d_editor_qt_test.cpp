@@ -344,6 +344,20 @@ TEST(ViewSettings, HandedFromOneEditorToTheNext)
         first.showLines = 0;
         first.Deactivate();
     }
+    // The shell makes the next editor before it leaves the current one:
+    // each change is handed on at once.
+    TestEditor current;
+    current.Activate(host);
+    current.SetPerspMode(PERSP_SHADED);
+    current.SetGridSize(35);
+    TestEditor made(kStage);
+    EXPECT_EQ(made.perspMode, PERSP_SHADED);
+    EXPECT_DOUBLE_EQ(made.gridSize, 35);
+    current.SetGridSize(-1);
+    current.SetPerspMode(9);
+    EXPECT_DOUBLE_EQ(current.gridSize, 35);
+    EXPECT_EQ(current.perspMode, PERSP_SHADED);
+    current.Deactivate();
     TestEditor next(kStage);
     EXPECT_EQ(next.perspMode, PERSP_SHADED);
     EXPECT_DOUBLE_EQ(next.gridSize, 35);
