@@ -70,7 +70,8 @@ public:
 
     int ToolBarCount() const override;
     bool ToolBarButtons(int index, std::vector<uint16_t>& buttons, int& popupRoles) const override;
-    void TrackPopupMenu(const std::vector<PopupItem>& items, QWidget* window, int x, int y) override;
+    void TrackPopupMenu(const std::vector<PopupItem>& items, QWidget* window, int x,
+                        int y) override;
 
     // The editor's right-button menu while it shows; its items get no key names.
     void SetTrackedPopup(QMenu* menu) { trackedPopup_ = menu; }

@@ -42,7 +42,6 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     list_new(&undoList);
     list_new(&objectList);
     list_new(&clipboardList);
-    list_new(&pickedObjects);
     const EditorViewSettings& view = handed_view_settings();
     perspMode = view.perspMode;
     showLines = view.showLines;
@@ -86,8 +85,7 @@ void C3DEditor::Deactivate()
     free_object_list(&objectList, &hooks_);
     free_object_list(&clipboardList, &hooks_);
     StopSolidView();
-    knotWork.Clear();
-    currentObject = nullptr;
+    current_object = nullptr;
     DiscardUndo();
     fullRedrawPending = 0;
     HandOverViewSettings();
@@ -150,13 +148,10 @@ CPaneCanvas* C3DEditor::GetView(int i)
 
 void C3DEditor::FreePickState()
 {
-    while (Node* n = list_rem_head(&pickedObjects))
+    while (Node* n = list_rem_head(&picked_objects))
         (void)n;
-    pickedCount = 0;
-    for (uint16_t& h : highlightCursor)
-        h = NO_HIGHLIGHT;
-    knotWork.pickedKnots.clear();
-    knotWork.pickedSegments.clear();
+    picked_count = 0;
+    path_edit_end(this);
 }
 
 void C3DEditor::DiscardUndo()
@@ -204,7 +199,8 @@ void C3DEditor::SetViewColorTables()
         CPaneCanvas* pane = host->PaneCanvas(i);
         if (!pane || !pane->buffer.HasBits())
             continue;
-        pane->buffer.SetColors(0, 256, pane->proj.kind == PANE_PERSPECTIVE ? persp : tables.overlay);
+        pane->buffer.SetColors(0, 256,
+                               pane->proj.kind == PANE_PERSPECTIVE ? persp : tables.overlay);
         host->InvalidatePane(i, nullptr);
     }
 }
@@ -227,7 +223,7 @@ int C3DEditor::RedrawViews(int updateNow)
         if (pane->compositeBuffer && pane->compositeBuffer->HasBits()) {
             const uint8_t* map = tables.overlayMap;
             if (pane->proj.kind == PANE_PERSPECTIVE)
-                map = perspMode == PERSP_EDIT        ? tables.overlayMap
+                map = perspMode == PERSP_EDIT     ? tables.overlayMap
                       : perspMode <= PERSP_SHADED ? tables.greyMap
                                                   : tables.cubeMap;
             pane->CompositeRect(r, map, tables.cubeMap);
@@ -301,14 +297,14 @@ CWireDrawing& C3DEditor::Drawing()
     drawing.layout = layout;
     drawing.perspMode = perspMode;
     drawing.editorKind = editorKind;
-    drawing.pickMode = pickMode;
+    drawing.pickMode = pick_mode;
     drawing.gridOn = gridOn;
     drawing.gridSize = gridSize;
     drawing.paneMask = paneMasks[0];
     drawing.objects = &objectList;
-    drawing.pickedObjects = &pickedObjects;
-    drawing.currentObject = currentObject;
-    drawing.knotWork = &knotWork;
+    drawing.pickedObjects = &picked_objects;
+    drawing.currentObject = current_object;
+    drawing.path = &path;
     return drawing;
 }
 
@@ -325,6 +321,96 @@ void C3DEditor::RedrawAllObjects()
 void C3DEditor::SetDrawScheme(int row)
 {
     Drawing().SetDrawScheme(row);
+}
+
+void C3DEditor::EraseDirtyRects()
+{
+    Drawing().EraseDirtyRects();
+}
+
+void C3DEditor::DrawPickedKnots()
+{
+    Drawing().DrawPickedKnots();
+}
+
+void C3DEditor::DrawObject(Object* object)
+{
+    Drawing().DrawObject(object, 1);
+}
+
+void C3DEditor::DrawObjectTree(Object* object)
+{
+    if (object)
+        Drawing().DrawObjectTree(object, object->flags & 0x30u);
+}
+
+// A single element takes the colours of its own state and the views of its
+// object.
+void C3DEditor::DrawObjectPoint(Object* object, int i)
+{
+    if (!object || i < 0 || i >= object->point_count)
+        return;
+    CWireDrawing& d = Drawing();
+    d.viewBits = d.paneMask & element_view_mask(object->flags);
+    d.SetPointColors(object->point_marks ? object->point_marks[i] : 0);
+    d.DrawObjectPoint(object, i);
+    d.overlayValue = 0;
+}
+
+void C3DEditor::DrawObjectEdge(Object* object, int i)
+{
+    if (!object || i < 0 || i >= object->edge_count)
+        return;
+    CWireDrawing& d = Drawing();
+    d.viewBits = d.paneMask & element_view_mask(object->flags);
+    d.SetEdgeColors(object->edge_marks ? object->edge_marks[i] : 0);
+    d.DrawObjectEdge(object, i);
+    d.overlayValue = 0;
+}
+
+void C3DEditor::DrawObjectFace(Object* object, int i)
+{
+    if (!object || i < 0 || i >= object->face_count)
+        return;
+    CWireDrawing& d = Drawing();
+    d.viewBits = d.paneMask & element_view_mask(object->flags);
+    d.SetEdgeColors(object->face_marks ? object->face_marks[i] : 0);
+    d.DrawObjectFace(object, i);
+    d.overlayValue = 0;
+}
+
+void C3DEditor::ErasePoint(Object* object, int i)
+{
+    CWireDrawing& d = Drawing();
+    d.viewBits = object ? d.paneMask & element_view_mask(object->flags) : 0;
+    d.ErasePoint(object, i);
+}
+
+void C3DEditor::EraseObjectEdge(Object* object, int i)
+{
+    CWireDrawing& d = Drawing();
+    d.viewBits = object ? d.paneMask & element_view_mask(object->flags) : 0;
+    d.EraseObjectEdge(object, i);
+}
+
+void C3DEditor::DrawKnot(int i)
+{
+    Drawing().DrawKnot(i);
+}
+
+void C3DEditor::DrawKnotSegment(int i)
+{
+    Drawing().DrawKnotSegment(i);
+}
+
+void C3DEditor::FlushWireViews()
+{
+    Drawing().FlushWireViews();
+}
+
+void C3DEditor::PromoteHighlights()
+{
+    Drawing().PromoteHighlights();
 }
 
 // --- Object routines ----------------------------------------------------------------
@@ -371,7 +457,7 @@ int C3DEditor::EnsureObjectCache(Object* object)
 
 void C3DEditor::UpdatePickedCaches()
 {
-    update_picked_caches(&pickedObjects, &hooks_);
+    update_picked_caches(&picked_objects, &hooks_);
 }
 
 void C3DEditor::UpdatePickedKnotCache()

@@ -11,7 +11,9 @@
 #include "display/editor_colors.h"
 #include "editors/common/drawing.h"
 #include "editors/common/drawing_colors.h"
+#include "editors/common/pick_modes.h"
 #include "editors/common/shell_editor.h"
+#include "editors/spline/path/path_edit.h"
 
 #include <array>
 #include <cstdint>
@@ -23,24 +25,6 @@ class CLassoTracker;
 class COffscreenBitmap;
 class CTransformTool;
 
-// Pick modes.
-enum PickMode {
-    PICK_GROUPS = 0,
-    PICK_OBJECT = 1,
-    PICK_FACES = 2,
-    PICK_EDGES = 3,
-    PICK_POINTS = 4,
-    PICK_ADD_FACES = 5,
-    PICK_ADD_EDGES = 6,
-    PICK_ADD_POINTS = 7,
-    PICK_ADD_LINES = 8,
-    PICK_DRAG_POINTS = 9,
-    PICK_HIDE_POINTS = 10,
-    PICK_EDIT_PATH = 11,
-    PICK_ADD_KNOT = 12,
-    PICK_KNOT_CONTROL = 13,
-};
-
 // Perspective display modes.
 enum PerspMode {
     PERSP_EDIT = 0,
@@ -50,12 +34,10 @@ enum PerspMode {
     PERSP_COLOR = 4,
 };
 
-// A highlight cursor index that names no element.
-constexpr uint16_t NO_HIGHLIGHT = 32767;
-
 // How the interactive transform tool is to start.
 struct TransformToolStart {
-    int mode = 0; // 1 move, 2 scale, 3 rotate, 4 twist, 5 taper, 6 pinch, 7 bend, 8 stretch, 9 shear
+    int mode =
+        0; // 1 move, 2 scale, 3 rotate, 4 twist, 5 taper, 6 pinch, 7 bend, 8 stretch, 9 shear
     int noDeformations = 0;
     int axesOnly = 0;
     int local = 0;
@@ -71,7 +53,9 @@ struct PaneBackdrop {
     int32_t frame = 0;
 };
 
-class C3DEditor : public CShellEditor {
+// The pick mode, the current object, the picked objects and the work arrays
+// of an edited path are the path editing context's.
+class C3DEditor : public CShellEditor, public CPathEditContext {
 public:
     explicit C3DEditor(const EditorIdentity& identity);
     ~C3DEditor() override;
@@ -141,7 +125,7 @@ public:
     virtual int TrackTransformTool(QWidget* pane, int x, int y);
     // Ends the running transform tool without keeping its change.
     virtual void FinishTransformTool();
-    // Clears every pick array and the picked-object list.
+    // Empties the picked-object list and ends the editing of a path.
     virtual void FreePickState();
     // One step of building the solid perspective view; nonzero while more
     // steps are wanted.
@@ -153,11 +137,32 @@ public:
     // The wireframe drawing with the editor's current state.
     CWireDrawing& Drawing();
     virtual void RedrawScene(int withGrid, int restart);
-    void RedrawAllObjects();
-    void SetDrawScheme(int row);
+    void RedrawAllObjects() override;
+    void EraseDirtyRects() override;
+    void DrawPickedKnots() override;
+    virtual int DrawScheme() { return drawing.drawScheme; }
+    virtual void SetDrawScheme(int row);
+    // The single elements and objects the pick operations redraw.
+    virtual void DrawObject(Object* object);
+    virtual void DrawObjectTree(Object* object);
+    virtual void DrawObjectPoint(Object* object, int i);
+    virtual void DrawObjectEdge(Object* object, int i);
+    virtual void DrawObjectFace(Object* object, int i);
+    virtual void ErasePoint(Object* object, int i);
+    virtual void EraseObjectEdge(Object* object, int i);
+    virtual void DrawKnot(int i);
+    virtual void DrawKnotSegment(int i);
+    virtual void FlushWireViews();
+    virtual void PromoteHighlights();
+    virtual void RestartSolidView() {}
+    // What the pick operations read of the editor.
+    virtual List* ObjectList() { return &objectList; }
+    virtual int EditorKind() { return editorKind; }
+    virtual int PerspDisplayMode() { return perspMode; }
+    virtual double GridSize() { return gridSize; }
 
     // --- Object routines with this editor's solid-view hooks -----------------------------
-    const ObjectEditorHooks* Hooks() const { return &hooks_; }
+    virtual const ObjectEditorHooks* Hooks() const { return &hooks_; }
     void FreeObject(Object* object);
     void FreeObjectList(List* list);
     void FreeObjectGeometry(Object* object);
@@ -199,14 +204,9 @@ public:
     int backdropRefreshPending = 0;
     int gridSnap = 0;
     int constrain = 0;
-    int pickMode = PICK_GROUPS;
     List undoList;
     List objectList;
     List clipboardList;
-    List pickedObjects; // linked through the objects' pick nodes
-    int pickedCount = 0;
-    Object* currentObject = nullptr;
-    uint16_t highlightCursor[4] = {NO_HIGHLIGHT, NO_HIGHLIGHT, NO_HIGHLIGHT, NO_HIGHLIGHT};
     double gridSize = 20.0;
     int gridOn = 1;
     int layout = LAYOUT_QUAD_PANES;
@@ -220,7 +220,6 @@ public:
     int pickByLasso = 0;
     int paneMasks[2] = {15, 15};
     int recenterPending = 0;
-    KnotWorkArrays knotWork;
     // The first pane's buffer, whose drawing state all panes share.
     CDisplayBuffer* stateBuffer = nullptr;
     CWireDrawing drawing;

@@ -71,7 +71,7 @@ int C3DEditor::TransformToolFor(int vk, int shift, TransformToolStart* out) cons
     const ToolKey* key = tool_key(vk);
     if (!key)
         return 0;
-    bool objectModes = pickMode == PICK_GROUPS || pickMode == PICK_OBJECT;
+    bool objectModes = pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT;
     if (key->deformation && !objectModes)
         return 0;
     TransformToolStart s;
@@ -84,7 +84,7 @@ int C3DEditor::TransformToolFor(int vk, int shift, TransformToolStart* out) cons
     else
         s.local = s.axesOnly;
     s.groupMode = (vk == 'M' || vk == 'R') && editorKind == 1 && !s.axesOnly &&
-                          pickMode == PICK_OBJECT && constrain
+                          pick_mode == PICK_OBJECT && constrain
                       ? 1
                       : 0;
     s.noDeformations = 0;
@@ -176,7 +176,7 @@ int C3DEditor::OnRButtonDown(QWidget* window, int, int, int x, int y)
     EditorHost* host = Host();
     if (!host)
         return 0;
-    int role = popup_role_for_pick_mode(pickMode);
+    int role = popup_role_for_pick_mode(pick_mode);
     std::vector<uint16_t> buttons;
     bool found = false;
     for (int i = host->ToolBarCount() - 1; i >= 0 && !found; --i) {

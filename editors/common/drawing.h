@@ -14,6 +14,7 @@
 #include "display/editor_colors.h"
 #include "display/pane_canvas.h"
 #include "editors/common/drawing_schemes.h"
+#include "editors/spline/path/path_edit.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,33 +38,6 @@ constexpr int MARKER_FIRST_HANDLE = 0;
 constexpr int MARKER_Y = 1;
 constexpr int MARKER_SECOND_HANDLE = 2;
 
-// A knot of the path being edited: the knot, its first and second handle
-// ends, the far points that place the two handle markers, and its Knot.
-struct KnotWork {
-    CachePoint knot;
-    CachePoint handle1;
-    CachePoint handle2;
-    CachePoint far1;
-    CachePoint far2;
-    Knot copy;
-};
-
-// Fills a knot work record from its knot: handle ends at the knot plus
-// length times direction (first handle along X, second along Z), far points
-// 8 units further along each handle; all view data stale.
-void knot_work_from_knot(KnotWork* work, const Knot* knot);
-
-// The path-editing work arrays: one record and two flag bytes a knot (knot
-// flags, segment flags), and the picked knots and segments.
-struct KnotWorkArrays {
-    std::vector<KnotWork> knots;
-    std::vector<uint8_t> knotFlags;
-    std::vector<uint8_t> segmentFlags;
-    std::vector<uint16_t> pickedKnots;
-    std::vector<uint16_t> pickedSegments;
-    void Clear();
-};
-
 // Lamp glyph codes and object type bits of glyph objects.
 constexpr uint16_t TYPE_GLYPH_MASK = 0x0f00;
 constexpr uint16_t GLYPH_CAMERA = 0x0800;
@@ -85,11 +59,11 @@ public:
     int pickMode = 0;
     int gridOn = 1;
     double gridSize = 20.0;
-    List* objects = nullptr;          // the edited object list
-    List* pickedObjects = nullptr;    // picked objects, linked by pick node
-    Object* currentObject = nullptr;  // the object of the element pick modes
+    List* objects = nullptr;           // the edited object list
+    List* pickedObjects = nullptr;     // picked objects, linked by pick node
+    Object* currentObject = nullptr;   // the object of the element pick modes
     Object* pendingTreeRoot = nullptr; // drawn again on top in RedrawAllObjects
-    KnotWorkArrays* knotWork = nullptr;
+    PathEditArrays* path = nullptr;    // the work arrays of the edited path
     // Stage editor display state: bit 0 show camera, bit 1 show lamps.
     int stageDisplayFlags = 0;
     int stageGridSuppressed = 0;
@@ -166,7 +140,10 @@ public:
     void DrawDeformedBox(Object* object);
     void DrawPathSegment(const Knot* knot, const Knot* next);
     void DrawObjectPath(Object* object);
+    // Knot i of the work arrays: its handles (not for spline knots) and the
+    // knot; the segment that leaves it; both.
     void DrawKnot(int i);
+    void DrawKnotSegment(int i);
     void DrawPathKnot(int i);
     void DrawPathKnots();
     void DrawEditedPath();
@@ -215,6 +192,7 @@ private:
     void DrawObjectBody(Object* object, int full);
     void DrawOverlayBody(Object* object);
     void DrawKnotHandles(int i);
+    bool KnotExists(int i) const;
     void DrawLinkLine(Object* a, Object* b, CachePoint* from, CachePoint* to);
     void ClearOverlayFlag(Object* object, bool recurse);
     void ErasePlaneInPanes(uint8_t mask);

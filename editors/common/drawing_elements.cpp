@@ -359,7 +359,8 @@ void CWireDrawing::DrawBoundingBox(Object* object)
         near[PANE_TOP][axis] = dz > 0 ? 1 : dz < 0 ? -1 : 0;
     }
     if (view) {
-        const Vector* axes[3] = {&object->frame.axes.X, &object->frame.axes.Y, &object->frame.axes.Z};
+        const Vector* axes[3] = {&object->frame.axes.X, &object->frame.axes.Y,
+                                 &object->frame.axes.Z};
         const float lo[3] = {object->bbox_min.x, object->bbox_min.y, object->bbox_min.z};
         const float hi[3] = {object->bbox_max.x, object->bbox_max.y, object->bbox_max.z};
         Vector eye;
@@ -452,115 +453,102 @@ void CWireDrawing::DrawObjectPath(Object* object)
     }
 }
 
-void knot_work_from_knot(KnotWork* work, const Knot* knot)
+bool CWireDrawing::KnotExists(int i) const
 {
-    work->copy = *knot;
-    const Vector& o = knot->frame.origin;
-    Vector w;
-    cache_point_set(&work->knot, &o);
-    vaddscaled(&w, &o, knot->lengths[KNOT_SIDE_X], &knot->frame.axes.X);
-    cache_point_set(&work->handle1, &w);
-    vaddscaled(&w, &w, 8.0, &knot->frame.axes.X);
-    cache_point_set(&work->far1, &w);
-    vaddscaled(&w, &o, knot->lengths[KNOT_SIDE_Z], &knot->frame.axes.Z);
-    cache_point_set(&work->handle2, &w);
-    vaddscaled(&w, &w, 8.0, &knot->frame.axes.Z);
-    cache_point_set(&work->far2, &w);
+    return path && path->records && path->knot_marks && path->segment_marks && i >= 0 &&
+           i < path->knot_count;
 }
 
 void CWireDrawing::UpdatePickedKnotCache()
 {
-    if (!knotWork)
+    if (!path || !path->records || !path->picked_knots)
         return;
-    for (uint16_t k : knotWork->pickedKnots)
-        if (k < knotWork->knots.size())
-            knot_work_from_knot(&knotWork->knots[k], &knotWork->knots[k].copy);
+    for (int k = 0; k < path->picked_knot_count; ++k) {
+        uint16_t i = path->picked_knots[k];
+        if (i < path->knot_count)
+            path_knot_handles(&path->records[i], &path->records[i].knot);
+    }
 }
 
 void CWireDrawing::DrawKnotHandles(int i)
 {
-    KnotWork& w = knotWork->knots[i];
-    SetHandleColors(knotWork->knotFlags[i]);
+    CachePoint* p = path->records[i].points;
+    SetHandleColors(path->knot_marks[i]);
     SetLinePattern(LINE_DOTTED);
-    DrawHandle(&w.knot, &w.handle2, &w.far2, MARKER_SECOND_HANDLE);
-    DrawHandle(&w.knot, &w.handle1, &w.far1, MARKER_FIRST_HANDLE);
+    DrawHandle(&p[KNOT_POINT], &p[KNOT_POINT_Z_HANDLE], &p[KNOT_POINT_Z_TIP], MARKER_SECOND_HANDLE);
+    DrawHandle(&p[KNOT_POINT], &p[KNOT_POINT_X_HANDLE], &p[KNOT_POINT_X_TIP], MARKER_FIRST_HANDLE);
     SetLinePattern(LINE_SOLID);
 }
 
 void CWireDrawing::DrawKnot(int i)
 {
-    if (!knotWork || i < 0 || size_t(i) >= knotWork->knots.size() ||
-        size_t(i) >= knotWork->knotFlags.size())
+    if (!KnotExists(i))
         return;
-    int bits = paneMask & element_view_mask(knotWork->knotFlags[i]);
+    int bits = paneMask & element_view_mask(path->knot_marks[i]);
     if (!bits)
         return;
     ViewBitsScope scope(viewBits, bits);
-    if (!knot_is_spline(&knotWork->knots[i].copy))
+    if (!knot_is_spline(&path->records[i].knot))
         DrawKnotHandles(i);
-    SetPointColors(knotWork->knotFlags[i]);
-    DrawPoint3D(&knotWork->knots[i].knot);
+    SetPointColors(path->knot_marks[i]);
+    DrawPoint3D(&path->records[i].points[KNOT_POINT]);
+}
+
+void CWireDrawing::DrawKnotSegment(int i)
+{
+    if (!KnotExists(i))
+        return;
+    const Knot& k = path->records[i].knot;
+    int next = knot_next(&k, path->knot_count);
+    if (next < 0)
+        return;
+    int bits = paneMask & element_view_mask(path->segment_marks[i]);
+    if (!bits)
+        return;
+    ViewBitsScope scope(viewBits, bits);
+    SetEdgeColors(path->segment_marks[i]);
+    DrawPathSegment(&k, &path->records[next].knot);
 }
 
 void CWireDrawing::DrawPathKnot(int i)
 {
-    if (!knotWork || i < 0 || size_t(i) >= knotWork->knots.size())
-        return;
-    const Knot& k = knotWork->knots[i].copy;
-    int next = knot_next(&k, int(knotWork->knots.size()));
-    if (next >= 0) {
-        unsigned flags = size_t(i) < knotWork->segmentFlags.size() ? knotWork->segmentFlags[i] : 0;
-        ViewBitsScope scope(viewBits, paneMask);
-        SetEdgeColors(flags);
-        DrawPathSegment(&k, &knotWork->knots[next].copy);
-    }
+    DrawKnotSegment(i);
     DrawKnot(i);
 }
 
 void CWireDrawing::DrawPathKnots()
 {
-    if (!knotWork)
-        return;
-    for (size_t i = 0; i < knotWork->knots.size(); ++i)
-        DrawKnot(int(i));
+    for (int i = 0; path && i < path->knot_count; ++i)
+        DrawKnot(i);
 }
 
 void CWireDrawing::DrawEditedPath()
 {
-    if (!knotWork)
-        return;
-    int count = int(knotWork->knots.size());
-    ViewBitsScope scope(viewBits, paneMask);
-    for (int i = 0; i < count; ++i) {
-        const Knot& k = knotWork->knots[i].copy;
-        int next = knot_next(&k, count);
-        if (next < 0)
-            continue;
-        SetEdgeColors(size_t(i) < knotWork->segmentFlags.size() ? knotWork->segmentFlags[i] : 0);
-        DrawPathSegment(&k, &knotWork->knots[next].copy);
-    }
+    for (int i = 0; path && i < path->knot_count; ++i)
+        DrawKnotSegment(i);
     DrawPathKnots();
 }
 
 void CWireDrawing::ErasePathKnots()
 {
-    if (!knotWork)
-        return;
-    int count = int(knotWork->knots.size());
-    for (int i = 0; i < count && size_t(i) < knotWork->knotFlags.size(); ++i) {
-        int bits = paneMask & element_view_mask(knotWork->knotFlags[i]);
+    for (int i = 0; path && i < path->knot_count; ++i) {
+        if (!KnotExists(i))
+            break;
+        int bits = paneMask & element_view_mask(path->knot_marks[i]);
         if (!bits)
             continue;
         ViewBitsScope scope(viewBits, bits);
         SetRasterMode(RASTER_CLEAR);
         SetColor(0xd8, 0xd8);
         overlayValue = 0xd8;
-        KnotWork& w = knotWork->knots[i];
+        CachePoint* p = path->records[i].points;
         SetLinePattern(LINE_DOTTED);
-        DrawHandle(&w.knot, &w.handle2, &w.far2, MARKER_SECOND_HANDLE);
-        DrawHandle(&w.knot, &w.handle1, &w.far1, MARKER_FIRST_HANDLE);
+        DrawHandle(&p[KNOT_POINT], &p[KNOT_POINT_Z_HANDLE], &p[KNOT_POINT_Z_TIP],
+                   MARKER_SECOND_HANDLE);
+        DrawHandle(&p[KNOT_POINT], &p[KNOT_POINT_X_HANDLE], &p[KNOT_POINT_X_TIP],
+                   MARKER_FIRST_HANDLE);
         SetLinePattern(LINE_SOLID);
-        DrawPoint3D(&w.knot);
+        DrawPoint3D(&p[KNOT_POINT]);
     }
     SetRasterMode(RASTER_COPY);
     SetColor(0xFF, 0xFF);
@@ -569,20 +557,10 @@ void CWireDrawing::ErasePathKnots()
 
 void CWireDrawing::DrawPickedKnots()
 {
-    if (!knotWork)
+    if (!path)
         return;
-    int count = int(knotWork->knots.size());
-    for (uint16_t s : knotWork->pickedSegments) {
-        if (s >= count)
-            continue;
-        const Knot& k = knotWork->knots[s].copy;
-        int next = knot_next(&k, count);
-        if (next < 0)
-            continue;
-        ViewBitsScope scope(viewBits, paneMask);
-        SetEdgeColors(size_t(s) < knotWork->segmentFlags.size() ? knotWork->segmentFlags[s] : 0);
-        DrawPathSegment(&k, &knotWork->knots[next].copy);
-    }
-    for (uint16_t k : knotWork->pickedKnots)
-        DrawKnot(k);
+    for (int k = 0; path->picked_segments && k < path->picked_segment_count; ++k)
+        DrawKnotSegment(path->picked_segments[k]);
+    for (int k = 0; path->picked_knots && k < path->picked_knot_count; ++k)
+        DrawKnot(path->picked_knots[k]);
 }

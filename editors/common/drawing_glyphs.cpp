@@ -17,8 +17,8 @@ struct GlyphLine {
 
 // The pyramid: apex at the origin, base square two units out along Y.
 constexpr GlyphLine kPyramid[] = {
-    {0, 0, 0, 1, 2, 1},   {0, 0, 0, -1, 2, 1},  {0, 0, 0, -1, 2, -1}, {0, 0, 0, 1, 2, -1},
-    {1, 2, 1, -1, 2, 1},  {-1, 2, 1, -1, 2, -1}, {-1, 2, -1, 1, 2, -1}, {1, 2, -1, 1, 2, 1},
+    {0, 0, 0, 1, 2, 1},  {0, 0, 0, -1, 2, 1},   {0, 0, 0, -1, 2, -1},  {0, 0, 0, 1, 2, -1},
+    {1, 2, 1, -1, 2, 1}, {-1, 2, 1, -1, 2, -1}, {-1, 2, -1, 1, 2, -1}, {1, 2, -1, 1, 2, 1},
 };
 
 // One ray along Y.
@@ -35,8 +35,8 @@ constexpr GlyphLine kSquare[] = {
 // Six rays 60 degrees apart in the X-Z plane, two units long.
 constexpr float kC30 = 0.866f;
 constexpr GlyphLine kSixRays[] = {
-    {0, 0, 0, 2.0f, 0, 0},         {0, 0, 0, 1.0f, 0, 2.0f * kC30},  {0, 0, 0, -1.0f, 0, 2.0f * kC30},
-    {0, 0, 0, -2.0f, 0, 0},        {0, 0, 0, -1.0f, 0, -2.0f * kC30}, {0, 0, 0, 1.0f, 0, -2.0f * kC30},
+    {0, 0, 0, 2.0f, 0, 0},  {0, 0, 0, 1.0f, 0, 2.0f * kC30},   {0, 0, 0, -1.0f, 0, 2.0f * kC30},
+    {0, 0, 0, -2.0f, 0, 0}, {0, 0, 0, -1.0f, 0, -2.0f * kC30}, {0, 0, 0, 1.0f, 0, -2.0f * kC30},
 };
 
 struct GlyphShape {
@@ -44,8 +44,7 @@ struct GlyphShape {
     int count;
 };
 
-template <int N>
-constexpr GlyphShape shape(const GlyphLine (&lines)[N])
+template <int N> constexpr GlyphShape shape(const GlyphLine (&lines)[N])
 {
     return GlyphShape{lines, N};
 }
@@ -160,10 +159,18 @@ void CWireDrawing::DrawCircle(Object* object, double radius)
                 double c = circle_[k][0], sn = circle_[k][1];
                 double a, b;
                 switch (q) {
-                case 0: a = c, b = sn; break;
-                case 1: a = -sn, b = c; break;
-                case 2: a = -c, b = -sn; break;
-                default: a = sn, b = -c; break;
+                case 0:
+                    a = c, b = sn;
+                    break;
+                case 1:
+                    a = -sn, b = c;
+                    break;
+                case 2:
+                    a = -c, b = -sn;
+                    break;
+                default:
+                    a = sn, b = -c;
+                    break;
                 }
                 Vector w = centre;
                 vaddscaled(&w, &w, a, &u);

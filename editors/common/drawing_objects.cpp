@@ -73,7 +73,7 @@ void CWireDrawing::DrawObjectBody(Object* object, int full)
     } else if (full) {
         if (object->type & TYPE_PATH) {
             SetEdgeColors(flags);
-            if (object == currentObject && pickMode == 11 && knotWork)
+            if (object == currentObject && pickMode == PICK_MODE_EDIT_PATH && path)
                 DrawEditedPath();
             else
                 DrawObjectPath(object);
@@ -300,29 +300,32 @@ void CWireDrawing::ClearGroupOverlay()
 
 void CWireDrawing::DrawPickedKnotsOverlay()
 {
-    if (!knotWork)
+    if (!path || !path->records)
         return;
-    int count = int(knotWork->knots.size());
     int saved = viewBits;
     viewBits = paneMask;
     SetRasterMode(RASTER_SET);
     SetColor(PLANE_OVERLAY, PLANE_OVERLAY);
     overlayValue = PLANE_OVERLAY;
-    for (uint16_t s : knotWork->pickedSegments) {
-        if (s >= count)
+    for (int k = 0; path->picked_segments && k < path->picked_segment_count; ++k) {
+        int s = path->picked_segments[k];
+        if (s >= path->knot_count)
             continue;
-        int next = knot_next(&knotWork->knots[s].copy, count);
+        int next = knot_next(&path->records[s].knot, path->knot_count);
         if (next >= 0)
-            DrawPathSegment(&knotWork->knots[s].copy, &knotWork->knots[next].copy);
+            DrawPathSegment(&path->records[s].knot, &path->records[next].knot);
     }
     SetLinePattern(LINE_DOTTED);
-    for (uint16_t k : knotWork->pickedKnots) {
-        if (k >= count)
+    for (int k = 0; path->picked_knots && k < path->picked_knot_count; ++k) {
+        int i = path->picked_knots[k];
+        if (i >= path->knot_count)
             continue;
-        KnotWork& w = knotWork->knots[k];
-        DrawHandle(&w.knot, &w.handle2, &w.far2, MARKER_SECOND_HANDLE);
-        DrawHandle(&w.knot, &w.handle1, &w.far1, MARKER_FIRST_HANDLE);
-        DrawPoint3D(&w.knot);
+        CachePoint* p = path->records[i].points;
+        DrawHandle(&p[KNOT_POINT], &p[KNOT_POINT_Z_HANDLE], &p[KNOT_POINT_Z_TIP],
+                   MARKER_SECOND_HANDLE);
+        DrawHandle(&p[KNOT_POINT], &p[KNOT_POINT_X_HANDLE], &p[KNOT_POINT_X_TIP],
+                   MARKER_FIRST_HANDLE);
+        DrawPoint3D(&p[KNOT_POINT]);
     }
     SetLinePattern(LINE_SOLID);
     SetRasterMode(RASTER_COPY);

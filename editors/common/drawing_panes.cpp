@@ -1,15 +1,6 @@
 // The drawing state, the operations over whole panes and the 3D primitives.
 #include "editors/common/drawing.h"
 
-void KnotWorkArrays::Clear()
-{
-    knots.clear();
-    knotFlags.clear();
-    segmentFlags.clear();
-    pickedKnots.clear();
-    pickedSegments.clear();
-}
-
 CWireDrawing::CWireDrawing() = default;
 
 int CWireDrawing::PaneIndexOfKind(int kind) const

@@ -102,24 +102,18 @@ TEST(TransformToolKeys, DecisionTable)
         {1, 1, 0, 'R', 0, 1, 3, 0, 0, 0}, // and only with Constrain
         {1, 1, 1, 'S', 0, 1, 2, 0, 0, 0}, // Scale never groups
         {1, 4, 0, 'P', 0, 0, 0, 0, 0, 0}, // deformations need Groups or Object
-        {1, 4, 0, 'M', 0, 1, 1, 0, 0, 0},
-        {1, 0, 0, 'T', 0, 1, 4, 0, 1, 0},
-        {1, 1, 0, 'P', 0, 1, 5, 0, 1, 0},
-        {1, 1, 0, 'C', 0, 1, 6, 0, 1, 0},
-        {1, 1, 0, 'B', 0, 1, 7, 0, 1, 0},
-        {1, 1, 0, 'E', 0, 1, 8, 0, 1, 0},
-        {1, 1, 0, 'H', 1, 1, 9, 1, 1, 0},
-        {1, 11, 0, 'H', 0, 0, 0, 0, 0, 0},
+        {1, 4, 0, 'M', 0, 1, 1, 0, 0, 0}, {1, 0, 0, 'T', 0, 1, 4, 0, 1, 0},
+        {1, 1, 0, 'P', 0, 1, 5, 0, 1, 0}, {1, 1, 0, 'C', 0, 1, 6, 0, 1, 0},
+        {1, 1, 0, 'B', 0, 1, 7, 0, 1, 0}, {1, 1, 0, 'E', 0, 1, 8, 0, 1, 0},
+        {1, 1, 0, 'H', 1, 1, 9, 1, 1, 0}, {1, 11, 0, 'H', 0, 0, 0, 0, 0, 0},
         {4, 1, 0, 'M', 1, 1, 1, 0, 0, 0}, // Stage, Object: never axes only
         {4, 0, 0, 'S', 0, 1, 2, 0, 1, 0}, // Stage scales objects locally
-        {4, 4, 0, 'S', 1, 1, 2, 1, 1, 0},
-        {4, 4, 0, 'S', 0, 1, 2, 0, 0, 0},
-        {1, 1, 0, 'X', 0, 0, 0, 0, 0, 0},
-        {1, 1, 0, VK_LEFT, 0, 0, 0, 0, 0, 0},
+        {4, 4, 0, 'S', 1, 1, 2, 1, 1, 0}, {4, 4, 0, 'S', 0, 1, 2, 0, 0, 0},
+        {1, 1, 0, 'X', 0, 0, 0, 0, 0, 0}, {1, 1, 0, VK_LEFT, 0, 0, 0, 0, 0, 0},
     };
     for (const ToolCase& c : cases) {
         TestEditor editor(c.kind == 4 ? kStage : kDetail);
-        editor.pickMode = c.pickMode;
+        editor.pick_mode = c.pickMode;
         editor.constrain = c.constrain;
         const std::string what = std::string(1, char(c.vk)) + " kind " + std::to_string(c.kind) +
                                  " pick " + std::to_string(c.pickMode) + " shift " +
@@ -143,7 +137,7 @@ TEST(TransformToolKeys, DecisionTable)
 TEST(TransformToolKeys, Refusals)
 {
     TestEditor editor;
-    editor.pickMode = 1;
+    editor.pick_mode = 1;
     // The key's command is disabled.
     editor.DisableCommand(ID_INTERACTIVE_MOVE);
     EXPECT_EQ(editor.StartTransformTool('M', 0), 0);
@@ -280,11 +274,11 @@ TEST(EditorPopup, TheRightButtonChoosesTheLastBarOfThePickMode)
         {{ID_INTERACTIVE_SCALE}, POPUP_ELEMENT_MODES},
         {{ID_INTERACTIVE_TWIST}, POPUP_OBJECT_MODES},
     };
-    editor.pickMode = 0;
+    editor.pick_mode = 0;
     EXPECT_EQ(editor.OnRButtonDown(&pane, 1, 0, 10, 10), 1);
     ASSERT_EQ(host.popups.size(), 1u);
     EXPECT_EQ(host.popups[0][0].text, "Interactive:Twist");
-    editor.pickMode = 4;
+    editor.pick_mode = 4;
     EXPECT_EQ(editor.OnRButtonDown(&pane, 1, 0, 10, 10), 1);
     EXPECT_EQ(host.popups[1][0].text, "Interactive:Scale");
     // No bar for the mode: no menu.
@@ -314,8 +308,8 @@ TEST(CheckInterrupt, ScriptedEventQueue)
     QApplication::processEvents();
     EXPECT_EQ(editor.CheckInterrupt(), 0);
     // A key held down repeats: no interruption.
-    QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a",
-                                              true));
+    QApplication::postEvent(&w,
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a", true));
     EXPECT_EQ(editor.CheckInterrupt(), 0);
     // A new key interrupts, and nobody else gets it.
     QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b"));

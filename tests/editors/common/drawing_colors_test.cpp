@@ -111,20 +111,13 @@ TEST(DrawSchemes, RowsAndColourSets)
         uint8_t mask;
     } cases[] = {
         // A highlighted point of an object in schemes 0 and 4 draws nothing.
-        {SET_POINTS, 0, 2, 0x00, 0x00},
-        {SET_POINTS, 4, 2, 0x00, 0x00},
-        {SET_POINTS, 8, 3, 0xc8, 0xdf},
-        {SET_POINTS, 12, 1, 0x40, 0x40},
-        {SET_POINTS, 44, 3, 0x40, 0xdf},
-        {SET_EDGES, 4, 1, 0x01, 0xdf},
-        {SET_EDGES, 24, 2, 0x01, 0xdf},
-        {SET_EDGES, 40, 3, 0x01, 0xdf},
-        {SET_LINKS, 36, 2, 0x84, 0x00},
-        {SET_LINKS, 16, 3, 0x04, 0xdf},
-        {SET_HANDLES, 32, 3, 0xd0, 0x00},
-        {SET_HANDLES, 12, 3, 0x40, 0x40},
-        {SET_GLYPHS, 0, 1, 0x42, 0xdf},
-        {SET_GLYPHS, 48, 0, 0x02, 0x00},
+        {SET_POINTS, 0, 2, 0x00, 0x00},   {SET_POINTS, 4, 2, 0x00, 0x00},
+        {SET_POINTS, 8, 3, 0xc8, 0xdf},   {SET_POINTS, 12, 1, 0x40, 0x40},
+        {SET_POINTS, 44, 3, 0x40, 0xdf},  {SET_EDGES, 4, 1, 0x01, 0xdf},
+        {SET_EDGES, 24, 2, 0x01, 0xdf},   {SET_EDGES, 40, 3, 0x01, 0xdf},
+        {SET_LINKS, 36, 2, 0x84, 0x00},   {SET_LINKS, 16, 3, 0x04, 0xdf},
+        {SET_HANDLES, 32, 3, 0xd0, 0x00}, {SET_HANDLES, 12, 3, 0x40, 0x40},
+        {SET_GLYPHS, 0, 1, 0x42, 0xdf},   {SET_GLYPHS, 48, 0, 0x02, 0x00},
         {SET_EDGES, 2, 0, 0x00, 0x00}, // not a row
         {SET_EDGES, 0, 4, 0x00, 0x00}, // not a state
     };

@@ -121,15 +121,16 @@ TEST(DrawingGolden, PathWithKnotsAndHandles)
     update_object_cache(path, nullptr);
     scene.Add(path);
 
-    KnotWorkArrays work;
-    for (const Knot& k : knots) {
-        KnotWork w;
-        knot_work_from_knot(&w, &k);
-        work.knots.push_back(w);
+    PathEditArrays work;
+    ASSERT_EQ(path_edit_arrays_alloc(&work, 4), 1);
+    work.knot_count = 4;
+    const uint8_t knotMarks[4] = {0x0f, 0x1f, 0x2f, 0x3f}; // plain, picked, highlighted, both
+    const uint8_t segmentMarks[4] = {0x0f, 0x1f, 0x0f, 0x0f};
+    for (int i = 0; i < 4; ++i) {
+        path_knot_handles(&work.records[i], &knots[i]);
+        work.knot_marks[i] = knotMarks[i];
+        work.segment_marks[i] = segmentMarks[i];
     }
-    // Plain, picked, highlighted, both.
-    work.knotFlags = {0x0f, 0x1f, 0x2f, 0x3f};
-    work.segmentFlags = {0x0f, 0x1f, 0x0f, 0x0f};
 
     TestPanes panes(100, 80);
     CWireDrawing d;
@@ -137,13 +138,14 @@ TEST(DrawingGolden, PathWithKnotsAndHandles)
     d.objects = &scene.objects;
     d.pickMode = 11;
     d.currentObject = path;
-    d.knotWork = &work;
+    d.path = &work;
     d.gridOn = 0;
     d.SetDrawScheme(16);
     d.RedrawScene(1, 1);
     EXPECT_GT(count_pixels(*panes.panes[PANE_FRONT], PLANE_HANDLES), 0);
     EXPECT_GT(count_pixels(*panes.panes[PANE_FRONT], PLANE_POINTS), 0);
     EXPECT_EQ(compare_with_golden({&panes}, {&panes.colors}, "path_knots.png"), "");
+    path_edit_arrays_free(&work);
 }
 
 Object* glyph_object(uint16_t type, Vector at, float size)

@@ -130,7 +130,9 @@ TEST_F(Fixture, TheCircleTableIsKeptForTheSameRadius)
 
 TEST_F(Fixture, PathSegmentsNeedTheirFlagAndSplineKnotsHaveNoHandles)
 {
-    KnotWorkArrays work;
+    PathEditArrays work;
+    ASSERT_EQ(path_edit_arrays_alloc(&work, 2), 1);
+    work.knot_count = 2;
     Knot a{}, b{};
     a.frame.origin = Vector{-30, 0, 0};
     a.frame.axes = Axes{{0, 0, 1}, {1, 0, 0}, {0, -1, 0}};
@@ -140,29 +142,27 @@ TEST_F(Fixture, PathSegmentsNeedTheirFlagAndSplineKnotsHaveNoHandles)
     b = a;
     b.frame.origin = Vector{30, 0, 0};
     b.next = NO_KNOT;
-    for (const Knot& k : {a, b}) {
-        KnotWork w;
-        knot_work_from_knot(&w, &k);
-        work.knots.push_back(w);
-    }
-    work.knotFlags = {0x0f, 0x0f};
-    work.segmentFlags = {0x0f, 0x0f};
-    d.knotWork = &work;
+    path_knot_handles(&work.records[0], &a);
+    path_knot_handles(&work.records[1], &b);
+    for (int i = 0; i < 2; ++i)
+        work.knot_marks[i] = work.segment_marks[i] = 0x0f;
+    d.path = &work;
     d.SetDrawScheme(16);
     d.DrawEditedPath();
     EXPECT_EQ(Pixels(PANE_FRONT, PLANE_EDGES), 0) << "no segment without flag 4";
     EXPECT_GT(Pixels(PANE_FRONT, PLANE_HANDLES), 0);
     d.ClearViews(15, 0xFF);
-    work.knots[0].copy.flags = KNOT_HAS_NEXT | KNOT_SPLINE;
-    work.knots[1].copy.flags = KNOT_HAS_PREV | KNOT_SPLINE;
+    work.records[0].knot.flags = KNOT_HAS_NEXT | KNOT_SPLINE;
+    work.records[1].knot.flags = KNOT_HAS_PREV | KNOT_SPLINE;
     d.DrawEditedPath();
     EXPECT_GT(Pixels(PANE_FRONT, PLANE_EDGES), 0);
     EXPECT_EQ(Pixels(PANE_FRONT, PLANE_HANDLES), 0) << "spline knots draw no handles";
     // A next-knot number outside the array draws nothing.
     d.ClearViews(15, 0xFF);
-    work.knots[0].copy.next = 7;
+    work.records[0].knot.next = 7;
     d.DrawEditedPath();
     EXPECT_EQ(Pixels(PANE_FRONT, PLANE_EDGES), 0);
+    path_edit_arrays_free(&work);
 }
 
 TEST_F(Fixture, OverlayIsErasedOrKept)

@@ -1,6 +1,5 @@
 #include "tests/editors/common/drawing_test_support.h"
 
-
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
@@ -83,9 +82,9 @@ Object* make_test_cube(float half)
         cube->edges[i].p[1] = edges[i][1];
     }
     // Two triangles per side: box edges and the side's diagonal.
-    const uint16_t faces[12][3] = {{0, 6, 12}, {4, 2, 12}, {1, 7, 13}, {5, 3, 13},
-                                   {0, 10, 14}, {8, 1, 14}, {4, 9, 15},  {2, 11, 15},
-                                   {4, 5, 16}, {8, 9, 16}, {6, 7, 17},  {10, 11, 17}};
+    const uint16_t faces[12][3] = {{0, 6, 12},  {4, 2, 12}, {1, 7, 13}, {5, 3, 13},
+                                   {0, 10, 14}, {8, 1, 14}, {4, 9, 15}, {2, 11, 15},
+                                   {4, 5, 16},  {8, 9, 16}, {6, 7, 17}, {10, 11, 17}};
     for (int i = 0; i < 12; ++i)
         for (int k = 0; k < 3; ++k)
             cube->faces[i].e[k] = faces[i][k];
