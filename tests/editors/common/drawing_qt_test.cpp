@@ -192,6 +192,69 @@ TEST_F(Fixture, OverlayIsErasedOrKept)
     list_remove(&cube->pick_node);
 }
 
+TEST_F(Fixture, DeformToolBendsThePickedBoxInTheDetailEditor)
+{
+    cube->flags = MARK_ALL_VIEWS | OBJ_FIXED_BOX | OBJ_PICKED;
+    d.RedrawScene(0, 1);
+    int straight = Pixels(PANE_FRONT, PLANE_EDGES);
+    EXPECT_GT(straight, 0);
+    int deformed = 0;
+    d.editorKind = 1;
+    d.deformToolActive = [] { return true; };
+    d.deformPoint = [&deformed](Vector* v) {
+        ++deformed;
+        v->x += 0.01f * v->z * v->z; // a bend along z
+    };
+    d.ClearViews(15, 0xFF);
+    d.RedrawScene(0, 1);
+    // Eight corners, then 64 steps on each of the four edges along z.
+    EXPECT_EQ(deformed, 8 + 4 * 64);
+    EXPECT_NE(Pixels(PANE_FRONT, PLANE_EDGES), straight);
+    // Not picked, or another editor: the plain box.
+    deformed = 0;
+    d.editorKind = 2;
+    d.RedrawScene(0, 1);
+    EXPECT_EQ(deformed, 0);
+}
+
+TEST_F(Fixture, PerspectivePreviewDrawsOverTheSolidView)
+{
+    d.perspMode = 3;
+    d.solidViewOn = 1;
+    d.DrawPerspPreview();
+    EXPECT_EQ(d.solidViewOn, 1);
+    // Shaded: every bit of the box's pixels is set.
+    EXPECT_GT(Pixels(PANE_PERSPECTIVE, 0xFF), 0);
+    EXPECT_EQ(Pixels(PANE_FRONT, 0xFF), 0);
+    // Wireframe drawing itself keeps out of that pane.
+    d.ClearPerspView();
+    d.RedrawScene(0, 0);
+    EXPECT_EQ(Pixels(PANE_PERSPECTIVE, 0xFF), 0);
+}
+
+TEST_F(Fixture, RedrawAllObjectsDrawsThePickedOnes)
+{
+    Object* other = make_test_cube(10);
+    other->flags = MARK_ALL_VIEWS;
+    list_add_tail(&objects, &other->node);
+    List picked;
+    list_new(&picked);
+    other->flags |= OBJ_PICKED;
+    list_add_tail(&picked, &other->pick_node);
+    d.pickedObjects = &picked;
+    d.pickMode = 1;
+    d.RedrawAllObjects();
+    const CDisplayBuffer& b = panes.panes[PANE_FRONT]->buffer;
+    int pickedEdges = 0, plainEdges = 0;
+    for (int i = 0; i < b.Stride() * b.Height(); ++i) {
+        pickedEdges += (b.pixels[i] & 0x41) == 0x41;
+        plainEdges += (b.pixels[i] & 0x41) == 0x01;
+    }
+    EXPECT_GT(pickedEdges, 0);
+    EXPECT_EQ(plainEdges, 0) << "only the picked object is drawn";
+    list_remove(&other->pick_node);
+}
+
 TEST_F(Fixture, SetDrawSchemeRewritesPrioritiesAndInvalidatesThePanes)
 {
     int mapped = 0;
