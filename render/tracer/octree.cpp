@@ -1,0 +1,350 @@
+// Building the octree: the root over every item, then level by level each
+// node with items split into its eight octants, at most 64 item tests per
+// step, within the memory budget.
+#include "render/tracer/octree.h"
+
+#include "core/kernel/memory.h"
+#include "core/model/object.h"
+
+#include <cstring>
+
+namespace {
+
+long array_cost(long count)
+{
+    return (count * static_cast<long>(sizeof(OctreeItem*)) + 7) & ~7L;
+}
+
+// A cleared node: from the free list first, else new within the budget.
+OctreeNode* take_node(Octree* tree)
+{
+    OctreeNode* node = tree->freeList;
+    if (node) {
+        tree->freeList = node->child[0];
+        std::memset(node, 0, sizeof *node);
+        return node;
+    }
+    if (tree->used + OCTREE_NODE_COST > tree->limit)
+        return nullptr;
+    node = static_cast<OctreeNode*>(mem_alloc(sizeof(OctreeNode), MEMF_CLEAR));
+    if (!node)
+        return nullptr;
+    tree->used += OCTREE_NODE_COST;
+    ++tree->nodeCount;
+    return node;
+}
+
+void give_back_node(Octree* tree, OctreeNode* node)
+{
+    std::memset(node, 0, sizeof *node);
+    node->child[0] = tree->freeList;
+    tree->freeList = node;
+}
+
+OctreeItem** take_items(Octree* tree, long count)
+{
+    long cost = array_cost(count);
+    if (tree->used + cost > tree->limit)
+        return nullptr;
+    auto* items = static_cast<OctreeItem**>(mem_alloc(cost, 0));
+    if (items)
+        tree->used += cost;
+    return items;
+}
+
+void free_items(Octree* tree, OctreeNode* node)
+{
+    if (!node->items)
+        return;
+    long cost = array_cost(node->count);
+    mem_free(node->items, cost);
+    tree->used -= cost;
+    node->items = nullptr;
+    node->count = 0;
+}
+
+void free_subtree(Octree* tree, OctreeNode* node)
+{
+    if (!node)
+        return;
+    for (OctreeNode* c : node->child)
+        free_subtree(tree, c);
+    if (node->items)
+        mem_free(node->items, array_cost(node->count));
+    mem_free(node, sizeof *node);
+}
+
+// Releases the children of the node being split back to the free list.
+void release_children(Octree* tree, OctreeNode* node)
+{
+    for (OctreeNode*& c : node->child) {
+        if (!c)
+            continue;
+        free_items(tree, c);
+        give_back_node(tree, c);
+        c = nullptr;
+    }
+}
+
+void set_octant(OctreeNode* child, const float box[6], int k)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        float lo = box[2 * axis];
+        float hi = box[2 * axis + 1];
+        float mid = lo + (hi - lo) * 0.5f;
+        if (k & (1 << axis)) {
+            child->box[2 * axis] = mid;
+            child->box[2 * axis + 1] = hi;
+        } else {
+            child->box[2 * axis] = lo;
+            child->box[2 * axis + 1] = mid;
+        }
+    }
+}
+
+bool split_node(Octree* tree, OctreeNode* node)
+{
+    for (int k = 0; k < 8; ++k) {
+        OctreeNode* c = take_node(tree);
+        if (!c) {
+            release_children(tree, node);
+            return false;
+        }
+        set_octant(c, node->box, k);
+        node->child[k] = c;
+    }
+    return true;
+}
+
+// The next node with items at the build level, in depth-first order with
+// children 0..7; fresh starts at the root.
+OctreeNode* next_at_level(Octree* tree, bool fresh)
+{
+    int level = tree->level;
+    int d;
+    if (fresh) {
+        d = 0;
+        tree->path[0] = tree->root;
+        tree->pathChild[0] = -1;
+    } else {
+        d = level - 1;
+    }
+    while (d >= 0) {
+        OctreeNode* node = tree->path[d];
+        int k = tree->pathChild[d] + 1;
+        while (k < 8 && !node->child[k])
+            ++k;
+        if (k == 8) {
+            --d;
+            continue;
+        }
+        tree->pathChild[d] = k;
+        OctreeNode* c = node->child[k];
+        if (d + 1 == level) {
+            if (c->count > 0) {
+                tree->path[level] = c;
+                return c;
+            }
+            continue;
+        }
+        ++d;
+        tree->path[d] = c;
+        tree->pathChild[d] = -1;
+    }
+    return nullptr;
+}
+
+// Moves on to the next node to split; 0 when the build is done.
+int next_node(Octree* tree)
+{
+    OctreeNode* next = next_at_level(tree, false);
+    while (!next) {
+        ++tree->level;
+        if (tree->level >= tree->depthLimit) {
+            tree->state = OCTREE_IDLE;
+            return 0;
+        }
+        next = next_at_level(tree, true);
+        if (!next) {
+            tree->state = OCTREE_IDLE;
+            return 0;
+        }
+    }
+    tree->splitting = next;
+    tree->state = OCTREE_SPLIT;
+    return 1;
+}
+
+bool item_in_box(const OctreeItem* item, const float box[6])
+{
+    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE)
+        return box_sphere_overlap(box, item->p[0], item->n);
+    return box_face_overlap(box, item->p);
+}
+
+// Ends the current child: keeps its passing items or gives it back. False
+// when the budget stops the split of this node.
+bool finish_child(Octree* tree)
+{
+    OctreeNode* node = tree->splitting;
+    OctreeNode*& c = node->child[tree->childNumber];
+    if (tree->writeCount == 0) {
+        give_back_node(tree, c);
+        c = nullptr;
+        return true;
+    }
+    OctreeItem** items = take_items(tree, tree->writeCount);
+    if (!items) {
+        release_children(tree, node);
+        return false;
+    }
+    std::memcpy(items, tree->items, sizeof(OctreeItem*) * tree->writeCount);
+    c->items = items;
+    c->count = tree->writeCount;
+    return true;
+}
+
+} // namespace
+
+int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* objects, int itemCount,
+                int depthLimit, long budgetKb, const float centre[3], const float size[3])
+{
+    octree_release(tree);
+    if (depthLimit > OCTREE_MAX_DEPTH || itemCount < 0)
+        return 0;
+    tree->depthLimit = depthLimit;
+    tree->count = itemCount;
+    tree->used = 0;
+    tree->limit = budgetKb * 1024;
+    if (tree->limit < 1)
+        tree->limit = OCTREE_DEFAULT_BUDGET;
+
+    tree->root = take_node(tree);
+    tree->items = static_cast<OctreeItem**>(
+        mem_alloc(sizeof(OctreeItem*) * (static_cast<size_t>(itemCount) + 1), MEMF_CLEAR));
+    if (!tree->root || !tree->items) {
+        octree_release(tree);
+        return 0;
+    }
+
+    int n = 0;
+    int s = 0;
+    for (Object* o = objects ? first_object(objects) : nullptr; o; o = next_object(o, objects)) {
+        uint16_t shape = object_shape(o);
+        if (shape == SHAPE_SPHERE) {
+            if (s < sphereCount && spheres[s].object == o && n < itemCount)
+                tree->items[n++] = &spheres[s];
+            if (s < sphereCount && spheres[s].object == o)
+                ++s;
+            continue;
+        }
+        if (shape != SHAPE_PLAIN && shape != 3)
+            continue;
+        RenderFace* faces = object_render_faces(o);
+        for (int i = 0; faces && i < object_render_face_count(o) && n < itemCount; ++i)
+            if (faces[i].kind != RFACE_NONE)
+                tree->items[n++] = &faces[i];
+    }
+    tree->count = n;
+
+    if (n > 0) {
+        tree->root->items = take_items(tree, n);
+        if (!tree->root->items) {
+            octree_release(tree);
+            return 0;
+        }
+        std::memcpy(tree->root->items, tree->items, sizeof(OctreeItem*) * n);
+        tree->root->count = n;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        tree->centre[axis] = centre[axis];
+        tree->size[axis] = size[axis];
+        tree->root->box[2 * axis] = centre[axis] - size[axis] / 2.0f;
+        tree->root->box[2 * axis + 1] = centre[axis] + size[axis] / 2.0f;
+    }
+    tree->marked = tree->items;
+    tree->markedCapacity = itemCount + 1;
+    tree->markedCount = 0;
+    tree->state = OCTREE_START;
+    return 1;
+}
+
+int octree_build_step(Octree* tree)
+{
+    switch (tree->state) {
+    case OCTREE_START:
+        tree->level = 0;
+        tree->splitting = tree->root;
+        tree->path[0] = tree->root;
+        tree->pathChild[0] = -1;
+        if (!tree->root || tree->root->count == 0 || tree->depthLimit < 1) {
+            tree->state = OCTREE_IDLE;
+            return 0;
+        }
+        tree->state = OCTREE_SPLIT;
+        return 1;
+
+    case OCTREE_SPLIT:
+        if (!split_node(tree, tree->splitting)) {
+            tree->state = OCTREE_IDLE;
+            return 0;
+        }
+        tree->childNumber = 0;
+        tree->readIndex = 0;
+        tree->writeCount = 0;
+        tree->allKept = true;
+        tree->state = OCTREE_CLASSIFY;
+        return 1;
+
+    case OCTREE_CLASSIFY: {
+        OctreeNode* node = tree->splitting;
+        const float* box = node->child[tree->childNumber]->box;
+        int tests = 0;
+        while (tree->readIndex < node->count && tests < OCTREE_TESTS_PER_STEP) {
+            OctreeItem* item = node->items[tree->readIndex++];
+            if (item_in_box(item, box))
+                tree->items[tree->writeCount++] = item;
+            ++tests;
+        }
+        if (tree->readIndex < node->count)
+            return 1;
+        if (!finish_child(tree))
+            return next_node(tree); // the budget keeps this node a leaf
+        tree->readIndex = 0;
+        tree->writeCount = 0;
+        if (++tree->childNumber < 8)
+            return 1;
+        bool anyChild = false;
+        for (OctreeNode* c : node->child)
+            anyChild = anyChild || c != nullptr;
+        // A node none of whose octants took an item keeps its items, so that
+        // nothing is lost to rounding at the octant borders.
+        if (anyChild)
+            free_items(tree, node);
+        return next_node(tree);
+    }
+
+    default:
+        return 3;
+    }
+}
+
+void octree_release(Octree* tree)
+{
+    free_subtree(tree, tree->root);
+    tree->root = nullptr;
+    while (OctreeNode* n = tree->freeList) {
+        tree->freeList = n->child[0];
+        mem_free(n, sizeof *n);
+    }
+    mem_free(tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
+    tree->items = nullptr;
+    tree->marked = nullptr;
+    tree->markedCount = 0;
+    tree->markedCapacity = 0;
+    tree->count = 0;
+    tree->used = 0;
+    tree->state = OCTREE_IDLE;
+    tree->splitting = nullptr;
+    tree->nodeCount = 0;
+}

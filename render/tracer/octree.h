@@ -1,0 +1,105 @@
+// The ray tracer's octree: every traceable item of a frame (sphere records
+// and render-face triangles) sorted into cells, so that a ray tests only the
+// items of the cells it passes. The tree is built in small steps under a
+// memory budget; a node the budget cannot split simply stays a leaf.
+//
+// The budget, the node free list and the walk's marked-item list belong to
+// the octree itself, so several renders can each trace their own tree.
+#pragma once
+
+#include "core/kernel/list.h"
+#include "render/renderer/render_records.h"
+
+#include <cstdint>
+
+// Item kind word: the low three bits give the kind, the high bits are the
+// walk's marks.
+constexpr uint16_t ITEM_KIND_MASK = 0x0007;
+constexpr uint16_t ITEM_SPHERE = 0;
+constexpr uint16_t ITEM_SMOOTH_FACE = 3;
+constexpr uint16_t ITEM_FLAT_FACE = 4;
+constexpr uint16_t ITEM_GROUND = 5;
+constexpr uint16_t ITEM_MARKED = 0x8000;  // tested by the current ray
+constexpr uint16_t ITEM_OUTSIDE = 0x4000; // sphere: last hit came from outside
+// A sphere the ray starts inside: marked, yet tested again for its far side.
+constexpr uint16_t ITEM_START_INSIDE = ITEM_MARKED | ITEM_OUTSIDE;
+
+// Items are render faces: triangles (their three corners while the tree is
+// built, the hit-test form once the tracer prepared them), and spheres (kind 0:
+// centre in p[0], radius in n) of particle spheres and sphere objects.
+using OctreeItem = RenderFace;
+
+// Each node counts 64 bytes against the budget, each item array its size
+// rounded up to 8.
+constexpr long OCTREE_NODE_COST = 64;
+constexpr long OCTREE_DEFAULT_BUDGET = 0x500000;
+constexpr int OCTREE_MAX_DEPTH = 6;
+// Item classifications per build step.
+constexpr int OCTREE_TESTS_PER_STEP = 64;
+
+struct OctreeNode {
+    OctreeItem** items; // owned; null for interior nodes
+    int32_t count;
+    OctreeNode* child[8]; // child k: upper half in x (bit 0), y (bit 1), z (bit 2)
+    float box[6];         // x min, x max, y min, y max, z min, z max
+};
+
+// Build states.
+constexpr int OCTREE_IDLE = 0;
+constexpr int OCTREE_START = 1;
+constexpr int OCTREE_SPLIT = 2;
+constexpr int OCTREE_CLASSIFY = 3;
+
+struct Octree {
+    OctreeNode* root = nullptr;
+    int depthLimit = 0;
+    OctreeItem** items = nullptr; // the frame's items (count + 1), scratch while building
+    int32_t count = 0;
+    float centre[3] = {};
+    float size[3] = {};
+
+    // Budget.
+    long used = 0;
+    long limit = 0;
+    OctreeNode* freeList = nullptr; // linked through child[0]
+
+    // Build cursor.
+    int state = OCTREE_IDLE;
+    int level = 0;
+    OctreeNode* path[OCTREE_MAX_DEPTH + 1] = {};
+    int pathChild[OCTREE_MAX_DEPTH + 1] = {};
+    OctreeNode* splitting = nullptr;
+    int childNumber = 0;
+    int32_t readIndex = 0;
+    int32_t writeCount = 0;
+    bool allKept = true; // every child of the node being split got its array
+
+    // Items marked by the current walk, to be cleared at its end.
+    OctreeItem** marked = nullptr;
+    int32_t markedCount = 0;
+    int32_t markedCapacity = 0;
+
+    // Statistics of the built tree, for tests and the benchmark.
+    long nodeCount = 0;
+};
+
+// Starts a tree over the items of the render objects: sphere records first
+// (one per sphere object, made by the caller) then every render face of each
+// mesh object whose kind is not 1, in list order. depthLimit 1..6, budget in
+// kilobytes (less than one byte means 5 MB). 1, or 0 on a depth above 6, a
+// memory failure or a root that exceeds the budget (nothing kept).
+int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* objects, int itemCount,
+                int depthLimit, long budgetKb, const float centre[3], const float size[3]);
+
+// One bounded piece of the build: 1 more work, 0 done, 3 wrong state.
+int octree_build_step(Octree* tree);
+
+// Frees every node, the free list and the arrays; safe on an empty tree.
+void octree_release(Octree* tree);
+
+// Whether the sphere's surface passes through the box.
+bool box_sphere_overlap(const float box[6], const Vector& centre, double radius);
+// Whether the triangle (three corners) meets the box, borders included.
+bool box_face_overlap(const float box[6], const Vector corners[3]);
+// Six bits: below/above the x slab 32/16, y 8/4, z 2/1.
+int point_outcode(const float box[6], const double p[3]);

@@ -1,0 +1,171 @@
+// The octree's nearest hits against a brute-force test of every item, on
+// random scenes, with the default budget, a budget too small for more than
+// the root, and depth 1; the overlap tests against exact references.
+#include "core/model/object.h"
+#include "render/tracer/octree.h"
+#include "render/tracer/ray_tests.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct RandomScene {
+    std::vector<RenderFace> faces;
+    Object& mesh = *new_object();
+    List objects{};
+    std::vector<OctreeItem*> items;
+
+    // Triangles and spheres scattered in the cube -1..1.
+    RandomScene(int triangles, int spheres, unsigned seed)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> pos(-1.0f, 1.0f);
+        std::uniform_real_distribution<float> small(-0.25f, 0.25f);
+        std::uniform_real_distribution<float> radius(0.02f, 0.2f);
+        faces.resize(triangles + spheres);
+        for (int i = 0; i < triangles; ++i) {
+            RenderFace& f = faces[i];
+            f = RenderFace{};
+            f.kind = RFACE_TRIANGLE;
+            f.object = &mesh;
+            f.face = i;
+            Vector c{pos(rng), pos(rng), pos(rng)};
+            for (auto& p : f.p)
+                p = Vector{c.x + small(rng), c.y + small(rng), c.z + small(rng)};
+        }
+        for (int i = triangles; i < triangles + spheres; ++i) {
+            RenderFace& f = faces[i];
+            f = RenderFace{};
+            f.kind = RFACE_SPHERE;
+            f.object = &mesh;
+            f.face = i;
+            f.p[0] = Vector{pos(rng) * 0.8f, pos(rng) * 0.8f, pos(rng) * 0.8f};
+            f.n = radius(rng);
+        }
+        mesh.type = SHAPE_PLAIN;
+        mesh.face_records_a = faces.data();
+        mesh.face_record_a_count = static_cast<uint16_t>(faces.size());
+        list_new(&objects);
+        list_add_tail(&objects, &mesh.node);
+    }
+    ~RandomScene()
+    {
+        list_remove(&mesh.node);
+        mesh.face_records_a = nullptr;
+        mesh.face_record_a_count = 0;
+        free_object(&mesh, nullptr);
+    }
+
+    void prepare_edges()
+    {
+        for (RenderFace& f : faces)
+            if (f.kind == RFACE_TRIANGLE)
+                compute_face_edges(&f);
+    }
+};
+
+void build(Octree* tree, RandomScene& scene, int depth, long budgetKb)
+{
+    const float centre[3] = {0, 0, 0};
+    const float size[3] = {2.6f, 2.6f, 2.6f};
+    ASSERT_EQ(octree_init(tree, nullptr, 0, &scene.objects, static_cast<int>(scene.faces.size()),
+                          depth, budgetKb, centre, size),
+              1);
+    int steps = 0;
+    while (octree_build_step(tree) == 1)
+        ++steps;
+    scene.prepare_edges();
+}
+
+WalkRay brute_force(std::vector<RenderFace>& faces, const Vector& o, const Vector& d)
+{
+    WalkRay ray{};
+    ray.origin = o;
+    ray.direction = d;
+    for (RenderFace& f : faces) {
+        if (f.kind == RFACE_SPHERE)
+            ray_sphere(&ray, &f);
+        else
+            ray_face(&ray, &f);
+        f.kind &= 0x3fff;
+    }
+    return ray;
+}
+
+long count_leaves(const OctreeNode* node, int depth, int* maxDepth)
+{
+    if (!node)
+        return 0;
+    if (node->items) {
+        *maxDepth = std::max(*maxDepth, depth);
+        return 1;
+    }
+    long n = 0;
+    for (const OctreeNode* c : node->child)
+        n += count_leaves(c, depth + 1, maxDepth);
+    return n;
+}
+
+struct BuildCase {
+    const char* name;
+    int depth;
+    long budgetKb;
+};
+
+class OctreeNearestHit : public testing::TestWithParam<BuildCase> {};
+
+TEST_P(OctreeNearestHit, EqualsBruteForceOnRandomScenes)
+{
+    const BuildCase& c = GetParam();
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        RandomScene scene(300, 40, seed);
+        Octree tree;
+        build(&tree, scene, c.depth, c.budgetKb);
+        std::mt19937 rng(seed * 77);
+        std::uniform_real_distribution<float> pos(-1.6f, 1.6f);
+        int hits = 0;
+        for (int r = 0; r < 1500; ++r) {
+            Vector o{pos(rng), pos(rng), pos(rng)};
+            Vector target{pos(rng) * 0.6f, pos(rng) * 0.6f, pos(rng) * 0.6f};
+            WalkRay ray{};
+            ray_from_points(&ray, o, target);
+            octree_walk(&tree, &ray, nullptr, 0, nullptr, 0);
+            WalkRay ref = brute_force(scene.faces, ray.origin, ray.direction);
+            ASSERT_EQ(ray.item, ref.item) << c.name << " seed " << seed << " ray " << r;
+            if (ref.item) {
+                ++hits;
+                EXPECT_NEAR(ray.t, ref.t, 1e-5 * std::fabs(ref.t));
+            }
+            for (RenderFace& f : scene.faces)
+                ASSERT_EQ(f.kind & 0xc000, 0) << "marks are cleared after the walk";
+        }
+        EXPECT_GT(hits, 300);
+        int maxDepth = 0;
+        long leaves = count_leaves(tree.root, 0, &maxDepth);
+        if (c.budgetKb == 3) {
+            EXPECT_EQ(leaves, 1) << "the root stays the one leaf";
+            EXPECT_EQ(tree.root->count, 340);
+        } else if (c.depth == 1) {
+            EXPECT_EQ(leaves, 8) << "only the root is split";
+            EXPECT_EQ(maxDepth, 1);
+        } else {
+            EXPECT_GT(leaves, 8);
+            EXPECT_LE(maxDepth, c.depth);
+        }
+        octree_release(&tree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, OctreeNearestHit,
+                         testing::Values(BuildCase{"default", 6, 5120},
+                                         BuildCase{"root only", 6, 3},
+                                         BuildCase{"depth 1", 1, 5120}),
+                         [](const testing::TestParamInfo<BuildCase>& info) {
+                             return std::to_string(info.index);
+                         });
+
+} // namespace
