@@ -28,6 +28,10 @@ struct SceneGlobals {
     uint32_t genlock_color;    // 0x00BBGGRR of brushes that use genlock
     uint32_t ignore_subgroups; // maps act on whole objects
     uint32_t render_words[3];  // two switches and one setting, read by the renderers
+    uint32_t single_ray;       // the ray tracer sends one ray through each pixel centre
+    // The ray tracer's fixed bounds: centre x, size x, centre y, size y,
+    // centre z, size z; a size of 0 takes that axis from the objects.
+    float trace_bounds[6];
 };
 
 class CScene {

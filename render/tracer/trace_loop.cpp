@@ -1,0 +1,238 @@
+// The trace loop: one unit of work per call (a pixel, or one extra ray of
+// the corner method's subdivision), rows from the top, the render region's
+// outside skipped at the target. The pixel-centre method traces one ray per
+// pixel centre and three more where a pixel differs from its left or upper
+// neighbour.
+#include "core/kernel/memory.h"
+#include "render/output/frame_target.h"
+#include "render/tracer/ray_tracer.h"
+
+#include <cmath>
+
+namespace {
+
+// Trace states.
+constexpr int TS_FRAME_START = 2;
+constexpr int TS_FIRST_CORNERS = 11;
+constexpr int TS_FIRST_CORNER = 12;
+constexpr int TS_FIRST_CORNERS_END = 13;
+constexpr int TS_ROW_START = 14;
+constexpr int TS_ROW_END = 15;
+constexpr int TS_CENTRE_PIXEL = 16;
+constexpr int TS_CORNER_PIXEL = 17;
+constexpr int TS_SUBDIVIDE_START = 18;
+constexpr int TS_SUBDIVIDE = 19;
+constexpr int TS_SUBDIVIDED_OUT = 20;
+
+} // namespace
+
+int aa_row_test(const float* a, const float* b, int channels, float threshold)
+{
+    for (int i = 0; i < channels; ++i)
+        if (std::fabs(a[i] - b[i]) > threshold)
+            return 1;
+    return 0;
+}
+
+bool CRayTracer::AllocateRows()
+{
+    FreeRows();
+    const size_t w = static_cast<size_t>(width > 0 ? width : 1);
+    if (settings.pixelCentre) {
+        for (float*& rowBuffer : centreRows) {
+            rowBuffer = static_cast<float*>(mem_alloc(sizeof(float) * 2 * w, MEMF_CLEAR));
+            if (!rowBuffer)
+                return false;
+        }
+        return true;
+    }
+    cornerRows =
+        static_cast<CornerSample*>(mem_alloc(sizeof(CornerSample) * 2 * (w + 1), MEMF_CLEAR));
+    return cornerRows != nullptr;
+}
+
+void CRayTracer::FreeRows()
+{
+    for (float*& rowBuffer : centreRows) {
+        mem_free(rowBuffer, sizeof(float) * 2 * (width > 0 ? width : 1));
+        rowBuffer = nullptr;
+    }
+    mem_free(cornerRows, sizeof(CornerSample) * 2 * ((width > 0 ? width : 1) + 1));
+    cornerRows = nullptr;
+}
+
+void CRayTracer::TraceThrough(const Vector& at)
+{
+    init_trace_ray(&primary, this);
+    primary.origin = eye;
+    Vector d;
+    vsub(&d, &at, &eye);
+    vnormalize(&d);
+    primary.direction = d;
+    trace_ray(&primary);
+    ++raysTraced;
+}
+
+int CRayTracer::OutputPixel(const float colour[3], const float second[3], float depth)
+{
+    CFrameTarget* t = target;
+    for (int i = 0; i < 3; ++i) {
+        t->color[i] = colour[i];
+        t->transparency[i] = secondColor ? second[i] : 0.0f;
+    }
+    // The target's distance is depth x scale: the distance along the ray
+    // times the cosine of the ray to the camera axis.
+    // The corner method walks the pixels' corners: its ray is the centre's.
+    Vector centre = point;
+    if (!settings.pixelCentre) {
+        vadd(&centre, &centre, &halfX);
+        vadd(&centre, &centre, &halfY);
+    }
+    Vector d;
+    vsub(&d, &centre, &eye);
+    double length = vnormalize(&d);
+    t->depth = depth;
+    t->depthScale = length > 0.0 ? static_cast<float>(vdot(&d, &cameraAxis)) : 0.0f;
+    if (wantDepth)
+        t->ComputeSpread();
+    else
+        t->spread = 0.0f;
+    return t->PutPixel() ? STEP_MORE : STEP_OUTPUT_REFUSED;
+}
+
+int CRayTracer::TraceLoop()
+{
+    switch (traceState) {
+    case TS_FRAME_START:
+        trace_srand(0);
+        eye = target->camera.origin;
+        cameraAxis = target->camera.axes.Y;
+        vscale(&halfX, 0.5, &pixelStepX);
+        vscale(&halfY, 0.5, &pixelStepY);
+        rowOrigin = screenOrigin;
+        if (settings.pixelCentre) {
+            vadd(&rowOrigin, &rowOrigin, &halfX);
+            vadd(&rowOrigin, &rowOrigin, &halfY);
+        }
+        row = 0;
+        centreHalf = 0;
+        cornerHalf = 0;
+        traceState = settings.pixelCentre ? TS_ROW_START : TS_FIRST_CORNERS;
+        return STEP_MORE;
+    case TS_FIRST_CORNERS:
+    case TS_FIRST_CORNER:
+    case TS_FIRST_CORNERS_END:
+        return CornerFirstRow();
+    case TS_ROW_START:
+        return StartRow();
+    case TS_ROW_END: {
+        int rest = width - 1 - zoneRight;
+        if (rest > 0 && !target->SkipPixels(rest))
+            return STEP_OUTPUT_REFUSED;
+        ++row;
+        centreHalf ^= 1;
+        cornerHalf ^= 1;
+        traceState = TS_ROW_START;
+        return row >= height ? STEP_DONE : STEP_MORE;
+    }
+    case TS_CENTRE_PIXEL:
+        return CentrePixel();
+    case TS_CORNER_PIXEL:
+        return CornerPixel();
+    case TS_SUBDIVIDE_START:
+    case TS_SUBDIVIDE:
+    case TS_SUBDIVIDED_OUT:
+        return SubdivideStep();
+    default:
+        return STEP_WRONG_PHASE;
+    }
+}
+
+int CRayTracer::StartRow()
+{
+    if (row >= height)
+        return STEP_DONE;
+    point = rowOrigin;
+    vadd(&rowOrigin, &rowOrigin, &pixelStepY);
+    if (row < zoneTop || row > zoneBottom) {
+        if (!target->SkipPixels(width))
+            return STEP_OUTPUT_REFUSED;
+        ++row;
+        return row >= height ? STEP_DONE : STEP_MORE;
+    }
+    if (zoneLeft > 0 && !target->SkipPixels(zoneLeft))
+        return STEP_OUTPUT_REFUSED;
+    column = zoneLeft;
+    vaddscaled(&point, &point, column, &pixelStepX);
+    if (settings.pixelCentre) {
+        traceState = TS_CENTRE_PIXEL;
+        return STEP_MORE;
+    }
+    // The first corner of the row's lower edge.
+    Vector corner;
+    vadd(&corner, &point, &pixelStepY);
+    TraceCorner(corner, &cornerRows[cornerHalf * (width + 1) + column]);
+    traceState = TS_CORNER_PIXEL;
+    return STEP_MORE;
+}
+
+int CRayTracer::CentrePixel()
+{
+    TraceThrough(point);
+    float colour[3] = {primary.color.x, primary.color.y, primary.color.z};
+    float second[3] = {primary.color2.x, primary.color2.y, primary.color2.z};
+    float depth = primary.resultDistance;
+    if (!settings.singleRay) {
+        const int w = width;
+        const int here = centreHalf * w + column;
+        const int above = (centreHalf ^ 1) * w + column;
+        const float values[7] = {colour[0], colour[1], colour[2], depth,
+                                 second[0], second[1], second[2]};
+        for (int i = 0; i < 7; ++i)
+            centreRows[i][here] = values[i];
+        // Colours of both sets: R, G, B, second R, G, B.
+        const int set[6] = {0, 1, 2, 4, 5, 6};
+        float mine[6], leftValues[6] = {}, aboveValues[6] = {};
+        for (int i = 0; i < 6; ++i) {
+            mine[i] = centreRows[set[i]][here];
+            if (column > 0)
+                leftValues[i] = centreRows[set[i]][here - 1];
+            aboveValues[i] = centreRows[set[i]][above];
+        }
+        const int channels = secondColor ? 6 : 3;
+        bool differs =
+            (column > zoneLeft && aa_row_test(mine, leftValues, channels, thresholdUnit)) ||
+            (row > zoneTop && aa_row_test(mine, aboveValues, channels, thresholdUnit));
+        if (differs) {
+            // The pixel's corner toward the previous column and row, and the
+            // midpoints of the two edges beside it.
+            Vector at[3];
+            vsub(&at[0], &point, &halfX);
+            vsub(&at[1], &at[0], &halfY);
+            vsub(&at[2], &point, &halfY);
+            for (const Vector& p : at) {
+                TraceThrough(p);
+                colour[0] += primary.color.x;
+                colour[1] += primary.color.y;
+                colour[2] += primary.color.z;
+                second[0] += primary.color2.x;
+                second[1] += primary.color2.y;
+                second[2] += primary.color2.z;
+                depth += primary.resultDistance;
+            }
+            for (int i = 0; i < 3; ++i) {
+                colour[i] *= 0.25f;
+                second[i] *= 0.25f;
+            }
+            depth *= 0.25f;
+        }
+    }
+    int r = OutputPixel(colour, second, depth);
+    if (r != STEP_MORE)
+        return r;
+    ++column;
+    vadd(&point, &point, &pixelStepX);
+    if (column > zoneRight)
+        traceState = TS_ROW_END;
+    return STEP_MORE;
+}

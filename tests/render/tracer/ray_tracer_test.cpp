@@ -1,0 +1,210 @@
+// The ray tracer end to end over an image target: an empty scene, the
+// Lambert value of a lit sphere, soft shadows, repeatability and a golden
+// image of a small scene.
+#include "render/output/image_target.h"
+#include "tracer_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+uint8_t byte_of(double c)
+{
+    return color_byte(c);
+}
+
+TEST(RayTracer, EmptySceneIsBackgroundOnly)
+{
+    CScene scene;
+    const float sky[3] = {0.2f, 0.4f, 0.6f};
+    std::memcpy(scene.globals.horizon, sky, sizeof sky);
+    std::memcpy(scene.globals.zenith, sky, sizeof sky);
+    std::memcpy(scene.globals.nadir, sky, sizeof sky);
+    TestFrame frame(12, 9);
+    CRayTracer tracer;
+    EXPECT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const uint8_t* p = frame.Pixel(x, y);
+            ASSERT_EQ(p[2], byte_of(0.2f));
+            ASSERT_EQ(p[1], byte_of(0.4f));
+            ASSERT_EQ(p[0], byte_of(0.6f));
+        }
+    EXPECT_EQ(tracer.raysTraced, 12 * 9);
+}
+
+TEST(RayTracer, LitSphereMatchesLambertAtTheCentrePixel)
+{
+    CScene scene;
+    const Vector lightPos{3, -5, 4};
+    add_object(&scene, make_sphere_object({0, 0, 0}, 1.0f, 200, 100, 50));
+    add_object(&scene, make_point_light(lightPos, 255.0f, false));
+    TestFrame frame(41, 41);
+    CRayTracer tracer;
+    ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
+    // The centre ray meets the sphere at (0, -1, 0), normal (0, -1, 0).
+    Vector hit{0, -1, 0}, l;
+    vsub(&l, &lightPos, &hit);
+    vnormalize(&l);
+    double c = -l.y;
+    double light = 255.0 / 256.0;
+    const uint8_t* p = frame.Pixel(20, 20);
+    EXPECT_EQ(p[2], byte_of(200 * 257 / 65536.0 * light * c));
+    EXPECT_EQ(p[1], byte_of(100 * 257 / 65536.0 * light * c));
+    EXPECT_EQ(p[0], byte_of(50 * 257 / 65536.0 * light * c));
+}
+
+TEST(RayTracer, TwoRendersOfOneSceneAreIdentical)
+{
+    CScene scene;
+    Object* rough = make_sphere_object({0, 0, 0}, 1.0f, 200, 200, 200);
+    rough->properties[2] = 90; // roughness draws from the tracer's generator
+    add_object(&scene, rough);
+    add_object(&scene, make_ground(-1.0f, 100, 150, 100));
+    Object* soft = make_point_light({2, -4, 5}, 255.0f, true);
+    soft->lamp |= 0x100;
+    soft->size = Vector{0.8f, 0.8f, 0.8f};
+    add_object(&scene, soft);
+    set_anti_aliasing(&scene, false, 16, 8);
+    TestFrame a(32, 24), b(32, 24);
+    CRayTracer tracer;
+    ASSERT_EQ(render(&tracer, &a, &scene), STEP_DONE);
+    ASSERT_EQ(render(&tracer, &b, &scene), STEP_DONE);
+    EXPECT_EQ(a.Bytes(), b.Bytes());
+    // The copies left with the frame; the light lights again.
+    int objects = 0;
+    for (Object* o = first_object(&scene.objects); o; o = next_object(o, &scene.objects))
+        ++objects;
+    EXPECT_EQ(objects, 3);
+    EXPECT_EQ(soft->lamp & 3, 1);
+}
+
+TEST(RayTracer, OneSoftShadowCopyCarriesTheWholeLight)
+{
+    // With N = 1 the copy alone lights the sphere as the light did.
+    auto centre_pixel = [](bool softly) {
+        CScene scene;
+        scene.settings16[5] = 1;
+        add_object(&scene, make_sphere_object({0, 0, 0}, 1.0f, 255, 255, 255));
+        Object* light = make_point_light({0, -5, 0}, 128.0f, true);
+        if (softly)
+            light->lamp |= 0x100;
+        light->size = Vector{0, 0, 0};
+        add_object(&scene, light);
+        TestFrame frame(41, 41);
+        CRayTracer tracer;
+        EXPECT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
+        return std::vector<uint8_t>(frame.Pixel(20, 20), frame.Pixel(20, 20) + 3);
+    };
+    EXPECT_EQ(centre_pixel(true), centre_pixel(false));
+}
+
+TEST(RayTracer, DegenerateFixedBoundsFailTheFrame)
+{
+    CScene scene;
+    add_object(&scene, make_sphere_object({0, 0, 0}, 1.0f, 255, 255, 255));
+    scene.globals.trace_bounds[1] = -2.0f; // a negative size in x
+    TestFrame frame(8, 8);
+    CRayTracer tracer;
+    EXPECT_EQ(render(&tracer, &frame, &scene), STEP_FAILED);
+}
+
+// --- Golden image -------------------------------------------------------------------
+
+std::string data_path(const char* name)
+{
+    const char* dir = std::getenv("SOLVANE_TEST_DATA");
+    return std::string(dir ? dir : "tests/data") + "/render/" + name;
+}
+
+bool read_ppm(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgb)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    if (!(in >> magic >> *w >> *h >> max) || magic != "P6" || max != 255)
+        return false;
+    in.get();
+    rgb->resize(static_cast<size_t>(*w) * *h * 3);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(rgb->data()), rgb->size()));
+}
+
+void write_ppm(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << w << " " << h << "\n255\n";
+    out.write(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+}
+
+// Two spheres (one a mirror), a glass box, a ground and two lights that cast
+// shadows.
+void golden_scene(CScene* scene)
+{
+    Object* matte = make_sphere_object({-1.2f, 0.5f, 0.0f}, 1.0f, 220, 60, 50);
+    matte->specular[1] = matte->specular[2] = matte->specular[3] = 200;
+    matte->properties[1] = 40; // hardness
+    add_object(scene, matte);
+    Object* mirror = make_sphere_object({1.3f, 1.5f, 0.2f}, 1.2f, 40, 40, 40);
+    mirror->reflect[1] = mirror->reflect[2] = mirror->reflect[3] = 200;
+    add_object(scene, mirror);
+    Object* glass = make_box({-0.4f, -2.0f, -0.98f}, {0.6f, -1.2f, 0.2f}, 230, 240, 255);
+    glass->filter[1] = glass->filter[2] = glass->filter[3] = 220;
+    glass->properties[4] = 50; // index 1.5
+    set_face_lists(glass);
+    add_object(scene, glass);
+    add_object(scene, make_ground(-1.0f, 90, 160, 90));
+    add_object(scene, make_point_light({-4, -6, 6}, 200.0f, true));
+    add_object(scene, make_point_light({5, -3, 4}, 120.0f, true));
+    const float horizon[3] = {0.55f, 0.65f, 0.9f};
+    const float zenith[3] = {0.1f, 0.2f, 0.6f};
+    std::memcpy(scene->globals.horizon, horizon, sizeof horizon);
+    std::memcpy(scene->globals.zenith, zenith, sizeof zenith);
+    std::memcpy(scene->globals.nadir, horizon, sizeof horizon);
+    const float ambient[3] = {0.1f, 0.1f, 0.1f};
+    std::memcpy(scene->globals.ambient, ambient, sizeof ambient);
+}
+
+TEST(RayTracer, GoldenImageOfASmallScene)
+{
+    CScene scene;
+    golden_scene(&scene);
+    TestFrame frame(160, 120, {0, -9, 1.0f}, 0.9f);
+    CRayTracer tracer;
+    ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const uint8_t* p = frame.Pixel(x, y);
+            rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+        }
+    // Tolerance: each channel within 2 of the reference, and at most 0.5 %
+    // of the pixels further off (rounding at silhouettes and shadow edges).
+    int w = 0, h = 0;
+    std::vector<uint8_t> expected;
+    const std::string golden = data_path("tracer_scene.ppm");
+    bool loaded = read_ppm(golden, &w, &h, &expected);
+    int off = 0;
+    if (loaded && w == 160 && h == 120) {
+        for (size_t i = 0; i < rgb.size(); i += 3) {
+            bool bad = false;
+            for (int k = 0; k < 3; ++k)
+                bad = bad || std::abs(int(rgb[i + k]) - int(expected[i + k])) > 2;
+            off += bad;
+        }
+    }
+    bool ok = loaded && w == 160 && h == 120 && off <= 160 * 120 / 200;
+    if (!ok)
+        write_ppm("tracer_scene.actual.ppm", 160, 120, rgb);
+    EXPECT_TRUE(ok) << golden << ": " << off
+                    << " pixels differ; the actual image is tracer_scene.actual.ppm in the "
+                       "test's build folder";
+}
+
+} // namespace
