@@ -1,6 +1,7 @@
 // The ray tracer end to end over an image target: an empty scene, the
 // Lambert value of a lit sphere, soft shadows, repeatability and a golden
 // image of a small scene.
+#include "core/kernel/memory.h"
 #include "render/output/image_target.h"
 #include "tracer_fixtures.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -114,6 +116,87 @@ TEST(RayTracer, DegenerateFixedBoundsFailTheFrame)
     TestFrame frame(8, 8);
     CRayTracer tracer;
     EXPECT_EQ(render(&tracer, &frame, &scene), STEP_FAILED);
+}
+
+TEST(RayTracer, SoftShadowLightsReplaceTheirLight)
+{
+    CScene scene;
+    scene.settings16[5] = 12;
+    add_object(&scene, make_sphere_object({0, 0, 0}, 1.0f, 255, 255, 255));
+    Object* light = make_point_light({0, -5, 3}, 200.0f, true);
+    light->lamp |= 0x100;
+    light->size = Vector{0.5f, 0.5f, 0.5f};
+    add_object(&scene, light);
+    add_object(&scene, make_point_light({3, -5, 0}, 50.0f, true)); // hard shadows
+    TestFrame frame(8, 8);
+    CRayTracer tracer;
+    ASSERT_EQ(tracer.Begin(&frame.target, &scene), 1);
+    while (tracer.tracePhase != 3 && tracer.Step() == STEP_MORE) {
+    }
+    const TraceScene& ts = tracer.Scene();
+    ASSERT_EQ(ts.lightCount, 13) << "twelve copies and the hard light";
+    double sum = 0.0;
+    for (int i = 0; i < ts.lightCount; ++i) {
+        const Object* l = ts.lights[i];
+        if (l == light || l->intensity.x == 50.0f)
+            continue;
+        EXPECT_EQ(l->lamp & 0x100, 0);
+        EXPECT_LE(vdist(&l->frame.origin, &light->frame.origin), 0.5 + 1e-6);
+        sum += l->intensity.x;
+    }
+    EXPECT_NEAR(sum, 200.0, 1e-3) << "the copies share the light's colour";
+    EXPECT_EQ(light->lamp & 3, 0) << "the light itself no longer lights";
+    tracer.End(&scene);
+    EXPECT_EQ(light->lamp & 3, 1);
+}
+
+int fake_mesher(void* context, Object* blob, void*)
+{
+    ++*static_cast<int*>(context);
+    // Gives the blob element a mesh: a box that the tracer then renders.
+    Object* square = make_box({-1, -0.5f, -1}, {1, 0.5f, 1}, 255, 0, 0);
+    std::swap(blob->points, square->points);
+    std::swap(blob->edges, square->edges);
+    std::swap(blob->faces, square->faces);
+    std::swap(blob->point_marks, square->point_marks);
+    std::swap(blob->edge_marks, square->edge_marks);
+    std::swap(blob->face_marks, square->face_marks);
+    std::swap(blob->face_colors, square->face_colors);
+    std::swap(blob->face_reflects, square->face_reflects);
+    std::swap(blob->face_filters, square->face_filters);
+    std::swap(blob->point_count, square->point_count);
+    std::swap(blob->edge_count, square->edge_count);
+    std::swap(blob->face_count, square->face_count);
+    blob->type = SHAPE_PLAIN;
+    free_object(square, nullptr);
+    return 1;
+}
+
+TEST(RayTracer, BlobElementsGoThroughTheMesherOrAreLeftOut)
+{
+    for (bool withMesher : {false, true}) {
+        CScene scene;
+        Object* blob = make_sphere_object({0, 0, 0}, 1.0f, 255, 255, 255);
+        blob->blob = static_cast<BlobAttributes*>(mem_alloc(sizeof(BlobAttributes), MEMF_CLEAR));
+        add_object(&scene, blob);
+        add_object(&scene, make_point_light({0, -5, 0}, 255.0f, false));
+        TestFrame frame(9, 9);
+        CRayTracer tracer;
+        int calls = 0;
+        if (withMesher)
+            tracer.blobMesher = BlobMesher{fake_mesher, &calls};
+        ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
+        EXPECT_EQ(calls, withMesher ? 1 : 0);
+        // Without a mesher the element is not traced as a sphere: the centre
+        // pixel shows the (black) background.
+        EXPECT_EQ(frame.Pixel(4, 4)[2] > 0, withMesher);
+    }
+}
+
+TEST(RayTracer, StepOutsideItsPhasesIsRefused)
+{
+    CRayTracer tracer;
+    EXPECT_EQ(tracer.Step(), STEP_WRONG_PHASE);
 }
 
 // --- Golden image -------------------------------------------------------------------
