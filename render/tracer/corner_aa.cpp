@@ -90,7 +90,7 @@ int CRayTracer::CornerFirstRow()
     }
 }
 
-void CRayTracer::add_triangle(int p, int q, int r, int neighbour, int level)
+void CRayTracer::add_triangle(int p, int q, int r, int level)
 {
     int slot = -1;
     for (int i = 0; i < triangleCount; ++i)
@@ -107,7 +107,6 @@ void CRayTracer::add_triangle(int p, int q, int r, int neighbour, int level)
     t.p = p;
     t.q = q;
     t.r = r;
-    t.neighbour = neighbour;
     t.level = level;
     t.live = true;
     const int shift = MAX_LEVEL - level;
@@ -203,8 +202,8 @@ int CRayTracer::aa_triangle_split()
         AaTriangle old = triangles[which];
         remove_triangle(&triangles[which], errorSum, colourSum, &depthSum, pixelSamples, channels);
         // Each half has the old apex side as its base and the midpoint as apex.
-        add_triangle(old.p, old.r, m, -1, old.level + 1);
-        add_triangle(old.r, old.q, m, -1, old.level + 1);
+        add_triangle(old.p, old.r, m, old.level + 1);
+        add_triangle(old.r, old.q, m, old.level + 1);
     }
     return 1;
 }
@@ -267,10 +266,10 @@ int CRayTracer::SubdivideStep()
         for (int ch = 0; ch < 6; ++ch)
             errorSum[ch] = colourSum[ch] = 0;
         depthSum = 0.0;
-        add_triangle(0, 1, 4, -1, 2); // upper edge
-        add_triangle(1, 3, 4, -1, 2); // right edge
-        add_triangle(3, 2, 4, -1, 2); // lower edge
-        add_triangle(2, 0, 4, -1, 2); // left edge
+        add_triangle(0, 1, 4, 2); // upper edge
+        add_triangle(1, 3, 4, 2); // right edge
+        add_triangle(3, 2, 4, 2); // lower edge
+        add_triangle(2, 0, 4, 2); // left edge
         extraRays = 0;
         traceState = settings.rayLimit < 2 ? TS_SUBDIVIDED_OUT : TS_SUBDIVIDE;
         return STEP_MORE;

@@ -204,9 +204,7 @@ int CRayTracer::Step()
         break;
     case 5:
         result = TraceLoop();
-        if (result == STEP_DONE)
-            tracePhase = 6;
-        return result == STEP_DONE ? STEP_DONE : (result == STEP_MORE ? STEP_MORE : result);
+        break;
     default:
         return STEP_WRONG_PHASE;
     }
@@ -304,7 +302,7 @@ int CRayTracer::PrepareObject(Object* o)
             return 1; // a blob element is never a sphere of its own
         shape = object_shape(o);
     }
-    if (is_light(o) || shape == SHAPE_GROUND) {
+    if (o->lamp != 0 || shape == SHAPE_GROUND) {
         boxes.add_outer(o->frame.origin);
         if (shape == SHAPE_GROUND || shape == SHAPE_SPHERE)
             return 1;

@@ -51,14 +51,12 @@ struct CornerSample {
 
 // A triangle of a subdivided pixel.
 struct AaTriangle {
-    int p, q, r;   // base ends and apex (indices of the pixel's samples)
-    int neighbour; // triangle across the base, -1 on the pixel's border
+    int p, q, r; // base ends and apex (indices of the pixel's samples)
     int level;
     long long error;
     long long weighted[6];
     double depthWeight;
-    float area;
-    bool live;
+    bool live; // false once split
 };
 
 class CRayTracer : public CRenderer, public CTraceHost {
@@ -179,7 +177,7 @@ private:
     void FreeRows();
     void SetUpTraceScene();
     int aa_triangle_split();
-    void add_triangle(int p, int q, int r, int neighbour, int level);
+    void add_triangle(int p, int q, int r, int level);
 };
 
 int aa_row_test(const float* a, const float* b, int channels, float threshold);
