@@ -99,14 +99,14 @@ Object* make_light(Vector p)
 
 void fill_scene(CScene* scene)
 {
-    const Vector centres[4] = {{-3, 2, 0}, {3, 2, 0}, {-1.5f, 7, 0.5f}, {2, 9, 1}};
+    const Vector centres[4] = {{-2.1f, 1, 0}, {2.1f, 1, 0}, {-1.2f, 5, 0.6f}, {1.6f, 6, 1.2f}};
     for (const Vector& c : centres) {
-        list_add_tail(&scene->objects, &make_hemisphere(c, 1.8f, true)->node);
-        list_add_tail(&scene->objects, &make_hemisphere(c, 1.8f, false)->node);
+        list_add_tail(&scene->objects, &make_hemisphere(c, 2.0f, true)->node);
+        list_add_tail(&scene->objects, &make_hemisphere(c, 2.0f, false)->node);
     }
     Object* ground = new_object();
     ground->type = SHAPE_GROUND;
-    ground->frame.origin = Vector{0, 0, -1.8f};
+    ground->frame.origin = Vector{0, 0, -2.0f};
     ground->color[1] = 90;
     ground->color[2] = 150;
     ground->color[3] = 90;
@@ -124,7 +124,7 @@ void set_camera(CImageTarget* image)
     image->height = 480;
     image->zoneWidth = 640;
     image->zoneHeight = 480;
-    image->camera.origin = Vector{0, -12, 2};
+    image->camera.origin = Vector{0, -9, 1};
     image->camera.axes.X = Vector{1, 0, 0};
     image->camera.axes.Y = Vector{0, 1, 0};
     image->camera.axes.Z = Vector{0, 0, 1};
@@ -220,6 +220,7 @@ void BM_WalkAgainstBruteForce(benchmark::State& state)
         }
     double walk = 0, brute = 0;
     long mismatches = 0;
+    long hits = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         std::vector<WalkRay> found;
@@ -235,6 +236,7 @@ void BM_WalkAgainstBruteForce(benchmark::State& state)
                 ray_face(&r, item);
             // A ray through a shared edge may meet either face at one distance.
             const WalkRay& w = found[k++];
+            hits += w.item != nullptr;
             mismatches += (r.item == nullptr) != (w.item == nullptr) ||
                           (r.item && std::fabs(r.t - w.t) > 1e-5f * r.t);
         }
@@ -242,12 +244,14 @@ void BM_WalkAgainstBruteForce(benchmark::State& state)
         walk += seconds(t1 - t0);
         brute += seconds(t2 - t1);
     }
-    tracer.End(&scene);
     state.counters["items"] = static_cast<double>(items.size());
+    state.counters["octree_nodes"] = static_cast<double>(tracer.octree.nodeCount);
     state.counters["walk_us_per_ray"] = walk / state.iterations() / rays.size() * 1e6;
     state.counters["brute_us_per_ray"] = brute / state.iterations() / rays.size() * 1e6;
     state.counters["speedup"] = brute / walk;
     state.counters["mismatches"] = static_cast<double>(mismatches);
+    state.counters["hit_share"] = static_cast<double>(hits) / state.iterations() / rays.size();
+    tracer.End(&scene);
 }
 BENCHMARK(BM_WalkAgainstBruteForce)->Unit(benchmark::kMillisecond)->Iterations(1);
 

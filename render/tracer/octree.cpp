@@ -292,7 +292,6 @@ int octree_build_step(Octree* tree)
         tree->childNumber = 0;
         tree->readIndex = 0;
         tree->writeCount = 0;
-        tree->allKept = true;
         tree->state = OCTREE_CLASSIFY;
         return 1;
 

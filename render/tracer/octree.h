@@ -72,7 +72,6 @@ struct Octree {
     int childNumber = 0;
     int32_t readIndex = 0;
     int32_t writeCount = 0;
-    bool allKept = true; // every child of the node being split got its array
 
     // Items marked by the current walk, to be cleared at its end.
     OctreeItem** marked = nullptr;
