@@ -149,6 +149,9 @@ TEST_P(OctreeNearestHit, EqualsBruteForceOnRandomScenes)
         if (c.budgetKb == 3) {
             EXPECT_EQ(leaves, 1) << "the root stays the one leaf";
             EXPECT_EQ(tree.root->count, 340);
+        } else if (c.budgetKb == 12) {
+            EXPECT_GT(leaves, 8);
+            EXPECT_LE(tree.used, 12 * 1024);
         } else if (c.depth == 1) {
             EXPECT_EQ(leaves, 8) << "only the root is split";
             EXPECT_EQ(maxDepth, 1);
@@ -160,12 +163,26 @@ TEST_P(OctreeNearestHit, EqualsBruteForceOnRandomScenes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Budgets, OctreeNearestHit,
-                         testing::Values(BuildCase{"default", 6, 5120},
-                                         BuildCase{"root only", 6, 3},
-                                         BuildCase{"depth 1", 1, 5120}),
-                         [](const testing::TestParamInfo<BuildCase>& info) {
-                             return std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, OctreeNearestHit,
+    testing::Values(BuildCase{"default", 6, 5120}, BuildCase{"root only", 6, 3},
+                    BuildCase{"depth 1", 1, 5120}, BuildCase{"budget runs out midway", 6, 12}),
+    [](const testing::TestParamInfo<BuildCase>& info) { return std::to_string(info.index); });
+
+TEST(OctreeBuild, EachStepTestsAtMost64Items)
+{
+    RandomScene scene(300, 40, 3);
+    Octree tree;
+    const float centre[3] = {0, 0, 0};
+    const float size[3] = {2.6f, 2.6f, 2.6f};
+    ASSERT_EQ(octree_init(&tree, nullptr, 0, &scene.objects, 340, 1, 5120, centre, size), 1);
+    int steps = 0;
+    while (octree_build_step(&tree) == 1)
+        ++steps;
+    // Start and split, then ceil(340 / 64) = 6 steps for each of the eight
+    // octants, the last of which ends the build.
+    EXPECT_EQ(steps, 2 + 8 * 6 - 1);
+    octree_release(&tree);
+}
 
 } // namespace
