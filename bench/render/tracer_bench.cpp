@@ -141,10 +141,6 @@ double seconds(Clock::duration d)
 // One frame per iteration; range(0) 1: anti-aliasing at the defaults.
 void BM_TraceFrame640x480(benchmark::State& state)
 {
-    CScene scene;
-    fill_scene(&scene);
-    if (state.range(0) == 0)
-        scene.settings16[1] = 255; // threshold "Off": one ray a pixel
     CImageTarget image;
     set_camera(&image);
     if (!image.Open()) {
@@ -155,6 +151,14 @@ void BM_TraceFrame640x480(benchmark::State& state)
     double build = 0, trace = 0, total = 0;
     long long rays = 0;
     for (auto _ : state) {
+        // Rendering turns the objects' faces into point triples: every frame
+        // takes a fresh scene, as the frame evaluator gives each frame.
+        state.PauseTiming();
+        CScene scene;
+        fill_scene(&scene);
+        if (state.range(0) == 0)
+            scene.settings16[1] = 255; // threshold "Off": one ray a pixel
+        state.ResumeTiming();
         image.Rewind();
         auto t0 = Clock::now();
         if (!tracer.Begin(&image, &scene)) {
