@@ -8,7 +8,7 @@
 int point_outcode(const float box[6], const double p[3])
 {
     int code = 0;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         int below = 32 >> (2 * axis);
         if (p[axis] < box[2 * axis])
             code |= below;
@@ -23,7 +23,7 @@ bool box_sphere_overlap(const float box[6], const Vector& centre, double radius)
     const double c[3] = {centre.x, centre.y, centre.z};
     double near2 = 0.0;
     double far2 = 0.0;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         double lo = box[2 * axis];
         double hi = box[2 * axis + 1];
         double v = c[axis];
@@ -91,7 +91,7 @@ bool box_face_overlap(const float box[6], const Vector corners[3])
     if (codes[0] & codes[1] & codes[2])
         return false;
     int n = 3;
-    for (int axis = 0; axis < 3 && n > 0; ++axis) {
+    for (size_t axis = 0; axis < 3 && n > 0; ++axis) {
         n = clip_plane(poly, n, next, axis, box[2 * axis], false);
         n = clip_plane(next, n, poly, axis, box[2 * axis + 1], true);
     }

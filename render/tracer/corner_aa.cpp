@@ -66,7 +66,7 @@ void CRayTracer::TraceCorner(const Vector& at, CornerSample* out)
 
 int CRayTracer::CornerFirstRow()
 {
-    CornerSample* top = &cornerRows[(cornerHalf ^ 1) * (width + 1)];
+    CornerSample* top = corner_row(cornerHalf ^ 1);
     switch (traceState) {
     case TS_FIRST_CORNERS:
         for (int c = 0; c <= width; ++c)
@@ -210,8 +210,8 @@ int CRayTracer::aa_triangle_split()
 
 int CRayTracer::CornerPixel()
 {
-    CornerSample* above = &cornerRows[(cornerHalf ^ 1) * (width + 1)];
-    CornerSample* below = &cornerRows[cornerHalf * (width + 1)];
+    CornerSample* above = corner_row(cornerHalf ^ 1);
+    CornerSample* below = corner_row(cornerHalf);
     Vector corner = point;
     vadd(&corner, &corner, &pixelStepX);
     vadd(&corner, &corner, &pixelStepY);
@@ -246,8 +246,8 @@ int CRayTracer::SubdivideStep()
     const int channels = secondColor ? 6 : 3;
     switch (traceState) {
     case TS_SUBDIVIDE_START: {
-        CornerSample* above = &cornerRows[(cornerHalf ^ 1) * (width + 1)];
-        CornerSample* below = &cornerRows[cornerHalf * (width + 1)];
+        CornerSample* above = corner_row(cornerHalf ^ 1);
+        CornerSample* below = corner_row(cornerHalf);
         pixelSamples[0] = above[column];
         pixelSamples[1] = above[column + 1];
         pixelSamples[2] = below[column];

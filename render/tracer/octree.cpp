@@ -88,7 +88,7 @@ void release_children(Octree* tree, OctreeNode* node)
 
 void set_octant(OctreeNode* child, const float box[6], int k)
 {
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         float lo = box[2 * axis];
         float hi = box[2 * axis + 1];
         float mid = lo + (hi - lo) * 0.5f;
@@ -256,7 +256,7 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
         std::memcpy(tree->root->items, tree->items, sizeof(OctreeItem*) * n);
         tree->root->count = n;
     }
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         tree->centre[axis] = centre[axis];
         tree->size[axis] = size[axis];
         tree->root->box[2 * axis] = centre[axis] - size[axis] / 2.0f;

@@ -137,8 +137,8 @@ struct WalkFrame {
     double t0;
     double t1;
     double tm[3];
-    int octant;    // -1 before the first
     double tEnter; // span of the current octant
+    int octant;    // -1 before the first
     int crossed;   // axes whose mid-plane lies behind
 };
 
@@ -153,7 +153,7 @@ bool slab_span(const WalkRay* ray, const float box[6], double* enter, double* ex
     const double o[3] = {ray->origin.x, ray->origin.y, ray->origin.z};
     const double d[3] = {ray->direction.x, ray->direction.y, ray->direction.z};
     double lo = -HUGE_VAL, hi = HUGE_VAL;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         double bmin = box[2 * axis], bmax = box[2 * axis + 1];
         if (d[axis] == 0.0) {
             if (o[axis] < bmin || o[axis] > bmax)
@@ -182,7 +182,7 @@ void start_frame(WalkFrame* f, const WalkRay* ray, const OctreeNode* node, doubl
     const double d[3] = {ray->direction.x, ray->direction.y, ray->direction.z};
     int octant = 0;
     int crossed = 0;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         float lo = node->box[2 * axis];
         float hi = node->box[2 * axis + 1];
         double mid = lo + (hi - lo) * 0.5f; // as the octants were made
@@ -217,12 +217,12 @@ bool next_octant(WalkFrame* f)
         return true;
     }
     double next = HUGE_VAL;
-    for (int axis = 0; axis < 3; ++axis)
+    for (size_t axis = 0; axis < 3; ++axis)
         if (!(f->crossed & (1 << axis)) && f->tm[axis] < next)
             next = f->tm[axis];
     if (next >= f->t1)
         return false;
-    for (int axis = 0; axis < 3; ++axis)
+    for (size_t axis = 0; axis < 3; ++axis)
         if (!(f->crossed & (1 << axis)) && f->tm[axis] == next) {
             f->crossed |= 1 << axis;
             f->octant ^= 1 << axis;
@@ -235,7 +235,7 @@ bool next_octant(WalkFrame* f)
 double octant_exit(const WalkFrame* f)
 {
     double exit = f->t1;
-    for (int axis = 0; axis < 3; ++axis)
+    for (size_t axis = 0; axis < 3; ++axis)
         if (!(f->crossed & (1 << axis)) && f->tm[axis] < exit)
             exit = f->tm[axis];
     return exit;

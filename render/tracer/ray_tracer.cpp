@@ -57,7 +57,7 @@ TraceSettings trace_settings_from_scene(const CScene& scene)
     s.octreeDepth = (w[4] >= 1 && w[4] <= OCTREE_MAX_DEPTH) ? w[4] : OCTREE_MAX_DEPTH;
     s.softCount = w[5];
     s.budgetKb = static_cast<long>(scene.settings32[0]);
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         s.boundsCentre[axis] = scene.globals.trace_bounds[2 * axis];
         s.boundsSize[axis] = scene.globals.trace_bounds[2 * axis + 1];
     }
@@ -75,7 +75,7 @@ CRayTracer::~CRayTracer()
 {
     FreeFrame();
     // The base destructor hands nothing back: free the soft-shadow copies now.
-    End(nullptr);
+    CRayTracer::End(nullptr);
 }
 
 int CRayTracer::Begin(CFrameTarget* frameTarget, CScene* scene)
@@ -339,7 +339,7 @@ void CRayTracer::SetUpTraceScene()
     s.secondColorInUse = secondColor;
     s.resolveDepth = settings.resolveDepth;
     s.lights = lights;
-    s.lightCount = static_cast<int32_t>(lightsSize / sizeof(Object*));
+    s.lightCount = static_cast<int32_t>(lightsSize / sizeof(void*)); // one pointer a light
     s.epsilon = octreeEpsilon;
 }
 
@@ -347,7 +347,7 @@ int CRayTracer::SetUpOctree()
 {
     Bounds box = boxes.inner;
     if (box.empty) {
-        for (int axis = 0; axis < 3; ++axis) {
+        for (size_t axis = 0; axis < 3; ++axis) {
             box.min[axis] = -0.5f;
             box.max[axis] = 0.5f;
         }
@@ -355,7 +355,7 @@ int CRayTracer::SetUpOctree()
     float centre[3], size[3];
     bool automatic[3];
     bool anyAutomatic = false;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         automatic[axis] = settings.boundsSize[axis] == 0.0f;
         if (automatic[axis]) {
             centre[axis] = (box.min[axis] + box.max[axis]) / 2.0f;
@@ -370,7 +370,7 @@ int CRayTracer::SetUpOctree()
         float m = std::max({size[0], size[1], size[2]}) * 0.00390625f;
         if (m == 0.0f)
             m = 1.0f;
-        for (int axis = 0; axis < 3; ++axis)
+        for (size_t axis = 0; axis < 3; ++axis)
             if (automatic[axis] && size[axis] < m)
                 size[axis] = m;
     }
@@ -382,7 +382,7 @@ int CRayTracer::SetUpOctree()
         octreeEpsilon = float_of_bits(0x36000000u);
     } else {
         uint32_t largest = 0;
-        for (int axis = 0; axis < 3; ++axis) {
+        for (size_t axis = 0; axis < 3; ++axis) {
             float lo = centre[axis] - size[axis] / 2.0f;
             float hi = centre[axis] + size[axis] / 2.0f;
             largest = std::max(
@@ -393,7 +393,7 @@ int CRayTracer::SetUpOctree()
     }
     traceScene.epsilon = octreeEpsilon;
 
-    for (int axis = 0; axis < 3; ++axis) {
+    for (size_t axis = 0; axis < 3; ++axis) {
         volatile float low = centre[axis] - size[axis] / 2.0f;
         volatile float high = low + size[axis];
         if (!(size[axis] > 0.0f) || !(high > low)) {
@@ -416,7 +416,7 @@ int CRayTracer::SetUpOctree()
         for (int i = 0; faces && i < object_render_face_count(o); ++i)
             itemCount += faces[i].kind != RFACE_NONE;
     }
-    int grounds = static_cast<int>(groundsSize / sizeof(Object*));
+    int grounds = static_cast<int>(groundsSize / sizeof(void*)); // one pointer a ground
     sphereItems = static_cast<OctreeItem*>(
         mem_alloc(sizeof(OctreeItem) * (spheres > 0 ? spheres : 1), MEMF_CLEAR));
     groundItems = static_cast<OctreeItem*>(

@@ -177,6 +177,11 @@ private:
     void FreeRows();
     void SetUpTraceScene();
     int aa_triangle_split();
+    // Row half of the corner samples (W + 1 of them).
+    CornerSample* corner_row(int half)
+    {
+        return cornerRows + static_cast<size_t>(half) * (static_cast<size_t>(width) + 1);
+    }
     void add_triangle(int p, int q, int r, int level);
 };
 

@@ -171,7 +171,7 @@ int CRayTracer::StartRow()
     // The first corner of the row's lower edge.
     Vector corner;
     vadd(&corner, &point, &pixelStepY);
-    TraceCorner(corner, &cornerRows[cornerHalf * (width + 1) + column]);
+    TraceCorner(corner, corner_row(cornerHalf) + column);
     traceState = TS_CORNER_PIXEL;
     return STEP_MORE;
 }
