@@ -125,7 +125,7 @@ TEST_P(OctreeNearestHit, EqualsBruteForceOnRandomScenes)
         RandomScene scene(300, 40, seed);
         Octree tree;
         build(&tree, scene, c.depth, c.budgetKb);
-        std::mt19937 rng(seed * 77);
+        std::mt19937 rng(std::mt19937::result_type{seed} * 77);
         std::uniform_real_distribution<float> pos(-1.6f, 1.6f);
         int hits = 0;
         for (int r = 0; r < 1500; ++r) {

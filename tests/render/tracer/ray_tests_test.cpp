@@ -47,11 +47,11 @@ struct SmallTree {
         for (OctreeItem* i : list)
             items[n++] = i;
         tree.root = static_cast<OctreeNode*>(calloc(1, sizeof(OctreeNode)));
-        for (int a = 0; a < 3; ++a) {
+        for (size_t a = 0; a < 3; ++a) {
             tree.root->box[2 * a] = -10.0f;
             tree.root->box[2 * a + 1] = 10.0f;
         }
-        tree.root->items = static_cast<OctreeItem**>(calloc(n, sizeof(OctreeItem*)));
+        tree.root->items = static_cast<OctreeItem**>(calloc(n + 1, sizeof(OctreeItem*)));
         for (int i = 0; i < n; ++i)
             tree.root->items[i] = items[i];
         tree.root->count = n;
@@ -169,7 +169,7 @@ TEST(RayTests, RayThroughASharedEdgeHitsExactlyOneFace)
 bool sat_overlap(const float box[6], const Vector v[3])
 {
     double c[3], h[3];
-    for (int a = 0; a < 3; ++a) {
+    for (size_t a = 0; a < 3; ++a) {
         c[a] = (double(box[2 * a]) + box[2 * a + 1]) / 2;
         h[a] = (double(box[2 * a + 1]) - box[2 * a]) / 2;
     }
@@ -193,7 +193,7 @@ bool sat_overlap(const float box[6], const Vector v[3])
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k)
             e[i][k] = p[(i + 1) % 3][k] - p[i][k];
-    for (int a = 0; a < 3; ++a) {
+    for (size_t a = 0; a < 3; ++a) {
         double ax[3] = {0, 0, 0};
         ax[a] = 1;
         if (separated(ax))

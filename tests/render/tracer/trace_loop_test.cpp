@@ -62,7 +62,7 @@ TEST(TraceLoop, ThresholdZeroFiresExtraRaysUpToTheLimit)
     EXPECT_GT(differing, 0);
     EXPECT_EQ(centre, W * H + 3 * differing) << "three more rays where a pixel differs";
 
-    const long corners = (W + 1) * (H + 1);
+    const long corners = static_cast<long>(W + 1) * (H + 1);
     for (int limit : {1, 2, 5, 20}) {
         long rays = rays_for(false, 0, limit);
         if (limit < 1) {

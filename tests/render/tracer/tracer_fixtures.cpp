@@ -83,6 +83,7 @@ Object* make_square(Vector c, float half, uint8_t r, uint8_t g, uint8_t b)
 Object* make_box(Vector lo, Vector hi, uint8_t r, uint8_t g, uint8_t b)
 {
     std::vector<Vector> p;
+    p.reserve(8);
     for (int i = 0; i < 8; ++i)
         p.push_back(Vector{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
     Object* o = make_mesh(p, {{0, 2, 3},
@@ -140,7 +141,8 @@ std::vector<uint8_t> TestFrame::Bytes() const
 {
     std::vector<uint8_t> out;
     for (int y = 0; y < target.height; ++y)
-        out.insert(out.end(), target.ImageRow(y), target.ImageRow(y) + 3 * target.width);
+        out.insert(out.end(), target.ImageRow(y),
+                   target.ImageRow(y) + 3 * static_cast<size_t>(target.width));
     return out;
 }
 

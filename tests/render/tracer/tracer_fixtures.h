@@ -31,7 +31,10 @@ struct TestFrame {
     CImageTarget target;
     TestFrame(int width, int height, Vector eye = {0, -6, 0}, float view = 0.8f);
     // The colour bytes of pixel (x, y from the top): blue, green, red.
-    const uint8_t* Pixel(int x, int y) const { return target.ImageRow(y) + 3 * x; }
+    const uint8_t* Pixel(int x, int y) const
+    {
+        return target.ImageRow(y) + 3 * static_cast<size_t>(x);
+    }
     std::vector<uint8_t> Bytes() const;
 };
 
