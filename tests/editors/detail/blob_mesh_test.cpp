@@ -3,6 +3,8 @@
 #include "core/kernel/memory.h"
 #include "core/model/display_meshes.h"
 #include "core/model/object_attachments.h"
+#include "editors/detail/mesh/blob_weld.h"
+#include "editors/detail/mesh/unify.h"
 
 #include "blob_fixtures.h"
 #include "mesh_builders.h"
@@ -50,7 +52,7 @@ TEST(BlobMesh, LoneElementLiesAtItsVisibleRadius)
 
 TEST(BlobMesh, RenderMeshIsClosedWithEulerTwo)
 {
-    for (float s : {1.0f, 4.0f}) {
+    for (float s : {1.0f, 1.5f, 4.0f}) {
         ObjectPtr e(make_blob(0, 0, 0, 2.0f, s));
         ASSERT_EQ(mesh_blob_object(e.get(), nullptr), 1);
         const MeshShape shape = mesh_shape(e.get());
@@ -62,6 +64,37 @@ TEST(BlobMesh, RenderMeshIsClosedWithEulerTwo)
         for (int p = 0; p < e->point_count; p++)
             ASSERT_NEAR(distance_from(e->points[p], 0, 0, 0), 2.0, 0.2) << p;
     }
+}
+
+TEST(BlobMesh, NeighbouringCubesShareTheirCrossingPoints)
+{
+    // The raw soup closes up by exact coordinates alone only when every
+    // crossing point is computed identically by both cubes that meet it.
+    for (int density : {5, 8, 13}) {
+        ObjectPtr a(make_blob(0.3, -0.2, 0.1, 2.0f, 1.7f));
+        add_child(a.get(), make_blob(2.6, 0.9, -0.4, 1.3f));
+        BlobDisplayState state;
+        state.mesh_density = density;
+        BlobEditor editor{&state};
+        ASSERT_EQ(mesh_blob_object(a.get(), &editor), 1);
+        ASSERT_EQ(unify_object(a.get(), nullptr), 1);
+        const MeshShape shape = mesh_shape(a.get());
+        EXPECT_TRUE(shape.closed) << density;
+        EXPECT_EQ(shape.components, 1) << density;
+        EXPECT_EQ(shape.euler, 2) << density;
+    }
+}
+
+TEST(BlobWeld, RimPointsStayAndShortInnerEdgesCollapse)
+{
+    // A fan of four triangles about a centre point, with one rim point close
+    // to the centre: the rim never moves, so the only short edge stays.
+    ObjectPtr fan = make_mesh({{0, 0, 0}, {0.01f, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}},
+                              {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {2, 3}, {3, 4}, {4, 1}},
+                              {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}});
+    ASSERT_EQ(weld_blob_mesh(fan.get(), 0.1), 1);
+    EXPECT_EQ(fan->point_count, 5);
+    EXPECT_EQ(fan->face_count, 4);
 }
 
 TEST(BlobMesh, TouchingElementsMakeOneSurface)
