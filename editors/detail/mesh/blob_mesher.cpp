@@ -254,6 +254,11 @@ BlobResult BlobMesher::polygonize()
     visited_words_ = (cubes + 31) / 32;
     visited_ = static_cast<uint32_t*>(
         mem_alloc(sizeof(uint32_t) * std::size_t(visited_words_), MEMF_CLEAR));
+    // A run counts as complete until a walk starts: a hierarchy whose
+    // elements give no seed must still lose its pending marks, or the display
+    // would mesh it again at every idle step.
+    if (editor_ && editor_->state)
+        editor_->state->meshing_complete = 1;
     // The geometry array routines tell the user of their own failures.
     BlobResult result = BLOB_OK;
     if (!visited_) {

@@ -227,6 +227,24 @@ TEST(BlobMesh, SceneMeshingCarriesOnAfterAnInterruption)
     EXPECT_EQ(state.meshing_complete, 1);
 }
 
+TEST(BlobMesh, SceneMeshingSettlesOnASeedlessHierarchy)
+{
+    List objects;
+    list_new(&objects);
+    Object* weak = make_blob(0, 0, 0, 2.0f, 0.5f);
+    list_add_tail(&objects, &weak->node);
+    weak->state_flags |= STATE_FLAG_BLOB_PENDING;
+    BlobDisplayState state;
+    state.meshing_complete = 0;
+    BlobEditor editor{&state};
+    EXPECT_EQ(mesh_scene_blobs(&editor, &objects, 8), 1);
+    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_FALSE(weak->state_flags & STATE_FLAG_BLOB_PENDING);
+    EXPECT_EQ(weak->face_count, 0);
+    EXPECT_EQ(mesh_scene_blobs(&editor, &objects, 8), 0);
+    free_object_list(&objects, nullptr);
+}
+
 TEST(BlobMesh, GridTooLargeIsRefusedWithAMessage)
 {
     MessageLog log;
