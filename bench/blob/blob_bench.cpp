@@ -93,10 +93,10 @@ void BM_DisplayIdleStep(benchmark::State& state)
         list_add_tail(&objects, &root->node);
         for (Object* o = root; o; o = next_in_hierarchy(o))
             o->state_flags |= STATE_FLAG_BLOB_PENDING;
-        BlobDisplayState display;
-        display.meshing_complete = 0;
+        int density = 5, complete = 1;
+        complete = 0;
         InputAfter input{polls > 0 ? polls : 1 << 30};
-        BlobEditor editor{&display, nullptr, &InputAfter::check, &input};
+        BlobEditor editor{&density, &complete, nullptr, &InputAfter::check, &input};
         state.ResumeTiming();
         benchmark::DoNotOptimize(mesh_scene_blobs(&editor, &objects, 12));
         state.PauseTiming();

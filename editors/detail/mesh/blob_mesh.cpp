@@ -150,7 +150,8 @@ int mesh_blob_object(Object* object, BlobEditor* editor)
 
 int mesh_scene_blobs(BlobEditor* editor, List* objects, int sphere_points)
 {
-    BlobDisplayState* state = editor->state;
+    int unused_flag = 1;
+    int* complete = editor->meshing_complete ? editor->meshing_complete : &unused_flag;
     bool any = false;
     for (Object* o = last_object(objects); o; o = prev_object(o, objects)) {
         if (!o->blob || !(o->state_flags & STATE_FLAG_BLOB_PENDING) ||
@@ -161,19 +162,19 @@ int mesh_scene_blobs(BlobEditor* editor, List* objects, int sphere_points)
         if (result != BLOB_OK) {
             // An interrupted run carries on at the next idle step; any other
             // failure would only fail again, so the display settles.
-            state->meshing_complete = result == BLOB_INTERRUPTED ? 0 : 1;
+            *complete = result == BLOB_INTERRUPTED ? 0 : 1;
             if (!fall_back_to_spheres(o, sphere_points, editor->hooks)) {
                 error_no_memory();
-                state->meshing_complete = 1;
+                *complete = 1;
                 return 1;
             }
             if (result == BLOB_INTERRUPTED)
                 return 1;
         }
-        if (!state->meshing_complete)
+        if (!*complete)
             return 1;
     }
-    state->meshing_complete = 1;
+    *complete = 1;
     return any ? 1 : 0;
 }
 
@@ -281,13 +282,13 @@ bool blob_density_accepted(long value)
     return value >= 0 && value <= BLOB_MAX_DENSITY;
 }
 
-int finish_blob_attributes(Object* object, float remembered_strength, BlobDisplayState* display)
+int finish_blob_attributes(Object* object, float remembered_strength, int* meshing_complete)
 {
     set_blob_defaults(object);
     if (object->blob->strength == remembered_strength)
         return 0;
     object->state_flags |= STATE_FLAG_BLOB_PENDING;
-    if (display)
-        display->meshing_complete = 0;
+    if (meshing_complete)
+        *meshing_complete = 0;
     return 1;
 }

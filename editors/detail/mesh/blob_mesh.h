@@ -1,11 +1,14 @@
 // Blob meshing for its three callers.
 //
-// Display (the solid view of an editor): each idle step, while the editor's
-// BlobDisplayState says blobs are shown and meshing_complete is 0, call
-//     mesh_scene_blobs(&editor, &objects, sphere_points)
-// first and do nothing else in that step. BlobEditor carries the editor's
-// display state, its object hooks and its interrupt test (C3DEditor's
-// CheckInterrupt); the mesher asks it at the first cube and every 32nd.
+// Display (the solid view of an editor): at the start of an idle step, while
+// blobs are shown (showBlobs) and the meshes are not current (blobsDirty 0),
+// call
+//     BlobEditor blob{&blobMeshDensity, &blobsDirty, &hooks,
+//                     [](void* e) { return static_cast<C3DEditor*>(e)->CheckInterrupt(); },
+//                     this};
+//     mesh_scene_blobs(&blob, &objects, sphere_points_preference);
+// and, while blobsDirty is still 0, do nothing else in that step. The mesher
+// asks CheckInterrupt at the first cube of a walk and every 32nd after it.
 //
 // Renderers (their own scene copy, no editor): for every object of type 0
 // that has blob attributes, call mesh_blob_object(object, nullptr); on 0 free
@@ -25,7 +28,7 @@
 //     top-level only: ask "Mesh Density" until blob_density_accepted(value),
 //                     store it in object->blob->density;
 //     ask "Strength"; on OK store it in object->blob->strength;
-//     changed |= finish_blob_attributes(object, old, &display_state);
+//     changed |= finish_blob_attributes(object, old, &blobsDirty);
 // and restart the solid view when any strength changed.
 #pragma once
 
@@ -85,5 +88,6 @@ int begin_blob_attributes(Object* object, float* remembered_strength);
 bool blob_density_accepted(long value);
 // After the entries: blob defaults for the hierarchy; when the strength
 // differs from the remembered one the object's blob mesh is marked pending
-// and the display's meshing_complete cleared. 1 when the strength changed.
-int finish_blob_attributes(Object* object, float remembered_strength, BlobDisplayState* display);
+// and the display's meshes-current flag (may be null) cleared. 1 when the
+// strength changed.
+int finish_blob_attributes(Object* object, float remembered_strength, int* meshing_complete);

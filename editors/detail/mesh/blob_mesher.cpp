@@ -137,8 +137,8 @@ BlobResult BlobMesher::set_up()
     if (!sphere)
         return BLOB_NO_ELEMENT;
 
-    if (editor_ && editor_->state)
-        density_ = editor_->state->mesh_density > 0 ? editor_->state->mesh_density : 5;
+    if (editor_)
+        density_ = editor_->mesh_density && *editor_->mesh_density > 0 ? *editor_->mesh_density : 5;
     else
         density_ =
             target_->blob && target_->blob->density ? target_->blob->density : BLOB_DEFAULT_DENSITY;
@@ -257,8 +257,7 @@ BlobResult BlobMesher::polygonize()
     // A run counts as complete until a walk starts: a hierarchy whose
     // elements give no seed must still lose its pending marks, or the display
     // would mesh it again at every idle step.
-    if (editor_ && editor_->state)
-        editor_->state->meshing_complete = 1;
+    set_complete(1);
     // The geometry array routines tell the user of their own failures.
     BlobResult result = BLOB_OK;
     if (!visited_) {
@@ -294,7 +293,7 @@ BlobResult BlobMesher::polygonize()
             }
             cell[0]++;
         }
-        if (result == BLOB_OK && editor_ && editor_->state && editor_->state->meshing_complete)
+        if (result == BLOB_OK && editor_ && editor_->meshing_complete && *editor_->meshing_complete)
             e->state_flags &= ~STATE_FLAG_BLOB_PENDING;
     }
     mem_free(visited_, 0);
@@ -326,11 +325,9 @@ BlobResult BlobMesher::walk(int32_t i, int32_t j, int32_t k)
         error_no_memory();
         return BLOB_NO_MEMORY;
     }
-    BlobDisplayState* state = editor_ ? editor_->state : nullptr;
     while (queue_count_ > 0) {
         if (editor_) {
-            if (state)
-                state->meshing_complete = 0;
+            set_complete(0);
             cube_counter_++;
             if (cube_counter_ % BLOB_INTERRUPT_EVERY == 0 && editor_->check_interrupt &&
                 editor_->check_interrupt(editor_->context) == 1)
@@ -346,8 +343,7 @@ BlobResult BlobMesher::walk(int32_t i, int32_t j, int32_t k)
             t->face_count > BLOB_SIZE_LIMIT) {
             if (editor_) {
                 // The display mesh stays as far as it got.
-                if (state)
-                    state->meshing_complete = 1;
+                set_complete(1);
                 clear_queue();
                 return BLOB_OK;
             }
@@ -357,8 +353,7 @@ BlobResult BlobMesher::walk(int32_t i, int32_t j, int32_t k)
             over_limit_ = false;
         }
     }
-    if (state)
-        state->meshing_complete = 1;
+    set_complete(1);
     return BLOB_OK;
 }
 

@@ -11,18 +11,13 @@
 struct Object;
 struct ObjectEditorHooks;
 
-// The display meshing state an editor keeps for its solid view.
-struct BlobDisplayState {
-    int32_t mesh_density = 5;     // perspective-view mesh density, 1..32767; 0 means 5
-    int32_t meshing_complete = 1; // cleared while a display meshing is under way
-    int32_t show_blobs = 1;       // spheres with blob attributes are shown meshed
-};
-
 // What the mesher needs of the editor whose display it meshes for. Renderers
 // mesh without one (null): then the density comes from the hierarchy and the
-// run cannot be interrupted.
+// run cannot be interrupted. The two fields point into the editor's own
+// state (C3DEditor: blobMeshDensity and blobsDirty).
 struct BlobEditor {
-    BlobDisplayState* state = nullptr;
+    const int* mesh_density = nullptr;        // perspective-view density, 1..32767; 0 means 5
+    int* meshing_complete = nullptr;          // 1 when the blob meshes are current
     const ObjectEditorHooks* hooks = nullptr; // the editor's object hooks, may be null
     // Asked at the first cube of a walk and every 32nd after it; 1 stops the
     // run (a key or mouse button is waiting).
@@ -92,6 +87,11 @@ public:
     double field(const float p[3]) const;
 
 private:
+    void set_complete(int value)
+    {
+        if (editor_ && editor_->meshing_complete)
+            *editor_->meshing_complete = value;
+    }
     BlobResult walk(int32_t i, int32_t j, int32_t k);
     void corners(const BlobCube& cube, BlobCorner out[8]) const;
     bool push(int32_t i, int32_t j, int32_t k);

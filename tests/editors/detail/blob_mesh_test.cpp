@@ -36,9 +36,9 @@ TEST(BlobMesh, LoneElementLiesAtItsVisibleRadius)
 {
     const float R = 3.0f;
     ObjectPtr e(make_blob(1, -2, 0.5, R));
-    BlobDisplayState state;
-    state.mesh_density = 8;
-    BlobEditor editor{&state};
+    int density = 5, complete = 1;
+    density = 8;
+    BlobEditor editor{&density, &complete};
     ASSERT_EQ(mesh_blob_object(e.get(), &editor), 1);
     ASSERT_GT(e->face_count, 100);
     EXPECT_EQ(e->point_count, 3 * e->face_count); // the raw display mesh is a soup
@@ -46,7 +46,7 @@ TEST(BlobMesh, LoneElementLiesAtItsVisibleRadius)
         ASSERT_NEAR(distance_from(e->points[p], 1, -2, 0.5), R, 0.03 * R) << p;
     EXPECT_EQ(e->size.x, R); // the edited radius is kept exactly
     EXPECT_EQ(object_shape(e.get()), SHAPE_SPHERE);
-    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_EQ(complete, 1);
     EXPECT_NE(e->cache, nullptr);
 }
 
@@ -73,9 +73,8 @@ TEST(BlobMesh, NeighbouringCubesShareTheirCrossingPoints)
     for (int density : {5, 8, 13}) {
         ObjectPtr a(make_blob(0.3, -0.2, 0.1, 2.0f, 1.7f));
         add_child(a.get(), make_blob(2.6, 0.9, -0.4, 1.3f));
-        BlobDisplayState state;
-        state.mesh_density = density;
-        BlobEditor editor{&state};
+        int complete = 1;
+        BlobEditor editor{&density, &complete};
         ASSERT_EQ(mesh_blob_object(a.get(), &editor), 1);
         ASSERT_EQ(unify_object(a.get(), nullptr), 1);
         const MeshShape shape = mesh_shape(a.get());
@@ -161,25 +160,25 @@ TEST(BlobMesh, RenderSplitsPastTheSizeLimitWithMapCopies)
 TEST(BlobMesh, DisplayStopsAtTheSizeLimit)
 {
     ObjectPtr e(make_blob(0, 0, 0, 10.0f));
-    BlobDisplayState state;
-    state.mesh_density = 120;
-    BlobEditor editor{&state};
+    int density = 5, complete = 1;
+    density = 120;
+    BlobEditor editor{&density, &complete};
     ASSERT_EQ(mesh_blob_object(e.get(), &editor), 1);
     // The soup reaches the limit by its points, three per face.
     EXPECT_GT(e->point_count, BLOB_SIZE_LIMIT);
     EXPECT_LT(e->point_count, BLOB_SIZE_LIMIT + 40);
     EXPECT_TRUE(list_is_empty(&e->children));
-    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_EQ(complete, 1);
 }
 
 TEST(BlobMesh, InterruptTestEveryThirtyTwoCubes)
 {
     ObjectPtr e(make_blob(0, 0, 0, 2.0f));
     add_child(e.get(), make_blob(2, 1, 0, 1.5f));
-    BlobDisplayState state;
-    state.mesh_density = 10;
+    int density = 5, complete = 1;
+    density = 10;
     InterruptFake fake;
-    BlobEditor editor{&state, nullptr, &InterruptFake::check, &fake};
+    BlobEditor editor{&density, &complete, nullptr, &InterruptFake::check, &fake};
     BlobMesher mesher(e.get(), &editor);
     ASSERT_EQ(mesher.set_up(), BLOB_OK);
     ASSERT_EQ(mesher.polygonize(), BLOB_OK);
@@ -197,14 +196,14 @@ TEST(BlobMesh, SceneMeshingCarriesOnAfterAnInterruption)
     list_add_tail(&objects, &a->node);
     list_add_tail(&objects, &b->node);
     a->state_flags |= STATE_FLAG_BLOB_PENDING;
-    BlobDisplayState state;
-    state.meshing_complete = 0;
+    int density = 5, complete = 1;
+    complete = 0;
     InterruptFake fake;
     fake.interrupt_at = 3; // somewhere in the first hierarchy walked (a, from the end)
-    BlobEditor editor{&state, nullptr, &InterruptFake::check, &fake};
+    BlobEditor editor{&density, &complete, nullptr, &InterruptFake::check, &fake};
 
     EXPECT_EQ(mesh_scene_blobs(&editor, &objects, 8), 1);
-    EXPECT_EQ(state.meshing_complete, 0);
+    EXPECT_EQ(complete, 0);
     EXPECT_TRUE(a->state_flags & STATE_FLAG_BLOB_PENDING);
     // The spheres show their sphere meshes meanwhile.
     EXPECT_GT(a->point_count, 0);
@@ -212,7 +211,7 @@ TEST(BlobMesh, SceneMeshingCarriesOnAfterAnInterruption)
     EXPECT_EQ(a->size.x, 2.0f);
 
     EXPECT_EQ(mesh_scene_blobs(&editor, &objects, 8), 1);
-    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_EQ(complete, 1);
     EXPECT_FALSE(a->state_flags & STATE_FLAG_BLOB_PENDING);
     EXPECT_GT(a->face_count, 100);
     EXPECT_EQ(a->point_count, 3 * a->face_count); // the raw display mesh
@@ -222,9 +221,9 @@ TEST(BlobMesh, SceneMeshingCarriesOnAfterAnInterruption)
     free_object_list(&objects, nullptr);
     List empty;
     list_new(&empty);
-    state.meshing_complete = 0;
+    complete = 0;
     EXPECT_EQ(mesh_scene_blobs(&editor, &empty, 8), 0);
-    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_EQ(complete, 1);
 }
 
 TEST(BlobMesh, SceneMeshingSettlesOnASeedlessHierarchy)
@@ -234,11 +233,11 @@ TEST(BlobMesh, SceneMeshingSettlesOnASeedlessHierarchy)
     Object* weak = make_blob(0, 0, 0, 2.0f, 0.5f);
     list_add_tail(&objects, &weak->node);
     weak->state_flags |= STATE_FLAG_BLOB_PENDING;
-    BlobDisplayState state;
-    state.meshing_complete = 0;
-    BlobEditor editor{&state};
+    int density = 5, complete = 1;
+    complete = 0;
+    BlobEditor editor{&density, &complete};
     EXPECT_EQ(mesh_scene_blobs(&editor, &objects, 8), 1);
-    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_EQ(complete, 1);
     EXPECT_FALSE(weak->state_flags & STATE_FLAG_BLOB_PENDING);
     EXPECT_EQ(weak->face_count, 0);
     EXPECT_EQ(mesh_scene_blobs(&editor, &objects, 8), 0);
@@ -249,9 +248,9 @@ TEST(BlobMesh, GridTooLargeIsRefusedWithAMessage)
 {
     MessageLog log;
     ObjectPtr e(make_blob(0, 0, 0, 1.0f));
-    BlobDisplayState state;
-    state.mesh_density = 32767;
-    BlobEditor editor{&state};
+    int density = 5, complete = 1;
+    density = 32767;
+    BlobEditor editor{&density, &complete};
     EXPECT_EQ(mesh_blob_object(e.get(), &editor), 0);
     ASSERT_EQ(log.texts.size(), 1u);
     EXPECT_NE(log.texts[0].find("too large"), std::string::npos);
@@ -339,22 +338,22 @@ TEST(BlobAttributesCommand, RecordDensityAndPendingMesh)
 
     ObjectPtr o(new_object());
     o->type = SHAPE_SPHERE;
-    BlobDisplayState state;
+    int complete = 1;
     float old = -1;
     ASSERT_EQ(begin_blob_attributes(o.get(), &old), 1);
     EXPECT_EQ(old, 0.0f);
     ASSERT_NE(o->blob, nullptr);
     EXPECT_EQ(o->blob->strength, 1.0f);
     EXPECT_EQ(o->blob->density, 8);
-    EXPECT_EQ(finish_blob_attributes(o.get(), old, &state), 1); // 0 -> 1.0 is a change
+    EXPECT_EQ(finish_blob_attributes(o.get(), old, &complete), 1); // 0 -> 1.0 is a change
     EXPECT_TRUE(o->state_flags & STATE_FLAG_BLOB_PENDING);
-    EXPECT_EQ(state.meshing_complete, 0);
+    EXPECT_EQ(complete, 0);
 
     o->state_flags = 0;
-    state.meshing_complete = 1;
+    complete = 1;
     ASSERT_EQ(begin_blob_attributes(o.get(), &old), 1);
     EXPECT_EQ(old, 1.0f);
-    EXPECT_EQ(finish_blob_attributes(o.get(), old, &state), 0);
+    EXPECT_EQ(finish_blob_attributes(o.get(), old, &complete), 0);
     EXPECT_EQ(o->state_flags, 0u);
-    EXPECT_EQ(state.meshing_complete, 1);
+    EXPECT_EQ(complete, 1);
 }
