@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -94,6 +98,35 @@ TEST(BlobWeld, RimPointsStayAndShortInnerEdgesCollapse)
     ASSERT_EQ(weld_blob_mesh(fan.get(), 0.1), 1);
     EXPECT_EQ(fan->point_count, 5);
     EXPECT_EQ(fan->face_count, 4);
+}
+
+TEST(BlobMesh, EachCubeIsWalkedOnce)
+{
+    // Two overlapping elements whose walks meet: a cube walked twice would
+    // leave the same triangle twice in the raw soup.
+    ObjectPtr a(make_blob(0, 0, 0, 2.0f));
+    add_child(a.get(), make_blob(3.5, 0, 0, 2.0f));
+    int density = 8, complete = 1;
+    BlobEditor editor{&density, &complete};
+    ASSERT_EQ(mesh_blob_object(a.get(), &editor), 1);
+    std::set<std::array<float, 9>> triangles;
+    for (int f = 0; f < a->face_count; f++) {
+        std::array<Vector, 3> corners;
+        for (int v = 0; v < 3; v++)
+            corners[v] = a->points[3 * f + v];
+        std::sort(corners.begin(), corners.end(), [](const Vector& p, const Vector& q) {
+            return std::tie(p.x, p.y, p.z) < std::tie(q.x, q.y, q.z);
+        });
+        std::array<float, 9> key;
+        for (int v = 0; v < 3; v++) {
+            key[3 * v] = corners[v].x;
+            key[3 * v + 1] = corners[v].y;
+            key[3 * v + 2] = corners[v].z;
+        }
+        triangles.insert(key);
+    }
+    EXPECT_GT(a->face_count, 100);
+    EXPECT_EQ(int(triangles.size()), a->face_count);
 }
 
 TEST(BlobMesh, TouchingElementsMakeOneSurface)
