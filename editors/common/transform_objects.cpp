@@ -1,0 +1,208 @@
+// Transforms applied to objects and to an editor's picked objects.
+#include "editors/common/transform_objects.h"
+
+#include "core/model/object_cache.h"
+#include "editors/spline/path/knot.h"
+
+#include <cmath>
+
+namespace {
+
+// A brush or texture frame keeps its place on the object: its origin moves
+// as a point of the object, its axes keep their angles to the object's axes,
+// and its size follows the scaling.
+void carry_map(const Transform* tf, MapEntry* map, const Axes* oldAxes, const Axes* newAxes)
+{
+    FrameSize* fs = &map->axes;
+    transform_point(tf, &fs->frame.origin, &fs->frame.origin);
+    if (tf->rotation) {
+        Axes local;
+        axes_relative(&local, &fs->frame.axes, oldAxes);
+        axes_mul(&fs->frame.axes, &local, newAxes);
+        orthonormalize_zxy(&fs->frame.axes);
+    }
+    if (tf->scaling)
+        vset(&fs->size, fs->size.x * tf->scale[0] * tf->scale[3],
+             fs->size.y * tf->scale[1] * tf->scale[3], fs->size.z * tf->scale[2] * tf->scale[3]);
+}
+
+// Spline knots carry their handles as directions with lengths: the
+// directions turn and stretch with the points, the lengths take the
+// stretch, the directions are unit again. Other knots turn their axes.
+void transform_knot_shape(const Transform* tf, Knot* knot)
+{
+    transform_point(tf, &knot->frame.origin, &knot->frame.origin);
+    if (knot_is_spline(knot)) {
+        transform_vector(tf, &knot->frame.axes.X, &knot->frame.axes.X);
+        transform_vector(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
+        double in = vnormalize(&knot->frame.axes.X);
+        double out = vnormalize(&knot->frame.axes.Z);
+        if (tf->scaling) {
+            knot->lengths[KNOT_SIDE_X] = static_cast<float>(knot->lengths[KNOT_SIDE_X] * in);
+            knot->lengths[KNOT_SIDE_Z] = static_cast<float>(knot->lengths[KNOT_SIDE_Z] * out);
+        }
+        transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
+    } else {
+        transform_axis(tf, &knot->frame.axes.X, &knot->frame.axes.X);
+        transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
+        transform_axis(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
+    }
+}
+
+void run_callback(const Transform* tf, Object* object, int preview)
+{
+    if (tf->callback && object == tf->reference)
+        tf->callback(tf->callbackArgument, object, preview);
+}
+
+template <typename Visit>
+void walk_picked(const Transform* tf, const List* picked, int pickMode, Visit visit)
+{
+    for (Node* n = picked->head; n->next; n = n->next) {
+        Object* object = pick_node_object(n);
+        if (object != tf->reference)
+            visit(object);
+        if (tf->axesOnly)
+            break;
+        if (pickMode == 0)
+            for (Object* d = next_in_subtree(object, object); d; d = next_in_subtree(d, object))
+                if (d != tf->reference)
+                    visit(d);
+    }
+    if (tf->reference)
+        visit(tf->reference);
+}
+
+} // namespace
+
+void transform_object(const Transform* tf, Object* object, const ObjectEditorHooks* hooks)
+{
+    AxisFrame before = object->frame;
+    transform_point(tf, &object->frame.origin, &object->frame.origin);
+    transform_axis(tf, &object->frame.axes.X, &object->frame.axes.X);
+    transform_axis(tf, &object->frame.axes.Y, &object->frame.axes.Y);
+    transform_axis(tf, &object->frame.axes.Z, &object->frame.axes.Z);
+    if (!tf->axesOnly) {
+        for (Node* n = object->maps.head; n->next; n = n->next)
+            carry_map(tf, reinterpret_cast<MapEntry*>(n), &before.axes, &object->frame.axes);
+        for (int i = 0; i < object->point_count; i++)
+            transform_point(tf, &object->points[i], &object->points[i]);
+        for (int i = 0; i < object->knot_count; i++)
+            transform_knot_shape(tf, &object->knots[i]);
+    }
+    if (tf->scaling)
+        vset(&object->size, object->size.x * tf->scale[0] * tf->scale[3],
+             object->size.y * tf->scale[1] * tf->scale[3],
+             object->size.z * tf->scale[2] * tf->scale[3]);
+    update_object_cache(object, hooks);
+}
+
+void preview_object(const Transform* tf, Object* object)
+{
+    ObjectCache* cache = object->cache;
+    if (!cache)
+        return;
+    AxisFrame frame = object->frame;
+    transform_point(tf, &frame.origin, &frame.origin);
+    transform_axis(tf, &frame.axes.X, &frame.axes.X);
+    transform_axis(tf, &frame.axes.Y, &frame.axes.Y);
+    transform_axis(tf, &frame.axes.Z, &frame.axes.Z);
+    Vector size = object->size;
+    if (tf->scaling)
+        vset(&size, size.x * tf->scale[0] * tf->scale[3], size.y * tf->scale[1] * tf->scale[3],
+             size.z * tf->scale[2] * tf->scale[3]);
+    // The box corners of the object as it is, to move as points.
+    CachePoint box[8];
+    for (int i = 0; i < 8; i++)
+        box[i] = cache->entries[CACHE_BOX + i];
+    update_axis_cache_from(object, &object->frame, &object->size);
+    CachePoint corners[8];
+    for (int i = 0; i < 8; i++)
+        corners[i] = cache->entries[CACHE_BOX + i];
+    update_axis_cache_from(object, &frame, &size);
+    for (int i = 0; i < 8; i++) {
+        if (tf->axesOnly) {
+            copy_rec32(&cache->entries[CACHE_BOX + i], &box[i]);
+        } else {
+            Vector p;
+            transform_point(tf, &p, &corners[i].world);
+            set_point(&cache->entries[CACHE_BOX + i], &p);
+        }
+    }
+    if (tf->axesOnly || !cache->points)
+        return;
+    int count = object->point_count < static_cast<int>(cache->point_slots)
+                    ? object->point_count
+                    : static_cast<int>(cache->point_slots);
+    for (int i = 0; i < count; i++) {
+        Vector p;
+        transform_point(tf, &p, &object->points[i]);
+        set_point(&cache->points[i], &p);
+    }
+}
+
+void transform_picked_objects(const Transform* tf, const List* picked, int pickMode,
+                              const ObjectEditorHooks* hooks)
+{
+    walk_picked(tf, picked, pickMode, [&](Object* object) {
+        transform_object(tf, object, hooks);
+        run_callback(tf, object, 0);
+    });
+}
+
+void preview_picked_objects(const Transform* tf, const List* picked, int pickMode)
+{
+    walk_picked(tf, picked, pickMode, [&](Object* object) {
+        preview_object(tf, object);
+        if (tf->callback && object == tf->reference) {
+            AxisFrame kept = object->frame;
+            transform_frame(tf, &object->frame);
+            run_callback(tf, object, 1);
+            object->frame = kept;
+        }
+    });
+}
+
+int axes_to_transform(Object* object, int withChildren, const ObjectEditorHooks* hooks)
+{
+    const FrameSize* target = object->frame_size_copy;
+    if (!target)
+        return 0;
+    FrameSize current{object->frame, object->size};
+    FrameSize goal = *target;
+    Transform tf;
+    transform_from_frame_sizes(&tf, &current, &goal);
+    transform_object(&tf, object, hooks);
+    if (withChildren)
+        for (Object* d = next_in_subtree(object, object); d; d = next_in_subtree(d, object))
+            transform_object(&tf, d, hooks);
+    if (object_shape(object) != SHAPE_GROUND) {
+        object->frame = goal.frame;
+        object->size = goal.size;
+        update_axis_cache(object);
+    }
+    return 1;
+}
+
+int show_all_elements(Object* object)
+{
+    int changed = 0;
+    for (int i = 0; object->point_marks && i < object->point_count; i++) {
+        uint8_t& mark = object->point_marks[i];
+        if ((mark & MARK_ALL_VIEWS) != MARK_ALL_VIEWS)
+            changed = 1;
+        mark = static_cast<uint8_t>((mark | MARK_ALL_VIEWS) & ~0x30);
+    }
+    uint16_t shape = object_shape(object);
+    bool generated = shape == SHAPE_SPHERE || shape == SHAPE_GROUND;
+    for (int i = 0; object->edge_marks && i < object->edge_count; i++) {
+        uint8_t& mark = object->edge_marks[i];
+        if (!generated) {
+            if ((mark & MARK_ALL_VIEWS) != MARK_ALL_VIEWS)
+                changed = 1;
+            mark |= MARK_ALL_VIEWS;
+        }
+        mark = static_cast<uint8_t>(mark & ~0x30);
+    }
+    return changed;
+}
