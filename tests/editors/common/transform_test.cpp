@@ -110,7 +110,8 @@ TEST(TransformFromFrameSizes, RatiosAndTheirCubeRoot)
          1 / std::cbrt(4.0),
          2 / std::cbrt(4.0),
          2 / std::cbrt(4.0),
-         std::cbrt(4.0)}, // a zero size gives the ratio 1.0
+         std::cbrt(4.0)},                   // a zero size gives the ratio 1.0
+        {{1, 1, 1}, {0, 1, 1}, 0, 1, 1, 1}, // a size made zero: no cube root to share
     };
     for (const Case& c : cases) {
         FrameSize from{identity_frame(), c.from}, to{identity_frame(), c.to};
