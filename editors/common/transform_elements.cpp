@@ -65,6 +65,27 @@ void preview_picked_points(const Transform* tf, Object* object)
     }
 }
 
+int transform_knot(const Transform* tf, Knot* knot, int stretchLengths)
+{
+    transform_point(tf, &knot->frame.origin, &knot->frame.origin);
+    if (!knot_is_spline(knot)) {
+        transform_axis(tf, &knot->frame.axes.X, &knot->frame.axes.X);
+        transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
+        transform_axis(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
+        return 0;
+    }
+    transform_vector(tf, &knot->frame.axes.X, &knot->frame.axes.X);
+    transform_vector(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
+    double in = vnormalize(&knot->frame.axes.X);
+    double out = vnormalize(&knot->frame.axes.Z);
+    if (stretchLengths) {
+        knot->lengths[KNOT_SIDE_X] = static_cast<float>(knot->lengths[KNOT_SIDE_X] * in);
+        knot->lengths[KNOT_SIDE_Z] = static_cast<float>(knot->lengths[KNOT_SIDE_Z] * out);
+    }
+    transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
+    return 1;
+}
+
 void transform_picked_knots(const Transform* tf, Knot* knots, int count, const uint16_t* picked,
                             int pickedCount, const uint16_t* pickedSegments, int segmentCount,
                             const uint8_t* segmentFlags)
@@ -74,19 +95,7 @@ void transform_picked_knots(const Transform* tf, Knot* knots, int count, const u
         if (picked[k] >= count)
             continue;
         Knot* knot = &knots[picked[k]];
-        transform_point(tf, &knot->frame.origin, &knot->frame.origin);
-        if (knot_is_spline(knot)) {
-            transform_vector(tf, &knot->frame.axes.X, &knot->frame.axes.X);
-            transform_vector(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
-            double in = vnormalize(&knot->frame.axes.X);
-            double out = vnormalize(&knot->frame.axes.Z);
-            knot->lengths[KNOT_SIDE_X] = static_cast<float>(knot->lengths[KNOT_SIDE_X] * in);
-            knot->lengths[KNOT_SIDE_Z] = static_cast<float>(knot->lengths[KNOT_SIDE_Z] * out);
-            transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
-        } else {
-            transform_axis(tf, &knot->frame.axes.X, &knot->frame.axes.X);
-            transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
-            transform_axis(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
+        if (!transform_knot(tf, knot, 1)) {
             for (float& length : knot->lengths)
                 length = static_cast<float>(length * tf->scale[3]);
             if (first && tf->scaling) {

@@ -22,6 +22,12 @@ void transform_picked_points(const Transform* tf, Object* object, const ObjectEd
 // only.
 void preview_picked_points(const Transform* tf, Object* object);
 
+// Moves one knot: its position as a point; a spline knot (flag bit 0) turns
+// and stretches its two handle directions, which become unit again, taking
+// the stretch into the handle lengths with stretchLengths; other knots turn
+// their three axes. 1 for a spline knot.
+int transform_knot(const Transform* tf, Knot* knot, int stretchLengths);
+
 // Moves the picked knots (numbers into knots; numbers outside are skipped):
 // the position as a point; spline knots turn and stretch their handle
 // directions, which become unit again with the stretch in their lengths;

@@ -2,7 +2,7 @@
 #include "editors/common/transform_objects.h"
 
 #include "core/model/object_cache.h"
-#include "editors/spline/path/knot.h"
+#include "editors/common/transform_elements.h"
 
 #include <cmath>
 
@@ -24,29 +24,6 @@ void carry_map(const Transform* tf, MapEntry* map, const Axes* oldAxes, const Ax
     if (tf->scaling)
         vset(&fs->size, fs->size.x * tf->scale[0] * tf->scale[3],
              fs->size.y * tf->scale[1] * tf->scale[3], fs->size.z * tf->scale[2] * tf->scale[3]);
-}
-
-// Spline knots carry their handles as directions with lengths: the
-// directions turn and stretch with the points, the lengths take the
-// stretch, the directions are unit again. Other knots turn their axes.
-void transform_knot_shape(const Transform* tf, Knot* knot)
-{
-    transform_point(tf, &knot->frame.origin, &knot->frame.origin);
-    if (knot_is_spline(knot)) {
-        transform_vector(tf, &knot->frame.axes.X, &knot->frame.axes.X);
-        transform_vector(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
-        double in = vnormalize(&knot->frame.axes.X);
-        double out = vnormalize(&knot->frame.axes.Z);
-        if (tf->scaling) {
-            knot->lengths[KNOT_SIDE_X] = static_cast<float>(knot->lengths[KNOT_SIDE_X] * in);
-            knot->lengths[KNOT_SIDE_Z] = static_cast<float>(knot->lengths[KNOT_SIDE_Z] * out);
-        }
-        transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
-    } else {
-        transform_axis(tf, &knot->frame.axes.X, &knot->frame.axes.X);
-        transform_axis(tf, &knot->frame.axes.Y, &knot->frame.axes.Y);
-        transform_axis(tf, &knot->frame.axes.Z, &knot->frame.axes.Z);
-    }
 }
 
 void run_callback(const Transform* tf, Object* object, int preview)
@@ -88,7 +65,7 @@ void transform_object(const Transform* tf, Object* object, const ObjectEditorHoo
         for (int i = 0; i < object->point_count; i++)
             transform_point(tf, &object->points[i], &object->points[i]);
         for (int i = 0; i < object->knot_count; i++)
-            transform_knot_shape(tf, &object->knots[i]);
+            transform_knot(tf, &object->knots[i], tf->scaling);
     }
     if (tf->scaling)
         vset(&object->size, object->size.x * tf->scale[0] * tf->scale[3],
