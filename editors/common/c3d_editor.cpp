@@ -5,7 +5,10 @@
 #include "core/model/object_cache.h"
 #include "display/offscreen_bitmap.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/transform_tool.h"
 #include "editors/common/view_settings.h"
+#include "platform/ui/command.h"
+#include "platform/ui/command_ids.h"
 
 // The frame's panes as the drawing sees them.
 class C3DEditor::HostPanes : public WirePanes {
@@ -51,6 +54,21 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     hooks_.context = this;
     panes_ = new HostPanes(*this);
     drawing.mapColors = [this] { MapColors(); };
+}
+
+bool C3DEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
+{
+    // While the transform tool runs, its commands and their states are its own.
+    if (transformTool && id >= ID_INTERACTIVE_AXES_ONLY && id <= ID_INTERACTIVE_Z) {
+        if (info)
+            info->target = this;
+        else if (code == CN_COMMAND)
+            transformTool->OnCommand(id);
+        else if (code == CN_UPDATE_COMMAND_UI && extra)
+            transformTool->OnUpdateCommand(static_cast<CCmdUI*>(extra));
+        return true;
+    }
+    return CShellEditor::OnCmdMsg(id, code, extra, info);
 }
 
 C3DEditor::~C3DEditor()

@@ -90,6 +90,8 @@ public:
     CDisplayBuffer** DisplayBufferSlot() override { return &stateBuffer; }
 
     // --- Input --------------------------------------------------------------------------
+    // The running transform tool's commands go to the tool.
+    bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
     int OnKeyDown(int vk, int repeat, int flags) override;
     int OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y) override;
     int OnLButtonUp(QWidget* window, int fromPane, int flags, int x, int y) override;

@@ -5,6 +5,7 @@
 #include "editors/common/c3d_editor.h"
 #include "editors/common/c3d_editor_popup.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/transform_tool_editor.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/tracking.h"
@@ -55,6 +56,8 @@ int zone_from_rect(const Rect& r, int w, int h, double a, float out[4])
 
 int C3DEditor::OnKeyDown(int vk, int, int)
 {
+    if (transformTool && transformTool->OnKey(vk))
+        return 1;
     if (vk >= VK_LEFT && vk <= VK_DOWN) {
         ScrollView(vk);
         return 1;
@@ -256,17 +259,20 @@ int C3DEditor::RunBoxTracker(QWidget*, int, int, Rect*)
     return 0;
 }
 
-int C3DEditor::BeginTransformTool(const TransformToolStart&)
+int C3DEditor::BeginTransformTool(const TransformToolStart& start)
 {
-    return 0;
+    return begin_editor_transform_tool(*this, start);
 }
 
-int C3DEditor::TrackTransformTool(QWidget*, int, int)
+int C3DEditor::TrackTransformTool(QWidget* pane, int x, int y)
 {
-    return 0;
+    return transformTool ? transformTool->Track(pane, PaneIndexOf(pane), x, y) : 0;
 }
 
 void C3DEditor::FinishTransformTool()
 {
+    // The tool deletes itself and leaves the editor when it finishes.
+    if (transformTool)
+        transformTool->Finish(0);
     transformTool = nullptr;
 }

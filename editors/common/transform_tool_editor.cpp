@@ -1,0 +1,217 @@
+// The 3D editor's side of the interactive transform tool.
+#include "editors/common/transform_tool_editor.h"
+
+#include "core/model/object_cache.h"
+#include "display/pane_canvas.h"
+#include "editors/common/c3d_editor.h"
+#include "editors/common/editor_host.h"
+#include "platform/ui/command.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// The status pane of the tool's amount.
+constexpr unsigned STATUS_PANE_AMOUNT = 107;
+
+} // namespace
+
+int CEditorTransformHost::ToolEditorKind()
+{
+    return editor.EditorKind();
+}
+
+int CEditorTransformHost::ToolPickMode()
+{
+    return editor.pick_mode;
+}
+
+List* CEditorTransformHost::ToolPickedObjects()
+{
+    return &editor.picked_objects;
+}
+
+Object* CEditorTransformHost::ToolCurrentObject()
+{
+    return editor.current_object;
+}
+
+const ObjectEditorHooks* CEditorTransformHost::ToolHooks()
+{
+    return editor.Hooks();
+}
+
+void CEditorTransformHost::ToolPickedKnots(std::vector<uint16_t>* knots,
+                                           std::vector<uint16_t>* segments,
+                                           std::vector<uint8_t>* segmentFlags)
+{
+    const PathEditArrays& path = editor.path;
+    knots->assign(path.picked_knots,
+                  path.picked_knots + (path.picked_knots ? path.picked_knot_count : 0));
+    segments->assign(path.picked_segments,
+                     path.picked_segments + (path.picked_segments ? path.picked_segment_count : 0));
+    segmentFlags->assign(path.segment_marks,
+                         path.segment_marks + (path.segment_marks ? path.knot_count : 0));
+}
+
+void CEditorTransformHost::ToolSetRunning(CTransformTool* tool)
+{
+    editor.transformTool = tool;
+}
+
+int CEditorTransformHost::ToolCommandEnabled(unsigned id)
+{
+    // The tool's own rules first: the editor's command map does not know
+    // whether a deformation has already changed something.
+    if (editor.transformTool) {
+        CQueryCmdUI ui(id);
+        editor.transformTool->OnUpdateCommand(&ui);
+        if (!ui.enabled)
+            return 0;
+    }
+    return editor.IsCommandEnabled(id);
+}
+
+int CEditorTransformHost::ToolShiftDown()
+{
+    return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) ? 1 : 0;
+}
+
+int CEditorTransformHost::ToolAskUndo()
+{
+    return editor.AskUndoMemory();
+}
+
+void CEditorTransformHost::ToolStatusText(const std::string& text)
+{
+    if (EditorHost* host = editor.Host())
+        host->SetPaneText(STATUS_PANE_AMOUNT, text.c_str());
+}
+
+void CEditorTransformHost::ToolScreenToWorld(int pane, int x, int y, Vector* world)
+{
+    *world = Vector{0, 0, 0};
+    CPaneCanvas* canvas = editor.Drawing().WidePane(pane);
+    if (!canvas)
+        return;
+    CachePoint rec{};
+    canvas->ScreenToWorld(world, &rec, x, y, 1);
+    if (editor.gridSnap)
+        snap_to_grid(world, editor.GridSize());
+}
+
+void CEditorTransformHost::ToolShowCoordinates(const Vector*) {}
+
+int CEditorTransformHost::ToolSolidViewOn()
+{
+    return editor.drawing.solidViewOn;
+}
+
+void CEditorTransformHost::ToolCameraScreenAxes(Vector* right, Vector* up)
+{
+    *right = Vector{1, 0, 0};
+    *up = Vector{0, 0, 1};
+    if (EditorHost* host = editor.Host()) {
+        *right = host->ViewSetup().camera.axes.X;
+        *up = host->ViewSetup().camera.axes.Z;
+    }
+}
+
+void CEditorTransformHost::ToolRedrawViews()
+{
+    editor.RedrawViews(0);
+}
+
+void CEditorTransformHost::ToolSetDrawScheme(int scheme)
+{
+    editor.SetDrawScheme(scheme);
+}
+
+void CEditorTransformHost::ToolEraseOverlay(int target)
+{
+    CWireDrawing& drawing = editor.Drawing();
+    switch (target) {
+    case TT_TARGET_KNOTS:
+        drawing.ClearKnotsOverlay();
+        break;
+    case TT_TARGET_GROUP:
+        drawing.ClearGroupOverlay();
+        break;
+    case TT_TARGET_POINTS:
+        drawing.EraseDirtyRects();
+        break;
+    default:
+        drawing.ClearPickedOverlay();
+        break;
+    }
+}
+
+void CEditorTransformHost::ToolDrawOverlay(int target, int camera)
+{
+    CWireDrawing& drawing = editor.Drawing();
+    switch (target) {
+    case TT_TARGET_KNOTS:
+        drawing.DrawPickedKnotsOverlay();
+        break;
+    case TT_TARGET_GROUP:
+        drawing.DrawGroupOverlay();
+        break;
+    case TT_TARGET_POINTS:
+        if (editor.current_object)
+            drawing.DrawObject(editor.current_object, 1);
+        break;
+    default:
+        drawing.DrawPickedOverlay();
+        if (camera)
+            drawing.DrawPerspPreview();
+        break;
+    }
+}
+
+void CEditorTransformHost::ToolCommitOverlay(int)
+{
+    editor.Drawing().CommitOverlayRects();
+}
+
+void CEditorTransformHost::ToolRedrawResult(int target, int)
+{
+    if (target == TT_TARGET_POINTS && editor.current_object) {
+        Object* object = editor.current_object;
+        for (int i = 0; object->edge_marks && i < object->edge_count; i++)
+            object->edge_marks[i] &= static_cast<uint8_t>(~OBJ_PICKED);
+    }
+    if (target == TT_TARGET_KNOTS)
+        editor.DrawPickedKnots();
+    else
+        editor.RedrawAllObjects();
+    editor.RedrawViews(0);
+}
+
+void CEditorTransformHost::ToolShowKnots(const Knot* knots, int count)
+{
+    PathEditArrays& path = editor.path;
+    if (!knots) {
+        path_edit_refresh(&editor, 1);
+        return;
+    }
+    if (!path.records || count != path.knot_count)
+        return;
+    for (int i = 0; i < count; i++)
+        path_knot_handles(&path.records[i], &knots[i]);
+}
+
+void CEditorTransformHost::ToolRestartSolidView()
+{
+    editor.RestartSolidView();
+}
+
+int begin_editor_transform_tool(C3DEditor& editor, const TransformToolStart& start)
+{
+    auto* tool = new CEditorTransformTool(editor);
+    if (!tool->Begin(start.mode, start.noDeformations, start.axesOnly, start.local, start.groupMode,
+                     start.askUndo)) {
+        delete tool;
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,134 @@
+// The interactive transform tool in the real main window on the offscreen
+// platform: the transform keys M, R and S start it on a picked cube,
+// a drag in the front pane moves, turns or scales it, Enter keeps the change
+// and Esc during a drag brings the earlier drag back.
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/shell/splash_wnd.h"
+#include "app/views/quad_view.h"
+#include "core/model/object_cache.h"
+#include "editors/common/transform_tool.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/forms/forms_editor.h"
+#include "editors/spline/spline_editor.h"
+#include "editors/stage/stage_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "resources/menus/menu_tables.h"
+#include "tests/editors/common/drawing_test_support.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+EditorClasses program_editors()
+{
+    EditorClasses editors;
+    editors.detail = &CDetailEditor::classCDetailEditor;
+    editors.forms = &CFormsEditor::classCFormsEditor;
+    editors.spline = &CSplineEditor::classCSplineEditor;
+    editors.stage = &CStageEditor::classCStageEditor;
+    return editors;
+}
+
+class TransformWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CSolvaneApp>(program_tables(), program_editors());
+        ASSERT_TRUE(app->InitInstance(profile));
+        CSolvaneApp* started = app.get();
+        ASSERT_TRUE(
+            QTest::qWaitFor([started] { return started->CurrentEditor() != nullptr; }, 5000));
+        if (CSplashWnd* splash = CSplashWnd::Instance())
+            splash->HideSplashScreen();
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        QTest::qWait(50);
+        cube = make_test_cube(60);
+        ASSERT_NE(cube, nullptr);
+        list_add_tail(&editor->objectList, &cube->node);
+        editor->EnsureObjectCache(cube);
+        cube->flags |= OBJ_PICKED;
+        list_add_tail(&editor->picked_objects, &cube->pick_node);
+        editor->picked_count = 1;
+        editor->pick_mode = PICK_OBJECT;
+        front = frame->QuadPane(PANE_FRONT);
+        ASSERT_NE(front, nullptr);
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    void move(int x, int y)
+    {
+        const QPointF local(x, y);
+        QMouseEvent event(QEvent::MouseMove, local, front->mapToGlobal(local), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(front, &event);
+    }
+    // A drag in the front pane from (x0, 100) to (x1, 100), ended by end.
+    void drag(int x0, int x1, std::function<void()> end)
+    {
+        QTimer::singleShot(0, front, [=, this] {
+            move(x1, 100);
+            end();
+        });
+        editor->OnLButtonDown(front, 1, 0, x0, 100);
+    }
+    void release(int x) { QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(x, 100)); }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+    Object* cube = nullptr;
+    CQuadView* front = nullptr;
+};
+
+TEST_F(TransformWindow, MoveWithTheMouseAndEscapeBringsBackTheEarlierDrag)
+{
+    ASSERT_EQ(editor->StartTransformTool('M', 0), 1);
+    ASSERT_NE(editor->transformTool, nullptr);
+    drag(300, 340, [this] { release(340); });
+    const float afterFirst = cube->cache->entries[CACHE_ORIGIN].world.x;
+    EXPECT_GT(afterFirst, 0.0f);
+    EXPECT_EQ(cube->frame.origin.x, 0.0f); // a preview until Finish
+    drag(300, 400, [this] { QTest::keyClick(front, Qt::Key_Escape); });
+    EXPECT_EQ(cube->cache->entries[CACHE_ORIGIN].world.x, afterFirst);
+    EXPECT_EQ(editor->OnKeyDown(13, 1, 0), 1);
+    EXPECT_EQ(editor->transformTool, nullptr);
+    EXPECT_FLOAT_EQ(cube->frame.origin.x, afterFirst);
+    EXPECT_FLOAT_EQ(cube->frame.origin.z, 0.0f);
+}
+
+TEST_F(TransformWindow, RotateAndScaleWithTheMouse)
+{
+    ASSERT_EQ(editor->StartTransformTool('R', 0), 1);
+    drag(100, 250, [this] { release(250); }); // 150 pixels: 90 degrees about Z
+    EXPECT_EQ(editor->OnKeyDown(' ', 1, 0), 1);
+    EXPECT_NEAR(cube->frame.axes.X.y, 1.0, 1e-4);
+    const float size = cube->size.x;
+    ASSERT_EQ(editor->StartTransformTool('S', 0), 1);
+    drag(100, 260, [this] { release(260); });          // 160 pixels: by e
+    frame->Commands()->execute(ID_INTERACTIVE_FINISH); // the menu's and toolbar's way
+    EXPECT_EQ(editor->transformTool, nullptr);
+    EXPECT_NEAR(cube->size.x, size * std::exp(1.0), 1e-3);
+}
+
+} // namespace
