@@ -1,5 +1,6 @@
 #include "app/shell/frame_3d.h"
 
+#include "app/dialogs/transform_params_dlg.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/quad_splitter.h"
 #include "editors/common/generic_editor.h"
@@ -128,6 +129,11 @@ void C3DFrame::RegisterPane(CQuadView* pane)
         singlePane_ = pane;
     else if (pane->kind() >= 0 && pane->kind() < 4)
         quadPanes_[pane->kind()] = pane;
+}
+
+int C3DFrame::RunTransformParams(TransformParams* params)
+{
+    return run_transform_params_dialog(params, this);
 }
 
 int C3DFrame::PaneKindOf(const QWidget* window) const

@@ -70,6 +70,7 @@ public:
     // Marks an area of a pane's buffer (null: the whole pane) for repainting.
     void InvalidatePane(int index, const Rect* area) override;
     PaneViewSetup& ViewSetup() override { return view; }
+    int RunTransformParams(TransformParams* params) override;
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 

@@ -5,7 +5,8 @@
 #include "core/model/object_cache.h"
 #include "display/offscreen_bitmap.h"
 #include "editors/common/editor_host.h"
-#include "editors/common/transform_tool.h"
+#include "editors/common/transform_command.h"
+#include "editors/common/transform_tool_editor.h"
 #include "editors/common/view_settings.h"
 #include "platform/ui/command.h"
 #include "platform/ui/command_ids.h"
@@ -54,6 +55,14 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     hooks_.context = this;
     panes_ = new HostPanes(*this);
     drawing.mapColors = [this] { MapColors(); };
+
+    // The Transformation command: typed values in the frame's dialog.
+    on_command(ID_TRANSFORMATION, [this] {
+        CEditorTransformHost tool(*this);
+        transform_objects(tool, nullptr, [this](TransformParams* params) {
+            return Host() ? Host()->RunTransformParams(params) : 0;
+        });
+    });
 }
 
 bool C3DEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)

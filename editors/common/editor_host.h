@@ -17,6 +17,7 @@ class CGenericEditor;
 class CPaneCanvas;
 class QWidget;
 struct PaneViewSetup;
+struct TransformParams;
 
 // One item of an editor's popup menu: a command with its text, or a
 // separator (id 0).
@@ -91,6 +92,13 @@ public:
     virtual int IsPointOutside(const Vector& point) const = 0;
     // The frame window, owner of the messages shown for the editor.
     virtual QWidget* Window() { return nullptr; }
+    // Runs the Transformation Parameters dialog on the record; 1 after
+    // Perform, 0 after Cancel or without a dialog.
+    virtual int RunTransformParams(TransformParams* params)
+    {
+        (void)params;
+        return 0;
+    }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.
     virtual int PaneKindOf(const QWidget* window) const

@@ -1,7 +1,10 @@
 // The interactive transform tool in the real main window on the offscreen
 // platform: the transform keys M, R and S start it on a picked cube,
 // a drag in the front pane moves, turns or scales it, Enter keeps the change
-// and Esc during a drag brings the earlier drag back.
+// and Esc during a drag brings the earlier drag back; the Transformation
+// command moves it by the values typed into its dialog.
+#include "app/controls/num_edit.h"
+#include "app/dialogs/transform_params_dlg.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
@@ -19,7 +22,10 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -129,6 +135,28 @@ TEST_F(TransformWindow, RotateAndScaleWithTheMouse)
     frame->Commands()->execute(ID_INTERACTIVE_FINISH); // the menu's and toolbar's way
     EXPECT_EQ(editor->transformTool, nullptr);
     EXPECT_NEAR(cube->size.x, size * std::exp(1.0), 1e-3);
+}
+
+TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<CTransformParamsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->choices[2]->click(); // Translate
+        const char* values[3] = {"25", "0", "-5"};
+        for (int i = 0; i < 3; ++i) {
+            dialog->edits[i]->selectAll();
+            QTest::keyClicks(dialog->edits[i], values[i]);
+        }
+        dialog->findChild<QPushButton*>("perform")->click();
+    });
+    frame->Commands()->execute(ID_TRANSFORMATION);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(cube->frame.origin.x, 25.0f);
+    EXPECT_FLOAT_EQ(cube->frame.origin.z, -5.0f);
+    EXPECT_FLOAT_EQ(cube->cache->entries[CACHE_ORIGIN].world.x, 25.0f);
 }
 
 } // namespace
