@@ -176,9 +176,23 @@ CPaneCanvas* C3DEditor::GetView(int i)
 void C3DEditor::FreePickState()
 {
     while (Node* n = list_rem_head(&picked_objects))
-        (void)n;
+        n->next = n->prev = nullptr;
     picked_count = 0;
+    FreePickArrays(&picks);
+    picks = PickState{};
     path_edit_end(this);
+}
+
+int C3DEditor::IsPointOutsideViews(const Vector& point)
+{
+    EditorHost* host = Host();
+    return host ? host->IsPointOutside(point) : 0;
+}
+
+void C3DEditor::SetViewCentre(const Vector& centre)
+{
+    if (EditorHost* host = Host())
+        host->ViewSetup().centre = centre;
 }
 
 void C3DEditor::DiscardUndo()

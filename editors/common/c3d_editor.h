@@ -11,6 +11,7 @@
 #include "display/editor_colors.h"
 #include "editors/common/drawing.h"
 #include "editors/common/drawing_colors.h"
+#include "editors/common/pick_context.h"
 #include "editors/common/pick_modes.h"
 #include "editors/common/shell_editor.h"
 #include "editors/spline/path/path_edit.h"
@@ -54,8 +55,10 @@ struct PaneBackdrop {
 };
 
 // The pick mode, the current object, the picked objects and the work arrays
-// of an edited path are the path editing context's.
-class C3DEditor : public CShellEditor, public CPathEditContext {
+// of an edited path are the path editing context's; the pick context adds
+// the element pick arrays and the highlight, and the pick operations
+// (pick_ops.h) work on the editor through it.
+class C3DEditor : public CShellEditor, public CPickContext {
 public:
     explicit C3DEditor(const EditorIdentity& identity);
     ~C3DEditor() override;
@@ -142,29 +145,32 @@ public:
     void RedrawAllObjects() override;
     void EraseDirtyRects() override;
     void DrawPickedKnots() override;
-    virtual int DrawScheme() { return drawing.drawScheme; }
-    virtual void SetDrawScheme(int row);
+    int DrawScheme() override { return drawing.drawScheme; }
+    void SetDrawScheme(int row) override;
     // The single elements and objects the pick operations redraw.
-    virtual void DrawObject(Object* object);
-    virtual void DrawObjectTree(Object* object);
-    virtual void DrawObjectPoint(Object* object, int i);
-    virtual void DrawObjectEdge(Object* object, int i);
-    virtual void DrawObjectFace(Object* object, int i);
-    virtual void ErasePoint(Object* object, int i);
-    virtual void EraseObjectEdge(Object* object, int i);
-    virtual void DrawKnot(int i);
-    virtual void DrawKnotSegment(int i);
-    virtual void FlushWireViews();
-    virtual void PromoteHighlights();
-    virtual void RestartSolidView() {}
+    void DrawObject(Object* object) override;
+    void DrawObjectTree(Object* object) override;
+    void DrawObjectPoint(Object* object, int i) override;
+    void DrawObjectEdge(Object* object, int i) override;
+    void DrawObjectFace(Object* object, int i) override;
+    void ErasePoint(Object* object, int i) override;
+    void EraseObjectEdge(Object* object, int i) override;
+    void DrawKnot(int i) override;
+    void DrawKnotSegment(int i) override;
+    void FlushWireViews() override;
+    void PromoteHighlights() override;
+    void RestartSolidView() override {}
     // What the pick operations read of the editor.
-    virtual List* ObjectList() { return &objectList; }
-    virtual int EditorKind() { return editorKind; }
-    virtual int PerspDisplayMode() { return perspMode; }
-    virtual double GridSize() { return gridSize; }
+    List* ObjectList() override { return &objectList; }
+    int EditorKind() override { return editorKind; }
+    int PerspDisplayMode() override { return perspMode; }
+    double GridSize() override { return gridSize; }
+    // The views through the frame.
+    int IsPointOutsideViews(const Vector& point) override;
+    void SetViewCentre(const Vector& centre) override;
 
     // --- Object routines with this editor's solid-view hooks -----------------------------
-    virtual const ObjectEditorHooks* Hooks() const { return &hooks_; }
+    const ObjectEditorHooks* Hooks() const override { return &hooks_; }
     void FreeObject(Object* object);
     void FreeObjectList(List* list);
     void FreeObjectGeometry(Object* object);

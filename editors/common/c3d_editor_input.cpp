@@ -3,6 +3,8 @@
 // Recenter and Zone Set, the right-button popup, the interruption test of
 // long work, and the idle step.
 #include "editors/common/c3d_editor.h"
+
+#include "editors/common/box_tracker.h"
 #include "editors/common/c3d_editor_popup.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/transform_tool_editor.h"
@@ -254,9 +256,15 @@ void C3DEditor::ScrollView(int) {}
 
 void C3DEditor::Recenter(QWidget*, int, int) {}
 
-int C3DEditor::RunBoxTracker(QWidget*, int, int, Rect*)
+int C3DEditor::RunBoxTracker(QWidget* pane, int x, int y, Rect* result)
 {
-    return 0;
+    CBoxTracker tracker;
+    boxTracker = &tracker;
+    const int accepted = tracker.Track(pane, x, y);
+    boxTracker = nullptr;
+    if (accepted && result)
+        *result = Rect{tracker.rect[0], tracker.rect[1], tracker.rect[2], tracker.rect[3]};
+    return accepted;
 }
 
 int C3DEditor::BeginTransformTool(const TransformToolStart& start)
