@@ -1,6 +1,7 @@
 // The box and lasso trackers driven by injected mouse and key events on an
 // offscreen pane whose own painting stands for its buffer.
 #include "editors/common/box_tracker.h"
+#include "editors/common/c3d_editor.h"
 #include "editors/common/lasso_tracker.h"
 
 #include <QApplication>
@@ -138,6 +139,28 @@ TEST_F(TrackerTest, BoxRefusedWhileAnotherWindowHoldsTheCapture)
     EXPECT_EQ(box_tracker.Track(&pane, 5, 5), 0);
     EXPECT_EQ(lasso_tracker.Track(&pane, 5, 5), 0);
     other.releaseMouse();
+}
+
+constexpr unsigned kIndicators[] = {0};
+const EditorIdentity kDetail = {1, 131, 1000, 32776, kIndicators, 1, nullptr, 0};
+
+// The editor's rubber-band box (Zone Set) is this tracker, recorded as the
+// editor's running box tracker while it runs.
+TEST_F(TrackerTest, EditorRunsTheBoxTracker)
+{
+    C3DEditor editor(kDetail);
+    bool running = false;
+    script([&] {
+        running = editor.boxTracker != nullptr;
+        move(60, 40);
+        release(60, 40);
+    });
+    Rect r;
+    EXPECT_EQ(editor.RunBoxTracker(&pane, 20, 20, &r), 1);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(editor.boxTracker, nullptr);
+    EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}),
+              (std::vector<int>{20, 20, 61, 41}));
 }
 
 // Counts the segments drawn.
