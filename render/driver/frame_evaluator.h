@@ -1,0 +1,26 @@
+// What a project render needs of the stage frame evaluator: it builds every
+// actor's object for a frame and sub-frame into its output list and writes
+// the frame's global settings into the scene. The Stage editor's evaluator
+// implements it; the render output sets the fields below before the first
+// frame.
+#pragma once
+
+#include "core/kernel/list.h"
+
+#include <cstdint>
+
+class CScene;
+
+class CFrameEvaluator {
+public:
+    virtual ~CFrameEvaluator() = default;
+    // Builds the objects of (frame, subFrame 0..255) into *outputList; 1 or
+    // 0 on failure (told through messageWindow when one is set).
+    virtual int EvaluateFrame(int frame, int subFrame) = 0;
+
+    CScene* scene = nullptr;      // the output's scene
+    List* outputList = nullptr;   // the frame's objects, in order; the first is the camera
+    void* messageWindow = nullptr; // null: quiet
+    int16_t firstFrame = 0;
+    int16_t lastFrame = 0;
+};

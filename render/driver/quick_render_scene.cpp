@@ -1,0 +1,159 @@
+#include "render/driver/quick_render_scene.h"
+
+#include "core/kernel/message_sink.h"
+#include "core/model/object.h"
+#include "core/model/object_copy.h"
+#include "render/driver/render_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+constexpr uint16_t kCameraLamp = 100;
+constexpr uint16_t kLightType = 256;
+constexpr uint16_t kLightLamp = 1;
+
+Vector through(const AxisFrame& f, double x, double y, double z)
+{
+    return Vector{float(f.origin.x + f.axes.X.x * x + f.axes.Y.x * y + f.axes.Z.x * z),
+                  float(f.origin.y + f.axes.X.y * x + f.axes.Y.y * y + f.axes.Z.y * z),
+                  float(f.origin.z + f.axes.X.z * x + f.axes.Y.z * y + f.axes.Z.z * z)};
+}
+
+void tell(void* window, const char* text)
+{
+    if (window)
+        report_message(text, {}, ICON_WARNING, window);
+}
+
+Object* named_object(const char* name)
+{
+    Object* object = new_object();
+    if (object)
+        std::strncpy(object->name, name, sizeof object->name - 1);
+    return object;
+}
+
+} // namespace
+
+Vector quick_light_position(const AxisFrame& view, double distance, double horizontalDeg,
+                            double verticalDeg)
+{
+    const double a = horizontalDeg * kDegrees;
+    const double b = verticalDeg * kDegrees;
+    return through(view, std::sin(a) * std::cos(b) * distance,
+                   (1.0 - std::cos(a) * std::cos(b)) * distance, std::sin(b) * distance);
+}
+
+ZoneRect quick_render_zone(bool zoneOn, const double zone[4], int width, int height)
+{
+    if (!zoneOn || width <= 0 || height <= 0)
+        return ZoneRect{0, 0, uint32_t(std::max(width, 0)), uint32_t(std::max(height, 0))};
+    const int x = std::clamp(int(zone[0] * width), 0, width - 1);
+    const int right = std::clamp(int(zone[2] * width), x + 1, width);
+    const int y = std::clamp(int(zone[1] * height), 0, height - 1);
+    const int bottom = std::clamp(int(zone[3] * height), y + 1, height);
+    return ZoneRect{uint32_t(x), uint32_t(y), uint32_t(right - x), uint32_t(bottom - y)};
+}
+
+void quick_fog(double length, double top, double bottom, float fog[4])
+{
+    fog[0] = float(length);
+    fog[1] = float(top);
+    fog[2] = float(std::trunc(bottom));
+    fog[3] = float(std::trunc(double(fog[1]) - double(fog[2])));
+    if (fog[3] < 1.0f || fog[0] < 0.0f)
+        fog[0] = fog[3] = 0.0f;
+}
+
+int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
+                       const QuickRenderValues& values, void* messageWindow)
+{
+    if (!view.perspectivePresent) {
+        tell(messageWindow, "Requires Perspective View Displayed");
+        return 0;
+    }
+    CScene& scene = output.scene;
+    free_object_list(&scene.objects, scene.hooks);
+    scene.Reset();
+    auto fail = [&]() {
+        free_object_list(&scene.objects, scene.hooks);
+        scene.camera = nullptr;
+        tell(messageWindow, "Not enough memory");
+        return 0;
+    };
+    if (view.objects) {
+        for (Object* o = first_object(view.objects); o; o = next_object(o, view.objects)) {
+            Object* copy = copy_object(o);
+            if (!copy)
+                return fail();
+            copy->parent = nullptr;
+            list_add_tail(&scene.objects, &copy->node);
+        }
+    }
+
+    SceneGlobals& g = scene.globals;
+    for (int i = 0; i < 3; ++i) {
+        g.horizon[i] = g.zenith[i] = g.nadir[i] = float(values.background[i]) / 256.0f;
+        g.ambient[i] = float(values.ambient[i]) / 256.0f;
+        g.fog_color[i] = float(values.fogColor[i]) / 256.0f;
+    }
+    std::strncpy(g.global_brush, values.globalBrush.c_str(), sizeof g.global_brush - 1);
+    g.global_brush_frame = 1;
+    quick_fog(values.fogLength, values.fogTop, values.fogBottom, g.fog);
+    g.genlock_color = values.genlockColor;
+    output.settings.backdropName = values.backdrop;
+    output.settings.backdropFrame = 1;
+    output.settings.starDensity = values.starDensity;
+    output.settings.starSize = values.starSize;
+    output.settings.starColor = values.starColor;
+
+    if (values.addLight) {
+        Object* light = named_object("LIGHTSOURCE");
+        if (!light)
+            return fail();
+        light->type = kLightType;
+        light->lamp = kLightLamp;
+        // Light colours are kept as colour x intensity on a 0..255 scale.
+        light->intensity = Vector{float(values.lightColor[0] * values.intensity),
+                                  float(values.lightColor[1] * values.intensity),
+                                  float(values.lightColor[2] * values.intensity)};
+        light->frame.origin = quick_light_position(view.viewFrame, view.distance,
+                                                   values.lightHorizontal, values.lightVertical);
+        light->frame.axes = view.viewFrame.axes;
+        list_add_head(&scene.objects, &light->node);
+    }
+    Object* camera = named_object("CAMERA");
+    if (!camera)
+        return fail();
+    camera->frame = view.viewFrame;
+    camera->size = Vector{float(view.visibleWidth), float(view.distance),
+                          float(view.visibleHeight)};
+    camera->lamp = kCameraLamp;
+    const double aperture =
+        values.width > 0 ? values.defocus / values.width * view.visibleWidth : 0.0;
+    camera->intensity = Vector{1.0f, float(aperture), 0.0f};
+    list_add_head(&scene.objects, &camera->node);
+    scene.camera = camera;
+
+    scene.width = uint32_t(std::max(values.width, 1));
+    scene.height = uint32_t(std::max(values.height, 1));
+    scene.aspect_x = uint32_t(std::max(values.aspectX, 0));
+    scene.aspect_y = uint32_t(std::max(values.aspectY, 0));
+    scene.mode = uint32_t(quick_render_mode(values.modeIndex));
+    const ZoneRect zone = quick_render_zone(view.zoneOn, view.zone, int(scene.width),
+                                            int(scene.height));
+    scene.zone_x = zone.x;
+    scene.zone_y = zone.y;
+    scene.zone_width = zone.width;
+    scene.zone_height = zone.height;
+    scene.settings16[0] = uint16_t(values.betterAntiAlias ? 1 : 0);
+    scene.settings16[1] = uint16_t(std::clamp(values.threshold, 0, 255));
+    scene.settings16[2] = uint16_t(std::clamp(values.rayLimit, 1, 256));
+    scene.settings16[3] = uint16_t(std::clamp(values.resolveDepth, 1, 100));
+    scene.settings16[5] = uint16_t(std::clamp(values.softShadow, 1, 255));
+    return 1;
+}

@@ -1,0 +1,94 @@
+// The scene of a QuickRender: copies of the editor's objects, a camera
+// placed where the editor's perspective view looks from, an optional light
+// source placed by two angles around the view, and the QuickRender settings.
+// The editor's command gathers what its view shows into QuickRenderView; the
+// sheet's values come in QuickRenderValues.
+#pragma once
+
+#include "core/kernel/axis_frame.h"
+#include "core/kernel/list.h"
+
+#include <cstdint>
+#include <string>
+
+class CRenderOutput;
+
+// What QuickRender takes from the editor.
+struct QuickRenderView {
+    const List* objects = nullptr; // the editor's top-level objects
+    bool perspectivePresent = false;
+    AxisFrame viewFrame{};    // the perspective view's frame (origin: the eye)
+    double distance = 1.0;    // view distance
+    double visibleWidth = 1.0; // zone extent / (view scale x zoom)
+    double visibleHeight = 1.0;
+    bool zoneOn = false;
+    double zone[4] = {0.0, 0.0, 1.0, 1.0}; // left, top, right, bottom, fractions of the view
+};
+
+// The values of the QuickRender settings sheet.
+struct QuickRenderValues {
+    int width = 320;
+    int height = 240;
+    int aspectX = 1;
+    int aspectY = 1;
+    int modeIndex = 1; // radio index: 0 Trace .. 5 B/W Wire
+    // Anti-aliasing and quality (the scene record's defaults)
+    int threshold = 32;
+    int betterAntiAlias = 0;
+    int rayLimit = 20;
+    int resolveDepth = 8;
+    int softShadow = 45;
+    int spherePoints = 12;
+    int groundPoints = 12;
+    uint32_t genlockColor = 0;
+    uint32_t lineColor = 0x00ffffff;
+    int showLines = 0;
+    // Lighting
+    int addLight = 1;
+    double lightHorizontal = 0.0; // degrees
+    double lightVertical = 0.0;
+    uint8_t lightColor[3] = {255, 255, 255};
+    double intensity = 1.0;
+    // Globals
+    uint8_t background[3] = {0, 0, 0};
+    uint8_t ambient[3] = {40, 40, 40};
+    double defocus = 0.0; // pixels
+    std::string globalBrush;
+    std::string backdrop;
+    // Stars and fog
+    double fogLength = 0.0;
+    uint8_t fogColor[3] = {128, 128, 128};
+    double fogTop = 0.0;
+    double fogBottom = 0.0;
+    double starDensity = 0.0;
+    double starSize = 1.0;
+    double starColor = 0.0;
+};
+
+// The render mode of a radio index of the sheet.
+inline int quick_render_mode(int modeIndex)
+{
+    return 5 - modeIndex;
+}
+
+// The light's world position: the view-local point (sin a cos b,
+// 1 - cos a cos b, sin b) x distance taken through the view frame.
+Vector quick_light_position(const AxisFrame& view, double distance, double horizontalDeg,
+                            double verticalDeg);
+
+// The rendering zone from the view's zone fractions, kept inside the image:
+// x in 0..width-1 and its right edge in x+1..width, likewise vertically.
+struct ZoneRect {
+    uint32_t x, y, width, height;
+};
+ZoneRect quick_render_zone(bool zoneOn, const double zone[4], int width, int height);
+
+// The four fog values from length, top and bottom: length, top, bottom
+// truncated, top - bottom truncated; fog is off (first and fourth 0) when
+// the fourth is below 1 or the length negative.
+void quick_fog(double length, double top, double bottom, float fog[4]);
+
+// Fills the output's scene; 1, or 0 after "Requires Perspective View
+// Displayed" or "Not enough memory" (the scene is left empty).
+int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
+                       const QuickRenderValues& values, void* messageWindow);
