@@ -9,7 +9,7 @@ CRenderOutputQueue::~CRenderOutputQueue()
     DeleteRenderOutputs();
 }
 
-void CRenderOutputQueue::Add(CRenderOutput* output)
+void CRenderOutputQueue::Add(CQueuedRenderOutput* output)
 {
     if (output)
         outputs_.push_back(output);
@@ -28,7 +28,7 @@ int CRenderOutputQueue::StepRenderOutputs()
 
 void CRenderOutputQueue::RemoveRenderOutput(CViewerRenderOutput* output)
 {
-    auto it = std::find_if(outputs_.begin(), outputs_.end(), [output](CRenderOutput* o) {
+    auto it = std::find_if(outputs_.begin(), outputs_.end(), [output](CQueuedRenderOutput* o) {
         return static_cast<CViewerRenderOutput*>(o) == output;
     });
     if (it == outputs_.end())
@@ -44,7 +44,7 @@ void CRenderOutputQueue::RemoveRenderOutput(CViewerRenderOutput* output)
 void CRenderOutputQueue::DeleteRenderOutputs()
 {
     while (!outputs_.empty()) {
-        CRenderOutput* output = outputs_.front();
+        CQueuedRenderOutput* output = outputs_.front();
         outputs_.erase(outputs_.begin());
         delete output;
     }

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class CRenderOutput;
+class CQueuedRenderOutput;
 
 class CRenderOutputQueue : public CRenderOutputList {
 public:
@@ -18,7 +18,7 @@ public:
     CRenderOutputQueue& operator=(const CRenderOutputQueue&) = delete;
 
     // Takes ownership; the output is stepped from the next idle pass on.
-    void Add(CRenderOutput* output);
+    void Add(CQueuedRenderOutput* output);
     // 0 with no output; else steps the next output in turn and returns 1.
     int StepRenderOutputs();
     // Forgets the output without deleting it (its owner deletes it next).
@@ -27,11 +27,11 @@ public:
     void DeleteRenderOutputs();
 
     int Count() const { return static_cast<int>(outputs_.size()); }
-    CRenderOutput* At(int index) const { return outputs_[index]; }
+    CQueuedRenderOutput* At(int index) const { return outputs_[index]; }
     // The index stepped last; -1 when the next turn is the first output.
     int Cursor() const { return cursor_; }
 
 private:
-    std::vector<CRenderOutput*> outputs_;
+    std::vector<CQueuedRenderOutput*> outputs_;
     int cursor_ = 0;
 };

@@ -30,6 +30,7 @@ constexpr int kToolbarKindOrder[4] = {EDITOR_DETAIL, EDITOR_STAGE, EDITOR_SPLINE
 CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& editors)
     : tables_(tables), editors_(editors)
 {
+    renderOutputHost.saveMemory = &pictureSave;
     on_command(ID_DETAIL_EDITOR, [this] { SwitchEditor(editors_.detail); });
     on_command(ID_FORMS_EDITOR, [this] { SwitchEditor(editors_.forms); });
     on_command(ID_SPLINE_EDITOR, [this] { SwitchEditor(editors_.spline); });

@@ -8,6 +8,7 @@
 #include "app/shell/app_palette_handle.h"
 #include "app/shell/editor_switch.h"
 #include "app/shell/render_output.h"
+#include "app/shell/render_output_host.h"
 #include "app/shell/render_output_queue.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/viewer/output_file_choice.h"
@@ -70,8 +71,8 @@ public:
     int init_app_palette();
 
     int StepRenderOutputs() { return renderOutputs.StepRenderOutputs(); }
-    void AddRenderOutput(CRenderOutput* output) { renderOutputs.Add(output); }
-    void RemoveRenderOutput(CRenderOutput* output) { renderOutputs.RemoveRenderOutput(output); }
+    void AddRenderOutput(CQueuedRenderOutput* output) { renderOutputs.Add(output); }
+    void RemoveRenderOutput(CQueuedRenderOutput* output) { renderOutputs.RemoveRenderOutput(output); }
     void DeleteRenderOutputs() { renderOutputs.DeleteRenderOutputs(); }
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
@@ -94,6 +95,8 @@ public:
     // The filter last chosen in the image file dialog.
     ImageBrowseMemory imageBrowse;
     CRenderOutputQueue renderOutputs;
+    // What the render outputs use of the application: viewers, the list above, the beep.
+    CAppRenderOutputHost renderOutputHost{renderOutputs};
 
 protected:
     CCmdTarget* first_command_target() override;

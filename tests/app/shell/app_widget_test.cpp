@@ -542,7 +542,7 @@ TEST_F(AppTest, PlacementFromADamagedProfileOpensOnTheScreen)
 
 TEST_F(AppTest, RenderOutputsAreDeletedAtExit)
 {
-    struct Output : CRenderOutput {
+    struct Output : CQueuedRenderOutput {
         explicit Output(int& steps, int& gone) : steps(steps), gone(gone) {}
         ~Output() override { ++gone; }
         void Step() override { ++steps; }

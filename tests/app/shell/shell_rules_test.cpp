@@ -188,7 +188,7 @@ TEST_F(EditorSwitchTest, ClosingTheFrameAsksThenDeactivatesAndDeletes)
 }
 
 // A render output that counts its steps.
-class CountingOutput : public CRenderOutput {
+class CountingOutput : public CQueuedRenderOutput {
 public:
     CountingOutput(std::vector<int>& steps, int id, int* deleted)
         : steps_(steps), id_(id), deleted_(deleted)

@@ -1,0 +1,162 @@
+#include "app/shell/render_output_host.h"
+
+#include "app/shell/render_output_queue.h"
+#include "app/viewer/pic_frame.h"
+#include "app/viewer/pic_view.h"
+#include "app/viewer/picture_io.h"
+#include "display/offscreen_bitmap.h"
+#include "render/driver/render_output.h"
+#include "render/output/status_sink.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <cstring>
+
+namespace {
+
+// The picture viewer as a render's output window. It lives from the
+// window's creation until the render lets go of it (KeepImage or
+// OutputGone), and then deletes itself.
+class CPicFrameOutputWindow : public CRenderOutputWindow, public CRenderStatusSink {
+public:
+    explicit CPicFrameOutputWindow(CPicFrame* frame) : frame_(frame) {}
+
+    CRenderStatusSink* StatusSink() override { return this; }
+    void* MessageWindow() override { return frame_.data(); }
+    void MarkRenderStarted() override
+    {
+        if (frame_)
+            frame_->closable = 1;
+    }
+    void KeepImage(const COffscreenBitmap& image) override
+    {
+        if (frame_)
+            TakeCopy(image);
+        delete this;
+    }
+    void OutputGone(const COffscreenBitmap& image) override
+    {
+        if (frame_) {
+            frame_->renderOutput = nullptr;
+            if (frame_->cancelled)
+                TakeCopy(image);
+            else
+                frame_->DestroyWindow();
+        }
+        delete this;
+    }
+    void RefreshRect(const Rect& rect) override
+    {
+        if (frame_)
+            frame_->sink.UpdateRect(rect);
+    }
+    void SetStatusText(const char* text) override
+    {
+        if (frame_)
+            frame_->sink.SetTitle(text);
+    }
+
+private:
+    // The window shows its own copy of the image from now on.
+    void TakeCopy(const COffscreenBitmap& image)
+    {
+        frame_->renderOutput = nullptr;
+        auto* copy = new COffscreenBitmap;
+        if (!copy->Create(image.Width(), image.Height(), 24)) {
+            delete copy;
+            frame_->bitmap = nullptr;
+        } else {
+            std::memcpy(copy->bits, image.bits, std::size_t(image.RowBytes()) * image.Height());
+            frame_->bitmap = copy;
+            frame_->ownsBitmap = 1;
+        }
+        if (frame_->view) {
+            frame_->view->bitmap = frame_->bitmap;
+            frame_->view->update();
+        }
+    }
+
+    QPointer<CPicFrame> frame_;
+};
+
+} // namespace
+
+CRenderOutputTask::CRenderOutputTask(CRenderOutput* output) : output_(output) {}
+
+CRenderOutputTask::~CRenderOutputTask() = default;
+
+void CRenderOutputTask::Step()
+{
+    output_->Step();
+}
+
+CRenderOutputWindow* CAppRenderOutputHost::CreateOutputWindow(CRenderOutput* output,
+                                                              const char* title,
+                                                              const COffscreenBitmap* image)
+{
+    (void)output;
+    auto* frame = new CPicFrame;
+    frame->bitmap = const_cast<COffscreenBitmap*>(image);
+    frame->ownsBitmap = 0;
+    frame->renderOutputs = &queue_;
+    frame->saveMemory = saveMemory;
+    if (!frame->Create(title, nullptr)) {
+        delete frame;
+        return nullptr;
+    }
+    frame->InitialUpdate();
+    return new CPicFrameOutputWindow(frame);
+}
+
+CRenderOutputTask* CAppRenderOutputHost::TaskOf(CRenderOutput* output) const
+{
+    for (int i = 0; i < queue_.Count(); ++i) {
+        auto* task = dynamic_cast<CRenderOutputTask*>(queue_.At(i));
+        if (task && task->Output() == output)
+            return task;
+    }
+    return nullptr;
+}
+
+int CAppRenderOutputHost::AddOutput(CRenderOutput* output)
+{
+    auto* task = new CRenderOutputTask(output);
+    queue_.Add(task);
+    // The viewer ends the render through the task: its Cancel and close.
+    if (output->window) {
+        if (auto* frame = static_cast<CPicFrame*>(output->window->MessageWindow()))
+            frame->renderOutput = task;
+    }
+    return 1;
+}
+
+void CAppRenderOutputHost::EndOutput(CRenderOutput* output)
+{
+    CRenderOutputTask* task = TaskOf(output);
+    if (!task) {
+        delete output;
+        return;
+    }
+    queue_.RemoveRenderOutput(task);
+    delete task;
+}
+
+void CAppRenderOutputHost::Beep()
+{
+    ++beeps_;
+    QApplication::beep();
+}
+
+void CAppRenderOutputHost::EndNotice(const char* text)
+{
+    lastNotice_ = text ? text : "";
+    if (notice)
+        notice(lastNotice_.c_str());
+}
+
+int CAppRenderOutputHost::SavePicture(const COffscreenBitmap& image, const char* fileName,
+                                      void* messageWindow, int format, int bitsPerPixel,
+                                      int quality)
+{
+    return save_picture(&image, fileName, messageWindow, format, bitsPerPixel, quality);
+}

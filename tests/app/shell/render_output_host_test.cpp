@@ -1,0 +1,178 @@
+// A render output in the real program's surroundings, offscreen: the
+// picture viewer is its window, the application's list steps it, and the
+// viewer's Cancel and close end it. A fake renderer paints the frame.
+#include "app/shell/render_output_host.h"
+
+#include "app/shell/render_output_queue.h"
+#include "app/viewer/pic_frame.h"
+#include "app/viewer/picture_io.h"
+#include "core/kernel/message_sink.h"
+#include "core/model/object.h"
+#include "display/offscreen_bitmap.h"
+#include "render/driver/quick_render_scene.h"
+#include "render/driver/render_output.h"
+#include "render/output/frame_target.h"
+#include "render/renderer/renderer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// Paints the frame with `value` after `steps` steps.
+class PaintRenderer : public CRenderer {
+public:
+    PaintRenderer(int steps, int value) : steps_(steps), value_(value) {}
+    int Begin(CFrameTarget* t, CScene* scene) override
+    {
+        target = t;
+        list_append_all(&objects, &scene->objects);
+        return 1;
+    }
+    int Step() override
+    {
+        if (--steps_ > 0)
+            return STEP_MORE;
+        for (int i = 0; i < target->width * target->height; ++i) {
+            target->ClearPixel();
+            target->color[0] = target->color[1] = target->color[2] = float(value_) / 256.0f;
+            target->PutPixel();
+        }
+        target->EndFrame(1);
+        return STEP_DONE;
+    }
+
+private:
+    int steps_;
+    int value_;
+};
+
+CPicFrame* viewer_titled(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CPicFrame*>(w); frame && frame->windowTitle() == title)
+            return frame;
+    return nullptr;
+}
+
+class RenderOutputHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = set_message_sink([this](const MessageRequest& m) {
+            asked.push_back(m.text);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        queue.DeleteRenderOutputs();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CPicFrame*>(w))
+                delete w;
+        set_message_sink(previous);
+    }
+    // A QuickRender of an empty scene with the painting renderer.
+    CRenderOutput* Start(int steps, int value)
+    {
+        auto* output = new CRenderOutput(&host);
+        QuickRenderView view;
+        view.perspectivePresent = true;
+        view.viewFrame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        QuickRenderValues values;
+        values.width = 40;
+        values.height = 30;
+        values.addLight = 0;
+        EXPECT_EQ(build_quick_render(*output, view, values, nullptr), 1);
+        output->makeRenderer = [steps, value](int, std::string*) {
+            return std::make_unique<PaintRenderer>(steps, value);
+        };
+        if (!output->Open(nullptr, 1)) {
+            delete output;
+            return nullptr;
+        }
+        return output;
+    }
+    void RunAll()
+    {
+        for (int i = 0; i < 10000 && queue.StepRenderOutputs(); ++i) {
+        }
+        QCoreApplication::processEvents();
+    }
+
+    CRenderOutputQueue queue;
+    CAppRenderOutputHost host{queue};
+    MessageSink previous;
+    std::vector<std::string> asked;
+    int answer = ANSWER_NO;
+};
+
+} // namespace
+
+TEST_F(RenderOutputHostTest, FinishedRenderStaysInTheViewerAndSavesAsPng)
+{
+    ASSERT_NE(Start(3, 200), nullptr);
+    EXPECT_EQ(queue.Count(), 1);
+    ASSERT_NE(viewer_titled("Render Output"), nullptr);
+    RunAll();
+    EXPECT_EQ(queue.Count(), 0);
+    EXPECT_EQ(host.Beeps(), 1);
+    CPicFrame* frame = viewer_titled("Finished");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->bitmap, nullptr);
+    EXPECT_EQ(frame->ownsBitmap, 1);
+    EXPECT_EQ(frame->renderOutput, nullptr);
+    EXPECT_EQ(frame->bitmap->Row(0)[0], 200);
+
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("render_host_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    ASSERT_EQ(save_picture(frame->bitmap, file.c_str(), nullptr, 75, 24, 2), 1);
+    std::FILE* pipe = ::popen(("identify -format '%m %wx%h' '" + file + "' 2>/dev/null").c_str(),
+                              "r");
+    ASSERT_NE(pipe, nullptr);
+    char text[64] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, pipe);
+    ::pclose(pipe);
+    // Without ImageMagick's identify the picture library reads it back.
+    if (n > 0)
+        EXPECT_STREQ(text, "PNG 40x30");
+    COffscreenBitmap back;
+    ASSERT_EQ(load_picture(&back, file.c_str(), nullptr, 1), 1);
+    EXPECT_EQ(back.Width(), 40);
+    EXPECT_EQ(back.Height(), 30);
+    std::remove(file.c_str());
+}
+
+TEST_F(RenderOutputHostTest, CancelCommandKeepsThePartialImageCloseRemovesTheWindow)
+{
+    ASSERT_NE(Start(100000, 9), nullptr);
+    for (int i = 0; i < 5; ++i)
+        queue.StepRenderOutputs();
+    QPointer<CPicFrame> frame = viewer_titled("Render Output");
+    ASSERT_NE(frame, nullptr);
+
+    // No: the render goes on.
+    answer = ANSWER_NO;
+    frame->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, std::vector<std::string>{"Cancel rendering in progress ?"});
+    EXPECT_EQ(queue.Count(), 1);
+    ASSERT_FALSE(frame.isNull());
+
+    // Yes on closing: the output goes and takes the window with it.
+    answer = ANSWER_YES;
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queue.Count(), 0);
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    EXPECT_EQ(host.Beeps(), 0);
+}
