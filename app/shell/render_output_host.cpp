@@ -5,8 +5,10 @@
 #include "app/viewer/pic_view.h"
 #include "app/viewer/picture_io.h"
 #include "display/offscreen_bitmap.h"
+#include "platform/ui/command_ids.h"
 #include "render/driver/render_output.h"
 #include "render/output/status_sink.h"
+#include "render/ui/output_file_dlg.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -81,6 +83,20 @@ private:
 
 } // namespace
 
+bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice)
+{
+    COutputFileDlg dlg(parent);
+    dlg.fileType = choice.format;
+    dlg.quality = choice.quality;
+    dlg.fileName = choice.fileName;
+    if (dlg.DoModal() != int(IDOK))
+        return false;
+    choice.fileName = dlg.fileName;
+    choice.format = dlg.fileType;
+    choice.quality = dlg.quality;
+    return true;
+}
+
 CRenderOutputTask::CRenderOutputTask(CRenderOutput* output) : output_(output) {}
 
 CRenderOutputTask::~CRenderOutputTask() = default;
@@ -100,6 +116,7 @@ CRenderOutputWindow* CAppRenderOutputHost::CreateOutputWindow(CRenderOutput* out
     frame->ownsBitmap = 0;
     frame->renderOutputs = &queue_;
     frame->saveMemory = saveMemory;
+    frame->chooseOutputFile = run_output_file_dialog;
     if (!frame->Create(title, nullptr)) {
         delete frame;
         return nullptr;

@@ -13,7 +13,12 @@
 
 class CRenderOutput;
 class CRenderOutputQueue;
+class QWidget;
+struct OutputFileChoice;
 struct PictureSaveMemory;
+
+// The picture viewer's Save As through the "Output File" dialog; true on OK.
+bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice);
 
 // A driver output in the application's list; owns it.
 class CRenderOutputTask : public CQueuedRenderOutput {

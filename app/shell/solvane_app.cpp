@@ -174,6 +174,7 @@ void CSolvaneApp::OnViewImage()
     if (CPicFrame* viewer = show_image_in_frame(path, nullptr)) {
         viewer->renderOutputs = &renderOutputs;
         viewer->saveMemory = &pictureSave;
+        viewer->chooseOutputFile = run_output_file_dialog;
     }
 }
 

@@ -18,8 +18,8 @@ public:
     // 0 on failure (told through messageWindow when one is set).
     virtual int EvaluateFrame(int frame, int subFrame) = 0;
 
-    CScene* scene = nullptr;      // the output's scene
-    List* outputList = nullptr;   // the frame's objects, in order; the first is the camera
+    CScene* scene = nullptr;       // the output's scene
+    List* outputList = nullptr;    // the frame's objects, in order; the first is the camera
     void* messageWindow = nullptr; // null: quiet
     int16_t firstFrame = 0;
     int16_t lastFrame = 0;

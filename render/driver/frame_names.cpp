@@ -59,8 +59,8 @@ const char* complete_frame_file_name(const std::string& typed, std::string* comp
     while (start > 0 && dot - start < kFieldDigits && is_digit(typed[start - 1]))
         --start;
     const std::size_t have = dot - start;
-    std::string name = typed.substr(0, start) + std::string(kFieldDigits - have, '0') +
-                       typed.substr(start);
+    std::string name =
+        typed.substr(0, start) + std::string(kFieldDigits - have, '0') + typed.substr(start);
     if (name.size() > std::size_t(MAX_FRAME_FILE_NAME))
         return "Filename is too long";
     *completed = name;

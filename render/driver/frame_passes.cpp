@@ -12,8 +12,7 @@ int sub_frame_of(int imageIndex, int imageCount, double blurLength, bool secondF
     if (!secondField)
         s = imageCount == 0 ? 0 : int(imageIndex * blurLength / n * 256.0 + 0.5);
     else
-        s = imageCount == 0 ? 128
-                            : int((imageIndex - n / 2) * blurLength / n * 256.0 + 0.5) + 128;
+        s = imageCount == 0 ? 128 : int((imageIndex - n / 2) * blurLength / n * 256.0 + 0.5) + 128;
     return std::clamp(s, 0, 255);
 }
 

@@ -104,7 +104,7 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
     std::strncpy(g.global_brush, values.globalBrush.c_str(), sizeof g.global_brush - 1);
     g.global_brush_frame = 1;
     quick_fog(values.fogLength, values.fogTop, values.fogBottom, g.fog);
-    g.genlock_color = values.genlockColor;
+    g.genlock_color = values.general.genlockColor;
     output.settings.backdropName = values.backdrop;
     output.settings.backdropFrame = 1;
     output.settings.starDensity = values.starDensity;
@@ -130,30 +130,30 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
     if (!camera)
         return fail();
     camera->frame = view.viewFrame;
-    camera->size = Vector{float(view.visibleWidth), float(view.distance),
-                          float(view.visibleHeight)};
+    camera->size =
+        Vector{float(view.visibleWidth), float(view.distance), float(view.visibleHeight)};
     camera->lamp = kCameraLamp;
     const double aperture =
-        values.width > 0 ? values.defocus / values.width * view.visibleWidth : 0.0;
+        values.general.width > 0 ? values.defocus / values.general.width * view.visibleWidth : 0.0;
     camera->intensity = Vector{1.0f, float(aperture), 0.0f};
     list_add_head(&scene.objects, &camera->node);
     scene.camera = camera;
 
-    scene.width = uint32_t(std::max(values.width, 1));
-    scene.height = uint32_t(std::max(values.height, 1));
-    scene.aspect_x = uint32_t(std::max(values.aspectX, 0));
-    scene.aspect_y = uint32_t(std::max(values.aspectY, 0));
-    scene.mode = uint32_t(quick_render_mode(values.modeIndex));
-    const ZoneRect zone = quick_render_zone(view.zoneOn, view.zone, int(scene.width),
-                                            int(scene.height));
+    scene.width = uint32_t(std::max(values.general.width, 1));
+    scene.height = uint32_t(std::max(values.general.height, 1));
+    scene.aspect_x = uint32_t(std::max(values.general.aspectX, 0));
+    scene.aspect_y = uint32_t(std::max(values.general.aspectY, 0));
+    scene.mode = uint32_t(quick_render_mode(values.general.modeIndex));
+    const ZoneRect zone =
+        quick_render_zone(view.zoneOn, view.zone, int(scene.width), int(scene.height));
     scene.zone_x = zone.x;
     scene.zone_y = zone.y;
     scene.zone_width = zone.width;
     scene.zone_height = zone.height;
-    scene.settings16[0] = uint16_t(values.betterAntiAlias ? 1 : 0);
-    scene.settings16[1] = uint16_t(std::clamp(values.threshold, 0, 255));
-    scene.settings16[2] = uint16_t(std::clamp(values.rayLimit, 1, 256));
-    scene.settings16[3] = uint16_t(std::clamp(values.resolveDepth, 1, 100));
-    scene.settings16[5] = uint16_t(std::clamp(values.softShadow, 1, 255));
+    scene.settings16[0] = uint16_t(values.general.betterAntiAlias ? 1 : 0);
+    scene.settings16[1] = uint16_t(std::clamp(values.general.threshold, 0, 255));
+    scene.settings16[2] = uint16_t(std::clamp(values.general.rayLimit, 1, 256));
+    scene.settings16[3] = uint16_t(std::clamp(values.general.resolveDepth, 1, 100));
+    scene.settings16[5] = uint16_t(std::clamp(values.general.softShadow, 1, 255));
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "core/kernel/axis_frame.h"
 #include "core/kernel/list.h"
+#include "render/driver/render_settings.h"
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,8 @@ class CRenderOutput;
 struct QuickRenderView {
     const List* objects = nullptr; // the editor's top-level objects
     bool perspectivePresent = false;
-    AxisFrame viewFrame{};    // the perspective view's frame (origin: the eye)
-    double distance = 1.0;    // view distance
+    AxisFrame viewFrame{};     // the perspective view's frame (origin: the eye)
+    double distance = 1.0;     // view distance
     double visibleWidth = 1.0; // zone extent / (view scale x zoom)
     double visibleHeight = 1.0;
     bool zoneOn = false;
@@ -27,22 +28,8 @@ struct QuickRenderView {
 
 // The values of the QuickRender settings sheet.
 struct QuickRenderValues {
-    int width = 320;
-    int height = 240;
-    int aspectX = 1;
-    int aspectY = 1;
-    int modeIndex = 1; // radio index: 0 Trace .. 5 B/W Wire
-    // Anti-aliasing and quality (the scene record's defaults)
-    int threshold = 32;
-    int betterAntiAlias = 0;
-    int rayLimit = 20;
-    int resolveDepth = 8;
-    int softShadow = 45;
-    int spherePoints = 12;
-    int groundPoints = 12;
-    uint32_t genlockColor = 0;
-    uint32_t lineColor = 0x00ffffff;
-    int showLines = 0;
+    // General, Anti-Alias and Options pages
+    RenderGeneralValues general;
     // Lighting
     int addLight = 1;
     double lightHorizontal = 0.0; // degrees
@@ -63,6 +50,10 @@ struct QuickRenderValues {
     double starDensity = 0.0;
     double starSize = 1.0;
     double starColor = 0.0;
+    // As the sheet remembers them: set after the first OK; "Add Light
+    // Source" kept apart for renders with global settings (1) and without (0).
+    bool valid = false;
+    int addLightSlot[2] = {1, 1};
 };
 
 // The render mode of a radio index of the sheet.

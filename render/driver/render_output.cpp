@@ -319,8 +319,8 @@ void CRenderOutput::Evaluate()
         int length = std::snprintf(text, sizeof text, "Frame %d, %d to go.", frame,
                                    Frames() - frameIndex - 1);
         if (settings.blurImages)
-            std::snprintf(text + length, sizeof text - length, "  (Image %d of %d)",
-                          imageIndex + 1, settings.blurImages + 1);
+            std::snprintf(text + length, sizeof text - length, "  (Image %d of %d)", imageIndex + 1,
+                          settings.blurImages + 1);
         else if (settings.fields)
             std::snprintf(text + length, sizeof text - length,
                           fieldNumber == 0 ? "  (1st field)" : "  (2nd Field)");
@@ -507,8 +507,7 @@ void CRenderOutput::SaveFrame()
         }
         if (!host_->SavePicture(imageTarget.image, frameFileName.c_str(), messageWindow,
                                 imageFormat, 24, imageQuality)) {
-            Fail("Frame " + std::to_string(frame) + " could not be written to " +
-                 frameFileName);
+            Fail("Frame " + std::to_string(frame) + " could not be written to " + frameFileName);
             return;
         }
     }

@@ -61,9 +61,9 @@ struct RenderOutputSettings {
     double starOffset = 0.0;
     double starColor = 0.0; // colour randomness 0..1
     double starSize = 1.0;
-    int fields = 0;        // render two fields per frame
-    int reverseFields = 0; // the second row from the top is the first field's
-    int blurImages = 0;    // extra motion-blur images, 0..MAX_BLUR_IMAGES
+    int fields = 0;          // render two fields per frame
+    int reverseFields = 0;   // the second row from the top is the first field's
+    int blurImages = 0;      // extra motion-blur images, 0..MAX_BLUR_IMAGES
     double blurLength = 0.5; // shutter time in frames
 };
 

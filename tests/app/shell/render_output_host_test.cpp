@@ -87,8 +87,8 @@ protected:
         view.perspectivePresent = true;
         view.viewFrame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         QuickRenderValues values;
-        values.width = 40;
-        values.height = 30;
+        values.general.width = 40;
+        values.general.height = 30;
         values.addLight = 0;
         EXPECT_EQ(build_quick_render(*output, view, values, nullptr), 1);
         output->makeRenderer = [steps, value](int, std::string*) {
@@ -135,15 +135,16 @@ TEST_F(RenderOutputHostTest, FinishedRenderStaysInTheViewerAndSavesAsPng)
                               ("render_host_" + std::to_string(::getpid()) + ".png"))
                                  .string();
     ASSERT_EQ(save_picture(frame->bitmap, file.c_str(), nullptr, 75, 24, 2), 1);
-    std::FILE* pipe = ::popen(("identify -format '%m %wx%h' '" + file + "' 2>/dev/null").c_str(),
-                              "r");
+    std::FILE* pipe =
+        ::popen(("identify -format '%m %wx%h' '" + file + "' 2>/dev/null").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char text[64] = {};
     const std::size_t n = std::fread(text, 1, sizeof text - 1, pipe);
     ::pclose(pipe);
     // Without ImageMagick's identify the picture library reads it back.
-    if (n > 0)
+    if (n > 0) {
         EXPECT_STREQ(text, "PNG 40x30");
+    }
     COffscreenBitmap back;
     ASSERT_EQ(load_picture(&back, file.c_str(), nullptr, 1), 1);
     EXPECT_EQ(back.Width(), 40);

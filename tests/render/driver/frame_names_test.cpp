@@ -9,12 +9,9 @@ TEST(FrameFileName, FrameNumberTakesAtLeastFourDigitsAndAsManyAsItNeeds)
         int frame;
         const char* name;
     } cases[] = {
-        {"pic0000.tga", 1, "pic0001.tga"},
-        {"pic0000.tga", 1000, "pic1000.tga"},
-        {"pic0000.tga", 10000, "pic10000.tga"},
-        {"dir.d/shot0000.png", 42, "dir.d/shot0042.png"},
-        {"a.b0000.tga", 7, "a.b0007.tga"},
-        {"0000.bmp", 3, "0003.bmp"},
+        {"pic0000.tga", 1, "pic0001.tga"},      {"pic0000.tga", 1000, "pic1000.tga"},
+        {"pic0000.tga", 10000, "pic10000.tga"}, {"dir.d/shot0000.png", 42, "dir.d/shot0042.png"},
+        {"a.b0000.tga", 7, "a.b0007.tga"},      {"0000.bmp", 3, "0003.bmp"},
     };
     for (const Case& c : cases) {
         std::string name;

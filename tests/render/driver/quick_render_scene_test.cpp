@@ -5,8 +5,8 @@
 #include "render/driver/render_output.h"
 #include "render/driver/render_output_host.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,11 +40,10 @@ TEST(QuickRenderScene, LightPositionTable)
         double a, b;
         Vector expected;
     } cases[] = {
-        {0, 0, {0, 0, 0}},     // at the eye
-        {90, 0, {10, 10, 0}},  // (d, d, 0)
-        {-90, 0, {-10, 10, 0}},
-        {0, 90, {0, 10, 10}},
-        {180, 0, {0, 20, 0}},  // behind the view's centre point
+        {0, 0, {0, 0, 0}},    // at the eye
+        {90, 0, {10, 10, 0}}, // (d, d, 0)
+        {-90, 0, {-10, 10, 0}}, {0, 90, {0, 10, 10}},
+        {180, 0, {0, 20, 0}}, // behind the view's centre point
     };
     for (const Case& c : cases) {
         const Vector p = quick_light_position(view_frame_at(), d, c.a, c.b);
@@ -125,7 +124,7 @@ TEST(QuickRenderScene, BuildsCameraLightAndCopiesOfTheObjects)
     view.visibleWidth = 4.0;
     view.visibleHeight = 3.0;
     QuickRenderValues values;
-    values.modeIndex = 0;
+    values.general.modeIndex = 0;
     values.defocus = 32.0;
     values.intensity = 0.5;
     ASSERT_EQ(build_quick_render(output, view, values, nullptr), 1);

@@ -251,8 +251,7 @@ TEST_F(RenderOutputTest, ProjectRenderSavesEveryFrameAndFinishes)
     ASSERT_EQ(output->Open(nullptr, 0), 1);
     EXPECT_EQ(output->State(), OUTPUT_NEXT_FRAME);
     host.Run();
-    EXPECT_EQ(record.saved,
-              (std::vector<std::string>{Path("shot0003.bmp"), Path("shot0004.bmp")}));
+    EXPECT_EQ(record.saved, (std::vector<std::string>{Path("shot0003.bmp"), Path("shot0004.bmp")}));
     EXPECT_EQ(host.lastSavedTopLeft, 4); // the fake paints the frame number
     EXPECT_EQ(record.beeps, 1);
     EXPECT_TRUE(record.windowKeptImage);
@@ -304,9 +303,9 @@ TEST_F(RenderOutputTest, ExistingFileOfTheRightSizeIsAppendedToTheAvi)
     host.Run();
     EXPECT_EQ(record.subFrames.size(), 1u); // only frame 2 was evaluated
     EXPECT_EQ(record.saved, std::vector<std::string>{Path("pic0002.bmp")});
-    EXPECT_NE(std::find(record.titles.begin(), record.titles.end(),
-                        "Frame 1, 1 to go. (Existing file)"),
-              record.titles.end());
+    EXPECT_NE(
+        std::find(record.titles.begin(), record.titles.end(), "Frame 1, 1 to go. (Existing file)"),
+        record.titles.end());
     ASSERT_TRUE(fs::exists(Path("movie.avi")));
     EXPECT_EQ(avi_frame_count(Path("movie.avi").c_str()), 2);
     CAviReader reader;
@@ -333,9 +332,9 @@ TEST_F(RenderOutputTest, MotionBlurRendersFourSubFramesAndAveragesThem)
     host.Run();
     EXPECT_EQ(record.subFrames, (std::vector<int>{0, 64, 128, 192}));
     EXPECT_EQ(host.lastSavedTopLeft, (10 + 20 + 30 + 41) / 4);
-    EXPECT_NE(std::find(record.titles.begin(), record.titles.end(),
-                        "Frame 1, 0 to go.  (Image 3 of 4)"),
-              record.titles.end());
+    EXPECT_NE(
+        std::find(record.titles.begin(), record.titles.end(), "Frame 1, 0 to go.  (Image 3 of 4)"),
+        record.titles.end());
 }
 
 TEST_F(RenderOutputTest, FieldsShiftTheSecondByHalfAFrameAndInterleave)
@@ -348,8 +347,9 @@ TEST_F(RenderOutputTest, FieldsShiftTheSecondByHalfAFrameAndInterleave)
     host.Run();
     EXPECT_EQ(record.subFrames, (std::vector<int>{0, 128}));
     EXPECT_EQ(host.lastSavedRows, (std::vector<int>{50, 90, 50}));
-    EXPECT_NE(std::find(record.titles.begin(), record.titles.end(), "Frame 1, 0 to go.  (2nd Field)"),
-              record.titles.end());
+    EXPECT_NE(
+        std::find(record.titles.begin(), record.titles.end(), "Frame 1, 0 to go.  (2nd Field)"),
+        record.titles.end());
 }
 
 TEST_F(RenderOutputTest, FieldsWithMotionBlurSplitTheImagesBetweenTheFields)

@@ -1,0 +1,221 @@
+#include "render/ui/quick_render_sheet.h"
+
+#include "app/controls/color_button.h"
+#include "platform/ui/command_ids.h"
+#include "render/ui/render_pages.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+ScaledSlider scaled_slider(QFormLayout* form, const char* label, const SliderScale& scale,
+                           QWidget* parent)
+{
+    ScaledSlider s;
+    s.scale = scale;
+    s.edit = new QLineEdit(parent);
+    s.slider = new QSlider(Qt::Horizontal, parent);
+    s.slider->setRange(0, scale.positions);
+    auto* text = new QLabel(label, parent);
+    text->setBuddy(s.edit);
+    auto* row = new QHBoxLayout;
+    row->addWidget(s.edit);
+    row->addWidget(s.slider, 1);
+    form->addRow(text, row);
+    QLineEdit* edit = s.edit;
+    QSlider* slider = s.slider;
+    QObject::connect(slider, &QSlider::valueChanged, edit, [edit, scale](int p) {
+        if (!edit->hasFocus())
+            edit->setText(QString::fromStdString(format_float_text(slider_value(scale, p), 6)));
+    });
+    QObject::connect(edit, &QLineEdit::textEdited, slider, [slider, scale](const QString& text) {
+        double v = 0;
+        if (parse_float_text(text.toStdString(), v)) {
+            const QSignalBlocker block(slider);
+            slider->setValue(slider_position(scale, v));
+        }
+    });
+    return s;
+}
+
+void exchange(CDataExchange& dx, ScaledSlider& s, double& value)
+{
+    dx.text(s.edit, value);
+    if (dx.save())
+        dx.range(s.edit, value, slider_value(s.scale, 0), slider_value(s.scale, s.scale.positions));
+    else
+        s.slider->setValue(slider_position(s.scale, value));
+}
+
+ColorRef color_ref(const uint8_t rgb[3])
+{
+    return ColorRef(rgb[0]) | ColorRef(rgb[1]) << 8 | ColorRef(rgb[2]) << 16;
+}
+
+void from_color_ref(ColorRef c, uint8_t rgb[3])
+{
+    rgb[0] = uint8_t(c & 0xff);
+    rgb[1] = uint8_t((c >> 8) & 0xff);
+    rgb[2] = uint8_t((c >> 16) & 0xff);
+}
+
+void exchange(CDataExchange& dx, CColorButton* button, uint8_t rgb[3])
+{
+    if (dx.failed())
+        return;
+    if (dx.save())
+        from_color_ref(button->GetColor(), rgb);
+    else
+        button->SetColor(color_ref(rgb));
+}
+
+CColorButton* swatch(QFormLayout* form, const char* label, QWidget* parent)
+{
+    auto* button = new CColorButton(parent);
+    form->addRow(new QLabel(label, parent), button);
+    QObject::connect(button, &QPushButton::clicked, button, [button] { button->ChooseColor(); });
+    return button;
+}
+
+} // namespace
+
+CQuickRenderPage0::CQuickRenderPage0(QuickRenderValues* values, QWidget* parent)
+    : CPropertyPage("Lighting", parent), values_(values)
+{
+    auto* layout = new QVBoxLayout(this);
+    addLight = new QCheckBox("Add &Light Source", this);
+    layout->addWidget(addLight);
+    auto* form = new QFormLayout;
+    horizontal = scaled_slider(form, "&Horizontal Lighting Angle", LIGHT_ANGLE_SCALE, this);
+    vertical = scaled_slider(form, "&Vertical Lighting Angle", LIGHT_ANGLE_SCALE, this);
+    color = swatch(form, "&Color", this);
+    intensity = new QLineEdit(this);
+    auto* label = new QLabel("&Intensity", this);
+    label->setBuddy(intensity);
+    form->addRow(label, intensity);
+    layout->addLayout(form);
+    layout->addStretch(1);
+}
+
+void CQuickRenderPage0::DoDataExchange(CDataExchange& dx)
+{
+    dx.check(addLight, values_->addLight);
+    exchange(dx, horizontal, values_->lightHorizontal);
+    exchange(dx, vertical, values_->lightVertical);
+    exchange(dx, color, values_->lightColor);
+    dx.text(intensity, values_->intensity);
+    if (dx.save() && !dx.failed() && !(values_->intensity > 0.0))
+        dx.fail(intensity, "Please enter a number greater than zero");
+}
+
+CQuickRenderPage1::CQuickRenderPage1(QuickRenderValues* values, QWidget* parent)
+    : CPropertyPage("Globals", parent), values_(values)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    background = swatch(form, "Ba&ckground", this);
+    ambient = swatch(form, "&Ambient Light", this);
+    defocus = scaled_slider(form, "&Defocusing (Pixels)", DEFOCUS_SCALE, this);
+    globalBrush = new QLineEdit(this);
+    backdrop = new QLineEdit(this);
+    form->addRow(new QLabel("&Global Brush", this), globalBrush);
+    form->addRow(new QLabel("Backdrop &Picture", this), backdrop);
+    layout->addLayout(form);
+    layout->addStretch(1);
+}
+
+void CQuickRenderPage1::DoDataExchange(CDataExchange& dx)
+{
+    exchange(dx, background, values_->background);
+    exchange(dx, ambient, values_->ambient);
+    exchange(dx, defocus, values_->defocus);
+    dx.text(globalBrush, values_->globalBrush);
+    dx.text(backdrop, values_->backdrop);
+}
+
+CQuickRenderPage2::CQuickRenderPage2(QuickRenderValues* values, QWidget* parent)
+    : CPropertyPage("Stars/Fog", parent), values_(values)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* fogBox = new QGroupBox("Global &Fog", this);
+    auto* fogForm = new QFormLayout(fogBox);
+    fogLength = new QLineEdit(fogBox);
+    fogForm->addRow(new QLabel("&Length", fogBox), fogLength);
+    fogColor = swatch(fogForm, "&Color", fogBox);
+    fogTop = new QLineEdit(fogBox);
+    fogBottom = new QLineEdit(fogBox);
+    fogForm->addRow(new QLabel("&Top (Z)", fogBox), fogTop);
+    fogForm->addRow(new QLabel("&Bot. (Z)", fogBox), fogBottom);
+    layout->addWidget(fogBox);
+    auto* starBox = new QGroupBox("&Star Field", this);
+    auto* starForm = new QFormLayout(starBox);
+    density = scaled_slider(starForm, "&Density", STAR_DENSITY_SCALE, starBox);
+    size = scaled_slider(starForm, "Si&ze (pixels)", STAR_SIZE_SCALE, starBox);
+    saturation = scaled_slider(starForm, "C&olor Sat.", STAR_COLOR_SCALE, starBox);
+    layout->addWidget(starBox);
+}
+
+void CQuickRenderPage2::DoDataExchange(CDataExchange& dx)
+{
+    dx.text(fogLength, values_->fogLength);
+    if (dx.save())
+        dx.range(fogLength, values_->fogLength, 0.0, 32767.0);
+    exchange(dx, fogColor, values_->fogColor);
+    dx.text(fogTop, values_->fogTop);
+    dx.text(fogBottom, values_->fogBottom);
+    exchange(dx, density, values_->starDensity);
+    exchange(dx, size, values_->starSize);
+    exchange(dx, saturation, values_->starColor);
+}
+
+CQuickRenderSheet::CQuickRenderSheet(QuickRenderValues* remembered, bool globals, QWidget* parent)
+    : CPropertySheet("QuickRender Settings", parent, false), remembered_(remembered),
+      globals_(globals)
+{
+    if (remembered_ && remembered_->valid)
+        values = *remembered_;
+    values.addLight = values.addLightSlot[globals_ ? 1 : 0];
+    general = std::make_unique<CRenderPage4>(&values.general);
+    lighting = std::make_unique<CQuickRenderPage0>(&values);
+    globalsPage = std::make_unique<CQuickRenderPage1>(&values);
+    starsFog = std::make_unique<CQuickRenderPage2>(&values);
+    antiAlias = std::make_unique<CRenderPage5>(&values.general);
+    options = std::make_unique<CRenderPage6>(&values.general);
+}
+
+CQuickRenderSheet::~CQuickRenderSheet()
+{
+    while (GetPageCount() > 0)
+        RemovePage(0);
+}
+
+int CQuickRenderSheet::DoModal()
+{
+    AddPage(general.get());
+    AddPage(lighting.get());
+    if (globals_) {
+        AddPage(globalsPage.get());
+        AddPage(starsFog.get());
+    }
+    AddPage(antiAlias.get());
+    AddPage(options.get());
+    const int result = CPropertySheet::DoModal();
+    while (GetPageCount() > 0)
+        RemovePage(0);
+    if (result == int(IDOK) && remembered_) {
+        QuickRenderValues stored = values;
+        stored.addLightSlot[globals_ ? 1 : 0] = values.addLight;
+        // Pages that took no part kept the remembered values they started from.
+        stored.valid = true;
+        *remembered_ = stored;
+    }
+    return result;
+}

@@ -1,0 +1,479 @@
+#include "render/ui/render_sheet.h"
+
+#include "core/kernel/message_sink.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/video/avi_encoders.h"
+#include "render/driver/frame_passes.h"
+#include "render/ui/render_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* edit_row(QFormLayout* form, const char* label, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    auto* text = new QLabel(label, parent);
+    text->setBuddy(edit);
+    form->addRow(text, edit);
+    return edit;
+}
+
+int int_of(QLineEdit* edit, bool* ok)
+{
+    long v = 0;
+    *ok = parse_int_text(edit->text().toStdString(), v);
+    return int(v);
+}
+
+void tell(QWidget* parent, const std::string& text)
+{
+    report_message(text, {}, ICON_WARNING, parent);
+}
+
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+// --- Frames ---------------------------------------------------------------
+
+CRenderPage0::CRenderPage0(RenderSheetValues* values, int frameCount, QWidget* parent)
+    : CPropertyPage("Frames", parent), values_(values), frameCount_(frameCount)
+{
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* listLabel = new QLabel("Fra&mes", this);
+    list = new QListWidget(this);
+    listLabel->setBuddy(list);
+    left->addWidget(listLabel);
+    left->addWidget(list);
+    layout->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    from = edit_row(form, "&From", this);
+    to = edit_row(form, "&To", this);
+    step = edit_row(form, "&Step", this);
+    right->addLayout(form);
+    add = new QPushButton("&Add", this);
+    remove = new QPushButton("&Remove", this);
+    up = new QPushButton("Move &Up", this);
+    down = new QPushButton("Move Do&wn", this);
+    for (QPushButton* b : {add, remove, up, down})
+        right->addWidget(b);
+    right->addStretch(1);
+    layout->addLayout(right);
+    connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
+    connect(up, &QPushButton::clicked, this, [this] { OnMove(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { OnMove(1); });
+    connect(list, &QListWidget::currentRowChanged, this, [this] {
+        OnSelect();
+        UpdateButtons();
+    });
+}
+
+bool CRenderPage0::OnInitDialog()
+{
+    const bool ok = CPropertyPage::OnInitDialog();
+    from->setText("1");
+    to->setText(QString::number(frameCount_));
+    step->setText("1");
+    UpdateButtons();
+    return ok;
+}
+
+void CRenderPage0::DoDataExchange(CDataExchange& dx)
+{
+    if (!dx.save()) {
+        list->clear();
+        for (const FrameRange& r : values_->ranges)
+            list->addItem(QString::fromStdString(frame_range_text(r)));
+        return;
+    }
+    values_->ranges.clear();
+    for (int i = 0; i < list->count(); ++i) {
+        FrameRange r;
+        if (parse_frame_range(list->item(i)->text().toStdString(), &r))
+            values_->ranges.push_back(r);
+    }
+}
+
+void CRenderPage0::OnSelect()
+{
+    FrameRange r;
+    QListWidgetItem* item = list->currentItem();
+    if (!item || !parse_frame_range(item->text().toStdString(), &r))
+        return;
+    from->setText(QString::number(r.first));
+    to->setText(QString::number(r.last));
+    step->setText(QString::number(r.step));
+}
+
+void CRenderPage0::OnAdd()
+{
+    QLineEdit* edits[3] = {from, to, step};
+    int v[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        v[i] = int_of(edits[i], &ok);
+        if (!ok || v[i] < 1 || v[i] > frameCount_) {
+            tell(this, frame_range_message(frameCount_));
+            edits[i]->setFocus();
+            edits[i]->selectAll();
+            return;
+        }
+    }
+    const FrameRange r{v[0], v[1], v[2]};
+    const int row = list->currentRow() < 0 ? 0 : list->currentRow() + 1;
+    list->insertItem(row, QString::fromStdString(frame_range_text(r)));
+    list->setCurrentRow(row);
+    UpdateButtons();
+}
+
+void CRenderPage0::OnRemove()
+{
+    const int row = list->currentRow();
+    if (row < 0)
+        return;
+    delete list->takeItem(row);
+    UpdateButtons();
+}
+
+void CRenderPage0::OnMove(int by)
+{
+    const int row = list->currentRow();
+    const int target = row + by;
+    if (row < 0 || target < 0 || target >= list->count())
+        return;
+    QListWidgetItem* item = list->takeItem(row);
+    list->insertItem(target, item);
+    list->setCurrentRow(target);
+    UpdateButtons();
+}
+
+void CRenderPage0::UpdateButtons()
+{
+    const int row = list->currentRow();
+    add->setEnabled(true);
+    remove->setEnabled(row >= 0);
+    up->setEnabled(row > 0);
+    down->setEnabled(row >= 0 && row < list->count() - 1);
+}
+
+// --- Image Files -------------------------------------------------------------
+
+CRenderPage1::CRenderPage1(RenderSheetValues* values, QWidget* parent)
+    : CPropertyPage("Image Files", parent), values_(values)
+{
+    auto* layout = new QVBoxLayout(this);
+    save = new QCheckBox("Save &Image Files", this);
+    skip = new QCheckBox("Skip/Use &Existing Files", this);
+    layout->addWidget(save);
+    layout->addWidget(skip);
+    auto* nameLabel = new QLabel("File&name(s)", this);
+    name = new QLineEdit(this);
+    nameLabel->setBuddy(name);
+    browse = new QPushButton("&Browse", this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(name, 1);
+    row->addWidget(browse);
+    layout->addWidget(nameLabel);
+    layout->addLayout(row);
+    auto* typeLabel = new QLabel("File &Type", this);
+    type = new QComboBox(this);
+    typeLabel->setBuddy(type);
+    for (int i = 0; i < IMAGE_FILE_TYPE_COUNT; ++i)
+        type->addItem(image_file_types()[i].label, image_file_types()[i].format);
+    layout->addWidget(typeLabel);
+    layout->addWidget(type);
+    auto* qualityLabel = new QLabel("Compressed Image &Quality", this);
+    quality = new QSlider(Qt::Horizontal, this);
+    quality->setRange(QUALITY_SLIDER_MIN, QUALITY_SLIDER_MAX);
+    quality->setPageStep(QUALITY_SLIDER_PAGE);
+    qualityLabel->setBuddy(quality);
+    layout->addWidget(qualityLabel);
+    layout->addWidget(quality);
+    layout->addStretch(1);
+    connect(save, &QCheckBox::toggled, this, [this] { UpdateEnable(); });
+    connect(type, &QComboBox::currentIndexChanged, this, [this] { UpdateEnable(); });
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+}
+
+void CRenderPage1::UpdateEnable()
+{
+    const bool on = save->isChecked();
+    for (QWidget* w :
+         {static_cast<QWidget*>(name), static_cast<QWidget*>(browse), static_cast<QWidget*>(type)})
+        w->setEnabled(on);
+    quality->setEnabled(on && type->currentIndex() >= 0 &&
+                        image_type_compressed(type->currentData().toInt()));
+}
+
+void CRenderPage1::DoDataExchange(CDataExchange& dx)
+{
+    dx.check(save, values_->saveImages);
+    dx.check(skip, values_->skipExisting);
+    dx.text(name, values_->imageName);
+    if (!dx.save()) {
+        type->setCurrentIndex(image_file_type_index(values_->imageFormat));
+        quality->setValue(slider_of_quality(values_->imageQuality));
+        UpdateEnable();
+        return;
+    }
+    if (dx.failed())
+        return;
+    if (const char* message = check_image_files_page(*values_)) {
+        dx.fail(name, message);
+        return;
+    }
+    name->setText(QString::fromStdString(values_->imageName));
+    if (type->currentIndex() >= 0)
+        values_->imageFormat = type->currentData().toInt();
+    values_->imageQuality = quality_of_slider(quality->value());
+}
+
+void CRenderPage1::OnBrowse()
+{
+    FileDialogRequest request;
+    request.open = false;
+    request.filter = image_file_filter();
+    const int index = type->currentIndex() < 0 ? 0 : type->currentIndex();
+    request.filter_index = index + 1;
+    request.default_ext = image_default_extension(image_file_types()[index].pattern);
+    if (imageDirectory)
+        request.initial_dir = *imageDirectory;
+    if (!run_file_dialog(this, request))
+        return;
+    if (imageDirectory)
+        *imageDirectory = folder_of(request.file_name);
+    if (request.filter_index - 1 != index && request.filter_index >= 1 &&
+        request.filter_index <= IMAGE_FILE_TYPE_COUNT)
+        type->setCurrentIndex(request.filter_index - 1);
+    name->setText(QString::fromStdString(request.file_name));
+}
+
+// --- AVI File ------------------------------------------------------------------
+
+CRenderPage2::CRenderPage2(RenderSheetValues* values, QWidget* parent)
+    : CPropertyPage("AVI File", parent), values_(values)
+{
+    auto* layout = new QVBoxLayout(this);
+    generate = new QCheckBox("&Generate AVI file", this);
+    layout->addWidget(generate);
+    auto* nameLabel = new QLabel("AVI &Filename", this);
+    name = new QLineEdit(this);
+    nameLabel->setBuddy(name);
+    browse = new QPushButton("&Browse", this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(name, 1);
+    row->addWidget(browse);
+    layout->addWidget(nameLabel);
+    layout->addLayout(row);
+    auto* compressorLabel = new QLabel("&Compressor", this);
+    compressor = new QComboBox(this);
+    compressorLabel->setBuddy(compressor);
+    about = new QPushButton("&About", this);
+    configure = new QPushButton("C&onfigure", this);
+    auto* crow = new QHBoxLayout;
+    crow->addWidget(compressor, 1);
+    crow->addWidget(about);
+    crow->addWidget(configure);
+    layout->addWidget(compressorLabel);
+    layout->addLayout(crow);
+    auto* qualityLabel = new QLabel("Compression &Quality", this);
+    quality = new QSlider(Qt::Horizontal, this);
+    quality->setRange(0, 10000);
+    qualityLabel->setBuddy(quality);
+    layout->addWidget(qualityLabel);
+    layout->addWidget(quality);
+    auto* form = new QFormLayout;
+    keyFrameOn = new QCheckBox("&Key Frame Every", this);
+    keyFrames = new QLineEdit(this);
+    form->addRow(keyFrameOn, keyFrames);
+    dataRateOn = new QCheckBox("&Data Rate", this);
+    dataRate = new QLineEdit(this);
+    form->addRow(dataRateOn, dataRate);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    connect(generate, &QCheckBox::toggled, this, [this] { UpdateEnable(); });
+    connect(compressor, &QComboBox::currentIndexChanged, this, [this] { UpdateEnable(); });
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(about, &QPushButton::clicked, this, [this] {
+        if (showAbout)
+            showAbout(this, compressor->currentData().toUInt());
+    });
+    connect(configure, &QPushButton::clicked, this, [this] {
+        if (runConfigure)
+            runConfigure(this, compressor->currentData().toUInt(), state_);
+    });
+}
+
+bool CRenderPage2::OnInitDialog()
+{
+    // Full frames first, then every encoder that takes the render's frames.
+    compressor->clear();
+    compressor->addItem("Full Frames (Uncompressed)", 0u);
+    BitmapInfoHeader input{};
+    input.biSize = sizeof input;
+    input.biWidth = values_->general.width;
+    input.biHeight = values_->general.height;
+    input.biPlanes = 1;
+    input.biBitCount = 24;
+    for (const AviEncoderInfo& info : list_avi_encoders(input))
+        if (!info.name.empty())
+            compressor->addItem(QString::fromStdString(info.name.substr(0, 127)), info.fourcc);
+    state_ = values_->compressorState;
+    return CPropertyPage::OnInitDialog();
+}
+
+void CRenderPage2::UpdateEnable()
+{
+    const bool on = generate->isChecked();
+    const uint32_t code = compressor->currentData().toUInt();
+    AviEncoderInfo info;
+    BitmapInfoHeader input{};
+    input.biSize = sizeof input;
+    input.biWidth = values_->general.width;
+    input.biHeight = values_->general.height;
+    input.biPlanes = 1;
+    input.biBitCount = 24;
+    const bool known = code != 0 && query_avi_encoder(code, input, &info);
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(browse),
+                       static_cast<QWidget*>(compressor)})
+        w->setEnabled(on);
+    about->setEnabled(on && known && info.has_about);
+    configure->setEnabled(on && known && info.has_configure);
+    for (QWidget* w : {static_cast<QWidget*>(quality), static_cast<QWidget*>(keyFrameOn),
+                       static_cast<QWidget*>(keyFrames), static_cast<QWidget*>(dataRateOn),
+                       static_cast<QWidget*>(dataRate)})
+        w->setEnabled(on && known);
+}
+
+void CRenderPage2::DoDataExchange(CDataExchange& dx)
+{
+    dx.check(generate, values_->makeAvi);
+    dx.text(name, values_->aviName);
+    dx.slider(quality, values_->aviQuality);
+    dx.check(keyFrameOn, values_->keyFrameOn);
+    dx.text(keyFrames, values_->keyFrames);
+    dx.check(dataRateOn, values_->dataRateOn);
+    dx.text(dataRate, values_->dataRate);
+    if (!dx.save()) {
+        const int index = compressor->findData(values_->compressor);
+        compressor->setCurrentIndex(index < 0 ? 0 : index);
+        UpdateEnable();
+        return;
+    }
+    if (dx.failed())
+        return;
+    values_->compressor = compressor->currentData().toUInt();
+    values_->compressorState = state_;
+    if (const char* message = check_avi_page(*values_)) {
+        QLineEdit* at = values_->aviName.empty()                           ? name
+                        : (values_->keyFrameOn && values_->keyFrames <= 0) ? keyFrames
+                                                                           : dataRate;
+        dx.fail(at, message);
+    }
+}
+
+void CRenderPage2::OnBrowse()
+{
+    FileDialogRequest request;
+    request.open = false;
+    request.filter = "AVI files (*.avi)|*.avi|All Files (*.*)|*.*||";
+    request.default_ext = "avi";
+    if (aviDirectory)
+        request.initial_dir = *aviDirectory;
+    if (!run_file_dialog(this, request))
+        return;
+    if (aviDirectory)
+        *aviDirectory = folder_of(request.file_name);
+    name->setText(QString::fromStdString(request.file_name));
+}
+
+// --- Time Effects ----------------------------------------------------------------
+
+CRenderPage3::CRenderPage3(RenderSheetValues* values, QWidget* parent)
+    : CPropertyPage("Time Effects", parent), values_(values)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* fieldBox = new QGroupBox("Field Rendering", this);
+    auto* fieldLayout = new QVBoxLayout(fieldBox);
+    fields = new QCheckBox("&Field Render Images", fieldBox);
+    reverse = new QCheckBox("&Reverse Fields (top line 2nd in time)", fieldBox);
+    fieldLayout->addWidget(fields);
+    fieldLayout->addWidget(reverse);
+    layout->addWidget(fieldBox);
+    auto* blurBox = new QGroupBox("Motion Blur", this);
+    auto* form = new QFormLayout(blurBox);
+    extraFrames = new QSpinBox(blurBox);
+    extraFrames->setRange(0, MAX_BLUR_IMAGES);
+    form->addRow(new QLabel("&Number of Extra Frames", blurBox), extraFrames);
+    shutter = new QSlider(Qt::Horizontal, blurBox);
+    shutter->setRange(0, 100);
+    form->addRow(new QLabel("Shutter &Time", blurBox), shutter);
+    layout->addWidget(blurBox);
+    layout->addStretch(1);
+}
+
+void CRenderPage3::DoDataExchange(CDataExchange& dx)
+{
+    dx.check(fields, values_->fields);
+    dx.check(reverse, values_->reverseFields);
+    dx.spin(extraFrames, values_->blurImages);
+    dx.slider(shutter, values_->shutter);
+}
+
+// --- The sheet ---------------------------------------------------------------------
+
+CRenderSheet::CRenderSheet(RenderSheetValues* remembered, int frameCount, QWidget* parent)
+    : CPropertySheet("Render Setup", parent, false), remembered_(remembered)
+{
+    if (remembered_ && remembered_->valid)
+        values = *remembered_;
+    frames = std::make_unique<CRenderPage0>(&values, frameCount);
+    general = std::make_unique<CRenderPage4>(&values.general);
+    imageFiles = std::make_unique<CRenderPage1>(&values);
+    aviFile = std::make_unique<CRenderPage2>(&values);
+    timeEffects = std::make_unique<CRenderPage3>(&values);
+    antiAlias = std::make_unique<CRenderPage5>(&values.general);
+    options = std::make_unique<CRenderPage6>(&values.general);
+}
+
+CRenderSheet::~CRenderSheet()
+{
+    while (GetPageCount() > 0)
+        RemovePage(0);
+}
+
+int CRenderSheet::DoModal()
+{
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
+             frames.get(), general.get(), imageFiles.get(), aviFile.get(), timeEffects.get(),
+             antiAlias.get(), options.get()})
+        AddPage(page);
+    const int result = CPropertySheet::DoModal();
+    while (GetPageCount() > 0)
+        RemovePage(0);
+    if (result == int(IDOK) && remembered_) {
+        values.valid = true;
+        *remembered_ = values;
+    }
+    return result;
+}

@@ -1,0 +1,101 @@
+#include "render/ui/quick_render_sheet.h"
+
+#include "core/kernel/message_sink.h"
+#include "render/ui/render_pages.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+int run(CQuickRenderSheet& sheet, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, &sheet, [&] {
+        act();
+        if (sheet.isVisible())
+            sheet.reject();
+    });
+    return sheet.DoModal();
+}
+
+} // namespace
+
+TEST(QuickRenderSheet, FourTabsWithoutGlobalsSixWithThem)
+{
+    for (bool globals : {false, true}) {
+        QuickRenderValues memory;
+        CQuickRenderSheet sheet(&memory, globals);
+        std::vector<QString> titles;
+        run(sheet, [&] {
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                titles.push_back(sheet.GetPage(i)->title());
+        });
+        if (globals)
+            EXPECT_EQ(titles, (std::vector<QString>{"General", "Lighting", "Globals", "Stars/Fog",
+                                                    "Anti-Alias", "Options"}));
+        else
+            EXPECT_EQ(titles,
+                      (std::vector<QString>{"General", "Lighting", "Anti-Alias", "Options"}));
+        EXPECT_EQ(sheet.GetPageCount(), 0); // removed again
+    }
+}
+
+TEST(QuickRenderSheet, OkRemembersTheValuesAndAngleSliderEnds)
+{
+    QuickRenderValues memory;
+    {
+        CQuickRenderSheet sheet(&memory, true);
+        const int result = run(sheet, [&] {
+            EXPECT_EQ(sheet.windowTitle(), "QuickRender Settings");
+            sheet.SetActivePage(0);
+            sheet.general->modes[0]->click(); // Trace
+            sheet.SetActivePage(1);
+            sheet.lighting->horizontal.slider->setValue(0);
+            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "-180");
+            sheet.lighting->horizontal.slider->setValue(360);
+            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "180");
+            sheet.SetActivePage(3);
+            sheet.starsFog->size.slider->setValue(40);
+            EXPECT_EQ(sheet.starsFog->size.edit->text(), "5");
+            sheet.accept();
+        });
+        EXPECT_EQ(result, 1);
+    }
+    EXPECT_TRUE(memory.valid);
+    EXPECT_DOUBLE_EQ(memory.lightHorizontal, 180.0);
+    EXPECT_DOUBLE_EQ(memory.starSize, 5.0);
+    EXPECT_EQ(render_mode_of_index(memory.general.modeIndex), 5);
+    EXPECT_EQ(memory.general.threshold, 32); // untouched defaults
+    EXPECT_EQ(memory.general.rayLimit, 20);
+
+    CQuickRenderSheet again(&memory, true);
+    run(again, [&] {
+        again.SetActivePage(1);
+        EXPECT_EQ(again.lighting->horizontal.slider->value(), 360);
+    });
+}
+
+TEST(QuickRenderSheet, IntensityMustBePositive)
+{
+    std::vector<std::string> messages;
+    MessageSink previous = set_message_sink([&](const MessageRequest& m) {
+        messages.push_back(m.text);
+        return int(ANSWER_OK);
+    });
+    QuickRenderValues memory;
+    CQuickRenderSheet sheet(&memory, false);
+    run(sheet, [&] {
+        sheet.SetActivePage(1);
+        sheet.lighting->intensity->setText("0");
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Please enter a number greater than zero"});
+    EXPECT_FALSE(memory.valid);
+    set_message_sink(previous);
+}

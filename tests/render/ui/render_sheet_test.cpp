@@ -1,0 +1,133 @@
+#include "render/ui/render_sheet.h"
+
+#include "core/kernel/message_sink.h"
+#include "render/ui/render_pages.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+int run(CRenderSheet& sheet, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, &sheet, [&] {
+        act();
+        if (sheet.isVisible())
+            sheet.reject();
+    });
+    return sheet.DoModal();
+}
+
+class RenderSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = set_message_sink([this](const MessageRequest& m) {
+            messages.push_back(m.text);
+            return int(ANSWER_OK);
+        });
+    }
+    void TearDown() override { set_message_sink(previous); }
+    MessageSink previous;
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(RenderSheetTest, SevenPagesWithDefaultsThenRememberedValues)
+{
+    RenderSheetValues memory;
+    {
+        CRenderSheet sheet(&memory, 30);
+        const int result = run(sheet, [&] {
+            EXPECT_EQ(sheet.windowTitle(), "Render Setup");
+            std::vector<QString> titles;
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                titles.push_back(sheet.GetPage(i)->title());
+            EXPECT_EQ(titles, (std::vector<QString>{"Frames", "General", "Image Files", "AVI File",
+                                                    "Time Effects", "Anti-Alias", "Options"}));
+            EXPECT_EQ(sheet.frames->to->text(), "30");
+            sheet.frames->OnAdd();
+            EXPECT_EQ(sheet.frames->list->item(0)->text(), "1-30");
+            sheet.SetActivePage(1);
+            EXPECT_TRUE(sheet.general->modes[1]->isChecked()); // Scanline
+            sheet.general->modes[5]->click();                  // B/W Wire
+            sheet.SetActivePage(2);
+            EXPECT_EQ(sheet.imageFiles->type->currentText(), "Windows BMP 24 (.BMP)");
+            sheet.imageFiles->save->setChecked(true);
+            sheet.imageFiles->name->setText("render.tga");
+            sheet.SetActivePage(5);
+            sheet.antiAlias->threshold->setValue(255); // "Best"
+            sheet.accept();
+        });
+        EXPECT_EQ(result, 1);
+    }
+    EXPECT_TRUE(memory.valid);
+    EXPECT_EQ(render_mode_of_index(memory.general.modeIndex), 0);
+    EXPECT_EQ(memory.imageName, "render0000.tga");
+    EXPECT_EQ(memory.general.threshold, 0);
+    ASSERT_EQ(memory.ranges.size(), 1u);
+    EXPECT_EQ(memory.ranges[0].last, 30);
+
+    CRenderSheet again(&memory, 30);
+    run(again, [&] {
+        EXPECT_EQ(again.frames->list->count(), 1);
+        again.SetActivePage(2);
+        EXPECT_EQ(again.imageFiles->name->text(), "render0000.tga");
+        again.SetActivePage(5);
+        EXPECT_EQ(again.antiAlias->threshold->value(), 255);
+    });
+}
+
+TEST_F(RenderSheetTest, BadImageNameKeepsTheSheetOpen)
+{
+    RenderSheetValues memory;
+    CRenderSheet sheet(&memory, 10);
+    run(sheet, [&] {
+        sheet.SetActivePage(2);
+        sheet.imageFiles->save->setChecked(true);
+        sheet.imageFiles->name->setText("render");
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Bad filename specified"});
+    EXPECT_FALSE(memory.valid);
+}
+
+TEST_F(RenderSheetTest, FrameRangesAreCheckedAndMoved)
+{
+    RenderSheetValues memory;
+    CRenderSheet sheet(&memory, 10);
+    run(sheet, [&] {
+        CRenderPage0& page = *sheet.frames;
+        EXPECT_FALSE(page.remove->isEnabled());
+        page.to->setText("11");
+        page.OnAdd();
+        EXPECT_EQ(page.list->count(), 0);
+        page.to->setText("5");
+        page.OnAdd(); // 1-5
+        page.from->setText("6");
+        page.to->setText("10");
+        page.step->setText("2");
+        page.OnAdd(); // after the selection
+        EXPECT_EQ(page.list->item(1)->text(), "6-10, step 2");
+        EXPECT_FALSE(page.down->isEnabled());
+        EXPECT_TRUE(page.up->isEnabled());
+        page.OnMove(-1);
+        EXPECT_EQ(page.list->item(0)->text(), "6-10, step 2");
+        EXPECT_EQ(page.list->currentRow(), 0);
+        EXPECT_FALSE(page.up->isEnabled());
+        sheet.accept();
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Please enter a number between 1 and 10"});
+    ASSERT_EQ(memory.ranges.size(), 2u);
+    EXPECT_EQ(memory.ranges[0].first, 6);
+    EXPECT_EQ(frames_of_ranges(memory.ranges), (std::vector<int>{6, 8, 10, 1, 2, 3, 4, 5}));
+}
