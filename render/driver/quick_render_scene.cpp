@@ -110,6 +110,10 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
     output.settings.starDensity = values.starDensity;
     output.settings.starSize = values.starSize;
     output.settings.starColor = values.starColor;
+    output.settings.quickModes.lineColor = values.general.lineColor;
+    output.settings.quickModes.showLines = values.general.showLines;
+    output.settings.quickModes.spherePoints = values.general.spherePoints;
+    output.settings.quickModes.groundPoints = values.general.groundPoints;
 
     if (values.addLight) {
         Object* light = named_object("LIGHTSOURCE");

@@ -139,6 +139,7 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
         return 0;
     }
     renderer->textureModules = &textureModules;
+    apply_quick_options(renderer.get(), settings.quickModes);
 
     if (!host_->AddOutput(this)) {
         Tell(kNoMemory);

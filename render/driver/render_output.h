@@ -65,6 +65,7 @@ struct RenderOutputSettings {
     int reverseFields = 0;   // the second row from the top is the first field's
     int blurImages = 0;      // extra motion-blur images, 0..MAX_BLUR_IMAGES
     double blurLength = 0.5; // shutter time in frames
+    QuickModeOptions quickModes;
 };
 
 class CRenderOutput {

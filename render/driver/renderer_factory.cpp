@@ -1,6 +1,8 @@
 #include "render/driver/renderer_factory.h"
 
 #include "render/renderer/renderer.h"
+#include "render/scanline/scanline_renderer.h"
+#include "render/wire/wire_renderer.h"
 
 std::unique_ptr<CRenderer> make_renderer(int mode, std::string* why)
 {
@@ -9,9 +11,24 @@ std::unique_ptr<CRenderer> make_renderer(int mode, std::string* why)
             *why = "Render mode " + std::to_string(mode) + " does not exist";
         return nullptr;
     }
-    // The wire and shade renderer, the scanline renderer and the ray tracer
-    // join here as they are built.
+    if (mode <= 3)
+        return std::make_unique<CWireRenderer>();
+    if (mode == 4)
+        return std::make_unique<CScanlineRenderer>();
+    // The ray tracer joins here when it is built.
     if (why)
         *why = "No renderer is available for render mode " + std::to_string(mode);
     return nullptr;
+}
+
+void apply_quick_options(CRenderer* renderer, const QuickModeOptions& options)
+{
+    auto* wire = dynamic_cast<CWireRenderer*>(renderer);
+    if (!wire)
+        return;
+    const uint32_t c = options.lineColor;
+    wire->options.lineColor = pack_pixel(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+    wire->options.showLines = options.showLines != 0;
+    wire->options.spherePoints = options.spherePoints < 12 ? 12 : options.spherePoints;
+    wire->options.groundDivisions = options.groundPoints < 2 ? 2 : options.groundPoints;
 }

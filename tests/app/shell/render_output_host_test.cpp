@@ -177,3 +177,51 @@ TEST_F(RenderOutputHostTest, CancelCommandKeepsThePartialImageCloseRemovesTheWin
     EXPECT_TRUE(frame.isNull() || !frame->isVisible());
     EXPECT_EQ(host.Beeps(), 0);
 }
+
+// The real renderers of the quick modes and the scanline mode draw a sphere
+// in front of the camera into the viewer.
+TEST_F(RenderOutputHostTest, SphereRendersInEveryAvailableMode)
+{
+    for (int mode = 0; mode <= 4; ++mode) {
+        auto* output = new CRenderOutput(&host);
+        List objects;
+        list_new(&objects);
+        Object* sphere = new_object();
+        sphere->type = 0;
+        sphere->size = Vector{1.0f, 1.0f, 1.0f};
+        sphere->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        std::strcpy(sphere->name, "SPHERE");
+        list_add_tail(&objects, &sphere->node);
+        QuickRenderView view;
+        view.objects = &objects;
+        view.perspectivePresent = true;
+        view.viewFrame = AxisFrame{{0, -5, 0}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        view.distance = 5.0;
+        view.visibleWidth = 4.0;
+        view.visibleHeight = 3.0;
+        QuickRenderValues values;
+        values.general.width = 40;
+        values.general.height = 30;
+        values.general.modeIndex = 5 - mode;
+        values.addLight = 1;
+        ASSERT_EQ(build_quick_render(*output, view, values, nullptr), 1);
+        free_object_list(&objects, nullptr);
+        ASSERT_EQ(output->Open(nullptr, 1), 1) << "mode " << mode;
+        RunAll();
+        EXPECT_EQ(queue.Count(), 0);
+        CPicFrame* frame = viewer_titled("Finished");
+        ASSERT_NE(frame, nullptr) << "mode " << mode;
+        ASSERT_NE(frame->bitmap, nullptr);
+        const COffscreenBitmap& image = *frame->bitmap;
+        int lit = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width() * 3; ++x)
+                lit += image.Row(y)[x] != 0;
+        // The sphere covers the middle of the image and leaves the corners.
+        EXPECT_GT(lit, 0) << "mode " << mode;
+        EXPECT_LT(lit, image.Width() * image.Height() * 3) << "mode " << mode;
+        EXPECT_GT(image.Row(15)[20 * 3 + 1], 0) << "mode " << mode;
+        EXPECT_EQ(image.Row(0)[0], 0) << "mode " << mode;
+        delete frame;
+    }
+}

@@ -55,8 +55,9 @@ TEST(FrameFileName, TypedNamesAreCompletedToAFourDigitField)
             EXPECT_STREQ(message, c.message);
         } else {
             EXPECT_EQ(message, nullptr) << c.typed;
-            if (c.completed)
+            if (c.completed) {
                 EXPECT_EQ(completed, c.completed);
+            }
             EXPECT_LE(completed.size(), 259u);
         }
     }
