@@ -5,10 +5,14 @@
 #include "app/viewer/pic_view.h"
 #include "app/viewer/picture_io.h"
 #include "display/offscreen_bitmap.h"
+#include "display/pane_canvas.h"
+#include "editors/common/c3d_editor.h"
+#include "editors/common/editor_host.h"
 #include "platform/ui/command_ids.h"
 #include "render/driver/render_output.h"
 #include "render/output/status_sink.h"
 #include "render/ui/output_file_dlg.h"
+#include "render/ui/quick_render.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -82,6 +86,46 @@ private:
 };
 
 } // namespace
+
+QuickRenderView quick_render_view(C3DEditor& editor, EditorHost& frame)
+{
+    QuickRenderView view;
+    view.objects = editor.ObjectList();
+    CPaneCanvas* pane = nullptr;
+    if (frame.QuadLayout()) {
+        pane = frame.PaneCanvas(PANE_PERSPECTIVE);
+    } else {
+        pane = frame.PaneCanvas(4);
+        if (pane && pane->proj.kind != PANE_PERSPECTIVE)
+            pane = nullptr;
+    }
+    if (!pane)
+        return view;
+    const PaneViewSetup& setup = frame.ViewSetup();
+    const double zoom = setup.zoomRatio > 0 ? setup.zoomRatio : 1.0;
+    view.perspectivePresent = true;
+    view.viewFrame = setup.camera;
+    view.distance = setup.viewDistance;
+    view.visibleWidth = pane->proj.windowWidth / zoom;
+    view.visibleHeight = pane->proj.windowHeight / zoom;
+    view.zoneOn = editor.zonePresent != 0;
+    // The editor keeps x0, x1 as fractions of the pane's width and y0, y1
+    // in width units around the middle; the render wants fractions of the
+    // image's width and height.
+    const double across =
+        pane->proj.pixelHeight > 0 ? double(pane->proj.pixelWidth) / pane->proj.pixelHeight : 1.0;
+    view.zone[0] = editor.zone[0];
+    view.zone[2] = editor.zone[1];
+    view.zone[1] = 0.5 + (editor.zone[2] - 0.5) * across;
+    view.zone[3] = 0.5 + (editor.zone[3] - 0.5) * across;
+    return view;
+}
+
+int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& host,
+                     QuickRenderValues* remembered)
+{
+    return quick_render(quick_render_view(editor, frame), remembered, false, &host, frame.Window());
+}
 
 bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice)
 {

@@ -17,6 +17,21 @@ class QWidget;
 struct OutputFileChoice;
 struct PictureSaveMemory;
 
+class C3DEditor;
+class EditorHost;
+struct QuickRenderValues;
+struct QuickRenderView;
+
+// What the frame's perspective pane shows of the editor: its objects, the
+// view's camera and extent and the editor's zone. perspectivePresent is
+// false when the layout shows no perspective pane.
+QuickRenderView quick_render_view(C3DEditor& editor, EditorHost& frame);
+
+// The QuickRender command of the 3D editors: the sheet, then a render output
+// of the editor's objects. 1 when a render started.
+int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& host,
+                     QuickRenderValues* remembered);
+
 // The picture viewer's Save As through the "Output File" dialog; true on OK.
 bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice);
 

@@ -1,5 +1,7 @@
 #include "app/shell/solvane_app.h"
 
+#include "editors/common/c3d_editor.h"
+
 #include "app/shell/editor_switch.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_doc.h"
@@ -37,6 +39,7 @@ CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& edit
     on_command(ID_STAGE_EDITOR, [this] { SwitchEditor(editors_.stage); });
     on_command(ID_APP_EXIT, [this] { OnAppExit(); });
     on_command(ID_VIEW_IMAGE, [this] { OnViewImage(); });
+    on_command(ID_QUICK_RENDER, [this] { OnQuickRender(); });
     on_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
 }
 
@@ -176,6 +179,14 @@ void CSolvaneApp::OnViewImage()
         viewer->saveMemory = &pictureSave;
         viewer->chooseOutputFile = run_output_file_dialog;
     }
+}
+
+void CSolvaneApp::OnQuickRender()
+{
+    auto* editor = dynamic_cast<C3DEditor*>(CurrentEditor());
+    if (!editor || !mainFrame_)
+        return;
+    run_quick_render(*editor, *mainFrame_, renderOutputHost, &quickRenderValues);
 }
 
 int CSolvaneApp::ShouldTranslate(QWidget* window)

@@ -17,6 +17,7 @@
 #include "platform/base/profile.h"
 #include "platform/ui/command.h"
 #include "platform/ui/command_ids.h"
+#include "render/driver/quick_render_scene.h"
 
 #include <QCursor>
 #include <array>
@@ -65,6 +66,9 @@ public:
     // Editor/View Image: a picture file chosen in the image dialog opens in
     // a picture viewer.
     void OnViewImage();
+    // QuickRender: the current 3D editor's objects as its perspective pane
+    // shows them.
+    void OnQuickRender();
     // Whether the main frame's accelerators apply to input of this window:
     // not inside a picture viewer.
     static int ShouldTranslate(QWidget* window);
@@ -72,7 +76,10 @@ public:
 
     int StepRenderOutputs() { return renderOutputs.StepRenderOutputs(); }
     void AddRenderOutput(CQueuedRenderOutput* output) { renderOutputs.Add(output); }
-    void RemoveRenderOutput(CQueuedRenderOutput* output) { renderOutputs.RemoveRenderOutput(output); }
+    void RemoveRenderOutput(CQueuedRenderOutput* output)
+    {
+        renderOutputs.RemoveRenderOutput(output);
+    }
     void DeleteRenderOutputs() { renderOutputs.DeleteRenderOutputs(); }
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
@@ -97,6 +104,8 @@ public:
     CRenderOutputQueue renderOutputs;
     // What the render outputs use of the application: viewers, the list above, the beep.
     CAppRenderOutputHost renderOutputHost{renderOutputs};
+    // The QuickRender sheet's values for the rest of the run.
+    QuickRenderValues quickRenderValues;
 
 protected:
     CCmdTarget* first_command_target() override;

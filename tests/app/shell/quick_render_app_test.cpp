@@ -1,0 +1,158 @@
+// QuickRender from the Detail editor on the real main window, offscreen: a
+// primitive sphere renders into a picture viewer in every mode that has a
+// renderer, and the finished picture saves as a PNG of the render's size.
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/shell/splash_wnd.h"
+#include "app/viewer/pic_frame.h"
+#include "app/viewer/picture_io.h"
+#include "core/model/object.h"
+#include "display/offscreen_bitmap.h"
+#include "editors/common/c3d_editor.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/forms/forms_editor.h"
+#include "editors/spline/spline_editor.h"
+#include "editors/stage/stage_editor.h"
+#include "render/ui/quick_render_sheet.h"
+#include "resources/menus/menu_tables.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+EditorClasses program_editors()
+{
+    EditorClasses editors;
+    editors.detail = &CDetailEditor::classCDetailEditor;
+    editors.forms = &CFormsEditor::classCFormsEditor;
+    editors.spline = &CSplineEditor::classCSplineEditor;
+    editors.stage = &CStageEditor::classCStageEditor;
+    return editors;
+}
+
+CPicFrame* finished_viewer()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CPicFrame*>(w);
+            frame && frame->windowTitle() == "Finished" && frame->isVisible())
+            return frame;
+    return nullptr;
+}
+
+// Presses OK on the QuickRender sheet once it shows.
+void accept_sheet_soon()
+{
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible())
+                sheet->accept();
+    });
+}
+
+class QuickRenderAppTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CSolvaneApp> Start()
+    {
+        auto app = std::make_unique<CSolvaneApp>(program_tables(), program_editors());
+        EXPECT_TRUE(app->InitInstance(profile));
+        CSolvaneApp* started = app.get();
+        EXPECT_TRUE(
+            QTest::qWaitFor([started] { return started->CurrentEditor() != nullptr; }, 5000));
+        if (CSplashWnd* splash = CSplashWnd::Instance())
+            splash->HideSplashScreen();
+        return app;
+    }
+    void Stop(CSolvaneApp& app)
+    {
+        messages.answer(ANSWER_YES);
+        app.OnAppExit();
+        app.ExitInstance();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CPicFrame*>(w))
+                delete w;
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(QuickRenderAppTest, SphereRendersInEveryModeAndSavesAsPng)
+{
+    auto app = Start();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    Object* sphere = new_object();
+    ASSERT_NE(sphere, nullptr);
+    sphere->type = 0;
+    sphere->size = Vector{150.0f, 150.0f, 150.0f}; // the view stands 800 away
+    sphere->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::strcpy(sphere->name, "SPHERE");
+    list_add_tail(editor->ObjectList(), &sphere->node);
+
+    app->quickRenderValues.valid = true;
+    app->quickRenderValues.general.width = 160;
+    app->quickRenderValues.general.height = 120;
+    for (int mode = 0; mode <= 4; ++mode) {
+        app->quickRenderValues.general.modeIndex = 5 - mode;
+        accept_sheet_soon();
+        app->OnQuickRender();
+        ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 20000))
+            << "mode " << mode;
+        CPicFrame* viewer = finished_viewer();
+        ASSERT_NE(viewer->bitmap, nullptr);
+        const COffscreenBitmap& image = *viewer->bitmap;
+        EXPECT_EQ(image.Width(), 160);
+        EXPECT_EQ(image.Height(), 120);
+        int lit = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width() * 3; ++x)
+                lit += image.Row(y)[x] != 0;
+        EXPECT_GT(lit, 0) << "mode " << mode;
+        // The sphere fills the middle of the view and leaves the corners.
+        EXPECT_GT(image.Row(60)[80 * 3 + 1], 0) << "mode " << mode;
+        EXPECT_EQ(image.Row(0)[0], 0) << "mode " << mode;
+        if (mode == 4) {
+            const std::string file = dir / "quick.png";
+            ASSERT_EQ(save_picture(&image, file.c_str(), nullptr, 75, 24, 2), 1);
+            COffscreenBitmap back;
+            ASSERT_EQ(load_picture(&back, file.c_str(), nullptr, 1), 1);
+            EXPECT_EQ(back.Width(), 160);
+            EXPECT_EQ(back.Height(), 120);
+            std::FILE* pipe =
+                ::popen(("identify -format '%m %wx%h' '" + file + "' 2>/dev/null").c_str(), "r");
+            char text[64] = {};
+            const std::size_t n = pipe ? std::fread(text, 1, sizeof text - 1, pipe) : 0;
+            if (pipe)
+                ::pclose(pipe);
+            if (n > 0) {
+                EXPECT_STREQ(text, "PNG 160x120");
+            }
+        }
+        delete viewer;
+    }
+    Stop(*app);
+}
+
+TEST_F(QuickRenderAppTest, OnePaneTopViewRequiresThePerspectiveView)
+{
+    auto app = Start();
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->SetViewLayout(0, 3), 0); // the single top pane
+    messages.clear();
+    app->OnQuickRender();
+    EXPECT_EQ(messages.last_text(), "Requires Perspective View Displayed");
+    EXPECT_EQ(app->renderOutputs.Count(), 0);
+    Stop(*app);
+}
