@@ -3,6 +3,7 @@
 // lights, 640 x 480) one Step per idle pass, as the application does. Reports
 // the longest single pass, which bounds how long the user interface waits
 // for the next event while a render runs (the aim is well under 50 ms).
+#include "core/model/object.h"
 #include "core/model/scene.h"
 #include "render/driver/render_output.h"
 #include "render/driver/render_output_host.h"
@@ -62,6 +63,12 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
         BenchHost host;
         auto* output = new CRenderOutput(&host);
         build_bench_scene(&output->scene, mode);
+        // The scene's camera: where the renderers' benchmark looks from.
+        Object* camera = new_object();
+        camera->frame = AxisFrame{{0.0f, -9.0f, 1.0f}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        camera->size = Vector{1.0f, 1.0f, 0.75f};
+        list_add_head(&output->scene.objects, &camera->node);
+        output->scene.camera = camera;
         output->scene.width = 640;
         output->scene.height = 480;
         output->scene.zone_x = output->scene.zone_y = 0;
@@ -81,6 +88,8 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
             longest = std::max(longest, took.count());
             ++passes;
         }
+        if (passes < 3)
+            state.SkipWithError("the render stopped early");
     }
     state.counters["longest_pass_ms"] = longest;
     state.counters["passes"] = double(passes) / double(state.iterations());

@@ -14,6 +14,7 @@
 #include "render/renderer/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -402,9 +403,16 @@ void CRenderOutput::PrepareBackground()
 
 void CRenderOutput::RunRenderer()
 {
+    // Up to 256 steps, and no more once the pass has taken its time budget,
+    // so that the user interface gets its events between passes.
+    const auto start = std::chrono::steady_clock::now();
     int result = STEP_MORE;
-    for (int i = 0; i < RENDER_STEPS_PER_PASS && result == STEP_MORE; ++i)
+    for (int i = 0; i < RENDER_STEPS_PER_PASS && result == STEP_MORE; ++i) {
         result = renderer->Step();
+        if (std::chrono::steady_clock::now() - start >
+            std::chrono::milliseconds(RENDER_PASS_BUDGET_MS))
+            break;
+    }
     if (result == STEP_MORE)
         return;
     renderer->End(&scene);

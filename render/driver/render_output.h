@@ -49,8 +49,10 @@ enum RenderOutputState {
     OUTPUT_APPEND_AVI = 12,
 };
 
-// The most renderer steps in one call of Step.
+// The most renderer steps in one call of Step, and the time after which a
+// call takes no further step.
 constexpr int RENDER_STEPS_PER_PASS = 256;
+constexpr int RENDER_PASS_BUDGET_MS = 20;
 
 // Settings of a render beside the scene record's: the backdrop, the star
 // field, fields and motion blur.
