@@ -2,6 +2,7 @@
 
 #include "render/renderer/renderer.h"
 #include "render/scanline/scanline_renderer.h"
+#include "render/tracer/ray_tracer.h"
 #include "render/wire/wire_renderer.h"
 
 std::unique_ptr<CRenderer> make_renderer(int mode, std::string* why)
@@ -15,10 +16,7 @@ std::unique_ptr<CRenderer> make_renderer(int mode, std::string* why)
         return std::make_unique<CWireRenderer>();
     if (mode == 4)
         return std::make_unique<CScanlineRenderer>();
-    // The ray tracer joins here when it is built.
-    if (why)
-        *why = "No renderer is available for render mode " + std::to_string(mode);
-    return nullptr;
+    return std::make_unique<CRayTracer>();
 }
 
 void apply_quick_options(CRenderer* renderer, const QuickModeOptions& options)

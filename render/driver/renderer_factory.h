@@ -23,7 +23,7 @@ struct QuickModeOptions {
 };
 
 // The renderer for the mode, or null with the reason in *why (a mode that
-// does not exist, or one whose renderer this build does not have).
+// does not exist).
 std::unique_ptr<CRenderer> make_renderer(int mode, std::string* why);
 
 // Hands the quick-mode settings to a wire and shade renderer; other

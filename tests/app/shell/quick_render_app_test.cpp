@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(QuickRenderAppTest, SphereRendersInEveryModeAndSavesAsPng)
     app->quickRenderValues.valid = true;
     app->quickRenderValues.general.width = 160;
     app->quickRenderValues.general.height = 120;
-    for (int mode = 0; mode <= 4; ++mode) {
+    for (int mode = 0; mode <= 5; ++mode) {
         app->quickRenderValues.general.modeIndex = 5 - mode;
         accept_sheet_soon();
         app->OnQuickRender();
@@ -122,7 +123,7 @@ TEST_F(QuickRenderAppTest, SphereRendersInEveryModeAndSavesAsPng)
         // The sphere fills the middle of the view and leaves the corners.
         EXPECT_GT(image.Row(60)[80 * 3 + 1], 0) << "mode " << mode;
         EXPECT_EQ(image.Row(0)[0], 0) << "mode " << mode;
-        if (mode == 4) {
+        if (mode == 5) {
             const std::string file = dir / "quick.png";
             ASSERT_EQ(save_picture(&image, file.c_str(), nullptr, 75, 24, 2), 1);
             COffscreenBitmap back;
@@ -154,5 +155,48 @@ TEST_F(QuickRenderAppTest, OnePaneTopViewRequiresThePerspectiveView)
     app->OnQuickRender();
     EXPECT_EQ(messages.last_text(), "Requires Perspective View Displayed");
     EXPECT_EQ(app->renderOutputs.Count(), 0);
+    Stop(*app);
+}
+
+// With SOLVANE_SCREENSHOT set, writes a picture of a ray-traced QuickRender
+// in its viewer beside it, as quick-render-trace.png (a person looks at it;
+// nothing is compared).
+TEST_F(QuickRenderAppTest, Screenshot)
+{
+    const char* path = std::getenv("SOLVANE_SCREENSHOT");
+    if (!path)
+        GTEST_SKIP() << "SOLVANE_SCREENSHOT not set";
+    auto app = Start();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    const Vector centres[2] = {{-120, 0, 0}, {130, 60, 40}};
+    for (const Vector& c : centres) {
+        Object* sphere = new_object();
+        sphere->type = 0;
+        sphere->size = Vector{110.0f, 110.0f, 110.0f};
+        sphere->frame.origin = c;
+        sphere->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        sphere->color[1] = 220;
+        sphere->color[2] = 120;
+        sphere->color[3] = 60;
+        list_add_tail(editor->ObjectList(), &sphere->node);
+    }
+    app->quickRenderValues.valid = true;
+    app->quickRenderValues.general.width = 320;
+    app->quickRenderValues.general.height = 240;
+    app->quickRenderValues.general.modeIndex = 0; // Trace
+    app->quickRenderValues.lightHorizontal = 40;
+    app->quickRenderValues.lightVertical = 30;
+    accept_sheet_soon();
+    app->OnQuickRender();
+    ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 60000));
+    CPicFrame* viewer = finished_viewer();
+    QTest::qWait(200);
+    std::string target = path;
+    const std::size_t slash = target.find_last_of('/');
+    target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+             "quick-render-trace.png";
+    EXPECT_TRUE(viewer->grab().save(QString::fromStdString(target)));
+    delete viewer;
     Stop(*app);
 }

@@ -180,9 +180,9 @@ TEST_F(RenderOutputHostTest, CancelCommandKeepsThePartialImageCloseRemovesTheWin
 
 // The real renderers of the quick modes and the scanline mode draw a sphere
 // in front of the camera into the viewer.
-TEST_F(RenderOutputHostTest, SphereRendersInEveryAvailableMode)
+TEST_F(RenderOutputHostTest, SphereRendersInEveryMode)
 {
-    for (int mode = 0; mode <= 4; ++mode) {
+    for (int mode = 0; mode <= 5; ++mode) {
         auto* output = new CRenderOutput(&host);
         List objects;
         list_new(&objects);

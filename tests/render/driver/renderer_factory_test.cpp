@@ -2,6 +2,7 @@
 
 #include "render/renderer/renderer.h"
 #include "render/scanline/scanline_renderer.h"
+#include "render/tracer/ray_tracer.h"
 #include "render/wire/wire_renderer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ TEST(RendererFactory, RendererOfEveryMode)
     }
     std::string why;
     EXPECT_NE(dynamic_cast<CScanlineRenderer*>(make_renderer(4, &why).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CRayTracer*>(make_renderer(5, &why).get()), nullptr);
     for (int mode : {-1, 6, 100}) {
         why.clear();
         EXPECT_EQ(make_renderer(mode, &why), nullptr);
