@@ -97,9 +97,8 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
 
 } // namespace
 
-// The ray tracer (mode 5) joins when it is built.
 BENCHMARK(BM_RenderOutputIdlePasses)
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
