@@ -2,6 +2,8 @@
 // panes and the object routines with its hooks.
 #include "editors/common/c3d_editor.h"
 
+#include "core/kernel/messages.h"
+#include "core/kernel/prompts.h"
 #include "core/model/object_cache.h"
 #include "display/offscreen_bitmap.h"
 #include "editors/common/editor_host.h"
@@ -43,7 +45,6 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     scrollFraction = start.scrollFraction;
     palette = start.palette;
     init_color_tables(tables, palette);
-    list_new(&undoList);
     list_new(&objectList);
     list_new(&clipboardList);
     const EditorViewSettings& view = handed_view_settings();
@@ -56,6 +57,7 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     panes_ = new HostPanes(*this);
     drawing.mapColors = [this] { MapColors(); };
 
+    RegisterEditCommands();
     // The Transformation command: typed values in the frame's dialog.
     on_command(ID_TRANSFORMATION, [this] {
         CEditorTransformHost tool(*this);
@@ -89,7 +91,8 @@ C3DEditor::~C3DEditor()
     FreePickState();
     free_object_list(&objectList, &hooks_);
     free_object_list(&clipboardList, &hooks_);
-    free_object_list(&undoList, &hooks_);
+    FreeUndo();
+    FreeMotionChain();
     delete panes_;
 }
 
@@ -197,7 +200,58 @@ void C3DEditor::SetViewCentre(const Vector& centre)
 
 void C3DEditor::DiscardUndo()
 {
-    free_object_list(&undoList, &hooks_);
+    FreeUndo();
+    undo.available = 0;
+}
+
+int C3DEditor::SaveUndo()
+{
+    return undo_save(&undo, LiveUndoState(), &hooks_);
+}
+
+void C3DEditor::FreeUndo()
+{
+    undo_free(&undo, &hooks_);
+}
+
+int C3DEditor::HoldUndo()
+{
+    const int previous = modified;
+    undo.modified = previous;
+    modified = 1;
+    return previous;
+}
+
+int C3DEditor::AskUndoMemory()
+{
+    if (SaveUndo()) {
+        undo.available = 1;
+    } else {
+        DiscardUndo();
+        if (!ask_yes_no("Not enough RAM for Undo.  Proceed ?"))
+            return 0;
+    }
+    HoldUndo();
+    return 1;
+}
+
+int C3DEditor::RestoreUndo()
+{
+    StopSolidView();
+    if (!undo_restore(&undo, LiveUndoState(), &hooks_)) {
+        error_no_memory();
+        return 0;
+    }
+    if (path_edit_object(this) && !path_edit_refresh(this, 1))
+        error_no_memory();
+    RedrawScene(1, 1);
+    return 1;
+}
+
+void C3DEditor::Undo()
+{
+    if (undo.available && !transformTool)
+        RestoreUndo();
 }
 
 // --- Colour tables ------------------------------------------------------------------

@@ -11,9 +11,11 @@
 #include "display/editor_colors.h"
 #include "editors/common/drawing.h"
 #include "editors/common/drawing_colors.h"
+#include "editors/common/group_motion.h"
 #include "editors/common/pick_context.h"
 #include "editors/common/pick_modes.h"
 #include "editors/common/shell_editor.h"
+#include "editors/common/undo_snapshot.h"
 #include "editors/spline/path/path_edit.h"
 
 #include <array>
@@ -136,7 +138,46 @@ public:
     // steps are wanted.
     virtual int SolidViewIdleStep() { return 0; }
     virtual void StopSolidView() { drawing.solidViewOn = 0; }
+
+    // --- One-level undo -------------------------------------------------------------------
+    // Before an edit: the snapshot, or when memory is short the question
+    // "Not enough RAM for Undo.  Proceed ?". 1 to go on, 0 when refused.
+    int AskUndoMemory() override;
+    // Frees the snapshot; Undo is then unavailable.
     virtual void DiscardUndo();
+    // Takes the snapshot: 1, or 0 when memory ran out.
+    virtual int SaveUndo();
+    virtual void FreeUndo();
+    // Sets the modified flag, keeping its previous value in the snapshot;
+    // returns the previous value.
+    virtual int HoldUndo();
+    // Exchanges the snapshot with the live state (a second call redoes).
+    // 0 with "Not enough memory" when the display data cannot be made.
+    virtual int RestoreUndo();
+    // The Undo command.
+    void Undo();
+    // --- Clipboard, delete and grouping commands ------------------------------------------
+    void DeletePickedObjects();
+    void CutPickedObjects();
+    // 0 with "Not enough memory" shown and nothing changed.
+    int CopyPickedObjects();
+    int PasteObjects(List* target);
+    // The Edit and Grouping menu commands with their enable rules.
+    void RegisterEditCommands();
+    void OnEditCommand(unsigned id);
+    // --- Constrained hierarchy motion (group mode of the transform tool) --------------------
+    // The object's freeze word; the editors that keep one override this.
+    virtual uint16_t FreezeWord(const Object*) const { return 0; }
+    // Builds the chain of the picked objects' group; 0 with the message shown.
+    int BeginGroupMotion(int move, int rotate);
+    void FreeMotionChain();
+    void PreviewGroupMotion(const Transform* tf, int move, int rotate);
+    void SaveGroupFrames(Transform* total);
+    void RestoreGroupFrames();
+    void ApplyGroupMotion(int move, int rotate);
+    MotionChain* motionChain = nullptr;
+    Transform motionTotal;
+    UndoLive LiveUndoState() { return UndoLive{this, &objectList, &modified, &picks}; }
 
     // --- Drawing ------------------------------------------------------------------------
     // The wireframe drawing with the editor's current state.
@@ -212,7 +253,8 @@ public:
     int backdropRefreshPending = 0;
     int gridSnap = 0;
     int constrain = 0;
-    List undoList;
+    UndoSnapshot undo;
+    int modified = 0;
     List objectList;
     List clipboardList;
     double gridSize = 20.0;

@@ -37,6 +37,12 @@ public:
     void ToolRedrawResult(int target, int camera) override;
     void ToolShowKnots(const Knot* knots, int count) override;
     void ToolRestartSolidView() override;
+    int ToolBeginGroupMotion() override;
+    void ToolPreviewGroupMotion(const Transform* tf, int move, int rotate) override;
+    void ToolSaveGroupFrames(Transform* total) override;
+    void ToolRestoreGroupFrames() override;
+    void ToolApplyGroupMotion(int move, int rotate) override;
+    void ToolEndGroupMotion() override;
 
 private:
     C3DEditor& editor;
