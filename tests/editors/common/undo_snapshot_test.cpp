@@ -163,4 +163,25 @@ TEST_F(UndoFixture, PathArraysAreCopiedAndExchanged)
     path_edit_arrays_free(&c.path);
 }
 
+TEST_F(UndoFixture, ElementPicksAreExchangedAndHighlightDropped)
+{
+    PickState picks;
+    uint16_t items[4] = {3, 1, 0, 0};
+    picks.points.items = static_cast<uint16_t*>(mem_alloc(sizeof items, 0));
+    mem_copy(items, picks.points.items, sizeof items);
+    picks.points.size = 4;
+    picks.points.count = 2;
+    UndoLive l = live();
+    l.picks = &picks;
+    ASSERT_EQ(undo_save(&snap, l, nullptr), 1);
+    picks.points.count = 0;
+    picks.highlighted = first_object(&objects);
+    ASSERT_EQ(undo_restore(&snap, l, nullptr), 1);
+    EXPECT_EQ(picks.points.count, 2);
+    EXPECT_EQ(picks.points.items[0], 3);
+    EXPECT_EQ(picks.highlighted, nullptr);
+    EXPECT_EQ(snap.points.count, 0);
+    mem_free(picks.points.items, sizeof(uint16_t) * picks.points.size);
+}
+
 } // namespace
