@@ -79,6 +79,11 @@ void C3DEditor::OnEditCommand(unsigned id)
 {
     if (transformTool)
         return;
+    // The grouping commands move and free objects: no highlight may point
+    // at one afterwards.
+    if (id == ID_GROUP || id == ID_CASCADE_GROUP || id == ID_UNGROUP || id == ID_UNHOOK ||
+        id == ID_HOOK)
+        ClearHighlights();
     switch (id) {
     case ID_EDIT_UNDO:
         Undo();
