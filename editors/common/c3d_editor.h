@@ -177,7 +177,7 @@ public:
     void ApplyGroupMotion(int move, int rotate);
     MotionChain* motionChain = nullptr;
     Transform motionTotal;
-    UndoLive LiveUndoState() { return UndoLive{this, &objectList, &modified, &picks}; }
+    UndoLive LiveUndoState() { return UndoLive{this, &objectList, &modified, &picks, ActorList()}; }
 
     // --- Drawing ------------------------------------------------------------------------
     // The wireframe drawing with the editor's current state.

@@ -1,6 +1,7 @@
 #include "editors/common/undo_snapshot.h"
 
 #include "core/kernel/memory.h"
+#include "core/model/actor.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_copy.h"
 
@@ -10,6 +11,7 @@ UndoSnapshot::UndoSnapshot()
 {
     list_new(&objects);
     list_new(&picked);
+    list_new(&actors);
 }
 
 namespace {
@@ -95,6 +97,7 @@ void undo_free(UndoSnapshot* snap, const ObjectEditorHooks* hooks)
     while (list_rem_head(&snap->picked)) {
     }
     free_object_list(&snap->objects, hooks);
+    free_actor_list(&snap->actors);
     path_edit_arrays_free(&snap->path);
     free_element_picks(&snap->points);
     free_element_picks(&snap->edges);
@@ -109,7 +112,17 @@ int undo_save(UndoSnapshot* snap, const UndoLive& live, const ObjectEditorHooks*
 {
     undo_free(snap, hooks);
     CPathEditContext* c = live.context;
-    if (!copy_object_list(nullptr, &snap->objects, live.objects, hooks)) {
+    // Actors first, remembering their copies, so that each object copy is
+    // linked to the copy of its actor.
+    if (live.actors && !copy_actor_list(&snap->actors, live.actors, true)) {
+        undo_free(snap, hooks);
+        return 0;
+    }
+    const int copied = copy_object_list(nullptr, &snap->objects, live.objects, hooks);
+    if (live.actors)
+        for (Node* n = live.actors->head; n && n->next; n = n->next)
+            reinterpret_cast<Actor*>(n)->copy = nullptr;
+    if (!copied) {
         undo_free(snap, hooks);
         return 0;
     }
@@ -146,6 +159,8 @@ int undo_restore(UndoSnapshot* snap, const UndoLive& live, const ObjectEditorHoo
         }
     }
     swap_lists(live.objects, &snap->objects);
+    if (live.actors)
+        swap_lists(live.actors, &snap->actors);
     swap_lists(&c->picked_objects, &snap->picked);
     std::swap(c->picked_count, snap->picked_count);
     std::swap(c->current_object, snap->current);

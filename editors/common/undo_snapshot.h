@@ -13,6 +13,7 @@
 struct UndoSnapshot {
     int available = 0;
     List objects; // deep copy of the live object list
+    List actors;  // copy of the live actor list (Stage editor), objects linked to the copies
     List picked;  // pick nodes of the copies of the picked objects, in pick order
     int picked_count = 0;
     Object* current = nullptr; // copy of the current object
@@ -29,6 +30,7 @@ struct UndoLive {
     List* objects;
     int* modified;
     PickState* picks = nullptr; // the picked elements and the highlight, when kept
+    List* actors = nullptr;     // the actor list, when the editor has one
 };
 
 // Takes the snapshot (anything held is freed first). 1; 0 when memory ran

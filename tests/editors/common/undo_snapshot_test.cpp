@@ -4,6 +4,7 @@
 
 #include "core/kernel/memory.h"
 #include "core/kernel/strings.h"
+#include "core/model/actor.h"
 #include "core/model/object_copy.h"
 #include "core/model/object_names.h"
 
@@ -182,6 +183,30 @@ TEST_F(UndoFixture, ElementPicksAreExchangedAndHighlightDropped)
     EXPECT_EQ(picks.highlighted, nullptr);
     EXPECT_EQ(snap.points.count, 0);
     mem_free(picks.points.items, sizeof(uint16_t) * picks.points.size);
+}
+
+TEST_F(UndoFixture, ActorsAreCopiedWithTheObjectsLinkedToTheCopies)
+{
+    List actors;
+    list_new(&actors);
+    Actor* actor = new_actor();
+    ASSERT_NE(actor, nullptr);
+    std::strncpy(actor->name, "ACT", NAME_SIZE - 1);
+    list_add_tail(&actors, &actor->node);
+    Object* a = first_object(&objects);
+    a->actor = actor;
+    UndoLive l = live();
+    l.actors = &actors;
+    ASSERT_EQ(undo_save(&snap, l, nullptr), 1);
+    EXPECT_EQ(actor->copy, nullptr);
+    ASSERT_EQ(undo_restore(&snap, l, nullptr), 1);
+    Actor* live_actor = reinterpret_cast<Actor*>(actors.head);
+    ASSERT_NE(live_actor, actor);
+    EXPECT_STREQ(live_actor->name, "ACT");
+    EXPECT_EQ(first_object(&objects)->actor, live_actor);
+    ASSERT_EQ(undo_restore(&snap, l, nullptr), 1);
+    EXPECT_EQ(reinterpret_cast<Actor*>(actors.head), actor);
+    free_actor_list(&actors);
 }
 
 } // namespace
