@@ -5,6 +5,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/video/avi_encoders.h"
 #include "render/driver/frame_passes.h"
+#include "render/ui/encoder_dialogs.h"
 #include "render/ui/render_pages.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cfenv>
 
 namespace {
 
@@ -314,6 +316,9 @@ CRenderPage2::CRenderPage2(RenderSheetValues* values, QWidget* parent)
     connect(generate, &QCheckBox::toggled, this, [this] { UpdateEnable(); });
     connect(compressor, &QComboBox::currentIndexChanged, this, [this] { UpdateEnable(); });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    // The encoders' own dialogs unless the owner supplies others.
+    showAbout = show_avi_encoder_about;
+    runConfigure = configure_avi_encoder;
     connect(about, &QPushButton::clicked, this, [this] {
         if (showAbout)
             showAbout(this, compressor->currentData().toUInt());
@@ -335,7 +340,14 @@ bool CRenderPage2::OnInitDialog()
     input.biHeight = values_->general.height;
     input.biPlanes = 1;
     input.biBitCount = 24;
-    for (const AviEncoderInfo& info : list_avi_encoders(input))
+    // An encoder may change the floating-point state while it is asked; the
+    // sheet's own state is cleared before and put back afterwards.
+    std::fenv_t saved;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fegetenv(&saved);
+    const std::vector<AviEncoderInfo> encoders = list_avi_encoders(input);
+    std::fesetenv(&saved);
+    for (const AviEncoderInfo& info : encoders)
         if (!info.name.empty())
             compressor->addItem(QString::fromStdString(info.name.substr(0, 127)), info.fourcc);
     state_ = values_->compressorState;

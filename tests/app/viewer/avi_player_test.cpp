@@ -1,8 +1,8 @@
 // The Play AVI window and the encoder dialogs.
-#include "display/offscreen_bitmap.h"
 #include "app/viewer/avi_player.h"
-#include "app/viewer/encoder_dialogs.h"
+#include "display/offscreen_bitmap.h"
 #include "platform/video/avi_encoders.h"
+#include "render/ui/encoder_dialogs.h"
 #include "tests/app/viewer/viewer_test_files.h"
 #include "tests/support/message_recorder.h"
 
@@ -39,7 +39,7 @@ TEST(AviPlayer, ShowsEveryFrameAtTheFilesRateWithPauseAndClose)
     EXPECT_TRUE(player->Step());
     EXPECT_FALSE(player->Step());
     EXPECT_EQ(player->CurrentFrame(), 4);
-    player->Play();  // after the last frame it starts again
+    player->Play(); // after the last frame it starts again
     EXPECT_TRUE(player->Playing());
     QTRY_COMPARE_WITH_TIMEOUT(player->CurrentFrame(), 2L, 2000);
 

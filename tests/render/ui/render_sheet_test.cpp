@@ -1,16 +1,21 @@
 #include "render/ui/render_sheet.h"
 
 #include "core/kernel/message_sink.h"
+#include "platform/video/avi_encoders.h"
+#include "render/ui/encoder_dialogs.h"
 #include "render/ui/render_pages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
+#include <cfenv>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,4 +135,53 @@ TEST_F(RenderSheetTest, FrameRangesAreCheckedAndMoved)
     ASSERT_EQ(memory.ranges.size(), 2u);
     EXPECT_EQ(memory.ranges[0].first, 6);
     EXPECT_EQ(frames_of_ranges(memory.ranges), (std::vector<int>{6, 8, 10, 1, 2, 3, 4, 5}));
+}
+
+// The AVI page's About and Configure reach the encoder's own dialogs, and
+// asking the encoders leaves the floating-point rounding as it was.
+TEST_F(RenderSheetTest, AviPageShowsTheEncodersDialogsAndKeepsTheRounding)
+{
+    RenderSheetValues memory;
+    CRenderSheet sheet(&memory, 10);
+    const int saved = std::fegetround();
+    std::fesetround(FE_TOWARDZERO);
+    run(sheet, [&] {
+        sheet.frames->OnAdd();
+        sheet.SetActivePage(3);
+        EXPECT_EQ(std::fegetround(), FE_TOWARDZERO);
+        CRenderPage2& page = *sheet.aviFile;
+        page.generate->setChecked(true);
+        page.name->setText("clip.avi");
+        const int mjpg = page.compressor->findData(make_fourcc('M', 'J', 'P', 'G'));
+        ASSERT_GE(mjpg, 0);
+        page.compressor->setCurrentIndex(mjpg);
+        ASSERT_TRUE(page.about->isEnabled());
+        page.about->click();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find("Motion JPEG"), std::string::npos);
+
+        const int fmp4 = page.compressor->findData(make_fourcc('F', 'M', 'P', '4'));
+        ASSERT_GE(fmp4, 0);
+        page.compressor->setCurrentIndex(fmp4);
+        ASSERT_TRUE(page.configure->isEnabled());
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog =
+                    qobject_cast<CEncoderConfigureDlg*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->Fields()[0]->setValue(1);
+                dialog->accept();
+            }
+        });
+        page.configure->click();
+        EXPECT_TRUE(shown);
+        sheet.accept();
+    });
+    std::fesetround(saved);
+    EXPECT_EQ(memory.compressor, make_fourcc('F', 'M', 'P', '4'));
+    std::vector<int> values;
+    ASSERT_EQ(decode_avi_encoder_state(memory.compressor, memory.compressorState.data(),
+                                       memory.compressorState.size(), &values),
+              1);
+    EXPECT_EQ(values[0], 1);
 }

@@ -1,4 +1,4 @@
-#include "app/viewer/encoder_dialogs.h"
+#include "render/ui/encoder_dialogs.h"
 
 #include "core/kernel/message_sink.h"
 #include "platform/video/avi_encoders.h"
