@@ -1,8 +1,11 @@
 #include "render/driver/quick_render_scene.h"
 
 #include "core/kernel/message_sink.h"
+#include "core/kernel/strings.h"
 #include "core/model/object.h"
 #include "core/model/object_copy.h"
+#include "platform/video/avi_reader.h"
+#include "platform/video/avi_types.h"
 #include "render/driver/render_output.h"
 
 #include <algorithm>
@@ -38,6 +41,31 @@ Object* named_object(const char* name)
 }
 
 } // namespace
+
+void set_quick_brush_frames(Object* object)
+{
+    for (Node* n = object->maps.head; n->next; n = n->next) {
+        auto* entry = reinterpret_cast<MapEntry*>(n);
+        if (!entry->kind)
+            continue;
+        BrushMap& brush = entry->brush;
+        brush.sequence_frame = 0;
+        if (!entry->name)
+            continue;
+        if (is_avi_file(entry->name)) {
+            // The entry's last sequence number, kept within the AVI's frames.
+            const long frames = std::max(avi_frame_count(entry->name), 1L);
+            brush.sequence_frame =
+                uint16_t(std::clamp<long>(brush.max_sequence, 1, std::min(frames, 65535L)));
+        } else if (brush.max_sequence != 0) {
+            // A numbered image sequence shows its first picture.
+            set_file_number(entry->name, 1);
+        }
+    }
+    for (Object* child = first_object(&object->children); child;
+         child = next_object(child, &object->children))
+        set_quick_brush_frames(child);
+}
 
 Vector quick_light_position(const AxisFrame& view, double distance, double horizontalDeg,
                             double verticalDeg)
@@ -91,6 +119,12 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
             if (!copy)
                 return fail();
             copy->parent = nullptr;
+            // Spheres and grounds are rendered from their shape; the renderer
+            // builds what it needs, so the display mesh is not carried.
+            const uint16_t shape = object_shape(copy);
+            if (shape == SHAPE_SPHERE || shape == SHAPE_GROUND)
+                free_object_geometry(copy, scene.hooks);
+            set_quick_brush_frames(copy);
             list_add_tail(&scene.objects, &copy->node);
         }
     }

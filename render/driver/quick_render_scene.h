@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+struct Object;
+
 class CRenderOutput;
 
 // What QuickRender takes from the editor.
@@ -78,6 +80,11 @@ ZoneRect quick_render_zone(bool zoneOn, const double zone[4], int width, int hei
 // truncated, top - bottom truncated; fog is off (first and fourth 0) when
 // the fourth is below 1 or the length negative.
 void quick_fog(double length, double top, double bottom, float fog[4]);
+
+// Sets the frame each brush of the object and its children shows: 0, or
+// for an AVI brush the entry's last sequence number within 1..the AVI's
+// frame count; a numbered image sequence gets its name's number set to 1.
+void set_quick_brush_frames(Object* object);
 
 // Fills the output's scene; 1, or 0 after "Requires Perspective View
 // Displayed" or "Not enough memory" (the scene is left empty).

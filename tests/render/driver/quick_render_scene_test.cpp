@@ -1,7 +1,9 @@
 #include "render/driver/quick_render_scene.h"
 
 #include "core/kernel/message_sink.h"
+#include "core/kernel/strings.h"
 #include "core/model/object.h"
+#include "core/model/object_attachments.h"
 #include "render/driver/render_output.h"
 #include "render/driver/render_output_host.h"
 
@@ -166,4 +168,80 @@ TEST(QuickRenderScene, WithoutPerspectiveViewNothingIsBuilt)
     EXPECT_EQ(messages, std::vector<std::string>{"Requires Perspective View Displayed"});
     EXPECT_TRUE(list_is_empty(&output.scene.objects));
     set_message_sink(previous);
+}
+
+// Each brush of the copies, children included, shows its QuickRender frame;
+// a sphere's copy carries no display mesh (the renderer works from the shape).
+TEST(QuickRenderScene, BrushFramesAreSetAndSphereMeshesAreNotCopied)
+{
+    struct Case {
+        const char* name;
+        int16_t maxSequence;
+        uint16_t kind; // 0: texture
+        const char* nameAfter;
+        uint16_t frame;
+    };
+    const Case cases[] = {
+        {"wood0007.tga", 3, 1, "wood0001.tga", 0},           // numbered sequence: first picture
+        {"wood0007.tga", 0, 1, "wood0007.tga", 0},           // single picture
+        {"/no/such/clip.avi", 5, 1, "/no/such/clip.avi", 1}, // unreadable AVI: one frame
+        {"/no/such/clip.AVI", 0, 1, "/no/such/clip.AVI", 1}, // at least frame 1
+        {"marble0007.tex", 3, 0, "marble0007.tex", 9},       // textures are left alone
+    };
+    List editorObjects;
+    list_new(&editorObjects);
+    Object* sphere = new_object_geometry(4, 0, 0);
+    ASSERT_NE(sphere, nullptr);
+    sphere->type = SHAPE_SPHERE;
+    list_add_tail(&editorObjects, &sphere->node);
+    Object* child = new_object();
+    child->parent = sphere;
+    list_add_tail(&sphere->children, &child->node);
+    for (Object* o : {sphere, child})
+        for (const Case& c : cases) {
+            MapEntry* entry = new_map(c.kind);
+            entry->name = str_dup(c.name);
+            if (c.kind) {
+                entry->brush.max_sequence = c.maxSequence;
+                entry->brush.sequence_frame = 9;
+            }
+            list_add_tail(&o->maps, &entry->node);
+        }
+
+    NoHost host;
+    CRenderOutput output(&host);
+    QuickRenderView view;
+    view.objects = &editorObjects;
+    view.perspectivePresent = true;
+    view.viewFrame = view_frame_at({0, -5, 0});
+    view.distance = 5.0;
+    view.visibleWidth = 4.0;
+    view.visibleHeight = 3.0;
+    QuickRenderValues values;
+    ASSERT_EQ(build_quick_render(output, view, values, nullptr), 1);
+
+    Object* copy = nullptr;
+    for (Object* o = first_object(&output.scene.objects); o;
+         o = next_object(o, &output.scene.objects))
+        if (object_shape(o) == SHAPE_SPHERE && o->type != 256 && std::strcmp(o->name, "CAMERA"))
+            copy = o;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->point_count, 0);
+    EXPECT_EQ(sphere->point_count, 4); // the editor's object keeps its mesh
+    Object* copiedChild = first_object(&copy->children);
+    ASSERT_NE(copiedChild, nullptr);
+    for (Object* o : {copy, copiedChild}) {
+        const Node* n = o->maps.head;
+        for (const Case& c : cases) {
+            ASSERT_NE(n->next, nullptr);
+            const auto* entry = reinterpret_cast<const MapEntry*>(n);
+            EXPECT_STREQ(entry->name, c.nameAfter) << c.name;
+            if (c.kind)
+                EXPECT_EQ(entry->brush.sequence_frame, c.frame) << c.name;
+            n = n->next;
+        }
+    }
+    // The editor's own entries are untouched.
+    EXPECT_STREQ(reinterpret_cast<const MapEntry*>(sphere->maps.head)->name, "wood0007.tga");
+    free_object_list(&editorObjects, nullptr);
 }
