@@ -1,5 +1,6 @@
 #include "app/shell/render_output_host.h"
 
+#include "app/preferences/directory_memory.h"
 #include "app/shell/render_output_queue.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/pic_view.h"
@@ -127,13 +128,24 @@ int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& ho
     return quick_render(quick_render_view(editor, frame), remembered, false, &host, frame.Window());
 }
 
-bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice)
+bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice, Preferences* prefs)
 {
     COutputFileDlg dlg(parent);
     dlg.fileType = choice.format;
     dlg.quality = choice.quality;
     dlg.fileName = choice.fileName;
-    if (dlg.DoModal() != int(IDOK))
+    std::string folder;
+    if (prefs) {
+        set_dialog_initial_dir(*prefs, DIR_IMAGE, &folder);
+        dlg.imageDirectory = &folder;
+    }
+    const std::string before = folder;
+    const int result = dlg.DoModal();
+    // A file chosen through Browse is remembered even when the dialog is
+    // then cancelled, as every other file dialog does.
+    if (prefs && folder != before)
+        prefs->directories[DIR_IMAGE] = folder.empty() ? std::string("/") : folder;
+    if (result != int(IDOK))
         return false;
     choice.fileName = dlg.fileName;
     choice.format = dlg.fileType;
@@ -160,7 +172,9 @@ CRenderOutputWindow* CAppRenderOutputHost::CreateOutputWindow(CRenderOutput* out
     frame->ownsBitmap = 0;
     frame->renderOutputs = &queue_;
     frame->saveMemory = saveMemory;
-    frame->chooseOutputFile = run_output_file_dialog;
+    frame->chooseOutputFile = [prefs = prefs](QWidget* parent, OutputFileChoice& choice) {
+        return run_output_file_dialog(parent, choice, prefs);
+    };
     if (!frame->Create(title, nullptr)) {
         delete frame;
         return nullptr;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+struct Preferences;
+
 class CRenderOutput;
 class CRenderOutputQueue;
 class QWidget;
@@ -33,7 +35,10 @@ int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& ho
                      QuickRenderValues* remembered);
 
 // The picture viewer's Save As through the "Output File" dialog; true on OK.
-bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice);
+// With `prefs`, Browse starts in the remembered image folder and a file
+// chosen there makes its folder the remembered one.
+bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice,
+                            Preferences* prefs = nullptr);
 
 // A driver output in the application's list; owns it.
 class CRenderOutputTask : public CQueuedRenderOutput {
@@ -67,6 +72,8 @@ public:
     const std::string& LastNotice() const { return lastNotice_; }
     // The viewers' remembered Save As choice (may be null).
     PictureSaveMemory* saveMemory = nullptr;
+    // The folders the viewers' file dialogs remember (may be null).
+    Preferences* prefs = nullptr;
     int Beeps() const { return beeps_; }
 
 private:

@@ -33,6 +33,7 @@ CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& edit
     : tables_(tables), editors_(editors)
 {
     renderOutputHost.saveMemory = &pictureSave;
+    renderOutputHost.prefs = &prefs;
     on_command(ID_DETAIL_EDITOR, [this] { SwitchEditor(editors_.detail); });
     on_command(ID_FORMS_EDITOR, [this] { SwitchEditor(editors_.forms); });
     on_command(ID_SPLINE_EDITOR, [this] { SwitchEditor(editors_.spline); });
@@ -177,7 +178,9 @@ void CSolvaneApp::OnViewImage()
     if (CPicFrame* viewer = show_image_in_frame(path, nullptr)) {
         viewer->renderOutputs = &renderOutputs;
         viewer->saveMemory = &pictureSave;
-        viewer->chooseOutputFile = run_output_file_dialog;
+        viewer->chooseOutputFile = [this](QWidget* parent, OutputFileChoice& choice) {
+            return run_output_file_dialog(parent, choice, &prefs);
+        };
     }
 }
 

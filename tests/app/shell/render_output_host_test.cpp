@@ -3,20 +3,25 @@
 // viewer's Cancel and close end it. A fake renderer paints the frame.
 #include "app/shell/render_output_host.h"
 
+#include "app/preferences/preferences.h"
+
 #include "app/shell/render_output_queue.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/picture_io.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
 #include "display/offscreen_bitmap.h"
+#include "platform/ui/file_dialog.h"
 #include "render/driver/quick_render_scene.h"
 #include "render/driver/render_output.h"
 #include "render/output/frame_target.h"
 #include "render/renderer/renderer.h"
+#include "render/ui/output_file_dlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -224,4 +229,57 @@ TEST_F(RenderOutputHostTest, SphereRendersInEveryMode)
         EXPECT_EQ(image.Row(0)[0], 0) << "mode " << mode;
         delete frame;
     }
+}
+
+// Save As's Browse starts in the remembered image folder, and a file chosen
+// there makes its folder the remembered one (even when Save As is then
+// cancelled); without the preferences nothing is remembered.
+TEST(RunOutputFileDialog, BrowseUsesAndUpdatesTheRememberedImageFolder)
+{
+    Preferences prefs;
+    prefs.directories[DIR_IMAGE] = "/pictures/old";
+    struct Case {
+        bool accept;
+        const char* chosen;
+        const char* remembered;
+        bool result;
+    };
+    const Case cases[] = {
+        {true, "/pictures/new/shot.png", "/pictures/new", true},
+        {false, "/renders/frame.png", "/renders", false},
+        {true, "/top.png", "/", true},
+    };
+    std::string startedIn = prefs.directories[DIR_IMAGE];
+    for (const Case& c : cases) {
+        OutputFileChoice choice;
+        choice.fileName = "start.png";
+        std::string initial;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<COutputFileDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            FileDialogRequest request = dlg->BrowseRequest();
+            initial = request.initial_dir;
+            set_chosen_file(request, c.chosen);
+            dlg->TakeBrowseResult(request);
+            if (c.accept)
+                dlg->accept();
+            else
+                dlg->reject();
+        });
+        EXPECT_EQ(run_output_file_dialog(nullptr, choice, &prefs), c.result) << c.chosen;
+        EXPECT_EQ(initial, startedIn) << c.chosen;
+        EXPECT_EQ(prefs.directories[DIR_IMAGE], c.remembered) << c.chosen;
+        if (c.accept)
+            EXPECT_EQ(choice.fileName, c.chosen);
+        startedIn = c.remembered;
+    }
+
+    OutputFileChoice choice;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<COutputFileDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->BrowseRequest().initial_dir.empty());
+        dlg->reject();
+    });
+    EXPECT_FALSE(run_output_file_dialog(nullptr, choice));
 }
