@@ -269,8 +269,9 @@ TEST(RunOutputFileDialog, BrowseUsesAndUpdatesTheRememberedImageFolder)
         EXPECT_EQ(run_output_file_dialog(nullptr, choice, &prefs), c.result) << c.chosen;
         EXPECT_EQ(initial, startedIn) << c.chosen;
         EXPECT_EQ(prefs.directories[DIR_IMAGE], c.remembered) << c.chosen;
-        if (c.accept)
+        if (c.accept) {
             EXPECT_EQ(choice.fileName, c.chosen);
+        }
         startedIn = c.remembered;
     }
 

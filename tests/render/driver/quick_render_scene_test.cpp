@@ -236,8 +236,9 @@ TEST(QuickRenderScene, BrushFramesAreSetAndSphereMeshesAreNotCopied)
             ASSERT_NE(n->next, nullptr);
             const auto* entry = reinterpret_cast<const MapEntry*>(n);
             EXPECT_STREQ(entry->name, c.nameAfter) << c.name;
-            if (c.kind)
+            if (c.kind) {
                 EXPECT_EQ(entry->brush.sequence_frame, c.frame) << c.name;
+            }
             n = n->next;
         }
     }
