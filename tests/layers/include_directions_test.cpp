@@ -32,9 +32,12 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     ASSERT_FALSE(dir.path().empty());
     const std::string qt = "no Qt below the window framework";
     const std::string lower = "the lower layers never include the application or the editors";
-    const std::string shared =
-        "the window framework, the render pages and the modules take only the shared controls "
-        "from the application, and nothing from the editors";
+    const std::string renderers = "the renderers never include the application, and of the "
+                                  "editors only their engine folders";
+    const std::string shared = "the window framework and the modules take only the shared "
+                               "controls from the application, and nothing from the editors";
+    const std::string pages = "the render pages take only the shared controls from the "
+                              "application, and of the editors only their engine folders";
     const std::string editors = "editors never include the application";
     const std::string kernel = "the kernel never includes the object model or the files";
     const std::string model = "the object model never includes the files";
@@ -58,10 +61,23 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
                "#include \"app/shell/main_frame.h\"\n#include \"app/controls/num_edit.h\"\n");
     write_file(dir, "platform/ui/page.cpp", "#include \"app/controls/num_edit.h\"\n");
     write_file(dir, "render/octree.cpp", "#include <QVector>\n");
+    // The renderers may use the editors' meshers and path routines, nothing
+    // else of the editors (a folder named like mesh is not one), and nothing
+    // of the application.
+    write_file(dir, "render/tracer/prepare.cpp",
+               "#include \"editors/detail/mesh/blob_mesh.h\"\n"
+               "#include \"editors/spline/path/outline.h\"\n"
+               "#include \"editors/detail/meshes/x.h\"\n#include \"editors/common/editor_host.h\"\n"
+               "#include \"editors/detail/mesh/../../common/pick.h\"\n"
+               "#include \"app/controls/num_edit.h\"\n#include \"editors/mesh/x.h\"\n");
     write_file(dir, "render/ui/page.cpp",
                "#include <QWidget>\n#include \"platform/ui/dialog.h\"\n"
                "#include \"editors/common/editor_host.h\"\n#include \"app/controls/color_dlg.h\"\n"
-               "#include \"app/shell/main_frame.h\"\n");
+               "#include \"app/shell/main_frame.h\"\n#include \"editors/detail/mesh/smooth.h\"\n");
+    // The lower layers stay off the editors' engine folders too.
+    write_file(dir, "core/files/blob_io.cpp", "#include \"editors/detail/mesh/blob_field.h\"\n");
+    write_file(dir, "modules/textures/wood/mesh.cpp",
+               "#include \"editors/detail/mesh/smooth.h\"\n");
     write_file(dir, "editors/detail/detail_editor.cpp",
                "#include <QWidget>\n#include \"editors/common/editor_host.h\"\n"
                "#include \"app/shell/main_frame.h\"\n#include \"app/controls/num_edit.h\"\n");
@@ -82,6 +98,8 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     EXPECT_EQ(
         described(violations),
         (std::vector<std::string>{
+            "core/files/blob_io.cpp:1: includes \"editors/detail/mesh/blob_field.h\" (" + lower +
+                ")",
             "core/kernel/list.h:4: includes \"core/model/object.h\" (" + kernel + ")",
             "core/model/object.h:2: includes \"core/files/iff.h\" (" + model + ")",
             "display/painter.cpp:1: includes <QtGui/QPainter> (" + qt + ")",
@@ -93,15 +111,25 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
             "editors/spline/path/knots.cpp:1: includes \"../../../app/views/quad_view.h\" (" +
                 editors + ")",
             "modules/api/texture.h:1: includes <QWidget> (" + qt + ")",
+            "modules/textures/wood/mesh.cpp:1: includes \"editors/detail/mesh/smooth.h\" (" +
+                shared + ")",
             "modules/textures/wood/page.cpp:3: includes \"editors/common/x.h\" (" + shared + ")",
             "platform/base/clock.cpp:1: includes \"app/shell/main_frame.h\" (" + lower + ")",
             "platform/base/clock.cpp:2: includes \"app/controls/num_edit.h\" (" + lower + ")",
             "render/octree.cpp:1: includes <QVector> (" + qt + ")",
-            "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + shared + ")",
-            "render/ui/page.cpp:5: includes \"app/shell/main_frame.h\" (" + shared + ")",
+            "render/tracer/prepare.cpp:3: includes \"editors/detail/meshes/x.h\" (" + renderers +
+                ")",
+            "render/tracer/prepare.cpp:4: includes \"editors/common/editor_host.h\" (" + renderers +
+                ")",
+            "render/tracer/prepare.cpp:5: includes \"editors/detail/mesh/../../common/pick.h\" (" +
+                renderers + ")",
+            "render/tracer/prepare.cpp:6: includes \"app/controls/num_edit.h\" (" + renderers + ")",
+            "render/tracer/prepare.cpp:7: includes \"editors/mesh/x.h\" (" + renderers + ")",
+            "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + pages + ")",
+            "render/ui/page.cpp:5: includes \"app/shell/main_frame.h\" (" + pages + ")",
         }));
     // The files of the walked folders, build trees and app/ left out.
-    EXPECT_EQ(scanned, 16);
+    EXPECT_EQ(scanned, 19);
 }
 
 TEST(IncludeDirections, TheSourceTreeIncludesOnlyDownward)

@@ -15,17 +15,32 @@ const std::vector<IncludeRule>& include_rules()
          {"render/ui/"},
          {"<Q"}},
         {"the lower layers never include the application or the editors",
-         {"core/", "platform/", "display/", "render/", "modules/api/"},
-         {"platform/ui/", "render/ui/"},
+         {"core/", "platform/", "display/", "modules/api/"},
+         {"platform/ui/"},
          {"app/", "editors/"}},
+        // The meshers and path routines of the editors are engine code too
+        // (no Qt, no editor state): the renderers mesh blobs and outlines
+        // with them.
+        {"the renderers never include the application, and of the editors only their engine "
+         "folders",
+         {"render/"},
+         {"render/ui/"},
+         {"app/", "editors/"},
+         {"editors/*/mesh/", "editors/spline/path/"}},
         // The shared controls in app/controls are built into the window
         // framework's library, which the render pages and the modules link.
-        {"the window framework, the render pages and the modules take only the shared controls "
-         "from the application, and nothing from the editors",
-         {"platform/ui/", "render/ui/", "modules/"},
+        {"the window framework and the modules take only the shared controls from the "
+         "application, and nothing from the editors",
+         {"platform/ui/", "modules/"},
          {"modules/api/"},
          {"app/", "editors/"},
          {"app/controls/"}},
+        {"the render pages take only the shared controls from the application, and of the "
+         "editors only their engine folders",
+         {"render/ui/"},
+         {},
+         {"app/", "editors/"},
+         {"app/controls/", "editors/*/mesh/", "editors/spline/path/"}},
         {"editors never include the application", {"editors/"}, {}, {"app/"}},
         {"the kernel never includes the object model or the files",
          {"core/kernel/"},
