@@ -2,6 +2,7 @@
 
 #include "core/model/display_meshes.h"
 #include "core/model/object.h"
+#include "editors/detail/mesh/blob_mesh.h"
 
 int mesh_scan_object(Object* object, int spherePoints, bool meshGrounds, int groundDivisions,
                      double groundSize)
@@ -20,6 +21,22 @@ int mesh_scan_object(Object* object, int spherePoints, bool meshGrounds, int gro
     if (shape == SHAPE_GROUND)
         marks |= TYPE_RENDER_MESHED_GROUND;
     object->type = static_cast<uint16_t>((object->type & ~TYPE_SHAPE_MASK) | SHAPE_PLAIN | marks);
+    return 1;
+}
+
+int mesh_scan_blob(Object* object, int spherePoints)
+{
+    if (object_shape(object) != SHAPE_SPHERE || !object->blob)
+        return 1;
+    if (mesh_blob_object(object, nullptr))
+        return 1;
+    // Every element at once: the hierarchy would only fail again for each of
+    // them, telling the user each time.
+    for (Object* e = hierarchy_root(object); e; e = next_in_hierarchy(e)) {
+        if (object_shape(e) == SHAPE_SPHERE && e->blob &&
+            !mesh_scan_object(e, spherePoints, false, 0, 0.0))
+            return 0;
+    }
     return 1;
 }
 

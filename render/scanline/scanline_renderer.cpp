@@ -27,6 +27,7 @@ constexpr int PREP_START = 0;
 constexpr int PREP_PARTICLES = 1;
 constexpr int PREP_MAPS = 2;
 constexpr int PREP_OBJECTS = 3;
+constexpr int PREP_BLOBS = 4;
 
 bool differs(const float* a, const float* b, float threshold)
 {
@@ -144,9 +145,23 @@ void CScanlineRenderer::End(CScene* scene)
     CRenderer::End(scene);
 }
 
-// Maps and particles load first; then one object per step: spheres meshed,
-// smoothed normals, faces as point triples, render faces; grounds stay planes.
-// The lights and the grounds come last.
+// Particles load first, then the blob hierarchies are meshed (one object a
+// step, before the maps, so that the pieces of a split blob get theirs), then
+// the maps load; then one object per step: spheres meshed, smoothed normals,
+// faces as point triples, render faces; grounds stay planes. The lights and
+// the grounds come last.
+bool CScanlineRenderer::MeshingBlobs() const
+{
+    return scanPhase == 2 && subPhase == PREP_BLOBS && walkObject;
+}
+
+int CScanlineRenderer::StartBlobs()
+{
+    subPhase = PREP_BLOBS;
+    walkObject = first_object(&objects);
+    return STEP_MORE;
+}
+
 int CScanlineRenderer::StartMaps()
 {
     subPhase = PREP_MAPS;
@@ -174,7 +189,7 @@ int CScanlineRenderer::PrepareStep()
         }
         if (r != STEP_DONE)
             return STEP_FAILED;
-        return StartMaps();
+        return StartBlobs();
     }
     case PREP_PARTICLES: {
         const int r = LoadParticlesStep(0);
@@ -182,7 +197,16 @@ int CScanlineRenderer::PrepareStep()
             return STEP_MORE;
         if (r != STEP_DONE)
             return STEP_FAILED;
-        return StartMaps();
+        return StartBlobs();
+    }
+    case PREP_BLOBS: {
+        if (!walkObject)
+            return StartMaps();
+        Object* o = walkObject;
+        if (!mesh_scan_blob(o, spherePoints))
+            return STEP_PREPARE_FAILED_CODE;
+        walkObject = next_object(o, &objects); // after: split pieces are children
+        return STEP_MORE;
     }
     case PREP_MAPS: {
         const int r = LoadMapsStep(0);

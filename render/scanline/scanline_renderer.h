@@ -28,6 +28,8 @@ public:
     int Begin(CFrameTarget* target, CScene* scene) override;
     void End(CScene* scene) override;
     int Step() override;
+    // Whether the next step meshes the blob hierarchy of an object.
+    bool MeshingBlobs() const;
 
     // Sections of perfect spheres, at least 12; set by the creator.
     int spherePoints = 12;
@@ -50,6 +52,7 @@ public:
 private:
     void FreeRows();
     int PrepareStep();
+    int StartBlobs();
     int StartMaps();
     int RowStep();
     // Shades the view ray at half-pixel position (hx, hy) against spans;

@@ -6,6 +6,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
+#include "editors/detail/mesh/blob_mesh.h"
 #include "render/output/frame_target.h"
 #include "render/renderer/phong.h"
 
@@ -22,11 +23,18 @@ bool is_light(const Object* o)
     return (o->lamp & LAMP_KINDS) != 0;
 }
 
+// Preparation sub-state that meshes the blob hierarchies, one object per
+// step, after the grounds and before the maps are loaded, so that the pieces
+// a large blob is split into get their render maps like any object.
+constexpr int PREP_BLOBS = 11;
+
 // Sphere objects that are traced as spheres: blob elements are meshed
-// instead, and a light drawn as a sphere would shadow its own light.
+// instead (unless their meshing failed), and a light drawn as a sphere would
+// shadow its own light.
 bool traced_sphere(const Object* o)
 {
-    return object_shape(o) == SHAPE_SPHERE && !o->blob && !is_light(o);
+    return object_shape(o) == SHAPE_SPHERE && (!o->blob || (o->type & TYPE_BLOB_AS_SPHERE)) &&
+           !is_light(o);
 }
 
 float float_of_bits(uint32_t bits)
@@ -44,6 +52,11 @@ uint32_t bits_of_float(float f)
 }
 
 } // namespace
+
+int mesh_render_blob(void*, Object* blob, void*)
+{
+    return mesh_blob_object(blob, nullptr);
+}
 
 TraceSettings trace_settings_from_scene(const CScene& scene)
 {
@@ -119,6 +132,8 @@ void CRayTracer::End(CScene* scene)
     for (auto& [light, lamp] : dimmedLights)
         light->lamp = lamp;
     dimmedLights.clear();
+    for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
+        o->type = static_cast<uint16_t>(o->type & ~TYPE_BLOB_AS_SPHERE);
     tracePhase = 0;
     CRenderer::End(scene);
 }
@@ -244,7 +259,18 @@ int CRayTracer::Prepare()
     case 5:
         if (!CollectGrounds())
             return STEP_REPORTED;
-        prepState = 6;
+        prepState = PREP_BLOBS;
+        prepObject = first_object(&objects);
+        return STEP_MORE;
+    case PREP_BLOBS:
+        if (!prepObject) {
+            prepState = 6;
+            return STEP_MORE;
+        }
+        MeshBlob(prepObject);
+        // Taken after the meshing: the pieces of a split blob are children
+        // of the object meshed into.
+        prepObject = next_object(prepObject, &objects);
         return STEP_MORE;
     case 6:
         if (!MakeSoftShadowLights())
@@ -292,16 +318,26 @@ int CRayTracer::Prepare()
     }
 }
 
+void CRayTracer::MeshBlob(Object* o)
+{
+    if (object_shape(o) != SHAPE_SPHERE || !o->blob || (o->type & TYPE_BLOB_AS_SPHERE))
+        return;
+    if (blobMesher.mesh && blobMesher.mesh(blobMesher.context, o, messageWindow))
+        return; // the elements are ordinary objects now, the mesh in the first
+    // No mesh: every element of the hierarchy is traced as the sphere it is,
+    // and the hierarchy is not meshed again for each of them (a refusal would
+    // be shown once per element).
+    for (Object* e = hierarchy_root(o); e; e = next_in_hierarchy(e)) {
+        if (object_shape(e) == SHAPE_SPHERE && e->blob) {
+            free_object_geometry(e, nullptr);
+            e->type = static_cast<uint16_t>(e->type | TYPE_BLOB_AS_SPHERE);
+        }
+    }
+}
+
 int CRayTracer::PrepareObject(Object* o)
 {
-    uint16_t shape = object_shape(o);
-    if (shape == SHAPE_SPHERE && o->blob) {
-        if (blobMesher.mesh && !blobMesher.mesh(blobMesher.context, o, messageWindow))
-            free_object_geometry(o, nullptr);
-        if (object_shape(o) == SHAPE_SPHERE)
-            return 1; // a blob element is never a sphere of its own
-        shape = object_shape(o);
-    }
+    const uint16_t shape = object_shape(o);
     if (o->lamp != 0 || shape == SHAPE_GROUND) {
         boxes.add_outer(o->frame.origin);
         if (shape == SHAPE_GROUND || shape == SHAPE_SPHERE)

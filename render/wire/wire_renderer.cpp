@@ -71,6 +71,7 @@ int CWireRenderer::Begin(CFrameTarget* frameTarget, CScene* scene)
     walkObject = nullptr;
     prepared = false;
     loadingParticles = false;
+    meshingBlobs = false;
     particleVariant = 1; // particle spheres as icosahedra: no sphere is drawn here
 
     SetupCamera(frameTarget, 1);
@@ -132,8 +133,9 @@ void CWireRenderer::FaceHook(RenderFace* face, float centroid[3])
     }
 }
 
-// One object per step: spheres and grounds meshed, faces as point triples,
-// render faces and particle faces. The lights come last in the shade modes.
+// One object per step: first the blob hierarchies meshed, then spheres and
+// grounds meshed, faces as point triples, render faces and particle faces.
+// The lights come last in the shade modes.
 int CWireRenderer::PrepareObjectStep()
 {
     if (!prepared) {
@@ -145,6 +147,7 @@ int CWireRenderer::PrepareObjectStep()
         for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
             states_delete_data(o, STATE_ALL);
         loadingParticles = LoadParticlesStep(1) == STEP_MORE;
+        meshingBlobs = true;
         walkObject = first_object(&objects);
         return STEP_MORE;
     }
@@ -155,6 +158,18 @@ int CWireRenderer::PrepareObjectStep()
         if (r != STEP_DONE)
             return STEP_FAILED;
         loadingParticles = false;
+        return STEP_MORE;
+    }
+    if (meshingBlobs) {
+        if (!walkObject) {
+            meshingBlobs = false;
+            walkObject = first_object(&objects);
+            return STEP_MORE;
+        }
+        Object* o = walkObject;
+        if (!mesh_scan_blob(o, options.spherePoints))
+            return STEP_PREPARE_FAILED;
+        walkObject = next_object(o, &objects); // after: split pieces are children
         return STEP_MORE;
     }
     if (!walkObject) {

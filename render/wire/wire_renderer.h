@@ -90,4 +90,5 @@ private:
     int resolvedRows = 0;
     bool prepared = false;
     bool loadingParticles = false;
+    bool meshingBlobs = false; // the blob hierarchies, one object a step
 };

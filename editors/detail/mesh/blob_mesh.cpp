@@ -121,13 +121,6 @@ BlobResult mesh_blob_object_result(Object* object, BlobEditor* editor)
             mesher.discard();
         return result;
     }
-    if (!editor) {
-        for (Object* o = root; o; o = next_in_hierarchy(o)) {
-            if (object_shape(o) == SHAPE_SPHERE)
-                o->type = uint16_t((o->type & ~TYPE_SHAPE_MASK) | SHAPE_PLAIN);
-        }
-    }
-
     set_view_marks(target->point_marks, target->point_count);
     set_view_marks(target->edge_marks, target->edge_count);
     set_view_marks(target->face_marks, target->face_count);
@@ -137,6 +130,14 @@ BlobResult mesh_blob_object_result(Object* object, BlobEditor* editor)
         error_no_memory();
         mesher.discard();
         return BLOB_NO_MEMORY;
+    }
+    // Only now, with nothing left to fail: a failed call must leave the
+    // spheres spheres, for the renderers draw them as such instead.
+    if (!editor) {
+        for (Object* o = root; o; o = next_in_hierarchy(o)) {
+            if (object_shape(o) == SHAPE_SPHERE)
+                o->type = uint16_t((o->type & ~TYPE_SHAPE_MASK) | SHAPE_PLAIN);
+        }
     }
     update_object_cache(target, hooks);
     target->flags |= OBJ_CACHE_STALE;

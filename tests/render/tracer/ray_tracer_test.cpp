@@ -172,7 +172,7 @@ int fake_mesher(void* context, Object* blob, void*)
     return 1;
 }
 
-TEST(RayTracer, BlobElementsGoThroughTheMesherOrAreLeftOut)
+TEST(RayTracer, BlobElementsGoThroughTheMesherOrAreTracedAsSpheres)
 {
     for (bool withMesher : {false, true}) {
         CScene scene;
@@ -183,13 +183,14 @@ TEST(RayTracer, BlobElementsGoThroughTheMesherOrAreLeftOut)
         TestFrame frame(9, 9);
         CRayTracer tracer;
         int calls = 0;
-        if (withMesher)
-            tracer.blobMesher = BlobMesher{fake_mesher, &calls};
+        tracer.blobMesher = withMesher ? BlobMeshHook{fake_mesher, &calls} : BlobMeshHook{nullptr};
         ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
         EXPECT_EQ(calls, withMesher ? 1 : 0);
-        // Without a mesher the element is not traced as a sphere: the centre
-        // pixel shows the (black) background.
-        EXPECT_EQ(frame.Pixel(4, 4)[2] > 0, withMesher);
+        // Meshed into the box, or (no mesh) traced as its sphere: either way
+        // the centre pixel is lit.
+        EXPECT_GT(frame.Pixel(4, 4)[2], 0);
+        // The run-time mark is gone once the objects are back in the scene.
+        EXPECT_EQ(blob->type & TYPE_BLOB_AS_SPHERE, 0);
     }
 }
 
