@@ -20,6 +20,7 @@
 #include "platform/ui/command_ids.h"
 #include "resources/menus/menu_tables.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
@@ -39,31 +40,13 @@
 
 namespace {
 
-EditorClasses program_editors()
-{
-    EditorClasses editors;
-    editors.detail = &CDetailEditor::classCDetailEditor;
-    editors.forms = &CFormsEditor::classCFormsEditor;
-    editors.spline = &CSplineEditor::classCSplineEditor;
-    editors.stage = &CStageEditor::classCStageEditor;
-    return editors;
-}
-
 class AppTest : public ::testing::Test {
 protected:
     // Starts an application over the test's profile and waits until the
     // posted Detail Editor command has run.
     std::unique_ptr<CSolvaneApp> Start(const EditorClasses& editors = program_editors())
     {
-        auto app = std::make_unique<CSolvaneApp>(program_tables(), editors);
-        EXPECT_TRUE(app->InitInstance(profile));
-        CSolvaneApp* started = app.get();
-        EXPECT_TRUE(
-            QTest::qWaitFor([started] { return started->CurrentEditor() != nullptr; }, 5000));
-        // The splash window does not stay in the way of the test's input.
-        if (CSplashWnd* splash = CSplashWnd::Instance())
-            splash->HideSplashScreen();
-        return app;
+        return start_program_app(profile, editors);
     }
 
     TempDir dir;

@@ -16,6 +16,7 @@
 #include "render/ui/quick_render_sheet.h"
 #include "resources/menus/menu_tables.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -28,16 +29,6 @@
 #include <cstring>
 
 namespace {
-
-EditorClasses program_editors()
-{
-    EditorClasses editors;
-    editors.detail = &CDetailEditor::classCDetailEditor;
-    editors.forms = &CFormsEditor::classCFormsEditor;
-    editors.spline = &CSplineEditor::classCSplineEditor;
-    editors.stage = &CStageEditor::classCStageEditor;
-    return editors;
-}
 
 CPicFrame* finished_viewer()
 {
@@ -60,17 +51,7 @@ void accept_sheet_soon()
 
 class QuickRenderAppTest : public ::testing::Test {
 protected:
-    std::unique_ptr<CSolvaneApp> Start()
-    {
-        auto app = std::make_unique<CSolvaneApp>(program_tables(), program_editors());
-        EXPECT_TRUE(app->InitInstance(profile));
-        CSolvaneApp* started = app.get();
-        EXPECT_TRUE(
-            QTest::qWaitFor([started] { return started->CurrentEditor() != nullptr; }, 5000));
-        if (CSplashWnd* splash = CSplashWnd::Instance())
-            splash->HideSplashScreen();
-        return app;
-    }
+    std::unique_ptr<CSolvaneApp> Start() { return start_program_app(profile); }
     void Stop(CSolvaneApp& app)
     {
         messages.answer(ANSWER_YES);

@@ -17,6 +17,7 @@
 #include "resources/menus/menu_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
 #include <QGuiApplication>
@@ -28,16 +29,6 @@
 
 namespace {
 
-EditorClasses program_editors()
-{
-    EditorClasses editors;
-    editors.detail = &CDetailEditor::classCDetailEditor;
-    editors.forms = &CFormsEditor::classCFormsEditor;
-    editors.spline = &CSplineEditor::classCSplineEditor;
-    editors.stage = &CStageEditor::classCStageEditor;
-    return editors;
-}
-
 class DetailWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,13 +37,8 @@ protected:
         ASSERT_NE(cube, nullptr);
         ASSERT_EQ(save_object_file(objectPath.c_str(), cube, nullptr, 0), 1);
         free_object(cube, nullptr);
-        app = std::make_unique<CSolvaneApp>(program_tables(), program_editors());
-        ASSERT_TRUE(app->InitInstance(profile));
-        CSolvaneApp* started = app.get();
-        ASSERT_TRUE(
-            QTest::qWaitFor([started] { return started->CurrentEditor() != nullptr; }, 5000));
-        if (CSplashWnd* splash = CSplashWnd::Instance())
-            splash->HideSplashScreen();
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
         frame = app->MainFrame();
         frame->resize(1000, 720);
         editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
