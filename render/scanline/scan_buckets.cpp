@@ -201,6 +201,19 @@ void CScanBuckets::FreeTriangle(ScanSpan* span)
 
 // --- Adding faces ------------------------------------------------------------------
 
+int CScanBuckets::ReserveObjectPoints(const List* objects)
+{
+    int largest = 0;
+    for (Object* o = first_object(objects); o; o = next_object(o, objects))
+        largest = o->point_count > largest ? o->point_count : largest;
+    return ReservePoints(largest);
+}
+
+int CScanBuckets::AddDrawnObject(CRenderer* renderer, Object* object)
+{
+    return object_render_face_count(object) > 0 ? AddObject(renderer, object) : 1;
+}
+
 int CScanBuckets::ReservePoints(int count)
 {
     mem_free(cameraPoints, sizeof(ScanPoint) * pointCapacity);

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class CRenderer;
+struct List;
 struct Object;
 struct RenderFace;
 
@@ -91,9 +92,13 @@ public:
     // Room for the camera-space and projected points of an object of count
     // points, so that AddObject transforms each point once; 0 on failure.
     int ReservePoints(int count);
+    // ReservePoints for the object of objects with the most points.
+    int ReserveObjectPoints(const List* objects);
     // Adds every drawable face of the object (its render faces); 0 when a
     // cell block cannot be had.
     int AddObject(CRenderer* renderer, Object* object);
+    // AddObject for an object that has render faces; 1 for one without.
+    int AddDrawnObject(CRenderer* renderer, Object* object);
     // Adds one camera-space triangle carrying face; 0 on memory failure.
     int AddTriangle(const ScanPoint& a, const ScanPoint& b, const ScanPoint& c, RenderFace* face);
     // Frees all blocks and arrays.

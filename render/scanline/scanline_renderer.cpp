@@ -225,11 +225,7 @@ int CScanlineRenderer::PrepareStep()
         if (!CollectLights() || !CollectGrounds())
             return STEP_PREPARE_FAILED_CODE;
         host.SetUp(this, resolveDepth, keepTransparency);
-        // The point arrays, for the largest object.
-        int largest = 0;
-        for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
-            largest = o->point_count > largest ? o->point_count : largest;
-        if (!buckets.ReservePoints(largest))
+        if (!buckets.ReserveObjectPoints(&objects))
             return STEP_FAILED;
         scanPhase = 3;
         walkObject = first_object(&objects);
@@ -268,7 +264,7 @@ int CScanlineRenderer::Step()
         } else {
             Object* o = walkObject;
             walkObject = next_object(o, &objects);
-            if (object_render_face_count(o) > 0 && !buckets.AddObject(this, o))
+            if (!buckets.AddDrawnObject(this, o))
                 return STEP_FAILED;
             return STEP_MORE;
         }

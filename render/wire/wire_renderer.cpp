@@ -178,11 +178,7 @@ int CWireRenderer::PrepareObjectStep()
                 return STEP_PREPARE_FAILED;
             host.SetUp(this, 0, false);
         }
-        // The point arrays, for the largest object.
-        int largest = 0;
-        for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
-            largest = o->point_count > largest ? o->point_count : largest;
-        if (!buckets.ReservePoints(largest))
+        if (!buckets.ReserveObjectPoints(&objects))
             return STEP_FAILED;
         wirePhase = 3;
         walkObject = first_object(&objects);
@@ -218,7 +214,7 @@ int CWireRenderer::Step()
         } else {
             Object* o = walkObject;
             walkObject = next_object(o, &objects);
-            if (object_render_face_count(o) > 0 && !buckets.AddObject(this, o))
+            if (!buckets.AddDrawnObject(this, o))
                 return STEP_FAILED;
             return STEP_MORE;
         }
