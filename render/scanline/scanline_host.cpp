@@ -157,52 +157,6 @@ void CScanlineHost::DescribeHit(const TraceRay* ray, HitGeometry* out)
 
 namespace {
 
-// Follows the ray through fog objects to the surface it shades; false when
-// it meets nothing.
-bool find_surface(TraceRay* ray, CScanlineHost* host, HitGeometry* hit)
-{
-    const TraceScene& scene = host->Scene();
-    for (;;) {
-        if (!host->Walk(ray))
-            return false;
-        host->DescribeHit(ray, hit);
-        ray->sample.distance = ray->hitT;
-        if (!(hit->object->fog_length > 0.0f)) {
-            if (ray->inFog)
-                apply_fog_object(ray);
-            else if (scene.fogOn)
-                apply_global_fog(ray);
-            set_up_surface(ray, hit);
-            return true;
-        }
-        if (!ray->inFog) {
-            if (scene.fogOn)
-                apply_global_fog(ray);
-            set_up_surface(ray, hit);
-            if (ray->sample.fogLength == 0.0f)
-                return true; // a map cleared the fog here: an ordinary surface
-            ray->fogEntryColor = ray->sample.color;
-            ray->fogEntryLength = ray->sample.fogLength;
-            ray->inFog = 1;
-        } else {
-            set_up_surface(ray, hit);
-            if (ray->sample.fogLength == 0.0f) {
-                apply_fog_object(ray);
-                return true;
-            }
-            ray->fogEntryLength = (ray->sample.fogLength + ray->fogEntryLength) / 2.0f;
-            const Vector& c = ray->sample.color;
-            ray->fogEntryColor =
-                vec3((c.x + ray->fogEntryColor.x) / 2.0, (c.y + ray->fogEntryColor.y) / 2.0,
-                     (c.z + ray->fogEntryColor.z) / 2.0);
-            apply_fog_object(ray);
-            ray->inFog = 0;
-        }
-        ray->origin = ray->sample.point;
-        host->AddSkip(ray, ray->hitItem, ray->hitKind);
-    }
-}
-
 // A child of the ray's hit: one level deeper, from the hit point, starting
 // on the hit item.
 void start_child(TraceRay* child, const TraceRay* parent, CScanlineHost* host)
@@ -240,7 +194,7 @@ void scanline_trace(TraceRay* ray, CScanlineHost* host)
     ray->hit = nullptr;
 
     HitGeometry hit{};
-    if (!find_surface(ray, host, &hit)) {
+    if (!find_surface(ray, &hit)) {
         host->ReleaseSkips(ray);
         shade_background(ray);
         colour_to_bytes(&ray->color, ray->bytes);

@@ -64,6 +64,9 @@ void init_trace_ray(TraceRay* ray, CTraceHost* tracer);
 // origin, direction, depth, flags and, for child and shadow rays, the start
 // item in ray->skip.
 void trace_ray(TraceRay* ray);
+// Follows the ray from its origin through fog boundaries to the surface it
+// shades, with the surface set up; false when it leaves the scene.
+bool find_surface(TraceRay* ray, HitGeometry* hit);
 void trace_reflection(TraceRay* ray);
 void trace_refraction(TraceRay* ray);
 

@@ -207,10 +207,6 @@ void combine_colour(TraceRay* ray)
     }
 }
 
-namespace {
-
-// Follows the ray through fog boundaries to the surface it shades; false
-// when it leaves the scene.
 bool find_surface(TraceRay* ray, HitGeometry* hit)
 {
     CTraceHost* host = ray->tracer;
@@ -253,8 +249,6 @@ bool find_surface(TraceRay* ray, HitGeometry* hit)
         host->AddSkip(ray, ray->hitItem, ray->hitKind);
     }
 }
-
-} // namespace
 
 void trace_ray(TraceRay* ray)
 {
