@@ -6,6 +6,7 @@
 #include "render/shading/shade_sample.h"
 #include "tests/render/renderer/renderer_fixtures.h"
 #include "tests/render/scanline/scanline_test_support.h"
+#include "tests/render/support/box_mesh.h"
 
 #include <cmath>
 #include <map>
@@ -88,21 +89,7 @@ Object* point_light(Vector at, float intensity)
 // A closed box of 12 triangles between two corners.
 Object* box(Vector lo, Vector hi, int r, int g, int b)
 {
-    std::vector<Vector> p;
-    for (int i = 0; i < 8; ++i)
-        p.push_back(Vector{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-    Object* o = make_mesh(p, {{0, 2, 3},
-                              {0, 3, 1},
-                              {4, 5, 7},
-                              {4, 7, 6},
-                              {0, 1, 5},
-                              {0, 5, 4},
-                              {2, 6, 7},
-                              {2, 7, 3},
-                              {0, 4, 6},
-                              {0, 6, 2},
-                              {1, 3, 7},
-                              {1, 7, 5}});
+    Object* o = make_mesh(box_corners(lo, hi), box_triangles());
     set_bytes(o->color, r, g, b);
     return o;
 }

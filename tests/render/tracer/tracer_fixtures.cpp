@@ -1,6 +1,7 @@
 #include "tracer_fixtures.h"
 
 #include "core/kernel/list.h"
+#include "tests/render/support/box_mesh.h"
 
 #include <cstring>
 
@@ -82,22 +83,7 @@ Object* make_square(Vector c, float half, uint8_t r, uint8_t g, uint8_t b)
 
 Object* make_box(Vector lo, Vector hi, uint8_t r, uint8_t g, uint8_t b)
 {
-    std::vector<Vector> p;
-    p.reserve(8);
-    for (int i = 0; i < 8; ++i)
-        p.push_back(Vector{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-    Object* o = make_mesh(p, {{0, 2, 3},
-                              {0, 3, 1},
-                              {4, 5, 7},
-                              {4, 7, 6},
-                              {0, 1, 5},
-                              {0, 5, 4},
-                              {2, 6, 7},
-                              {2, 7, 3},
-                              {0, 4, 6},
-                              {0, 6, 2},
-                              {1, 3, 7},
-                              {1, 7, 5}});
+    Object* o = make_mesh(box_corners(lo, hi), box_triangles());
     set_colour(o->color, r, g, b);
     set_face_lists(o);
     return o;
