@@ -5,7 +5,7 @@
 // application's preference values.
 #pragma once
 
-#include "app/controls/color_button.h"
+#include "platform/ui/controls/color_button.h"
 #include "app/dialogs/prefs_rules.h"
 #include "platform/ui/property_sheet.h"
 

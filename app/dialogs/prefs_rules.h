@@ -5,7 +5,7 @@
 // PrefsEditor, so that they need nothing of the editor classes.
 #pragma once
 
-#include "app/controls/color_model.h"
+#include "platform/ui/controls/color_model.h"
 #include "app/preferences/editor_colors.h"
 
 struct List;

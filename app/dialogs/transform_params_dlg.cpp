@@ -1,6 +1,6 @@
 #include "app/dialogs/transform_params_dlg.h"
 
-#include "app/controls/num_edit.h"
+#include "platform/ui/controls/num_edit.h"
 #include "platform/ui/command_ids.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "render/ui/quick_render_sheet.h"
 
-#include "app/controls/color_button.h"
+#include "platform/ui/controls/color_button.h"
 #include "platform/ui/command_ids.h"
 #include "render/ui/render_pages.h"
 

@@ -1,6 +1,6 @@
 #include "render/ui/render_pages.h"
 
-#include "app/controls/color_button.h"
+#include "platform/ui/controls/color_button.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

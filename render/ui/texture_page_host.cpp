@@ -1,7 +1,7 @@
 #include "render/ui/texture_page_host.h"
 
-#include "app/controls/color_button.h"
-#include "app/controls/color_dlg.h"
+#include "platform/ui/controls/color_button.h"
+#include "platform/ui/controls/color_dlg.h"
 #include "render/modules/texture_loader.h"
 
 #include <QAbstractButton>

@@ -34,10 +34,10 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     const std::string lower = "the lower layers never include the application or the editors";
     const std::string renderers = "the renderers never include the application, and of the "
                                   "editors only their engine folders";
-    const std::string shared = "the window framework and the modules take only the shared "
-                               "controls from the application, and nothing from the editors";
-    const std::string pages = "the render pages take only the shared controls from the "
-                              "application, and of the editors only their engine folders";
+    const std::string shared = "the window framework and the modules take nothing from the "
+                               "application or the editors";
+    const std::string pages = "the render pages take nothing from the application, and of the "
+                              "editors only their engine folders";
     const std::string editors = "editors never include the application";
     const std::string kernel = "the kernel never includes the object model or the files";
     const std::string model = "the object model never includes the files";
@@ -113,9 +113,12 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
             "modules/api/texture.h:1: includes <QWidget> (" + qt + ")",
             "modules/textures/wood/mesh.cpp:1: includes \"editors/detail/mesh/smooth.h\" (" +
                 shared + ")",
+            "modules/textures/wood/page.cpp:2: includes \"app/controls/num_edit.h\" (" + shared +
+                ")",
             "modules/textures/wood/page.cpp:3: includes \"editors/common/x.h\" (" + shared + ")",
             "platform/base/clock.cpp:1: includes \"app/shell/main_frame.h\" (" + lower + ")",
             "platform/base/clock.cpp:2: includes \"app/controls/num_edit.h\" (" + lower + ")",
+            "platform/ui/page.cpp:1: includes \"app/controls/num_edit.h\" (" + shared + ")",
             "render/octree.cpp:1: includes <QVector> (" + qt + ")",
             "render/tracer/prepare.cpp:3: includes \"editors/detail/meshes/x.h\" (" + renderers +
                 ")",
@@ -126,6 +129,7 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
             "render/tracer/prepare.cpp:6: includes \"app/controls/num_edit.h\" (" + renderers + ")",
             "render/tracer/prepare.cpp:7: includes \"editors/mesh/x.h\" (" + renderers + ")",
             "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + pages + ")",
+            "render/ui/page.cpp:4: includes \"app/controls/color_dlg.h\" (" + pages + ")",
             "render/ui/page.cpp:5: includes \"app/shell/main_frame.h\" (" + pages + ")",
         }));
     // The files of the walked folders, build trees and app/ left out.

@@ -27,20 +27,17 @@ const std::vector<IncludeRule>& include_rules()
          {"render/ui/"},
          {"app/", "editors/"},
          {"editors/*/mesh/", "editors/spline/path/"}},
-        // The shared controls in app/controls are built into the window
-        // framework's library, which the render pages and the modules link.
-        {"the window framework and the modules take only the shared controls from the "
-         "application, and nothing from the editors",
+        {"the window framework and the modules take nothing from the application or the "
+         "editors",
          {"platform/ui/", "modules/"},
          {"modules/api/"},
-         {"app/", "editors/"},
-         {"app/controls/"}},
-        {"the render pages take only the shared controls from the application, and of the "
-         "editors only their engine folders",
+         {"app/", "editors/"}},
+        {"the render pages take nothing from the application, and of the editors only their "
+         "engine folders",
          {"render/ui/"},
          {},
          {"app/", "editors/"},
-         {"app/controls/", "editors/*/mesh/", "editors/spline/path/"}},
+         {"editors/*/mesh/", "editors/spline/path/"}},
         {"editors never include the application", {"editors/"}, {}, {"app/"}},
         {"the kernel never includes the object model or the files",
          {"core/kernel/"},

@@ -1,5 +1,5 @@
-#include "app/controls/color_button.h"
-#include "app/controls/color_dlg.h"
+#include "platform/ui/controls/color_button.h"
+#include "platform/ui/controls/color_dlg.h"
 #include "render/modules/fx_host.h"
 #include "render/ui/fx_ui_services.h"
 #include "tests/ui/modal_helper.h"

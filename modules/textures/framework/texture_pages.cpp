@@ -1,7 +1,7 @@
 #include "modules/textures/framework/texture_pages.h"
 
-#include "app/controls/color_model.h"
-#include "app/controls/num_edit.h"
+#include "platform/ui/controls/color_model.h"
+#include "platform/ui/controls/num_edit.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QByteArray>

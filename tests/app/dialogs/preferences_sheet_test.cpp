@@ -1,7 +1,7 @@
 #include "app/dialogs/preferences_sheet.h"
 
-#include "app/controls/num_edit.h"
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/num_edit.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 #include "app/preferences/preferences.h"
 #include "tests/app/dialogs/dialog_fixtures.h"
 

@@ -1,7 +1,7 @@
 // The Transformation command through its dialog: the dialog shows the
 // defaults of the case, taking a choice fills in its default, and Perform
 // moves, turns or scales the picked object; Cancel changes nothing.
-#include "app/controls/num_edit.h"
+#include "platform/ui/controls/num_edit.h"
 #include "app/dialogs/transform_params_dlg.h"
 #include "editors/common/transform_command.h"
 #include "platform/ui/command_ids.h"

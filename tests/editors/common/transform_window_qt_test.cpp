@@ -3,7 +3,7 @@
 // a drag in the front pane moves, turns or scales it, Enter keeps the change
 // and Esc during a drag brings the earlier drag back; the Transformation
 // command moves it by the values typed into its dialog.
-#include "app/controls/num_edit.h"
+#include "platform/ui/controls/num_edit.h"
 #include "app/dialogs/transform_params_dlg.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_app.h"

@@ -2,7 +2,7 @@
 // green and blue follow x, y and z across one size, tinted by a colour
 // parameter. Three pages (scale, tint, extra) so that page hand-over can be
 // tested. Variants, chosen when the module is built, break one rule each.
-#include "app/controls/num_edit.h"
+#include "platform/ui/controls/num_edit.h"
 #include "modules/textures/framework/texture_entry.h"
 #include "modules/textures/framework/texture_pages.h"
 #include "tests/modules/plugins/module_events.h"

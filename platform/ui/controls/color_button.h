@@ -9,7 +9,7 @@
 // the button does.
 #pragma once
 
-#include "app/controls/color_model.h"
+#include "platform/ui/controls/color_model.h"
 
 #include <QImage>
 #include <QPushButton>

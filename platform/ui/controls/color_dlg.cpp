@@ -1,9 +1,9 @@
-#include "app/controls/color_dlg.h"
+#include "platform/ui/controls/color_dlg.h"
 
-#include "app/controls/busy_scope.h"
-#include "app/controls/color_button.h"
-#include "app/controls/number_text.h"
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/busy_scope.h"
+#include "platform/ui/controls/color_button.h"
+#include "platform/ui/controls/number_text.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "app/controls/color_button.h"
+#include "platform/ui/controls/color_button.h"
 
-#include "app/controls/color_dlg.h"
+#include "platform/ui/controls/color_dlg.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

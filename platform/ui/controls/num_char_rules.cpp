@@ -1,6 +1,6 @@
-#include "app/controls/num_char_rules.h"
+#include "platform/ui/controls/num_char_rules.h"
 
-#include "app/controls/number_text.h"
+#include "platform/ui/controls/number_text.h"
 
 bool num_char_accepts(unsigned int character)
 {

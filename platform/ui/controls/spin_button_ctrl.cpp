@@ -1,6 +1,6 @@
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 
-#include "app/controls/number_text.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

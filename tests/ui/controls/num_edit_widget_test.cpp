@@ -1,7 +1,7 @@
-#include "app/controls/focus_button.h"
-#include "app/controls/num_char_edit.h"
-#include "app/controls/num_edit.h"
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/focus_button.h"
+#include "platform/ui/controls/num_char_edit.h"
+#include "platform/ui/controls/num_edit.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 
 #include <QSignalSpy>
 #include <QSlider>

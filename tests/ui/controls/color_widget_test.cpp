@@ -1,6 +1,6 @@
-#include "app/controls/color_button.h"
-#include "app/controls/color_dlg.h"
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/color_button.h"
+#include "platform/ui/controls/color_dlg.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 
 #include <QLineEdit>
 #include <QPointer>

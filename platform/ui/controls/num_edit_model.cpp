@@ -1,6 +1,6 @@
-#include "app/controls/num_edit_model.h"
+#include "platform/ui/controls/num_edit_model.h"
 
-#include "app/controls/number_text.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <chrono>
 #include <cmath>

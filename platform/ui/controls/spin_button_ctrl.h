@@ -5,7 +5,7 @@
 // touches the buddy. With arrow keys on, Up and Down in the buddy step too.
 #pragma once
 
-#include "app/controls/num_edit_model.h"
+#include "platform/ui/controls/num_edit_model.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

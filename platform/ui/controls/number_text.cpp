@@ -1,4 +1,4 @@
-#include "app/controls/number_text.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <algorithm>
 #include <cctype>

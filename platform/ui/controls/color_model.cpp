@@ -1,6 +1,6 @@
-#include "app/controls/color_model.h"
+#include "platform/ui/controls/color_model.h"
 
-#include "app/controls/number_text.h"
+#include "platform/ui/controls/number_text.h"
 #include "display/dither.h"
 
 HslColor rgb_to_hsl(int red, int green, int blue)

@@ -1,7 +1,7 @@
-#include "app/controls/num_edit.h"
+#include "platform/ui/controls/num_edit.h"
 
-#include "app/controls/busy_scope.h"
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/busy_scope.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 
 #include <QKeyEvent>
 #include <QSlider>

@@ -1,6 +1,6 @@
-#include "app/controls/num_char_edit.h"
+#include "platform/ui/controls/num_char_edit.h"
 
-#include "app/controls/num_char_rules.h"
+#include "platform/ui/controls/num_char_rules.h"
 
 #include <QKeyEvent>
 

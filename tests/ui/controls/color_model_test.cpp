@@ -1,4 +1,4 @@
-#include "app/controls/color_model.h"
+#include "platform/ui/controls/color_model.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // busy count keeps the dialog from reacting to the fields it writes itself.
 #pragma once
 
-#include "app/controls/color_model.h"
+#include "platform/ui/controls/color_model.h"
 
 #include <QDialog>
 #include <QImage>

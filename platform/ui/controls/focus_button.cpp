@@ -1,4 +1,4 @@
-#include "app/controls/focus_button.h"
+#include "platform/ui/controls/focus_button.h"
 
 CFocusButton::CFocusButton(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 

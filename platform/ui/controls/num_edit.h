@@ -6,8 +6,8 @@
 // step of the arrow keys, the up-down control or the slider.
 #pragma once
 
-#include "app/controls/num_edit_model.h"
-#include "app/controls/spin_button_ctrl.h"
+#include "platform/ui/controls/num_edit_model.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
 
 #include <QLineEdit>
 #include <QPointer>
