@@ -9,6 +9,7 @@
 #include "display/pane_canvas.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/editor_host.h"
+#include "editors/detail/mesh/blob_mesh.h"
 #include "platform/ui/command_ids.h"
 #include "render/driver/render_output.h"
 #include "render/output/status_sink.h"
@@ -234,4 +235,19 @@ int CAppRenderOutputHost::SavePicture(const COffscreenBitmap& image, const char*
                                       int quality)
 {
     return save_picture(&image, fileName, messageWindow, format, bitsPerPixel, quality);
+}
+
+namespace {
+
+// Renders mesh their blobs for good (welded and smoothed), with no editor.
+int mesh_blob_for_render(void*, Object* blob, void*)
+{
+    return mesh_blob_object(blob, nullptr);
+}
+
+} // namespace
+
+BlobMeshHook CAppRenderOutputHost::BlobMesher() const
+{
+    return BlobMeshHook{mesh_blob_for_render, nullptr};
 }

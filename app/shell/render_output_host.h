@@ -66,6 +66,8 @@ public:
     void EndNotice(const char* text) override;
     int SavePicture(const COffscreenBitmap& image, const char* fileName, void* messageWindow,
                     int format, int bitsPerPixel, int quality) override;
+    // The modeller's blob mesher.
+    BlobMeshHook BlobMesher() const override;
 
     // Where a quiet render's end notice goes.
     std::function<void(const char*)> notice;

@@ -2,7 +2,8 @@
 
 #include "core/model/display_meshes.h"
 #include "core/model/object.h"
-#include "editors/detail/mesh/blob_mesh.h"
+#include "core/model/object_hierarchy.h"
+#include "render/renderer/blob_mesh_hook.h"
 
 int mesh_scan_object(Object* object, int spherePoints, bool meshGrounds, int groundDivisions,
                      double groundSize)
@@ -24,11 +25,12 @@ int mesh_scan_object(Object* object, int spherePoints, bool meshGrounds, int gro
     return 1;
 }
 
-int mesh_scan_blob(Object* object, int spherePoints)
+int mesh_scan_blob(Object* object, int spherePoints, const BlobMeshHook& mesher,
+                   void* messageWindow)
 {
     if (object_shape(object) != SHAPE_SPHERE || !object->blob)
         return 1;
-    if (mesh_blob_object(object, nullptr))
+    if (mesh_with_hook(mesher, object, messageWindow))
         return 1;
     // Every element at once: the hierarchy would only fail again for each of
     // them, telling the user each time.

@@ -203,7 +203,7 @@ int CScanlineRenderer::PrepareStep()
         if (!walkObject)
             return StartMaps();
         Object* o = walkObject;
-        if (!mesh_scan_blob(o, spherePoints))
+        if (!mesh_scan_blob(o, spherePoints, blobMesher, messageWindow))
             return STEP_PREPARE_FAILED_CODE;
         walkObject = next_object(o, &objects); // after: split pieces are children
         return STEP_MORE;

@@ -6,7 +6,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
-#include "editors/detail/mesh/blob_mesh.h"
+#include "core/model/object_hierarchy.h"
 #include "render/output/frame_target.h"
 #include "render/renderer/phong.h"
 
@@ -52,11 +52,6 @@ uint32_t bits_of_float(float f)
 }
 
 } // namespace
-
-int mesh_render_blob(void*, Object* blob, void*)
-{
-    return mesh_blob_object(blob, nullptr);
-}
 
 TraceSettings trace_settings_from_scene(const CScene& scene)
 {
@@ -322,7 +317,7 @@ void CRayTracer::MeshBlob(Object* o)
 {
     if (object_shape(o) != SHAPE_SPHERE || !o->blob || (o->type & TYPE_BLOB_AS_SPHERE))
         return;
-    if (blobMesher.mesh && blobMesher.mesh(blobMesher.context, o, messageWindow))
+    if (mesh_with_hook(blobMesher, o, messageWindow))
         return; // the elements are ordinary objects now, the mesh in the first
     // No mesh: every element of the hierarchy is traced as the sphere it is,
     // and the hierarchy is not meshed again for each of them (a refusal would

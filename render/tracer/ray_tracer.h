@@ -19,16 +19,6 @@
 constexpr int STEP_OUTPUT_REFUSED = 2;
 constexpr int STEP_REPORTED = 4;
 
-// Meshes the blob hierarchy that holds a sphere with blob attributes for
-// the render; 0 on failure (the user has been told). By default the blob
-// mesher of the Detail editor's mesh operations; tests put their own here.
-// A null routine counts as a failure.
-int mesh_render_blob(void* context, Object* blob, void* messageWindow);
-struct BlobMeshHook {
-    int (*mesh)(void* context, Object* blob, void* messageWindow) = mesh_render_blob;
-    void* context = nullptr;
-};
-
 // Run-time mark of the type word, set during a render on the elements of a
 // blob hierarchy that could not be meshed: they are traced as the spheres
 // they are. End takes it off again.
@@ -88,7 +78,6 @@ public:
     int trace_rand() { return traceRand.next(); }
     void trace_srand(uint32_t seed) { traceRand.seed(seed); }
 
-    BlobMeshHook blobMesher;
     // Octree epsilon 2^-19 instead of one scaled to the scene's extent.
     int fixedEpsilon = 0;
 

@@ -167,7 +167,7 @@ int CWireRenderer::PrepareObjectStep()
             return STEP_MORE;
         }
         Object* o = walkObject;
-        if (!mesh_scan_blob(o, options.spherePoints))
+        if (!mesh_scan_blob(o, options.spherePoints, blobMesher, messageWindow))
             return STEP_PREPARE_FAILED;
         walkObject = next_object(o, &objects); // after: split pieces are children
         return STEP_MORE;

@@ -32,12 +32,10 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
     ASSERT_FALSE(dir.path().empty());
     const std::string qt = "no Qt below the window framework";
     const std::string lower = "the lower layers never include the application or the editors";
-    const std::string renderers = "the renderers never include the application, and of the "
-                                  "editors only their engine folders";
+    const std::string renderers = "the renderers and their pages never include the application "
+                                  "or the editors";
     const std::string shared = "the window framework and the modules take nothing from the "
                                "application or the editors";
-    const std::string pages = "the render pages take nothing from the application, and of the "
-                              "editors only their engine folders";
     const std::string editors = "editors never include the application";
     const std::string kernel = "the kernel never includes the object model or the files";
     const std::string model = "the object model never includes the files";
@@ -61,9 +59,8 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
                "#include \"app/shell/main_frame.h\"\n#include \"app/controls/num_edit.h\"\n");
     write_file(dir, "platform/ui/page.cpp", "#include \"app/controls/num_edit.h\"\n");
     write_file(dir, "render/octree.cpp", "#include <QVector>\n");
-    // The renderers may use the editors' meshers and path routines, nothing
-    // else of the editors (a folder named like mesh is not one), and nothing
-    // of the application.
+    // The renderers use nothing of the editors, not even their engine
+    // folders, and nothing of the application.
     write_file(dir, "render/tracer/prepare.cpp",
                "#include \"editors/detail/mesh/blob_mesh.h\"\n"
                "#include \"editors/spline/path/outline.h\"\n"
@@ -120,6 +117,10 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
             "platform/base/clock.cpp:2: includes \"app/controls/num_edit.h\" (" + lower + ")",
             "platform/ui/page.cpp:1: includes \"app/controls/num_edit.h\" (" + shared + ")",
             "render/octree.cpp:1: includes <QVector> (" + qt + ")",
+            "render/tracer/prepare.cpp:1: includes \"editors/detail/mesh/blob_mesh.h\" (" +
+                renderers + ")",
+            "render/tracer/prepare.cpp:2: includes \"editors/spline/path/outline.h\" (" +
+                renderers + ")",
             "render/tracer/prepare.cpp:3: includes \"editors/detail/meshes/x.h\" (" + renderers +
                 ")",
             "render/tracer/prepare.cpp:4: includes \"editors/common/editor_host.h\" (" + renderers +
@@ -128,9 +129,10 @@ TEST(IncludeDirections, CheckerFindsEveryUpwardIncludeInAFakeTree)
                 renderers + ")",
             "render/tracer/prepare.cpp:6: includes \"app/controls/num_edit.h\" (" + renderers + ")",
             "render/tracer/prepare.cpp:7: includes \"editors/mesh/x.h\" (" + renderers + ")",
-            "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + pages + ")",
-            "render/ui/page.cpp:4: includes \"app/controls/color_dlg.h\" (" + pages + ")",
-            "render/ui/page.cpp:5: includes \"app/shell/main_frame.h\" (" + pages + ")",
+            "render/ui/page.cpp:3: includes \"editors/common/editor_host.h\" (" + renderers + ")",
+            "render/ui/page.cpp:4: includes \"app/controls/color_dlg.h\" (" + renderers + ")",
+            "render/ui/page.cpp:5: includes \"app/shell/main_frame.h\" (" + renderers + ")",
+            "render/ui/page.cpp:6: includes \"editors/detail/mesh/smooth.h\" (" + renderers + ")",
         }));
     // The files of the walked folders, build trees and app/ left out.
     EXPECT_EQ(scanned, 19);

@@ -18,26 +18,15 @@ const std::vector<IncludeRule>& include_rules()
          {"core/", "platform/", "display/", "modules/api/"},
          {"platform/ui/"},
          {"app/", "editors/"}},
-        // The meshers and path routines of the editors are engine code too
-        // (no Qt, no editor state): the renderers mesh blobs and outlines
-        // with them.
-        {"the renderers never include the application, and of the editors only their engine "
-         "folders",
+        {"the renderers and their pages never include the application or the editors",
          {"render/"},
-         {"render/ui/"},
-         {"app/", "editors/"},
-         {"editors/*/mesh/", "editors/spline/path/"}},
+         {},
+         {"app/", "editors/"}},
         {"the window framework and the modules take nothing from the application or the "
          "editors",
          {"platform/ui/", "modules/"},
          {"modules/api/"},
          {"app/", "editors/"}},
-        {"the render pages take nothing from the application, and of the editors only their "
-         "engine folders",
-         {"render/ui/"},
-         {},
-         {"app/", "editors/"},
-         {"editors/*/mesh/", "editors/spline/path/"}},
         {"editors never include the application", {"editors/"}, {}, {"app/"}},
         {"the kernel never includes the object model or the files",
          {"core/kernel/"},
@@ -98,8 +87,6 @@ std::string resolve(const fs::path& root, const fs::path& includerDir, const std
 
 bool forbids(const IncludeRule& rule, bool angled, const std::string& target)
 {
-    if (!angled && under_any(target, rule.allowed))
-        return false;
     for (const std::string& forbidden : rule.forbidden) {
         if (forbidden == "<Q") {
             if (angled && !target.empty() && target[0] == 'Q')

@@ -10,8 +10,7 @@
 #include <vector>
 
 // One rule: no file under a folder of `from` (except those under a folder
-// of `except`) includes what `forbidden` names, unless the included file
-// lies under a folder of `allowed`. Folders are relative to the source root
+// of `except`) includes what `forbidden` names. Folders are relative to the source root
 // and end with '/'; a '*' stands for one folder name. In `forbidden`, "<Q"
 // names every Qt header (an angle-bracket include starting with Q, such as
 // <QWidget> or <QtWidgets/QWidget>); any other entry is a folder prefix of
@@ -21,7 +20,6 @@ struct IncludeRule {
     std::vector<std::string> from;
     std::vector<std::string> except;
     std::vector<std::string> forbidden;
-    std::vector<std::string> allowed = {};
 };
 
 // The project's rules.

@@ -1,9 +1,11 @@
 // The blob field: perfect-sphere objects (type 0) of one hierarchy are field
 // elements, and the blob surface is where their summed field crosses the
-// threshold 0.6. This header holds the field itself, the hierarchy walk the
-// mesher uses, the blob attribute records of a hierarchy and the radius
-// conversion between the visible radius the user edits and the field radius.
+// threshold 0.6. This header holds the field itself, the blob attribute
+// records of a hierarchy and the radius conversion between the visible radius
+// the user edits and the field radius.
 #pragma once
+
+#include "core/model/object_hierarchy.h"
 
 #include <cstdint>
 
@@ -16,14 +18,6 @@ constexpr double BLOB_THRESHOLD = 0.6;
 constexpr float BLOB_DEFAULT_STRENGTH = 1.0f;
 constexpr uint16_t BLOB_DEFAULT_DENSITY = 8;
 constexpr int BLOB_MAX_DENSITY = 32767;
-
-// The next object after object in depth-first order (first child, else next
-// sibling, else the next sibling of the nearest ancestor that has one). It
-// never steps past the top of the hierarchy to the next top-level object.
-Object* next_in_hierarchy(const Object* object);
-
-// The root of the hierarchy that holds the object.
-Object* hierarchy_root(Object* object);
 
 // The strength an element contributes with (1.0 without a record).
 float blob_strength(const Object* element);

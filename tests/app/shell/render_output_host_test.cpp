@@ -10,6 +10,7 @@
 #include "app/viewer/picture_io.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
+#include "editors/detail/mesh/blob_field.h"
 #include "display/offscreen_bitmap.h"
 #include "platform/ui/file_dialog.h"
 #include "render/driver/quick_render_scene.h"
@@ -283,4 +284,31 @@ TEST(RunOutputFileDialog, BrowseUsesAndUpdatesTheRememberedImageFolder)
         dlg->reject();
     });
     EXPECT_FALSE(run_output_file_dialog(nullptr, choice));
+}
+
+// The renderers cannot mesh blobs themselves: every render the program starts
+// gets the modeller's mesher, which turns two touching elements into one
+// welded mesh held by the first.
+TEST(AppRenderOutputHost, HandsItsRenderersTheBlobMesher)
+{
+    CRenderOutputQueue queue;
+    CAppRenderOutputHost host(queue);
+    const BlobMeshHook mesher = host.BlobMesher();
+    ASSERT_NE(mesher.mesh, nullptr);
+
+    Object* root = new_object();
+    Object* child = new_object();
+    for (Object* o : {root, child}) {
+        o->type = SHAPE_SPHERE;
+        o->size = Vector{1, 1, 1};
+        o->blob = new_blob_attributes();
+    }
+    child->frame.origin = Vector{1.2f, 0, 0};
+    child->parent = root;
+    list_add_tail(&root->children, &child->node);
+
+    EXPECT_EQ(mesh_with_hook(mesher, root, nullptr), 1);
+    EXPECT_EQ(object_shape(root), SHAPE_PLAIN);
+    EXPECT_GT(root->face_count, 100);
+    free_object(root, nullptr);
 }

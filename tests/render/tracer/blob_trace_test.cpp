@@ -4,6 +4,7 @@
 // any allocation of the mesher) is traced as its spheres.
 #include "core/kernel/memory.h"
 #include "editors/detail/mesh/blob_field.h"
+#include "tests/render/real_blob_mesher.h"
 #include "tracer_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,19 @@ TEST(BlobTraceTest, TouchingElementsAreTracedAsOneSurface)
     build_blob_scene(&scene);
     TestFrame frame(W, H, {0, -float(DEPTH), 0}, VIEW);
     CRayTracer tracer;
+    tracer.blobMesher = real_blob_mesher();
     ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
     expect_shape(frame, true, "meshed");
+}
+
+TEST(BlobTraceTest, WithoutAMesherTheElementsAreTracedAsSpheres)
+{
+    CScene scene;
+    build_blob_scene(&scene);
+    TestFrame frame(W, H, {0, -float(DEPTH), 0}, VIEW);
+    CRayTracer tracer;
+    ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
+    expect_shape(frame, false, "no mesher");
 }
 
 // The real mesher with the nth of its allocations failing.
@@ -91,7 +103,7 @@ int failing_mesher(void* context, Object* blob, void* window)
     auto* f = static_cast<FailingMesher*>(context);
     ++f->calls;
     mem_fail_nth(f->n);
-    const int ok = mesh_render_blob(nullptr, blob, window);
+    const int ok = mesh_blob_for_test(nullptr, blob, window);
     f->pending = mem_fail_pending();
     mem_fail_nth(0);
     return ok;
