@@ -11,49 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
-
-ScaledSlider scaled_slider(QFormLayout* form, const char* label, const SliderScale& scale,
-                           QWidget* parent)
-{
-    ScaledSlider s;
-    s.scale = scale;
-    s.edit = new QLineEdit(parent);
-    s.slider = new QSlider(Qt::Horizontal, parent);
-    s.slider->setRange(0, scale.positions);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(s.edit);
-    auto* row = new QHBoxLayout;
-    row->addWidget(s.edit);
-    row->addWidget(s.slider, 1);
-    form->addRow(text, row);
-    QLineEdit* edit = s.edit;
-    QSlider* slider = s.slider;
-    QObject::connect(slider, &QSlider::valueChanged, edit, [edit, scale](int p) {
-        if (!edit->hasFocus())
-            edit->setText(QString::fromStdString(format_float_text(slider_value(scale, p), 6)));
-    });
-    QObject::connect(edit, &QLineEdit::textEdited, slider, [slider, scale](const QString& text) {
-        double v = 0;
-        if (parse_float_text(text.toStdString(), v)) {
-            const QSignalBlocker block(slider);
-            slider->setValue(slider_position(scale, v));
-        }
-    });
-    return s;
-}
-
-void exchange(CDataExchange& dx, ScaledSlider& s, double& value)
-{
-    dx.text(s.edit, value);
-    if (dx.save())
-        dx.range(s.edit, value, slider_value(s.scale, 0), slider_value(s.scale, s.scale.positions));
-    else
-        s.slider->setValue(slider_position(s.scale, value));
-}
 
 ColorRef color_ref(const uint8_t rgb[3])
 {
@@ -94,8 +54,8 @@ CQuickRenderPage0::CQuickRenderPage0(QuickRenderValues* values, QWidget* parent)
     addLight = new QCheckBox("Add &Light Source", this);
     layout->addWidget(addLight);
     auto* form = new QFormLayout;
-    horizontal = scaled_slider(form, "&Horizontal Lighting Angle", LIGHT_ANGLE_SCALE, this);
-    vertical = scaled_slider(form, "&Vertical Lighting Angle", LIGHT_ANGLE_SCALE, this);
+    horizontal = add_num_field(form, "&Horizontal Lighting Angle", true, this);
+    vertical = add_num_field(form, "&Vertical Lighting Angle", true, this);
     color = swatch(form, "&Color", this);
     intensity = new QLineEdit(this);
     auto* label = new QLabel("&Intensity", this);
@@ -108,8 +68,8 @@ CQuickRenderPage0::CQuickRenderPage0(QuickRenderValues* values, QWidget* parent)
 void CQuickRenderPage0::DoDataExchange(CDataExchange& dx)
 {
     dx.check(addLight, values_->addLight);
-    exchange(dx, horizontal, values_->lightHorizontal);
-    exchange(dx, vertical, values_->lightVertical);
+    exchange_num_field(dx, horizontal, LIGHT_ANGLE_SCALE, values_->lightHorizontal);
+    exchange_num_field(dx, vertical, LIGHT_ANGLE_SCALE, values_->lightVertical);
     exchange(dx, color, values_->lightColor);
     dx.text(intensity, values_->intensity);
     if (dx.save() && !dx.failed() && !(values_->intensity > 0.0))
@@ -123,7 +83,7 @@ CQuickRenderPage1::CQuickRenderPage1(QuickRenderValues* values, QWidget* parent)
     auto* form = new QFormLayout;
     background = swatch(form, "Ba&ckground", this);
     ambient = swatch(form, "&Ambient Light", this);
-    defocus = scaled_slider(form, "&Defocusing (Pixels)", DEFOCUS_SCALE, this);
+    defocus = add_num_field(form, "&Defocusing (Pixels)", true, this);
     globalBrush = new QLineEdit(this);
     backdrop = new QLineEdit(this);
     form->addRow(new QLabel("&Global Brush", this), globalBrush);
@@ -136,7 +96,7 @@ void CQuickRenderPage1::DoDataExchange(CDataExchange& dx)
 {
     exchange(dx, background, values_->background);
     exchange(dx, ambient, values_->ambient);
-    exchange(dx, defocus, values_->defocus);
+    exchange_num_field(dx, defocus, DEFOCUS_SCALE, values_->defocus);
     dx.text(globalBrush, values_->globalBrush);
     dx.text(backdrop, values_->backdrop);
 }
@@ -157,9 +117,9 @@ CQuickRenderPage2::CQuickRenderPage2(QuickRenderValues* values, QWidget* parent)
     layout->addWidget(fogBox);
     auto* starBox = new QGroupBox("&Star Field", this);
     auto* starForm = new QFormLayout(starBox);
-    density = scaled_slider(starForm, "&Density", STAR_DENSITY_SCALE, starBox);
-    size = scaled_slider(starForm, "Si&ze (pixels)", STAR_SIZE_SCALE, starBox);
-    saturation = scaled_slider(starForm, "C&olor Sat.", STAR_COLOR_SCALE, starBox);
+    density = add_num_field(starForm, "&Density", true, starBox);
+    size = add_num_field(starForm, "Si&ze (pixels)", true, starBox);
+    saturation = add_num_field(starForm, "C&olor Sat.", true, starBox);
     layout->addWidget(starBox);
 }
 
@@ -171,9 +131,9 @@ void CQuickRenderPage2::DoDataExchange(CDataExchange& dx)
     exchange(dx, fogColor, values_->fogColor);
     dx.text(fogTop, values_->fogTop);
     dx.text(fogBottom, values_->fogBottom);
-    exchange(dx, density, values_->starDensity);
-    exchange(dx, size, values_->starSize);
-    exchange(dx, saturation, values_->starColor);
+    exchange_num_field(dx, density, STAR_DENSITY_SCALE, values_->starDensity);
+    exchange_num_field(dx, size, STAR_SIZE_SCALE, values_->starSize);
+    exchange_num_field(dx, saturation, STAR_COLOR_SCALE, values_->starColor);
 }
 
 CQuickRenderSheet::CQuickRenderSheet(QuickRenderValues* remembered, bool globals, QWidget* parent)

@@ -6,6 +6,7 @@
 
 #include "platform/ui/property_sheet.h"
 #include "render/driver/quick_render_scene.h"
+#include "render/ui/num_field.h"
 
 #include <memory>
 
@@ -15,22 +16,14 @@ class CRenderPage5;
 class CRenderPage6;
 class QCheckBox;
 class QLineEdit;
-class QSlider;
-
-// An edit with a slider kept in step: slider position p shows base + p x step.
-struct ScaledSlider {
-    QLineEdit* edit = nullptr;
-    QSlider* slider = nullptr;
-    SliderScale scale{};
-};
 
 class CQuickRenderPage0 : public CPropertyPage {
     Q_OBJECT
 public:
     explicit CQuickRenderPage0(QuickRenderValues* values, QWidget* parent = nullptr);
     QCheckBox* addLight;
-    ScaledSlider horizontal;
-    ScaledSlider vertical;
+    NumField horizontal;
+    NumField vertical;
     CColorButton* color;
     QLineEdit* intensity;
 
@@ -47,7 +40,7 @@ public:
     explicit CQuickRenderPage1(QuickRenderValues* values, QWidget* parent = nullptr);
     CColorButton* background;
     CColorButton* ambient;
-    ScaledSlider defocus;
+    NumField defocus;
     QLineEdit* globalBrush;
     QLineEdit* backdrop;
 
@@ -66,9 +59,9 @@ public:
     CColorButton* fogColor;
     QLineEdit* fogTop;
     QLineEdit* fogBottom;
-    ScaledSlider density;
-    ScaledSlider size;
-    ScaledSlider saturation;
+    NumField density;
+    NumField size;
+    NumField saturation;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

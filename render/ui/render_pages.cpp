@@ -137,10 +137,10 @@ CRenderPage6::CRenderPage6(RenderGeneralValues* values, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    resolveDepth = labelled_edit(form, "&Resolve Depth", this);
-    softShadow = labelled_edit(form, "&Soft Shadow", this);
-    spherePoints = labelled_edit(form, "&Sphere Points", this);
-    groundPoints = labelled_edit(form, "&Ground Points", this);
+    resolveDepth = add_num_field(form, "&Resolve Depth", true, this);
+    softShadow = add_num_field(form, "&Soft Shadow", true, this);
+    spherePoints = add_num_field(form, "&Sphere Points", true, this);
+    groundPoints = add_num_field(form, "&Ground Points", true, this);
     genlock = new CColorButton(this);
     form->addRow(new QLabel("Ge&nlock Color", this), genlock);
     lineColor = new CColorButton(this);
@@ -155,10 +155,10 @@ CRenderPage6::CRenderPage6(RenderGeneralValues* values, QWidget* parent)
 
 void CRenderPage6::DoDataExchange(CDataExchange& dx)
 {
-    exchange_int(dx, resolveDepth, values_->resolveDepth, 1, 100);
-    exchange_int(dx, softShadow, values_->softShadow, 1, 255);
-    exchange_int(dx, spherePoints, values_->spherePoints, 12, 50);
-    exchange_int(dx, groundPoints, values_->groundPoints, 2, 50);
+    exchange_num_field(dx, resolveDepth, 1, 100, values_->resolveDepth);
+    exchange_num_field(dx, softShadow, 1, 255, values_->softShadow);
+    exchange_num_field(dx, spherePoints, 12, 50, values_->spherePoints);
+    exchange_num_field(dx, groundPoints, 2, 50, values_->groundPoints);
     dx.check(showLines, values_->showLines);
     if (dx.failed())
         return;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/property_sheet.h"
 #include "render/driver/render_settings.h"
+#include "render/ui/num_field.h"
 
 #include <vector>
 
@@ -56,10 +57,10 @@ class CRenderPage6 : public CPropertyPage {
 public:
     explicit CRenderPage6(RenderGeneralValues* values, QWidget* parent = nullptr);
 
-    QLineEdit* resolveDepth;
-    QLineEdit* softShadow;
-    QLineEdit* spherePoints;
-    QLineEdit* groundPoints;
+    NumField resolveDepth;
+    NumField softShadow;
+    NumField spherePoints;
+    NumField groundPoints;
     CColorButton* genlock;
     CColorButton* lineColor;
     QCheckBox* showLines;

@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cfenv>
 
@@ -434,9 +433,7 @@ CRenderPage3::CRenderPage3(RenderSheetValues* values, QWidget* parent)
     layout->addWidget(fieldBox);
     auto* blurBox = new QGroupBox("Motion Blur", this);
     auto* form = new QFormLayout(blurBox);
-    extraFrames = new QSpinBox(blurBox);
-    extraFrames->setRange(0, MAX_BLUR_IMAGES);
-    form->addRow(new QLabel("&Number of Extra Frames", blurBox), extraFrames);
+    extraFrames = add_num_field(form, "&Number of Extra Frames", false, blurBox);
     shutter = new QSlider(Qt::Horizontal, blurBox);
     shutter->setRange(0, 100);
     form->addRow(new QLabel("Shutter &Time", blurBox), shutter);
@@ -448,7 +445,7 @@ void CRenderPage3::DoDataExchange(CDataExchange& dx)
 {
     dx.check(fields, values_->fields);
     dx.check(reverse, values_->reverseFields);
-    dx.spin(extraFrames, values_->blurImages);
+    exchange_num_field(dx, extraFrames, 0, MAX_BLUR_IMAGES, values_->blurImages);
     dx.slider(shutter, values_->shutter);
 }
 

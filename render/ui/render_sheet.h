@@ -6,6 +6,7 @@
 
 #include "platform/ui/property_sheet.h"
 #include "render/driver/render_settings.h"
+#include "render/ui/num_field.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 
 class CRenderPage0 : public CPropertyPage {
     Q_OBJECT
@@ -108,7 +108,7 @@ public:
     explicit CRenderPage3(RenderSheetValues* values, QWidget* parent = nullptr);
     QCheckBox* fields;
     QCheckBox* reverse;
-    QSpinBox* extraFrames;
+    NumField extraFrames;
     QSlider* shutter;
 
 protected:

@@ -1,6 +1,7 @@
 #include "render/ui/quick_render_sheet.h"
 
 #include "core/kernel/message_sink.h"
+#include "platform/ui/controls/num_edit.h"
 #include "render/ui/render_pages.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,12 +58,15 @@ TEST(QuickRenderSheet, OkRemembersTheValuesAndAngleSliderEnds)
             sheet.general->modes[0]->click(); // Trace
             sheet.SetActivePage(1);
             sheet.lighting->horizontal.slider->setValue(0);
-            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "-180");
+            EXPECT_DOUBLE_EQ(sheet.lighting->horizontal.edit->GetValue(), -180.0);
+            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "-180.000000");
             sheet.lighting->horizontal.slider->setValue(360);
-            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "180");
+            EXPECT_DOUBLE_EQ(sheet.lighting->horizontal.edit->GetValue(), 180.0);
             sheet.SetActivePage(3);
+            sheet.starsFog->size.slider->setValue(0);
+            EXPECT_DOUBLE_EQ(sheet.starsFog->size.edit->GetValue(), 1.0);
             sheet.starsFog->size.slider->setValue(40);
-            EXPECT_EQ(sheet.starsFog->size.edit->text(), "5");
+            EXPECT_DOUBLE_EQ(sheet.starsFog->size.edit->GetValue(), 5.0);
             sheet.accept();
         });
         EXPECT_EQ(result, 1);
@@ -98,4 +103,28 @@ TEST(QuickRenderSheet, IntensityMustBePositive)
     EXPECT_EQ(messages, std::vector<std::string>{"Please enter a number greater than zero"});
     EXPECT_FALSE(memory.valid);
     set_message_sink(previous);
+}
+
+// The number fields are the shared numeric edit: typing moves the slider,
+// and a typed value out of range is clamped when the sheet takes it rather
+// than refused.
+TEST(QuickRenderSheet, TypedNumbersMoveTheSliderAndAreClampedOnOk)
+{
+    QuickRenderValues memory;
+    CQuickRenderSheet sheet(&memory, true);
+    const int result = run(sheet, [&] {
+        sheet.SetActivePage(1);
+        NumField& vertical = sheet.lighting->vertical;
+        vertical.edit->setText("");
+        QTest::keyClicks(vertical.edit, "45");
+        EXPECT_EQ(vertical.slider->value(), 225);
+        sheet.SetActivePage(5);
+        NumField& sphere = sheet.options->spherePoints;
+        sphere.edit->setText("");
+        QTest::keyClicks(sphere.edit, "99");
+        sheet.accept();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_DOUBLE_EQ(memory.lightVertical, 45.0);
+    EXPECT_EQ(memory.general.spherePoints, 50);
 }
