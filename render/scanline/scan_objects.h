@@ -22,12 +22,11 @@ int mesh_scan_object(Object* object, int spherePoints, bool meshGrounds, int gro
                      double groundSize);
 
 // Meshes the blob hierarchy that holds the object, when it is a perfect
-// sphere with blob attributes, with the renderer's mesher: its spheres become ordinary objects, the mesh
-// goes into the first of them, and a large mesh is split into new children
-// of that one, which the caller's walk then reaches like any object. When
-// the blob cannot be meshed (the user has been told), every blob element of
-// the hierarchy is meshed as a sphere instead, as mesh_scan_object does. 1
-// when done or nothing to do, 0 when a sphere mesh failed as well.
+// sphere with blob attributes, with the renderer's mesher: its spheres become ordinary objects, the
+// mesh goes into the first of them, and a large mesh is split into new children of that one, which
+// the caller's walk then reaches like any object. When the blob cannot be meshed (the user has been
+// told), every blob element of the hierarchy is meshed as a sphere instead, as mesh_scan_object
+// does. 1 when done or nothing to do, 0 when a sphere mesh failed as well.
 int mesh_scan_blob(Object* object, int spherePoints, const BlobMeshHook& mesher,
                    void* messageWindow);
 

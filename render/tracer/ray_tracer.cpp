@@ -5,8 +5,8 @@
 
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
-#include "core/model/scene.h"
 #include "core/model/object_hierarchy.h"
+#include "core/model/scene.h"
 #include "render/output/frame_target.h"
 #include "render/renderer/phong.h"
 

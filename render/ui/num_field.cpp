@@ -35,8 +35,7 @@ void exchange_num_field(CDataExchange& dx, NumField& field, int minimum, int max
     DDX_NumEditInt(dx.save(), *field.edit, minimum, maximum, value);
 }
 
-void exchange_num_field(CDataExchange& dx, NumField& field, const SliderScale& scale,
-                        double& value)
+void exchange_num_field(CDataExchange& dx, NumField& field, const SliderScale& scale, double& value)
 {
     if (dx.failed())
         return;

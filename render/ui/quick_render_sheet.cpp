@@ -1,7 +1,7 @@
 #include "render/ui/quick_render_sheet.h"
 
-#include "platform/ui/controls/color_button.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/controls/color_button.h"
 #include "render/ui/render_pages.h"
 
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
