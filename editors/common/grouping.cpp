@@ -1,5 +1,7 @@
 #include "editors/common/grouping.h"
 
+#include "editors/detail/mesh/blob_field.h"
+
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
@@ -88,6 +90,10 @@ int group_picked(CPathEditContext* editor, List* top, int cascade, int* blobs_di
             parent = o;
     }
     mark_blob(first, blobs_dirty);
+    // Every object of the new hierarchy takes part in a blob: those without
+    // blob attributes get the defaults and the root's density. A failure has
+    // told the user; the group stands.
+    set_blob_defaults(first);
     return 1;
 }
 

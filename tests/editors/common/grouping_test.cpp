@@ -5,6 +5,7 @@
 #include "core/model/object_names.h"
 #include "editors/common/grouping_blocks.h"
 #include "editors/common/pick_modes.h"
+#include "editors/detail/mesh/blob_field.h"
 #include "tests/editors/common/undo_test_objects.h"
 #include "tests/support/message_recorder.h"
 
@@ -75,6 +76,29 @@ TEST_F(GroupingTest, GroupAndCascadeGroup)
         EXPECT_EQ(picked_names_of(c), std::vector<std::string>{"A"});
         EXPECT_EQ(messages.count(), 0u);
     }
+}
+
+// Grouping a blob with other spheres makes one blob: the members without blob
+// attributes get the defaults with the root's density, and the root is
+// marked for meshing again.
+TEST_F(GroupingTest, GroupFillsInMissingBlobAttributes)
+{
+    for (Object* o : {a, b})
+        o->type = SHAPE_SPHERE;
+    a->blob = new_blob_attributes();
+    a->blob->density = 12;
+    a->blob->strength = 2.5f;
+    pick({a, b, cc});
+    int blobsDirty = 0;
+    ASSERT_EQ(group_picked(&c, &top, 0, &blobsDirty, nullptr), 1);
+    EXPECT_EQ(blobsDirty, 1);
+    EXPECT_TRUE(a->state_flags & STATE_FLAG_BLOB_PENDING);
+    for (Object* o : {b, cc}) {
+        ASSERT_NE(o->blob, nullptr);
+        EXPECT_EQ(o->blob->density, 12);
+        EXPECT_FLOAT_EQ(o->blob->strength, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(a->blob->strength, 2.5f); // kept
 }
 
 TEST_F(GroupingTest, GroupRefusesAlreadyGroupedUnlessFirst)
