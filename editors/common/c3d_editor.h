@@ -175,6 +175,8 @@ public:
     void SaveGroupFrames(Transform* total);
     void RestoreGroupFrames();
     void ApplyGroupMotion(int move, int rotate);
+    // Solves for the transform from the initial frames and moves the objects.
+    void ApplyGroupTransform(const Transform* tf, int move, int rotate);
     MotionChain* motionChain = nullptr;
     Transform motionTotal;
     UndoLive LiveUndoState() { return UndoLive{this, &objectList, &modified, &picks, ActorList()}; }

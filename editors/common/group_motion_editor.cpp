@@ -53,9 +53,14 @@ void C3DEditor::RestoreGroupFrames()
 
 void C3DEditor::ApplyGroupMotion(int move, int rotate)
 {
+    ApplyGroupTransform(&motionTotal, move, rotate);
+}
+
+void C3DEditor::ApplyGroupTransform(const Transform* tf, int move, int rotate)
+{
     if (!motionChain)
         return;
-    apply_group_motion(motionChain, &motionTotal, move, rotate, Hooks());
+    apply_group_motion(motionChain, tf, move, rotate, Hooks());
     for (const auto& n : motionChain->nodes)
         UpdateObjectCache(n->object);
 }
@@ -65,6 +70,21 @@ void C3DEditor::ApplyGroupMotion(int move, int rotate)
 int CEditorTransformHost::ToolBeginGroupMotion()
 {
     return editor.BeginGroupMotion(1, 0);
+}
+
+int CEditorTransformHost::ToolGroupMotionOn()
+{
+    return editor.editorKind == 1 && editor.constrain ? 1 : 0;
+}
+
+int CEditorTransformHost::ToolBeginGroupMotionFor(int move, int rotate)
+{
+    return editor.BeginGroupMotion(move, rotate);
+}
+
+void CEditorTransformHost::ToolApplyGroupTransform(const Transform* tf, int move, int rotate)
+{
+    editor.ApplyGroupTransform(tf, move, rotate);
 }
 
 void CEditorTransformHost::ToolPreviewGroupMotion(const Transform* tf, int move, int rotate)

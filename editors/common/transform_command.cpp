@@ -63,8 +63,21 @@ int transform_objects(TransformToolHost& editor, Object* given, const TransformP
     transform_params_defaults(&params, &reference, positionDefault, which);
     if (!run(&params) || !(params.options & ~params.disabled & TP_CHOICES))
         return 0;
-    if (!given && !editor.ToolAskUndo())
+    // With group motion on, the picked objects' hierarchy bends at its joints
+    // to take the first picked object where the values say.
+    const int chosen = params.options & ~params.disabled;
+    const int groupMove = (chosen & (TP_TRANSLATE | TP_POSITION)) ? 1 : 0;
+    const int groupRotate = (chosen & (TP_ROTATE | TP_ALIGNMENT)) ? 1 : 0;
+    const bool group = !given && !points && !path && editor.ToolGroupMotionOn();
+    if (group && !editor.ToolBeginGroupMotionFor(groupMove, groupRotate)) {
+        editor.ToolEndGroupMotion();
         return 0;
+    }
+    if (!given && !editor.ToolAskUndo()) {
+        if (group)
+            editor.ToolEndGroupMotion();
+        return 0;
+    }
     // Points turn and scale about their centre with the seventh box, else
     // about the first picked point, whose position the dialog showed.
     if (points)
@@ -92,6 +105,9 @@ int transform_objects(TransformToolHost& editor, Object* given, const TransformP
         if (params.options & TP_SEVENTH)
             for (Object* d = next_in_subtree(given, given); d; d = next_in_subtree(d, given))
                 transform_object(&tf, d, hooks);
+    } else if (group) {
+        editor.ToolApplyGroupTransform(&tf, groupMove, groupRotate);
+        editor.ToolEndGroupMotion();
     } else {
         // The seventh box brings the children along in any pick mode.
         int mode = (params.options & ~params.disabled & TP_SEVENTH) ? PICK_GROUPS : pickMode;

@@ -38,6 +38,9 @@ public:
     void ToolShowKnots(const Knot* knots, int count) override;
     void ToolRestartSolidView() override;
     int ToolBeginGroupMotion() override;
+    int ToolGroupMotionOn() override;
+    int ToolBeginGroupMotionFor(int move, int rotate) override;
+    void ToolApplyGroupTransform(const Transform* tf, int move, int rotate) override;
     void ToolPreviewGroupMotion(const Transform* tf, int move, int rotate) override;
     void ToolSaveGroupFrames(Transform* total) override;
     void ToolRestoreGroupFrames() override;

@@ -70,6 +70,12 @@ public:
 
     // --- Group motion (Detail editor) -----------------------------------------
     virtual int ToolBeginGroupMotion() { return 0; }
+    // The Transformation command's group road: whether group motion is on
+    // (the Detail editor with its constrain switch), the chain built for the
+    // given goals, and one solved application of a transform.
+    virtual int ToolGroupMotionOn() { return 0; }
+    virtual int ToolBeginGroupMotionFor(int /*move*/, int /*rotate*/) { return 0; }
+    virtual void ToolApplyGroupTransform(const Transform*, int /*move*/, int /*rotate*/) {}
     virtual void ToolPreviewGroupMotion(const Transform*, int /*move*/, int /*rotate*/) {}
     virtual void ToolSaveGroupFrames(Transform* /*total*/) {}
     virtual void ToolRestoreGroupFrames() {}

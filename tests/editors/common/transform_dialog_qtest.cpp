@@ -1,10 +1,10 @@
 // The Transformation command through its dialog: the dialog shows the
 // defaults of the case, taking a choice fills in its default, and Perform
 // moves, turns or scales the picked object; Cancel changes nothing.
-#include "platform/ui/controls/num_edit.h"
 #include "app/dialogs/transform_params_dlg.h"
 #include "editors/common/transform_command.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/controls/num_edit.h"
 #include "tests/editors/common/transform_tool_test_host.h"
 
 #include <QApplication>
@@ -44,6 +44,11 @@ void perform(CTransformParamsDlg* d)
 
 struct TransformDialogTest : ::testing::Test {
     ToolTestHost host;
+    void clear_picks()
+    {
+        while (Node* n = list_rem_head(&host.picked))
+            (void)n;
+    }
     Object* object = nullptr;
     TransformParamsRunner runner = [](TransformParams* p) {
         return run_transform_params_dialog(p, nullptr);
@@ -148,6 +153,50 @@ TEST_F(TransformDialogTest, DeclinedUndoChangesNothing)
     });
     EXPECT_EQ(transform_objects(host, nullptr, runner), 0);
     EXPECT_EQ(object->frame.origin.x, 10);
+}
+
+// With group motion on, the hierarchy bends at its joints: a child asked to
+// move sideways swings about its parent, whose origin is the fixed base, and
+// keeps its distance from it.
+TEST_F(TransformDialogTest, GroupMotionSwingsTheChildAboutItsParent)
+{
+    for (int undo : {1, 0}) {
+        Object* root = host.add({0, 0, 0});
+        Object* child = new_object_geometry(2, 1, 0);
+        child->type = SHAPE_PLAIN;
+        child->frame.origin = {10, 0, 0};
+        child->frame.axes.X.x = child->frame.axes.Y.y = child->frame.axes.Z.z = 1;
+        child->size = {1, 1, 1};
+        child->parent = root;
+        list_add_tail(&root->children, &child->node);
+        update_object_cache(child, nullptr);
+        root->frame.axes.X.x = root->frame.axes.Y.y = root->frame.axes.Z.z = 1;
+        clear_picks();
+        host.pick(child);
+        host.groupOn = 1;
+        host.undoAnswer = undo;
+        host.groupBegun.clear();
+        host.groupEnded = 0;
+        in_dialog([](CTransformParamsDlg* d) {
+            d->choices[2]->click(); // Translate
+            type_values(d, 0, 10, 0);
+            perform(d);
+        });
+        EXPECT_EQ(transform_objects(host, nullptr, runner), undo);
+        EXPECT_EQ(host.groupBegun, (std::vector<std::pair<int, int>>{{1, 0}}));
+        EXPECT_EQ(host.groupEnded, 1);
+        EXPECT_EQ(host.chain, nullptr);
+        const Vector& c = child->frame.origin;
+        if (undo) {
+            EXPECT_NEAR(std::hypot(c.x, c.y), 10.0, 1e-2);
+            EXPECT_GT(c.y, 5.0);
+            EXPECT_NEAR(root->frame.origin.x, 0.0, 1e-4);
+            EXPECT_NEAR(root->frame.origin.y, 0.0, 1e-4);
+        } else {
+            EXPECT_EQ(c.x, 10.0f);
+            EXPECT_EQ(c.y, 0.0f);
+        }
+    }
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
+#include "editors/common/group_motion.h"
 #include "editors/common/transform_tool.h"
 #include "platform/ui/command.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ToolTestHost : public TransformToolHost {
@@ -84,6 +87,26 @@ public:
     void ToolShowKnots(const Knot*, int) override {}
     void ToolRestartSolidView() override {}
     void ToolFinished(int applied) override { finished.push_back(applied); }
+    // Group motion on the real solver, with no freeze words.
+    int ToolGroupMotionOn() override { return groupOn; }
+    int ToolBeginGroupMotionFor(int move, int rotate) override
+    {
+        groupBegun.emplace_back(move, rotate);
+        chain = std::make_unique<MotionChain>();
+        return begin_group_motion(
+            chain.get(), &picked, move, rotate, [](const Object*, void*) -> uint16_t { return 0; },
+            nullptr);
+    }
+    void ToolApplyGroupTransform(const Transform* tf, int move, int rotate) override
+    {
+        if (chain)
+            apply_group_motion(chain.get(), tf, move, rotate, nullptr);
+    }
+    void ToolEndGroupMotion() override
+    {
+        chain.reset();
+        ++groupEnded;
+    }
 
     int editorKind = 1;
     int pickMode = 1;
@@ -102,6 +125,10 @@ public:
     std::vector<std::string> status;
     std::vector<int> schemes;
     std::vector<int> finished;
+    int groupOn = 0;
+    std::vector<std::pair<int, int>> groupBegun;
+    int groupEnded = 0;
+    std::unique_ptr<MotionChain> chain;
 
 private:
     std::vector<Object*> owned;
