@@ -1,11 +1,18 @@
+// The Detail editor's identity in the frame, its life there, its command
+// routing, highlights, and the undo copy of its own state.
 #include "editors/detail/detail_editor.h"
 
+#include "core/kernel/memory.h"
+#include "core/model/bar.h"
 #include "editors/common/editor_activation.h"
+#include "editors/common/editor_host.h"
 #include "editors/common/editor_ids.h"
+#include "editors/detail/detail_command_table.h"
 #include "platform/ui/command_ids.h"
 
 #include <iterator>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -30,16 +37,236 @@ const EditorIdentity kIdentity = {EDITOR_DETAIL,    IDR_DETAIL_MENU,
                                   kIndicators,      static_cast<int>(std::size(kIndicators)),
                                   kTextPanes,       static_cast<int>(std::size(kTextPanes))};
 
+void set_tree_highlight(Object* object)
+{
+    object->flags |= OBJ_HIGHLIGHTED;
+    for (Node* n = object->children.head; n->next; n = n->next)
+        set_tree_highlight(node_object(n));
+}
+
 } // namespace
 
 const EditorClass CDetailEditor::classCDetailEditor = {"CDetailEditor", create_editor};
 
-CDetailEditor::CDetailEditor() : C3DEditor(kIdentity)
+CDetailEditor::CDetailEditor() : C3DEditor(kIdentity) {}
+
+CDetailEditor::~CDetailEditor()
 {
-    on_command(ID_OBJECT_LOAD, [this] { OnObjectLoad(); });
+    // The base destructor frees the base's undo copy only.
+    edge_line_free(&undoEdgeLine);
+    DiscardEdgeLine();
+    free_bar(fxSettings);
+    fxSettings = nullptr;
+    if (magnetDistances)
+        mem_free(magnetDistances, static_cast<std::size_t>(magnetCount) * sizeof(float));
+    magnetDistances = nullptr;
+    magnetCount = 0;
 }
 
 int CDetailEditor::CanClose()
 {
-    return ask_quit_editor("Detail Editor");
+    if (!list_is_empty(&objectList) && !ask_quit_editor("Detail Editor"))
+        return 0;
+    return C3DEditor::CanClose();
+}
+
+void CDetailEditor::Deactivate()
+{
+    if (transformTool)
+        FinishTransformTool();
+    DiscardEdgeLine();
+    C3DEditor::Deactivate();
+}
+
+// --- Commands ----------------------------------------------------------------------
+
+DetailRuleState CDetailEditor::RuleState()
+{
+    DetailRuleState s;
+    s.pickMode = pick_mode;
+    s.toolRunning = transformTool != nullptr;
+    s.pendingMode = HasPendingMode();
+    s.boneWait = boneWait;
+    s.undoAvailable = undo.available;
+    s.quadLayout = Host() ? Host()->QuadLayout() : layout == LAYOUT_QUAD_PANES;
+    s.magnetismOn = magnetismOn;
+    s.constrain = constrain;
+    s.edgeLine = edge_line_exists(edgeLine);
+    s.objects = &objectList;
+    s.picked = &picked_objects;
+    s.pickedCount = picked_count;
+    s.current = current_object;
+    s.pickedPoints = picks.points.count;
+    s.pickedEdges = picks.edges.count;
+    s.pickedFaces = picks.faces.count;
+    s.pickedKnots = path.picked_knot_count;
+    return s;
+}
+
+bool CDetailEditor::RunTableCommand(const DetailCommand& row, int code, void* extra)
+{
+    if (code == CN_UPDATE_COMMAND_UI) {
+        auto* ui = static_cast<CCmdUI*>(extra);
+        if (!ui)
+            return false;
+        const DetailRuleState s = RuleState();
+        ui->Enable(detail_command_enabled(row, s));
+        if (row.check != CHECK_NONE)
+            ui->SetCheck(detail_command_checked(row, s));
+        return true;
+    }
+    if (code != CN_COMMAND)
+        return false;
+    // An accelerator reaches here without a menu update: a command that is
+    // greyed now does nothing.
+    if (!row.handler || !detail_command_enabled(row, RuleState()))
+        return true;
+    const unsigned outer = runningCommand_;
+    runningCommand_ = row.id;
+    (this->*row.handler)();
+    runningCommand_ = outer;
+    return true;
+}
+
+bool CDetailEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
+{
+    if (id >= ID_INTERACTIVE_AXES_ONLY && id <= ID_INTERACTIVE_Z) {
+        // While the tool runs the base hands the commands to it.
+        if (transformTool)
+            return C3DEditor::OnCmdMsg(id, code, extra, info);
+        if (info) {
+            info->target = this;
+            return true;
+        }
+        if (code == CN_UPDATE_COMMAND_UI) {
+            if (!extra)
+                return false;
+            OnUpdateInteractive(*static_cast<CCmdUI*>(extra));
+            return true;
+        }
+        if (code == CN_COMMAND)
+            OnInteractiveCommand(id);
+        return code == CN_COMMAND;
+    }
+    if (const DetailCommand* row = find_detail_command(id)) {
+        if (info) {
+            info->target = this;
+            return true;
+        }
+        return RunTableCommand(*row, code, extra);
+    }
+    return C3DEditor::OnCmdMsg(id, code, extra, info);
+}
+
+// --- Pending modes -------------------------------------------------------------------
+
+int CDetailEditor::HasPendingMode()
+{
+    return boneWait || C3DEditor::HasPendingMode() ? 1 : 0;
+}
+
+void CDetailEditor::CancelPendingMode()
+{
+    if (!boneWait) {
+        C3DEditor::CancelPendingMode();
+        return;
+    }
+    if (EditorHost* host = Host())
+        host->SetStatusMessage(nullptr, false);
+    SetDrawScheme(DETAIL_SCHEME_ELEMENTS);
+    boneWait = 0;
+}
+
+// --- Highlights ------------------------------------------------------------------------
+
+int CDetailEditor::HighlightPoint(int point)
+{
+    Object* o = current_object;
+    if (o && o->point_marks && point >= 0 && point < o->point_count)
+        o->point_marks[point] |= ELEMENT_HIGHLIGHTED;
+    return 1;
+}
+
+int CDetailEditor::HighlightKnot(int knot)
+{
+    if (path.knot_marks && knot >= 0 && knot < path.knot_count)
+        path.knot_marks[knot] |= KNOT_MARK_HIGHLIGHTED;
+    return 1;
+}
+
+int CDetailEditor::HighlightObject(Object* object)
+{
+    if (!object)
+        return 1;
+    if (pick_mode == PICK_GROUPS)
+        set_tree_highlight(object);
+    else
+        object->flags |= OBJ_HIGHLIGHTED;
+    return 1;
+}
+
+void CDetailEditor::ClearHighlights()
+{
+    Object* o = current_object;
+    if (o && (pick_mode == PICK_ADD_FACES || pick_mode == PICK_ADD_EDGES ||
+              pick_mode == PICK_ADD_LINES)) {
+        FlushWireViews();
+        for (int i = 0; o->point_marks && i < o->point_count; ++i)
+            o->point_marks[i] &= uint8_t(~ELEMENT_HIGHLIGHTED);
+        if (pick_mode == PICK_ADD_FACES)
+            for (int i = 0; o->edge_marks && i < o->edge_count; ++i)
+                o->edge_marks[i] &= uint8_t(~ELEMENT_HIGHLIGHTED);
+    }
+    click.clicksAwaited = 0;
+    click.lastChainPoint = -1;
+    C3DEditor::ClearHighlights();
+}
+
+void CDetailEditor::RedrawScene(int withGrid, int restart)
+{
+    if (boneWait && pick_mode == PICK_FACES && drawing.drawScheme == DETAIL_SCHEME_BONE_AXIS) {
+        SetDrawScheme(DETAIL_SCHEME_ELEMENTS);
+        C3DEditor::RedrawScene(withGrid, restart);
+        SetDrawScheme(DETAIL_SCHEME_BONE_AXIS);
+        Drawing().DrawCurrentObjectGroup();
+        return;
+    }
+    C3DEditor::RedrawScene(withGrid, restart);
+}
+
+// --- Undo ----------------------------------------------------------------------------------
+
+int CDetailEditor::SaveUndo()
+{
+    if (!C3DEditor::SaveUndo())
+        return 0;
+    // A line of no edges is kept as it is, like any other.
+    if (!edge_line_copy(&undoEdgeLine, edgeLine)) {
+        C3DEditor::FreeUndo();
+        return 0;
+    }
+    undoClick = click;
+    return 1;
+}
+
+void CDetailEditor::FreeUndo()
+{
+    edge_line_free(&undoEdgeLine);
+    undoClick = DetailClickState{};
+    C3DEditor::FreeUndo();
+}
+
+int CDetailEditor::RestoreUndo()
+{
+    if (!C3DEditor::RestoreUndo())
+        return 0;
+    std::swap(click, undoClick);
+    std::swap(edgeLine, undoEdgeLine);
+    return 1;
+}
+
+void CDetailEditor::DiscardEdgeLine()
+{
+    edge_line_free(&edgeLine);
+    edge_line_free(&workLine);
 }

@@ -1,35 +1,206 @@
 // The mesh editor, in which the program opens: objects are built from points,
-// edges and faces here.
-// Here: the editor's identity in the frame, the question before it is left,
-// and Object/Load, which brings the objects of an object file into the
-// editor.
+// edges and faces here. The editor adds to the 3D editor base its pick and
+// edit modes (whole objects, or the faces, edges, points and path knots of
+// one current object), the state a multi-click edit keeps between clicks,
+// the edge line, the magnetism settings, an undo copy of its own fields, and
+// its command table (detail_command_table.h).
 #pragma once
 
 #include "editors/common/c3d_editor.h"
+#include "editors/common/lasso_table.h"
+#include "editors/detail/detail_command_rules.h"
+#include "editors/detail/detail_edge_line.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+struct Bar;
+struct DetailCommand;
 struct FileDialogRequest;
+
+// Object flag: the current object of an element mode.
+constexpr uint16_t OBJ_BEING_EDITED = 0x0100;
+// Object flag: leaving an element mode showed hidden elements again.
+constexpr uint16_t OBJ_UNHIDDEN = 0x0800;
+
+// Draw schemes of the Detail editor: objects, points modes, other element
+// modes and Edit Path, and the bone-axis click.
+constexpr int DETAIL_SCHEME_OBJECTS = 0;
+constexpr int DETAIL_SCHEME_POINTS = 8;
+constexpr int DETAIL_SCHEME_ELEMENTS = 16;
+constexpr int DETAIL_SCHEME_BONE_AXIS = 28;
+
+// The multi-click state: the clicks a face (3) or an edge (2) still needs,
+// the point a chain of lines goes on from, the points clicked so far (the
+// first in the last slot, the next ones before it) and the edges found
+// between them (the edge of the first two in the last slot).
+struct DetailClickState {
+    int clicksAwaited = 0;
+    int lastChainPoint = -1;
+    uint16_t points[3] = {0, 0, 0};
+    uint16_t edges[3] = {0, 0, 0};
+};
+
+// One left click as the modes see it: the pane kind (0 perspective, 1
+// front, 2 right, 3 top), the world point under it, what it hit (the
+// object in the object modes, the point of the current object in the other
+// element modes, the knot in Edit Path; -1 or null for nothing) and the
+// modifier keys.
+struct DetailClick {
+    int paneKind = 1;
+    Vector world{0, 0, 0};
+    Object* object = nullptr;
+    int point = -1;
+    int knot = -1;
+    int shift = 0;
+    int ctrl = 0;
+};
+
+// How magnetism pulls unpicked points along with dragged ones.
+struct MagnetismSettings {
+    float radius = 10.0f; // radius of influence
+    float percentAtRadius = 10.0f;
+    float minimumRadius = 3.0f;
+    int curve = 0; // 0 cone, 1 dome, 2 bell
+    int randomRadius = 0;
+};
 
 class CDetailEditor : public C3DEditor {
 public:
     CDetailEditor();
+    ~CDetailEditor() override;
 
     static const EditorClass classCDetailEditor;
     const EditorClass* GetRuntimeClass() const override { return &classCDetailEditor; }
 
-    // Asks "OK to quit Detail Editor ?"; No keeps the editor.
+    // --- Life in the frame ----------------------------------------------------
+    // With objects in the editor asks "OK to quit Detail Editor ?"; No keeps
+    // the editor.
     int CanClose() override;
+    // Ends a running transform tool and discards the edge line first.
+    void Deactivate() override;
 
-    // Object/Load: the open dialog, then LoadObjectFile.
+    // --- Commands ----------------------------------------------------------------
+    // The command table's rows first, the Interactive toolbar's range, then
+    // the base's commands.
+    bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
+    // What the enable rules read of the editor now.
+    DetailRuleState RuleState();
+    // The id of the command whose handler runs (handlers shared by several
+    // commands tell them apart by it).
+    unsigned RunningCommand() const { return runningCommand_; }
+
+    // Handlers of the table.
+    void OnUndo();
     void OnObjectLoad();
+    void OnDelete();
+    void OnTransformation();
+    void OnMakePath();
+    void OnPickModeCommand();
+    void OnMagnetismOnOff();
+    void OnSnapToGrid();
+    void OnPickAll();
+    void OnGroupingCommand();
+    void OnConstrain();
+
+    // The Interactive toolbar (32824-32841) while the transform tool is not
+    // running: its nine operations start the tool.
+    void OnInteractiveCommand(unsigned id);
+    void OnUpdateInteractive(CCmdUI& ui);
+
+    // --- Pick modes and clicks ------------------------------------------------
+    // Switches to pick mode 0-11; choosing the current mode again only ends a
+    // multi-click edit and clears highlights.
+    void SetPickMode(int mode);
+    int OnKeyDown(int vk, int repeat, int flags) override;
+    int OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y) override;
+    // What a click does in the current pick mode once its hit is known: picks,
+    // or the step of a multi-click edit. 1 when the click was used.
+    int ApplyClick(const DetailClick& click);
+    // Appends a point at the click to the current object: the world point
+    // (on the grid with grid snap), the coordinate the pane does not show
+    // taken from the object's origin. The new point's number, or -1 when
+    // it could not be added.
+    int AddPointAtClick(const Vector& world, int paneKind);
+    // After a box or lasso drag in the pane of that kind: highlights what lies
+    // inside, then picks it, or in Hide Points hides the points.
+    void PickInRegion(int paneKind, const Rect* box, const LassoTable* lasso);
+    // Hides the highlighted points of the current object, the edges on them
+    // and the faces on those edges.
+    void HideHighlightedPoints();
+    int OnLButtonDblClk(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y) override;
+    int HasPendingMode() override;
+    void CancelPendingMode() override;
+
+    // --- Highlights ---------------------------------------------------------------
+    int HighlightPoint(int point);
+    int HighlightKnot(int knot);
+    int HighlightObject(Object* object);
+    void ClearHighlights() override;
+    void RedrawScene(int withGrid, int restart) override;
+
+    // --- Undo: the base's copy, and the click state and edge line with it -------
+    int SaveUndo() override;
+    void FreeUndo() override;
+    int RestoreUndo() override;
+
+    // The world point under (x, y) in the pane window, in that pane's plane;
+    // the pane kind (0 perspective, 1 front, 2 right, 3 top), or -1 when the
+    // window is no pane (the point is then the origin).
+    int PaneWorldPoint(QWidget* window, int x, int y, Vector* world);
+    // Shows the point in the status bar's coordinate panes.
+    void ShowWorldCoordinates(const Vector& world);
+
+    // --- State data an edit destroys ----------------------------------------------
+    // State groups: 0x02 shape, 0x04 face colours. When a state of the objects
+    // concerned holds one of the groups asks "State data will be lost."; 1 to
+    // go on, 0 after Cancel. The objects concerned: the current object in the
+    // element modes; else the first picked object, with its descendants in
+    // Groups when withDescendants is set, and every further picked object
+    // when allPicked is set.
+    int CheckStateLoss(uint16_t groups, int withDescendants, int allPicked);
+
+    // --- Edge line ------------------------------------------------------------------
+    // Frees the established and the working edge line.
+    void DiscardEdgeLine();
+
+    // --- Object/Load ------------------------------------------------------------------
     // Reads the file's objects, builds the display meshes of spheres and
     // grounds and every display cache, and moves them into the editor's list
     // with names unique there; the panes show them. 0 when nothing was
     // loaded (the reader or this routine told the user why).
     int LoadObjectFile(const std::string& path);
-
     // The open dialog; tests put their own answer here.
     std::function<bool(FileDialogRequest&)> fileDialog;
+
+    // --- State ------------------------------------------------------------------------
+    DetailClickState click;
+    int boneWait = 0; // 1 small, 2 big bone subgroup waits for its axis click
+    DetailEdgeLine edgeLine;
+    DetailEdgeLine workLine;
+    DetailClickState undoClick;
+    DetailEdgeLine undoEdgeLine;
+    MagnetismSettings magnet;
+    int magnetismOn = 0;
+    int magnetCount = 0;
+    float* magnetDistances = nullptr; // owned, magnetCount entries
+    Bar* fxSettings = nullptr;        // owned
+    int fxFrame = 1;
+    char chosenSubgroup[NAME_SIZE] = {};
+
+private:
+    void ClickFaces(const DetailClick& c);
+    void ClickEdges(const DetailClick& c);
+    void ClickLines(const DetailClick& c);
+    void ClickAddPoint(const DetailClick& c);
+    void SetPointHighlight(int point, bool on);
+    bool RunTableCommand(const DetailCommand& row, int code, void* extra);
+    // Element modes: back to the objects' display; 1 when hidden elements
+    // were shown again.
+    int LeaveElementMode();
+    int EnterElementMode(int mode, int fromObjectModes);
+
+    unsigned runningCommand_ = 0;
 };

@@ -135,8 +135,8 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
         int panes; // status-bar panes
     };
     const Step steps[] = {
-        {ID_FORMS_EDITOR, "OK to quit Detail Editor ?", "CFormsEditor", "Solvane - Forms Editor",
-         IDR_FORMS_MENU, 6},
+        // An empty Detail editor is left without a question.
+        {ID_FORMS_EDITOR, nullptr, "CFormsEditor", "Solvane - Forms Editor", IDR_FORMS_MENU, 6},
         {ID_SPLINE_EDITOR, "OK to quit Forms Editor ?", "CSplineEditor", "Solvane - Spline Editor",
          IDR_SPLINE_MENU, 8},
         {ID_STAGE_EDITOR, "OK to quit Spline Editor ?", "CStageEditor", "Solvane - Stage Editor",
@@ -170,8 +170,12 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
             QTest::qWaitFor([&app] { return app->CurrentEditor()->pendingFirstIdle == 0; }, 5000));
     }
 
-    // A refusal keeps the editor, its menu and its panes.
+    // A refusal keeps the editor, its menu and its panes (the Detail editor
+    // asks when it holds objects).
     CGenericEditor* detail = app->CurrentEditor();
+    Object* object = new_object();
+    ASSERT_NE(object, nullptr);
+    list_add_tail(&dynamic_cast<CDetailEditor*>(detail)->objectList, &object->node);
     messages.clear();
     messages.answer(ANSWER_NO);
     frame->Commands()->execute(ID_STAGE_EDITOR);
@@ -427,6 +431,12 @@ TEST_F(AppTest, ExitAsksTheEditorAndClosingTheWindowToo)
     auto app = Start();
     CMainFrame* frame = app->MainFrame();
     CGenericEditor* detail = app->CurrentEditor();
+    // The Detail editor asks only when it holds objects.
+    auto* edited = dynamic_cast<CDetailEditor*>(detail);
+    ASSERT_NE(edited, nullptr);
+    Object* object = new_object();
+    ASSERT_NE(object, nullptr);
+    list_add_tail(&edited->objectList, &object->node);
 
     messages.answer(ANSWER_NO);
     ASSERT_TRUE(frame->Commands()->execute(ID_APP_EXIT));

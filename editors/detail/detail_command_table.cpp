@@ -1,0 +1,184 @@
+#include "editors/detail/detail_command_table.h"
+
+#include "editors/common/pick_modes.h"
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/command_ids.h"
+
+#include <iterator>
+
+namespace {
+
+using E = CDetailEditor;
+
+// The Mode menu: the command of each pick mode, in mode order.
+constexpr unsigned kModeCommands[] = {
+    ID_PICK_GROUPS, ID_PICK_OBJECT,     ID_PICK_FACES, ID_PICK_EDGES,  ID_PICK_POINTS, ID_ADD_FACES,
+    ID_ADD_EDGES,   ID_ADD_POINTS_MODE, ID_ADD_LINES,  ID_DRAG_POINTS, ID_HIDE_POINTS, ID_EDIT_PATH,
+};
+
+// In menu order. A row whose worker is not built yet has no handler and is
+// greyed; its rule is already the one it will have.
+// clang-format off
+constexpr DetailCommand kCommands[] = {
+    // Editor (switching to the current editor has nothing to do)
+    {ID_DETAIL_EDITOR, nullptr, RULE_NEVER, CHECK_NONE, NOT_BUILT},
+    {ID_EDIT_UNDO, &E::OnUndo, RULE_UNDO, CHECK_NONE, BUILT},
+    // Object
+    {ID_OBJECT_LOAD, &E::OnObjectLoad, RULE_OBJECT_MODES, CHECK_NONE, BUILT},
+    {ID_OBJECT_SAVE, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_DXF_LOAD, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_DXF_SAVE, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_CONVERT_IMAGE, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_AXIS, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_GROUND, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_SPHERE, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_PRIMITIVE, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_OPEN_PATH, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_CLOSED_PATH, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_NEW_DEFORM_TOOL, nullptr, RULE_OBJECT_MODES, CHECK_NONE, NOT_BUILT},
+    {ID_EDIT_DELETE, &E::OnDelete, RULE_DELETE, CHECK_NONE, BUILT_OBJECTS_AND_KNOTS},
+    {ID_CHECK_OBJECT, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_TRANSFORMATION, &E::OnTransformation, RULE_TRANSFORMATION, CHECK_NONE, BUILT},
+    {ID_OBJECT_JOIN, nullptr, RULE_JOIN, CHECK_NONE, NOT_BUILT},
+    {ID_OBJECT_MERGE, nullptr, RULE_MERGE, CHECK_NONE, NOT_BUILT},
+    {ID_OBJECT_SKIN, nullptr, RULE_OBJECT_TWO_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_OBJECT_SLICE, nullptr, RULE_SLICE, CHECK_NONE, NOT_BUILT},
+    {ID_OBJECT_FRACTURE, nullptr, RULE_FRACTURE, CHECK_NONE, NOT_BUILT},
+    {ID_OBJECT_SPLIT, nullptr, RULE_SPLIT, CHECK_NONE, NOT_BUILT},
+    {ID_MESH_BLOBS, nullptr, RULE_MESH_BLOBS, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_PATH, &E::OnMakePath, RULE_MAKE_PATH, CHECK_NONE, BUILT},
+    {ID_MAKE_CLOSED_PATH, &E::OnMakePath, RULE_MAKE_PATH, CHECK_NONE, BUILT},
+    // Mode
+    {ID_PICK_GROUPS, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_PICK_OBJECT, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_PICK_FACES, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_PICK_EDGES, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_PICK_POINTS, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_ADD_FACES, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_ADD_EDGES, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_ADD_POINTS_MODE, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_ADD_LINES, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_DRAG_POINTS, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_HIDE_POINTS, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_EDIT_PATH, &E::OnPickModeCommand, RULE_PICK_MODE, CHECK_PICK_MODE, BUILT},
+    {ID_MAGNETISM_ON_OFF, &E::OnMagnetismOnOff, RULE_ALWAYS, CHECK_MAGNETISM, BUILT},
+    {ID_MAGNETISM_SETUP, nullptr, RULE_MAGNETISM_SETUP, CHECK_NONE, NOT_BUILT},
+    // Functions
+    {ID_ATTRIBUTES, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_APPLY_ATTRIBUTES, nullptr, RULE_APPLY_ATTRIBUTES, CHECK_NONE, NOT_BUILT},
+    {ID_BLOB_ATTRIBUTES, nullptr, RULE_FIRST_SPHERE, CHECK_NONE, NOT_BUILT},
+    {ID_PARTICLES, nullptr, RULE_FIRST_PLAIN, CHECK_NONE, NOT_BUILT},
+    {ID_FACE_COLORS, nullptr, RULE_PICKED_FACES, CHECK_NONE, NOT_BUILT},
+    {ID_RANDOMIZE_FACE_COLORS, nullptr, RULE_RANDOMIZE_COLORS, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_SHARP_EDGES, nullptr, RULE_PICKED_EDGES_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_SOFT_EDGES, nullptr, RULE_PICKED_EDGES_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_QUICK_EDGES, nullptr, RULE_PICKED_EDGES_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_UNMAKE_QUICK_EDGES, nullptr, RULE_PICKED_EDGES_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_SUBGROUP, nullptr, RULE_MAKE_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    {ID_UNMAKE_SUBGROUP, nullptr, RULE_UNMAKE_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_BIG_BONE_SUBGROUP, nullptr, RULE_BONE_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    {ID_MAKE_SMALL_BONE_SUBGROUP, nullptr, RULE_BONE_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    {ID_MOLD_EXTRUDE, nullptr, RULE_EXTRUDE, CHECK_NONE, NOT_BUILT},
+    {ID_MOLD_REPLICATE, nullptr, RULE_FIRST_PLAIN, CHECK_NONE, NOT_BUILT},
+    {ID_MOLD_SPIN, nullptr, RULE_FIRST_PLAIN, CHECK_NONE, NOT_BUILT},
+    {ID_MOLD_SWEEP, nullptr, RULE_FIRST_PLAIN, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_STRETCH, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_TWIST, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_PINCH, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_TAPER, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_BEND, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_SHEAR, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_CONFORM_SPHERE, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_CONFORM_CYLINDER, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_CONFORM_PATH, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_WAVE, nullptr, RULE_FIRST_PLAIN, CHECK_NONE, NOT_BUILT},
+    {ID_LATTICIZE, nullptr, RULE_LATTICIZE, CHECK_NONE, NOT_BUILT},
+    {ID_DEFORM_TOOL, nullptr, RULE_DEFORM, CHECK_NONE, NOT_BUILT},
+    {ID_SMOOTHING_TOOL, nullptr, RULE_SMOOTHING_TOOL, CHECK_NONE, NOT_BUILT},
+    {ID_APPLIQUE, nullptr, RULE_FIRST_PLAIN, CHECK_NONE, NOT_BUILT},
+    {ID_APPLY_STAGE_FX, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_SNAP_TO_GRID, &E::OnSnapToGrid, RULE_SNAP_TO_GRID, CHECK_NONE, BUILT},
+    {ID_TAUT, nullptr, RULE_TAUT, CHECK_NONE, NOT_BUILT},
+    {ID_SET_EDGE_LINE, nullptr, RULE_EDGES_MODE_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_FILL_TO_EDGE_LINE, nullptr, RULE_FILL_TO_EDGE_LINE, CHECK_NONE, NOT_BUILT},
+    {ID_SMOOTH_EDGE_LINE, nullptr, RULE_THREE_EDGES_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_SMOOTH_FRACTURE, nullptr, RULE_THREE_EDGES_ANYTIME, CHECK_NONE, NOT_BUILT},
+    // Pick
+    {ID_PICK_ALL, &E::OnPickAll, RULE_PICK_ALL, CHECK_NONE, BUILT},
+    {ID_PICK_FIND, nullptr, RULE_OBJECTS_LISTED, CHECK_NONE, NOT_BUILT},
+    {ID_PICK_SUBGROUP, nullptr, RULE_PICK_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    {ID_UNPICK_SUBGROUP, nullptr, RULE_UNPICK_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    {ID_PICK_RANGE, nullptr, RULE_PICK_RANGE, CHECK_NONE, NOT_BUILT},
+    {ID_UNPICK_RANGE, nullptr, RULE_UNPICK_RANGE, CHECK_NONE, NOT_BUILT},
+    {ID_EDGE_FILTER, nullptr, RULE_EDGES_MODE, CHECK_NONE, NOT_BUILT},
+    {ID_PICK_SHARP_EDGES, nullptr, RULE_EDGES_MODE_ANYTIME, CHECK_NONE, NOT_BUILT},
+    {ID_PICK_MORE, nullptr, RULE_PICK_MORE, CHECK_NONE, NOT_BUILT},
+    {ID_HIDE_UNPICKED, nullptr, RULE_HIDE_UNPICKED, CHECK_NONE, NOT_BUILT},
+    {ID_UNHIDE_ALL, nullptr, RULE_UNHIDE_ALL, CHECK_NONE, NOT_BUILT},
+    {ID_UNHIDE_SUBGROUP, nullptr, RULE_PICK_SUBGROUP, CHECK_NONE, NOT_BUILT},
+    // States
+    {ID_STATE_SET_TO, nullptr, RULE_STATES_OF_FIRST, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_TWEEN_TO, nullptr, RULE_STATES_OF_FIRST, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_UPDATE, nullptr, RULE_STATES_OF_FIRST, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_CREATE, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_CLONE, nullptr, RULE_STATES_OF_FIRST, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_DELETE, nullptr, RULE_STATES_OF_FIRST, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_INFO, nullptr, RULE_STATES_OF_FIRST, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_IMPORT, nullptr, RULE_STATE_IMPORT, CHECK_NONE, NOT_BUILT},
+    {ID_STATE_ANIMATE, nullptr, RULE_STATE_ANIMATE, CHECK_NONE, NOT_BUILT},
+    {ID_GROUP, &E::OnGroupingCommand, RULE_OBJECT_TWO_PICKED, CHECK_NONE, BUILT},
+    {ID_UNGROUP, &E::OnGroupingCommand, RULE_OBJECT_PICKED, CHECK_NONE, BUILT},
+    {ID_CASCADE_GROUP, &E::OnGroupingCommand, RULE_OBJECT_TWO_PICKED, CHECK_NONE, BUILT},
+    {ID_HOOK, &E::OnGroupingCommand, RULE_HOOK, CHECK_NONE, BUILT},
+    {ID_UNHOOK, &E::OnGroupingCommand, RULE_OBJECT_PICKED, CHECK_NONE, BUILT},
+    {ID_FREEZE, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_RELEASE, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+    {ID_RELEASE_ALL, nullptr, RULE_OBJECTS_LISTED, CHECK_NONE, NOT_BUILT},
+    {ID_CONSTRAIN, &E::OnConstrain, RULE_OBJECT_MODES, CHECK_CONSTRAIN, BUILT},
+    {ID_BONE_SUBGROUPS, nullptr, RULE_BONE_AXIS, CHECK_NONE, NOT_BUILT},
+    {ID_BONES_UPDATE, nullptr, RULE_BONE_AXIS, CHECK_NONE, NOT_BUILT},
+    {ID_STRIP_OBJECT, nullptr, RULE_OBJECT_PICKED, CHECK_NONE, NOT_BUILT},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const DetailCommand> detail_command_table()
+{
+    return kCommands;
+}
+
+const DetailCommand* find_detail_command(unsigned id)
+{
+    for (const DetailCommand& row : kCommands)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+int detail_mode_of_command(unsigned id)
+{
+    for (int mode = 0; mode < static_cast<int>(std::size(kModeCommands)); ++mode)
+        if (kModeCommands[mode] == id)
+            return mode;
+    return -1;
+}
+
+unsigned detail_command_of_mode(int mode)
+{
+    if (mode < 0 || mode >= static_cast<int>(std::size(kModeCommands)))
+        return 0;
+    return kModeCommands[mode];
+}
+
+bool detail_command_enabled(const DetailCommand& row, const DetailRuleState& s)
+{
+    if (s.pickMode < 0 || s.pickMode >= 32 || !((row.built >> s.pickMode) & 1))
+        return false;
+    return detail_rule_enabled(row.rule, s, detail_mode_of_command(row.id));
+}
+
+int detail_command_checked(const DetailCommand& row, const DetailRuleState& s)
+{
+    return detail_check(row.check, s, detail_mode_of_command(row.id));
+}

@@ -1,0 +1,98 @@
+// Keys of the Detail editor: scrolling, the transform tool's letters and
+// its Interactive commands while it runs, and Esc.
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/key_input.h"
+#include "platform/ui/keys.h"
+
+namespace {
+
+// The Interactive command of a key while the transform tool runs, or 0.
+unsigned interactive_command_of_key(int vk)
+{
+    switch (vk) {
+    case VK_RETURN:
+    case VK_SPACE:
+        return ID_INTERACTIVE_FINISH;
+    case VK_ESCAPE:
+        return ID_INTERACTIVE_CANCEL;
+    case 'B':
+        return ID_INTERACTIVE_BEND;
+    case 'C':
+        return ID_INTERACTIVE_PINCH;
+    case 'E':
+        return ID_INTERACTIVE_STRETCH;
+    case 'H':
+        return ID_INTERACTIVE_SHEAR;
+    case 'L':
+        return ID_INTERACTIVE_LOCAL;
+    case 'M':
+        return ID_INTERACTIVE_MOVE;
+    case 'O':
+        return ID_INTERACTIVE_SMOOTH;
+    case 'P':
+        return ID_INTERACTIVE_TAPER;
+    case 'R':
+        return ID_INTERACTIVE_ROTATE;
+    case 'S':
+        return ID_INTERACTIVE_SCALE;
+    case 'T':
+        return ID_INTERACTIVE_TWIST;
+    case 'W':
+        return ID_INTERACTIVE_WORLD;
+    case 'X':
+        return ID_INTERACTIVE_X;
+    case 'Y':
+        return ID_INTERACTIVE_Y;
+    case 'Z':
+        return ID_INTERACTIVE_Z;
+    default:
+        return 0;
+    }
+}
+
+bool is_tool_letter(int vk)
+{
+    switch (vk) {
+    case 'B':
+    case 'C':
+    case 'E':
+    case 'H':
+    case 'M':
+    case 'P':
+    case 'R':
+    case 'S':
+    case 'T':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CDetailEditor::OnKeyDown(int vk, int repeat, int flags)
+{
+    if (vk >= VK_LEFT && vk <= VK_DOWN)
+        return C3DEditor::OnKeyDown(vk, repeat, flags);
+    if (transformTool) {
+        const unsigned id = interactive_command_of_key(vk);
+        if (id && IsCommandEnabled(id))
+            OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+        return 1;
+    }
+    if (vk == VK_ESCAPE) {
+        if (HasPendingMode()) {
+            CancelPendingMode();
+        } else if (((pick_mode == PICK_FACES || pick_mode == PICK_EDGES) && click.clicksAwaited) ||
+                   pick_mode == PICK_ADD_FACES || pick_mode == PICK_ADD_EDGES ||
+                   pick_mode == PICK_ADD_LINES) {
+            // Ends the multi-click edit.
+            ClearHighlights();
+        }
+        return 1;
+    }
+    if (is_tool_letter(vk))
+        StartTransformTool(vk, is_shift_down());
+    return 1;
+}

@@ -1,0 +1,164 @@
+// The Detail editor's pick modes: whole objects (Groups, Object) or the
+// elements of the current object, the first picked one (Faces to Edit Path).
+#include "core/kernel/messages.h"
+#include "editors/common/pick_ops.h"
+#include "editors/common/transform_objects.h"
+#include "editors/detail/detail_editor.h"
+
+namespace {
+
+bool is_element_mode(int mode)
+{
+    return mode >= PICK_FACES && mode <= PICK_EDIT_PATH;
+}
+
+bool is_object_mode(int mode)
+{
+    return mode == PICK_GROUPS || mode == PICK_OBJECT;
+}
+
+// The pick modes whose clicks pick elements into the arrays.
+bool mode_needs_pick_arrays(int mode)
+{
+    return mode == PICK_FACES || mode == PICK_EDGES || mode == PICK_POINTS ||
+           mode == PICK_DRAG_POINTS;
+}
+
+void clear_marks(uint8_t* marks, int count, uint8_t bits)
+{
+    for (int i = 0; marks && i < count; ++i)
+        marks[i] &= uint8_t(~bits);
+}
+
+constexpr uint16_t OBJ_EDGES_SHOWN_ALONE = OBJ_BOX_DISPLAY | OBJ_QUICK_EDGES;
+
+} // namespace
+
+int CDetailEditor::LeaveElementMode()
+{
+    Object* o = current_object;
+    int unhidden = 0;
+    if (o) {
+        if (show_all_elements(o)) {
+            o->flags |= OBJ_UNHIDDEN;
+            unhidden = 1;
+        }
+        Drawing().EraseObjectPoints(o);
+        if (o->flags & OBJ_EDGES_SHOWN_ALONE)
+            Drawing().EraseObjectEdges(o, 0);
+        o->flags &= uint16_t(~OBJ_BEING_EDITED);
+    }
+    FreePickArrays(&picks);
+    SetDrawScheme(DETAIL_SCHEME_OBJECTS);
+    return unhidden;
+}
+
+int CDetailEditor::EnterElementMode(int mode, int fromObjectModes)
+{
+    Object* o = current_object;
+    if (mode == PICK_EDIT_PATH) {
+        if (!path_edit_begin(this)) {
+            error_no_memory();
+            return 0;
+        }
+        FlushWireViews();
+        SetDrawScheme(DETAIL_SCHEME_ELEMENTS);
+        pick_mode = PICK_EDIT_PATH;
+        Drawing().DrawPathKnots();
+        return 1;
+    }
+    FreePickArrays(&picks);
+    // ClearPicks tells the user when memory is short.
+    if (mode_needs_pick_arrays(mode) && !ClearPicks(this))
+        return 0;
+    o->flags |= OBJ_BEING_EDITED;
+    if (fromObjectModes)
+        show_all_elements(o);
+    const bool pointSchemes =
+        mode == PICK_POINTS || mode == PICK_DRAG_POINTS || mode == PICK_HIDE_POINTS;
+    SetDrawScheme(pointSchemes ? DETAIL_SCHEME_POINTS : DETAIL_SCHEME_ELEMENTS);
+    pick_mode = mode;
+    if (fromObjectModes) {
+        if (o->flags & OBJ_EDGES_SHOWN_ALONE) {
+            EraseDirtyRects();
+            Drawing().DrawObjectEdges(o, 0);
+        } else {
+            FlushWireViews();
+        }
+        Drawing().DrawObjectPoints(o);
+    }
+    return 1;
+}
+
+void CDetailEditor::SetPickMode(int mode)
+{
+    if (mode < PICK_GROUPS || mode > PICK_EDIT_PATH)
+        return;
+    click.clicksAwaited = 0;
+    click.lastChainPoint = -1;
+    if (boneWait)
+        CancelPendingMode();
+    ClearHighlights();
+    if (mode == pick_mode)
+        return;
+    if (mode != PICK_EDGES && mode != PICK_HIDE_POINTS)
+        DiscardEdgeLine();
+
+    const int old = pick_mode;
+    const bool fromElements = is_element_mode(old);
+    if (fromElements) {
+        // The element picks go; the object keeps no pick marks.
+        if (Object* o = current_object) {
+            clear_marks(o->point_marks, o->point_count, ELEMENT_PICKED | ELEMENT_HIGHLIGHTED);
+            clear_marks(o->edge_marks, o->edge_count, ELEMENT_PICKED | ELEMENT_HIGHLIGHTED);
+            clear_marks(o->face_marks, o->face_count, ELEMENT_PICKED | ELEMENT_HIGHLIGHTED);
+        }
+        picks.points.count = picks.edges.count = picks.faces.count = 0;
+        if (old == PICK_EDIT_PATH) {
+            Drawing().ErasePathKnots();
+            path_edit_end(this);
+        }
+    }
+
+    if (is_object_mode(mode)) {
+        int unhidden = 0;
+        if (fromElements && old != PICK_EDIT_PATH)
+            unhidden = LeaveElementMode();
+        Object* former = current_object;
+        current_object = nullptr;
+        if (mode == PICK_GROUPS) {
+            pick_mode = PICK_GROUPS;
+            if (former)
+                DrawObject(former);
+            for (Node* n = picked_objects.head; n->next; n = n->next)
+                PickSubtree(this, &pick_node_object(n)->children, true);
+        } else {
+            FlushWireViews();
+            for (Node* n = picked_objects.head; n->next; n = n->next)
+                ClearPickFlags(&pick_node_object(n)->children);
+            pick_mode = PICK_OBJECT;
+            RedrawAllObjects();
+        }
+        if (unhidden)
+            RestartSolidView();
+        return;
+    }
+
+    Object* first =
+        list_is_empty(&picked_objects) ? nullptr : pick_node_object(picked_objects.head);
+    if (!first)
+        return;
+    const bool fromObjects = is_object_mode(old);
+    current_object = first;
+    if (EnterElementMode(mode, fromObjects))
+        return;
+    // Out of memory: back to the objects.
+    if (!fromObjects) {
+        Drawing().EraseObjectPoints(first);
+        first->flags &= uint16_t(~OBJ_BEING_EDITED);
+        DrawObject(first);
+    }
+    current_object = nullptr;
+    SetDrawScheme(DETAIL_SCHEME_OBJECTS);
+    pick_mode = PICK_GROUPS;
+}

@@ -1,0 +1,403 @@
+// The Detail editor's pick modes and clicks without a window: switching
+// modes, click sequences fed with their hits (pane, world point, point hit,
+// Shift) and what they add and pick, hiding points, and Esc.
+#include "core/kernel/memory.h"
+#include "core/model/object_geometry.h"
+#include "editors/common/pick_ops.h"
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/keys.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A 3 x 3 grid of points 10 apart in the front plane (point r * 3 + c at
+// x = 10c, z = 10r), its cells split into two triangles each, and one more
+// edge 0-2 along the bottom row, so that 0, 1, 2 have edges but no face.
+Object* make_grid()
+{
+    std::vector<std::pair<int, int>> edges;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            edges.push_back({r * 3 + c, r * 3 + c + 1});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            edges.push_back({r * 3 + c, r * 3 + c + 3});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            edges.push_back({r * 3 + c, r * 3 + c + 4});
+    edges.push_back({0, 2});
+    auto edge = [&](int a, int b) {
+        for (size_t i = 0; i < edges.size(); ++i)
+            if ((edges[i].first == a && edges[i].second == b) ||
+                (edges[i].first == b && edges[i].second == a))
+                return int(i);
+        return -1;
+    };
+    std::vector<std::array<int, 3>> faces;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const int p = r * 3 + c;
+            faces.push_back({edge(p, p + 1), edge(p + 1, p + 4), edge(p, p + 4)});
+            faces.push_back({edge(p, p + 4), edge(p + 4, p + 3), edge(p, p + 3)});
+        }
+    Object* o = new_object_geometry(9, int(edges.size()), int(faces.size()));
+    if (!o)
+        return nullptr;
+    o->type = SHAPE_PLAIN;
+    for (int i = 0; i < 9; ++i) {
+        o->points[i] = Vector{float(10 * (i % 3)), 0, float(10 * (i / 3))};
+        o->point_marks[i] = ELEMENT_VIEWS;
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        o->edges[i] = Edge{{uint16_t(edges[i].first), uint16_t(edges[i].second)}};
+        o->edge_marks[i] = ELEMENT_VIEWS;
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        for (int k = 0; k < 3; ++k)
+            o->faces[i].e[k] = uint16_t(faces[i][k]);
+        o->face_marks[i] = ELEMENT_VIEWS;
+    }
+    return o;
+}
+
+class DetailClicks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid = make_grid();
+        ASSERT_NE(grid, nullptr);
+        list_add_tail(&editor.objectList, &grid->node);
+        PickObject(&editor, grid, false);
+    }
+
+    struct Click {
+        int point; // -1: empty space
+        int shift = 0;
+        Vector world{0, 0, 0};
+        int pane = 1;
+    };
+
+    void Run(const std::vector<Click>& clicks)
+    {
+        for (const Click& k : clicks) {
+            DetailClick c;
+            c.paneKind = k.pane;
+            c.point = k.point;
+            c.shift = k.shift;
+            c.world = k.point >= 0 ? grid->points[k.point] : k.world;
+            editor.ApplyClick(c);
+        }
+    }
+
+    MessageRecorder messages;
+    CDetailEditor editor;
+    Object* grid = nullptr;
+};
+
+struct ClickCase {
+    const char* what;
+    int mode;
+    std::vector<std::pair<int, int>> clicks; // point (-1 empty), Shift
+    int points, edges, faces;                // the grid's counts after
+    int pickedFaces, pickedEdges, pickedPoints;
+    int awaited; // clicks still awaited
+};
+
+TEST_F(DetailClicks, SequencesAddAndPick)
+{
+    const ClickCase cases[] = {
+        {"face by its corners", PICK_FACES, {{0, 0}, {1, 0}, {4, 0}}, 9, 17, 8, 1, 3, 3, 0},
+        {"no edge: abandoned", PICK_FACES, {{0, 0}, {8, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"abandoned, then a new start", PICK_FACES, {{0, 0}, {8, 0}, {1, 0}}, 9, 17, 8, 0, 0, 0, 2},
+        {"edges but no face", PICK_FACES, {{0, 0}, {1, 0}, {2, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"add a face, two edges made",
+         PICK_ADD_FACES,
+         {{0, 0}, {2, 0}, {8, 0}},
+         9,
+         19,
+         9,
+         0,
+         0,
+         0,
+         0},
+        {"add faces fanning out",
+         PICK_ADD_FACES,
+         {{0, 0}, {2, 0}, {8, 1}, {8, 1}, {6, 1}},
+         9,
+         21,
+         10,
+         0,
+         0,
+         0,
+         2},
+        {"a face that exists", PICK_ADD_FACES, {{0, 0}, {1, 0}, {4, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"a point twice", PICK_ADD_FACES, {{0, 0}, {0, 0}, {1, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"edge by its ends", PICK_EDGES, {{0, 0}, {1, 0}}, 9, 17, 8, 0, 1, 2, 0},
+        {"no such edge", PICK_EDGES, {{0, 0}, {8, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"one end clicked", PICK_EDGES, {{0, 0}}, 9, 17, 8, 0, 0, 0, 1},
+        {"add an edge", PICK_ADD_EDGES, {{0, 0}, {8, 0}}, 9, 18, 8, 0, 0, 0, 0},
+        {"add edges chained", PICK_ADD_EDGES, {{0, 0}, {8, 1}, {6, 1}}, 9, 19, 8, 0, 0, 0, 1},
+        {"an edge that exists", PICK_ADD_EDGES, {{0, 0}, {1, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"pick points", PICK_POINTS, {{4, 0}, {4, 1}, {5, 1}}, 9, 17, 8, 0, 0, 2, 0},
+        {"a click picks anew", PICK_POINTS, {{4, 0}, {5, 0}}, 9, 17, 8, 0, 0, 1, 0},
+        {"empty space picks nothing", PICK_POINTS, {{-1, 0}}, 9, 17, 8, 0, 0, 0, 0},
+        {"drag points picks", PICK_DRAG_POINTS, {{3, 0}}, 9, 17, 8, 0, 0, 1, 0},
+        {"add points", PICK_ADD_POINTS, {{-1, 0}, {4, 0}}, 11, 17, 8, 0, 0, 0, 0},
+        {"lines from empty space",
+         PICK_ADD_LINES,
+         {{-1, 0}, {-1, 0}, {0, 0}},
+         11,
+         19,
+         8,
+         0,
+         0,
+         0,
+         0},
+        {"lines from a point, not doubled",
+         PICK_ADD_LINES,
+         {{0, 0}, {0, 0}, {1, 0}},
+         9,
+         17,
+         8,
+         0,
+         0,
+         0,
+         0},
+        {"lines to a new point go on",
+         PICK_ADD_LINES,
+         {{0, 0}, {-1, 0}, {-1, 0}},
+         11,
+         19,
+         8,
+         0,
+         0,
+         0,
+         0},
+    };
+    for (const ClickCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        editor.SetPickMode(PICK_GROUPS);
+        ClearAllPicks(&editor);
+        while (Node* n = list_rem_head(&editor.objectList))
+            free_object(node_object(n), nullptr);
+        SetUp();
+        editor.SetPickMode(k.mode);
+        ASSERT_EQ(editor.pick_mode, k.mode);
+        ASSERT_EQ(editor.current_object, grid);
+        std::vector<Click> clicks;
+        float x = 100;
+        for (auto [p, shift] : k.clicks) {
+            clicks.push_back({p, shift, Vector{x, 0, 5}});
+            x += 7;
+        }
+        Run(clicks);
+        EXPECT_EQ(grid->point_count, k.points);
+        EXPECT_EQ(grid->edge_count, k.edges);
+        EXPECT_EQ(grid->face_count, k.faces);
+        EXPECT_EQ(editor.picks.faces.count, k.pickedFaces);
+        EXPECT_EQ(editor.picks.edges.count, k.pickedEdges);
+        EXPECT_EQ(editor.picks.points.count, k.pickedPoints);
+        EXPECT_EQ(editor.click.clicksAwaited, k.awaited);
+        EXPECT_EQ(messages.count(), 0u);
+    }
+}
+
+// Add Lines: the chain goes on from a new point and ends on an old one.
+TEST_F(DetailClicks, LinesChain)
+{
+    editor.SetPickMode(PICK_ADD_LINES);
+    Run({{-1, 0, Vector{50, 0, 50}}});
+    EXPECT_EQ(editor.click.lastChainPoint, 9);
+    EXPECT_TRUE(grid->point_marks[9] & ELEMENT_HIGHLIGHTED);
+    Run({{-1, 0, Vector{60, 0, 50}}});
+    EXPECT_EQ(editor.click.lastChainPoint, 10);
+    EXPECT_EQ(find_edge(grid, 9, 10), 18);
+    EXPECT_FALSE(grid->point_marks[9] & ELEMENT_HIGHLIGHTED);
+    Run({{8, 0}});
+    EXPECT_EQ(editor.click.lastChainPoint, -1);
+    EXPECT_NE(find_edge(grid, 10, 8), 0);
+    EXPECT_FALSE(grid->point_marks[10] & ELEMENT_HIGHLIGHTED);
+    // Every adding click took an undo copy: Undo takes the last line away.
+    ASSERT_EQ(editor.RestoreUndo(), 1);
+    Object* restored = node_object(editor.objectList.head);
+    EXPECT_EQ(restored->edge_count, 18);
+}
+
+// A new point lies in the clicked pane's plane through the object's origin.
+TEST_F(DetailClicks, PointAtClickTakesTheHiddenCoordinateFromTheOrigin)
+{
+    grid->frame.origin = Vector{1, 2, 3};
+    editor.SetPickMode(PICK_ADD_POINTS);
+    struct Case {
+        int pane;
+        int snap;
+        Vector expected;
+    } cases[] = {
+        {0, 0, {14, 26, 38}}, {1, 0, {14, 2, 38}}, {2, 0, {1, 26, 38}},
+        {3, 0, {14, 26, 3}},  {1, 1, {20, 2, 40}},
+    };
+    for (const Case& c : cases) {
+        editor.gridSnap = c.snap;
+        const int p = editor.AddPointAtClick(Vector{14, 26, 38}, c.pane);
+        ASSERT_GE(p, 0);
+        EXPECT_FLOAT_EQ(grid->points[p].x, c.expected.x) << c.pane;
+        EXPECT_FLOAT_EQ(grid->points[p].y, c.expected.y) << c.pane;
+        EXPECT_FLOAT_EQ(grid->points[p].z, c.expected.z) << c.pane;
+    }
+}
+
+// The first point of an empty object is number 0, and that is no failure.
+TEST_F(DetailClicks, FirstPointOfAnEmptyObject)
+{
+    Object* axis = new_object();
+    ASSERT_NE(axis, nullptr);
+    axis->type = SHAPE_PLAIN;
+    list_add_tail(&editor.objectList, &axis->node);
+    ClearAllPicks(&editor);
+    PickObject(&editor, axis, false);
+    ASSERT_TRUE(pick_mode_enabled(PICK_ADD_POINTS, editor.RuleState()));
+    editor.SetPickMode(PICK_ADD_POINTS);
+    ASSERT_EQ(editor.current_object, axis);
+    DetailClick c;
+    c.world = Vector{5, 5, 5};
+    editor.ApplyClick(c);
+    EXPECT_EQ(axis->point_count, 1);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+// Hiding the middle point hides its six edges and the six faces on them.
+TEST_F(DetailClicks, HidingPropagatesToEdgesAndFaces)
+{
+    editor.SetPickMode(PICK_HIDE_POINTS);
+    grid->point_marks[4] |= ELEMENT_PICKED;
+    grid->edge_marks[0] |= 0x80; // sharp
+    Run({{4, 0}});
+    EXPECT_EQ(grid->point_marks[4], ELEMENT_PICKED);
+    int hiddenEdges = 0, hiddenFaces = 0;
+    for (int e = 0; e < grid->edge_count; ++e) {
+        const bool onFour = grid->edges[e].p[0] == 4 || grid->edges[e].p[1] == 4;
+        EXPECT_EQ(!(grid->edge_marks[e] & ELEMENT_VIEWS), onFour) << e;
+        hiddenEdges += onFour;
+    }
+    for (int f = 0; f < grid->face_count; ++f)
+        hiddenFaces += !(grid->face_marks[f] & ELEMENT_VIEWS);
+    EXPECT_EQ(hiddenEdges, 6);
+    EXPECT_EQ(hiddenFaces, 6);
+    EXPECT_EQ(grid->edge_marks[0], ELEMENT_VIEWS | 0x80);
+    // Hiding the corner 0 as well leaves the two faces that touch neither.
+    Run({{0, 0}});
+    int visibleFaces = 0;
+    for (int f = 0; f < grid->face_count; ++f)
+        visibleFaces += (grid->face_marks[f] & ELEMENT_VIEWS) != 0;
+    EXPECT_EQ(visibleFaces, 2); // 1-2-5 and 3-6-7
+    // Leaving the element modes shows everything again.
+    editor.SetPickMode(PICK_OBJECT);
+    EXPECT_TRUE(grid->flags & OBJ_UNHIDDEN);
+    EXPECT_EQ(grid->point_marks[4] & ELEMENT_VIEWS, ELEMENT_VIEWS);
+}
+
+// Esc ends a multi-click edit; in Points it leaves the picks.
+TEST_F(DetailClicks, EscapeEndsTheEdit)
+{
+    editor.SetPickMode(PICK_ADD_FACES);
+    Run({{0, 0}, {1, 0}});
+    EXPECT_EQ(editor.click.clicksAwaited, 1);
+    EXPECT_TRUE(grid->point_marks[1] & ELEMENT_HIGHLIGHTED);
+    EXPECT_EQ(editor.OnKeyDown(VK_ESCAPE, 1, 0), 1);
+    EXPECT_EQ(editor.click.clicksAwaited, 0);
+    EXPECT_FALSE(grid->point_marks[0] & ELEMENT_HIGHLIGHTED);
+    EXPECT_FALSE(grid->point_marks[1] & ELEMENT_HIGHLIGHTED);
+    EXPECT_FALSE(grid->edge_marks[0] & ELEMENT_HIGHLIGHTED);
+    editor.SetPickMode(PICK_POINTS);
+    Run({{2, 0}});
+    EXPECT_EQ(editor.OnKeyDown(VK_ESCAPE, 1, 0), 1);
+    EXPECT_EQ(editor.picks.points.count, 1);
+}
+
+// Mode switches: the current object, its being-edited mark, the pick
+// arrays, the draw scheme and the edge line.
+TEST_F(DetailClicks, ModeSwitches)
+{
+    struct Step {
+        int mode;
+        bool current;
+        int scheme;
+        bool arrays;
+        bool keepsLine;
+    } steps[] = {
+        {PICK_FACES, true, DETAIL_SCHEME_ELEMENTS, true, false},
+        {PICK_EDGES, true, DETAIL_SCHEME_ELEMENTS, true, true},
+        {PICK_HIDE_POINTS, true, DETAIL_SCHEME_POINTS, false, true},
+        {PICK_POINTS, true, DETAIL_SCHEME_POINTS, true, false},
+        {PICK_ADD_LINES, true, DETAIL_SCHEME_ELEMENTS, false, false},
+        {PICK_DRAG_POINTS, true, DETAIL_SCHEME_POINTS, true, false},
+        {PICK_OBJECT, false, DETAIL_SCHEME_OBJECTS, false, false},
+        {PICK_EDGES, true, DETAIL_SCHEME_ELEMENTS, true, true},
+        {PICK_GROUPS, false, DETAIL_SCHEME_OBJECTS, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.mode);
+        ASSERT_EQ(edge_line_alloc(&editor.edgeLine, 1), 1);
+        editor.SetPickMode(s.mode);
+        EXPECT_EQ(editor.pick_mode, s.mode);
+        EXPECT_EQ(editor.current_object, s.current ? grid : nullptr);
+        EXPECT_EQ((grid->flags & OBJ_BEING_EDITED) != 0, s.current);
+        EXPECT_EQ(editor.drawing.drawScheme, s.scheme);
+        EXPECT_EQ(editor.picks.points.items != nullptr, s.arrays);
+        EXPECT_EQ(edge_line_exists(editor.edgeLine), s.keepsLine);
+        EXPECT_TRUE(grid->flags & OBJ_PICKED);
+    }
+}
+
+// The current mode chosen again only ends the multi-click edit.
+TEST_F(DetailClicks, SameModeAgain)
+{
+    editor.SetPickMode(PICK_FACES);
+    Run({{0, 0}, {1, 0}, {4, 0}});
+    ASSERT_EQ(editor.picks.faces.count, 1);
+    Run({{0, 1}});
+    ASSERT_EQ(editor.click.clicksAwaited, 2);
+    ASSERT_EQ(edge_line_alloc(&editor.edgeLine, 2), 1);
+    editor.SetPickMode(PICK_FACES);
+    EXPECT_EQ(editor.click.clicksAwaited, 0);
+    EXPECT_FALSE(grid->point_marks[0] & ELEMENT_HIGHLIGHTED);
+    EXPECT_EQ(editor.picks.faces.count, 1);
+    EXPECT_TRUE(edge_line_exists(editor.edgeLine));
+}
+
+// Leaving Groups for Object unpicks the groups' members; the way back picks
+// them again.
+TEST_F(DetailClicks, GroupsAndObject)
+{
+    Object* child = new_object();
+    ASSERT_NE(child, nullptr);
+    child->parent = grid;
+    list_add_tail(&grid->children, &child->node);
+    ClearAllPicks(&editor);
+    PickObject(&editor, grid, false);
+    EXPECT_TRUE(child->flags & OBJ_PICKED);
+    editor.SetPickMode(PICK_OBJECT);
+    EXPECT_FALSE(child->flags & OBJ_PICKED);
+    EXPECT_TRUE(grid->flags & OBJ_PICKED);
+    editor.SetPickMode(PICK_GROUPS);
+    EXPECT_TRUE(child->flags & OBJ_PICKED);
+}
+
+// A declined undo question ends the click's edit and adds nothing.
+TEST_F(DetailClicks, RefusedUndoAddsNothing)
+{
+    editor.SetPickMode(PICK_ADD_EDGES);
+    Run({{0, 0}});
+    mem_fail_nth(1);
+    messages.answer(ANSWER_NO);
+    Run({{8, 0}});
+    EXPECT_EQ(messages.last_text(), "Not enough RAM for Undo.  Proceed ?");
+    EXPECT_EQ(grid->edge_count, 17);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The Detail editor in the real main window on the offscreen platform: a
+// cube is loaded, picked by a click on its origin, a face of it picked by
+// clicks on its corners after Mode/Pick/Faces from the menu, a point added
+// in Add Points, and Undo from the menu takes the point away and a second
+// Undo brings it back; Delete from its accelerator removes the cube.
+#include "app/shell/main_frame.h"
+#include "app/views/quad_view.h"
+#include "core/files/object_file.h"
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_dialog.h"
+#include "tests/editors/common/drawing_test_support.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The menu item of a command under the path of menu texts, each menu
+// opened on the way (so that the items' update handlers run); null when the
+// command is not there.
+QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
+{
+    QList<QAction*> actions = frame->menuBar()->actions();
+    for (const char* text : path) {
+        QMenu* menu = nullptr;
+        for (QAction* a : actions)
+            if (a->menu() && a->text() == text)
+                menu = a->menu();
+        if (!menu)
+            return nullptr;
+        emit menu->aboutToShow();
+        actions = menu->actions();
+    }
+    QAction* item = frame->Commands()->action(id);
+    return actions.contains(item) ? item : nullptr;
+}
+
+class DetailWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Object* cube = make_test_cube(60);
+        ASSERT_NE(cube, nullptr);
+        ASSERT_EQ(save_object_file(objectPath.c_str(), cube, nullptr, 0), 1);
+        free_object(cube, nullptr);
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        QTest::qWait(50);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        front = frame->QuadPane(PANE_FRONT);
+        ASSERT_NE(front, nullptr);
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    // Runs a menu item as the user would.
+    void Menu(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QTest::qWait(10);
+    }
+    // A click in the front pane on the pixel of a world point.
+    void ClickAt(const Vector& world)
+    {
+        CachePoint rec{};
+        rec.world = world;
+        PanePoint pixel;
+        ASSERT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+        QTest::mouseClick(front, Qt::LeftButton, {}, QPoint(pixel.x, pixel.y));
+        QTest::qWait(10);
+    }
+    Object* Cube() const
+    {
+        return list_is_empty(&editor->objectList) ? nullptr : node_object(editor->objectList.head);
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    std::string objectPath = dir / "cube.qob";
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+    CQuadView* front = nullptr;
+};
+
+TEST_F(DetailWindow, PickAFaceAddAPointUndoAndRedo)
+{
+    editor->fileDialog = [this](FileDialogRequest& request) {
+        set_chosen_file(request, objectPath);
+        return true;
+    };
+    Menu({"&Object"}, ID_OBJECT_LOAD);
+    ASSERT_NE(Cube(), nullptr);
+    QTest::qWait(50);
+
+    // The cube by its origin.
+    ClickAt(Vector{0, 0, 0});
+    ASSERT_EQ(editor->picked_count, 1);
+    Menu({"&Mode", "&Pick"}, ID_PICK_FACES);
+    ASSERT_EQ(editor->pick_mode, PICK_FACES);
+    ASSERT_EQ(editor->current_object, Cube());
+    // The corners of face 0: points 0, 4 and 6.
+    Object* cube = Cube();
+    const Vector corners[3] = {cube->points[0], cube->points[4], cube->points[6]};
+    for (const Vector& p : corners)
+        ClickAt(p);
+    ASSERT_EQ(editor->picks.faces.count, 1);
+    EXPECT_EQ(editor->picks.faces.items[0], 0);
+    EXPECT_TRUE(cube->face_marks[0] & ELEMENT_PICKED);
+
+    Menu({"&Mode", "&Add"}, ID_ADD_POINTS_MODE);
+    ASSERT_EQ(editor->pick_mode, PICK_ADD_POINTS);
+    ClickAt(Vector{100, 0, 100});
+    ASSERT_EQ(Cube()->point_count, 9);
+    EXPECT_NEAR(Cube()->points[8].x, 100, 2);
+    EXPECT_EQ(Cube()->points[8].y, 0); // the front pane's depth: the origin's
+    EXPECT_NEAR(Cube()->points[8].z, 100, 2);
+
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    ASSERT_NE(Cube(), nullptr);
+    EXPECT_EQ(Cube()->point_count, 8);
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    ASSERT_NE(Cube(), nullptr);
+    EXPECT_EQ(Cube()->point_count, 9);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(DetailWindow, DeleteByItsAccelerator)
+{
+    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
+    QTest::qWait(50);
+    ClickAt(Vector{0, 0, 0});
+    ASSERT_EQ(editor->picked_count, 1);
+    QTest::keyClick(front, Qt::Key_Delete);
+    QTest::qWait(10);
+    EXPECT_EQ(Cube(), nullptr);
+    // Undo from its menu item brings the cube back.
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    EXPECT_NE(Cube(), nullptr);
+}
+
+} // namespace
