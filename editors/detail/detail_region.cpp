@@ -3,6 +3,40 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 
+namespace {
+
+bool point_highlighted(const Object* o, int p)
+{
+    return p < o->point_count && (o->point_marks[p] & ELEMENT_HIGHLIGHTED);
+}
+
+bool edge_highlighted_ends(const Object* o, int e)
+{
+    return e < o->edge_count && point_highlighted(o, o->edges[e].p[0]) &&
+           point_highlighted(o, o->edges[e].p[1]);
+}
+
+// A region selects points; the edges and faces whose every point it
+// selected are highlighted with them.
+void highlight_elements_of_points(Object* o, bool faces)
+{
+    if (!o || !o->point_marks)
+        return;
+    for (int e = 0; o->edge_marks && e < o->edge_count; ++e)
+        if (edge_highlighted_ends(o, e))
+            o->edge_marks[e] |= ELEMENT_HIGHLIGHTED;
+    if (!faces)
+        return;
+    for (int f = 0; o->face_marks && f < o->face_count; ++f) {
+        const Face& face = o->faces[f];
+        if (edge_highlighted_ends(o, face.e[0]) && edge_highlighted_ends(o, face.e[1]) &&
+            edge_highlighted_ends(o, face.e[2]))
+            o->face_marks[f] |= ELEMENT_HIGHLIGHTED;
+    }
+}
+
+} // namespace
+
 void CDetailEditor::PickInRegion(int paneKind, const Rect* box, const LassoTable* lasso)
 {
     CPaneCanvas* canvas = Drawing().WidePane(paneKind);
@@ -45,9 +79,11 @@ void CDetailEditor::PickInRegion(int paneKind, const Rect* box, const LassoTable
         }
         break;
     case PICK_FACES:
+        highlight_elements_of_points(current_object, true);
         PickHighlightedFaces(this, true);
         break;
     case PICK_EDGES:
+        highlight_elements_of_points(current_object, false);
         PickHighlightedEdges(this, true);
         break;
     case PICK_POINTS:

@@ -6,10 +6,12 @@
 #include "app/shell/main_frame.h"
 #include "app/views/quad_view.h"
 #include "core/files/object_file.h"
+#include "editors/common/lasso_table.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/keys.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -159,6 +161,96 @@ TEST_F(DetailWindow, DeleteByItsAccelerator)
     // Undo from its menu item brings the cube back.
     Menu({"&Editor"}, ID_EDIT_UNDO);
     EXPECT_NE(Cube(), nullptr);
+}
+
+// Box and lasso picks over the whole front pane, by pick mode.
+TEST_F(DetailWindow, RegionPicks)
+{
+    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
+    QTest::qWait(50);
+    Object* cube = Cube();
+    const Rect whole = front->canvas().clientRect;
+    editor->PickInRegion(PANE_FRONT, &whole, nullptr);
+    ASSERT_EQ(editor->picked_count, 1);
+    EXPECT_FALSE(cube->flags & OBJ_HIGHLIGHTED);
+
+    editor->SetPickMode(PICK_FACES);
+    editor->PickInRegion(PANE_FRONT, &whole, nullptr);
+    EXPECT_EQ(editor->picks.faces.count, 12);
+    editor->SetPickMode(PICK_EDGES);
+    editor->PickInRegion(PANE_FRONT, &whole, nullptr);
+    EXPECT_EQ(editor->picks.edges.count, 18);
+    EXPECT_EQ(editor->picks.faces.count, 0);
+
+    // A lasso round the pane's middle: the points inside it.
+    editor->SetPickMode(PICK_POINTS);
+    const int w = whole.right - whole.left, h = whole.bottom - whole.top;
+    const std::vector<LassoPoint> outline = {{int16_t(w / 2), 2},
+                                             {int16_t(w - 3), int16_t(h / 2)},
+                                             {int16_t(w / 2), int16_t(h - 3)},
+                                             {2, int16_t(h / 2)}};
+    LassoTable lasso;
+    bool outOfMemory = false;
+    ASSERT_EQ(lasso_build_table(&lasso, outline, 0, h, &outOfMemory), 1);
+    int inside = 0;
+    for (int i = 0; i < cube->point_count; ++i) {
+        CachePoint rec{};
+        rec.world = cube->points[i];
+        PanePoint pixel;
+        ASSERT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+        inside += lasso_contains(lasso, pixel.x, pixel.y);
+    }
+    ASSERT_GT(inside, 0);
+    editor->PickInRegion(PANE_FRONT, nullptr, &lasso);
+    EXPECT_EQ(editor->picks.points.count, inside);
+
+    // Hide Points hides what the box holds, and Undo shows it again.
+    editor->SetPickMode(PICK_HIDE_POINTS);
+    editor->PickInRegion(PANE_FRONT, &whole, nullptr);
+    for (int f = 0; f < cube->face_count; ++f)
+        EXPECT_EQ(cube->face_marks[f] & ELEMENT_VIEWS, 0) << f;
+    editor->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(Cube(), nullptr);
+    EXPECT_EQ(Cube()->point_marks[0] & ELEMENT_VIEWS, ELEMENT_VIEWS);
+}
+
+// A double click is two single clicks; the Interactive toolbar starts the
+// transform tool and, while it runs, keys become its commands.
+TEST_F(DetailWindow, DoubleClickAndTheTransformToolsKeys)
+{
+    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
+    QTest::qWait(50);
+    ClickAt(Vector{0, 0, 0});
+    ASSERT_EQ(editor->picked_count, 1);
+    Menu({"&Mode", "&Pick"}, ID_PICK_POINTS);
+    // Nothing picked: Move is off; no deformations in Points.
+    EXPECT_FALSE(frame->Commands()->execute(ID_INTERACTIVE_MOVE));
+    Object* cube = Cube();
+    CachePoint rec{};
+    rec.world = cube->points[5];
+    PanePoint pixel;
+    ASSERT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+    QTest::mouseDClick(front, Qt::LeftButton, {}, QPoint(pixel.x, pixel.y));
+    QTest::qWait(10);
+    ASSERT_EQ(editor->picks.points.count, 1);
+    EXPECT_EQ(editor->picks.points.items[0], 5);
+    EXPECT_FALSE(frame->Commands()->execute(ID_INTERACTIVE_TWIST));
+
+    ASSERT_TRUE(frame->Commands()->execute(ID_INTERACTIVE_MOVE));
+    ASSERT_NE(editor->transformTool, nullptr);
+    // While it runs every other command but the marked ones is off.
+    EXPECT_EQ(editor->IsCommandEnabled(ID_PICK_OBJECT), 0);
+    EXPECT_EQ(editor->IsCommandEnabled(ID_UNHIDE_ALL), 0); // not built yet
+    EXPECT_EQ(editor->IsCommandEnabled(ID_MAGNETISM_ON_OFF), 1);
+    EXPECT_EQ(editor->OnKeyDown('Q', 1, 0), 1); // no command: taken, nothing happens
+    ASSERT_NE(editor->transformTool, nullptr);
+    EXPECT_EQ(editor->OnKeyDown(VK_RETURN, 1, 0), 1);
+    EXPECT_EQ(editor->transformTool, nullptr);
+    // The letter keys start it again; Esc cancels it.
+    EXPECT_EQ(editor->OnKeyDown('S', 1, 0), 1);
+    ASSERT_NE(editor->transformTool, nullptr);
+    EXPECT_EQ(editor->OnKeyDown(VK_ESCAPE, 1, 0), 1);
+    EXPECT_EQ(editor->transformTool, nullptr);
 }
 
 } // namespace
