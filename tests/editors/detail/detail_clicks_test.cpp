@@ -3,8 +3,11 @@
 // Shift) and what they add and pick, hiding points, and Esc.
 #include "core/kernel/memory.h"
 #include "core/model/object_geometry.h"
+#include "core/model/state.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
+#include "editors/spline/path/path_objects.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/keys.h"
 #include "tests/support/message_recorder.h"
 
@@ -398,6 +401,70 @@ TEST_F(DetailClicks, RefusedUndoAddsNothing)
     Run({{8, 0}});
     EXPECT_EQ(messages.last_text(), "Not enough RAM for Undo.  Proceed ?");
     EXPECT_EQ(grid->edge_count, 17);
+}
+
+// Out of memory for the pick arrays: "Not enough memory" and back to Groups.
+TEST_F(DetailClicks, NoMemoryForThePickArrays)
+{
+    mem_fail_nth(1);
+    editor.SetPickMode(PICK_FACES);
+    EXPECT_EQ(messages.last_text(), "Not enough memory");
+    EXPECT_EQ(editor.pick_mode, PICK_GROUPS);
+    EXPECT_EQ(editor.current_object, nullptr);
+    EXPECT_FALSE(grid->flags & OBJ_BEING_EDITED);
+    EXPECT_EQ(editor.drawing.drawScheme, DETAIL_SCHEME_OBJECTS);
+}
+
+// Adding points and faces asks first when states hold what the edit would
+// lose; Cancel adds nothing, OK drops that data from the states.
+TEST_F(DetailClicks, StateDataQuestion)
+{
+    State* state = new_state("BENT", STATE_SHAPE | STATE_FACE_COLORS);
+    ASSERT_NE(state, nullptr);
+    list_add_tail(&grid->states, &state->node);
+    editor.SetPickMode(PICK_ADD_POINTS);
+    messages.answer(ANSWER_CANCEL);
+    Run({{-1, 0, Vector{50, 0, 50}}});
+    EXPECT_EQ(messages.last_text(), "State data will be lost.");
+    EXPECT_EQ(grid->point_count, 9);
+    editor.SetPickMode(PICK_ADD_FACES);
+    messages.answer(ANSWER_CANCEL);
+    Run({{0, 0}, {2, 0}, {8, 0}});
+    EXPECT_EQ(messages.count(), 2u);
+    EXPECT_EQ(grid->face_count, 8);
+    messages.answer(ANSWER_OK);
+    Run({{0, 0}, {2, 0}, {8, 0}});
+    EXPECT_EQ(messages.count(), 3u);
+    EXPECT_EQ(grid->face_count, 9);
+    // The states keep no face colours now: no question the next time.
+    Run({{0, 0}, {6, 0}, {8, 0}});
+    EXPECT_EQ(messages.count(), 3u);
+    EXPECT_EQ(grid->face_count, 10);
+}
+
+// Edit Path: the knots of the path are edited; a click picks the knot hit,
+// leaving the mode ends the editing.
+TEST_F(DetailClicks, EditPath)
+{
+    Object* path = create_path_object(0);
+    ASSERT_NE(path, nullptr);
+    list_add_tail(&editor.objectList, &path->node);
+    ClearAllPicks(&editor);
+    PickObject(&editor, path, false);
+    ASSERT_TRUE(pick_mode_enabled(PICK_EDIT_PATH, editor.RuleState()));
+    ASSERT_FALSE(pick_mode_enabled(PICK_FACES, editor.RuleState()));
+    editor.SetPickMode(PICK_EDIT_PATH);
+    ASSERT_EQ(editor.pick_mode, PICK_EDIT_PATH);
+    ASSERT_EQ(editor.path.knot_count, path->knot_count);
+    DetailClick c;
+    c.knot = 1;
+    editor.ApplyClick(c);
+    EXPECT_EQ(editor.path.picked_knot_count, 1);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_EDIT_DELETE));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_TRANSFORMATION));
+    editor.SetPickMode(PICK_OBJECT);
+    EXPECT_EQ(editor.path.knot_count, 0);
+    EXPECT_EQ(editor.current_object, nullptr);
 }
 
 } // namespace
