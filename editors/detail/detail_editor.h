@@ -103,6 +103,8 @@ public:
     void OnPickAll();
     void OnGroupingCommand();
     void OnConstrain();
+    void OnMeshBlobs();
+    void OnBlobAttributes();
 
     // The Interactive toolbar (32824-32841) while the transform tool is not
     // running: its nine operations start the tool.

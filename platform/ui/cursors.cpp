@@ -5,19 +5,33 @@
 #include <QPainter>
 #include <QWidget>
 
-CWaitCursor::CWaitCursor()
+namespace {
+
+// Cursors need a window system: work run without one (headless tools and
+// tests) shows none.
+bool have_gui()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+CWaitCursor::CWaitCursor() : shown_(have_gui())
+{
+    if (shown_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 CWaitCursor::~CWaitCursor()
 {
-    QApplication::restoreOverrideCursor();
+    if (shown_)
+        QApplication::restoreOverrideCursor();
 }
 
 void CWaitCursor::Restore()
 {
-    QApplication::changeOverrideCursor(Qt::WaitCursor);
+    if (shown_)
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
 }
 
 void set_arrow_cursor(QWidget* widget)

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// Shows the wait cursor over the whole program while it lives.
+// Shows the wait cursor over the whole program while it lives (nothing
+// without a window system).
 class CWaitCursor {
 public:
     CWaitCursor();
@@ -16,6 +17,9 @@ public:
 
     // Shows the wait cursor again after a message box or dialog replaced it.
     void Restore();
+
+private:
+    bool shown_;
 };
 
 // Gives the widget the arrow cursor.
