@@ -132,6 +132,10 @@ public:
     virtual int TrackTransformTool(QWidget* pane, int x, int y);
     // Ends the running transform tool without keeping its change.
     virtual void FinishTransformTool();
+    // The Detail editor's interactive deformations (tool modes 4-9): the
+    // preview of a drag step, and the change kept when the tool commits.
+    virtual void PreviewDeformation(const CTransformTool&) {}
+    virtual void CommitDeformation(const CTransformTool&) {}
     // Empties the picked-object list and ends the editing of a path.
     virtual void FreePickState();
     // One step of building the solid perspective view; nonzero while more

@@ -58,6 +58,7 @@ int CTransformTool::Begin(int mode, int noDeformations, int axesOnly, int local,
     state.amount = 0;
     state.drag = 0;
     delta = Vector{0, 0, 0};
+    acceptedDelta = Vector{0, 0, 0};
     state.changed = state.changedBefore = 0;
     reference = FrameSize{identity_frame(), {1, 1, 1}};
     if (!Prepare())
@@ -125,14 +126,28 @@ int CTransformTool::Prepare()
 void CTransformTool::SetMode(int mode)
 {
     transform_tool_set_mode(&state, mode);
+    acceptedDelta = Vector{0, 0, 0};
     ShowStatus();
+}
+
+Vector CTransformTool::DeformDrag() const
+{
+    Vector drag = acceptedDelta;
+    if (state.tracking)
+        vadd(&drag, &drag, &delta);
+    return drag;
 }
 
 int CTransformTool::OnCommand(unsigned id)
 {
     if (id < ID_INTERACTIVE_AXES_ONLY || id > ID_INTERACTIVE_Z)
         return 0;
+    const int oldMode = state.mode;
     int action = transform_tool_command(&state, id, host.ToolShiftDown());
+    // The commands that clear the amounts clear the deformation's drag too.
+    if (state.mode != oldMode || id == ID_INTERACTIVE_LOCAL || id == ID_INTERACTIVE_WORLD ||
+        (id >= ID_INTERACTIVE_X && id <= ID_INTERACTIVE_Z))
+        acceptedDelta = Vector{0, 0, 0};
     switch (action) {
     case TT_ACTION_FINISH:
         Finish(1);
@@ -316,6 +331,8 @@ void CTransformTool::AccumulateDrag()
 {
     if (!state.uses3DPoint)
         state.amount += state.drag;
+    else if (state.deformation)
+        vadd(&acceptedDelta, &acceptedDelta, &delta);
     state.drag = 0;
     delta = Vector{0, 0, 0};
     if (target == TT_TARGET_GROUP)

@@ -57,6 +57,10 @@ public:
     const Transform& Committed() const { return committed; }
     const FrameSize& Reference() const { return reference; }
     int Target() const { return target; }
+    // The world drag vector of the bend and shear deformations: the
+    // accepted drags of the mode so far, and the drag in progress while
+    // tracking.
+    Vector DeformDrag() const;
 
     int deleteOnFinish = 0;
 
@@ -72,6 +76,7 @@ protected:
     Vector startPoint{0, 0, 0};
     Vector currentPoint{0, 0, 0};
     Vector delta{0, 0, 0};
+    Vector acceptedDelta{0, 0, 0}; // the accepted 3D-point drags of the mode
     int dirty = 0;
     // The path object's knots as the tool found them, for previews.
     std::vector<Knot> knotBase;

@@ -205,6 +205,16 @@ void CEditorTransformHost::ToolRestartSolidView()
     editor.RestartSolidView();
 }
 
+void CEditorTransformHost::ToolPreviewDeformation(const CTransformTool& tool)
+{
+    editor.PreviewDeformation(tool);
+}
+
+void CEditorTransformHost::ToolCommitDeformation(const CTransformTool& tool)
+{
+    editor.CommitDeformation(tool);
+}
+
 int begin_editor_transform_tool(C3DEditor& editor, const TransformToolStart& start)
 {
     auto* tool = new CEditorTransformTool(editor);

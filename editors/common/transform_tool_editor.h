@@ -46,6 +46,8 @@ public:
     void ToolRestoreGroupFrames() override;
     void ToolApplyGroupMotion(int move, int rotate) override;
     void ToolEndGroupMotion() override;
+    void ToolPreviewDeformation(const CTransformTool& tool) override;
+    void ToolCommitDeformation(const CTransformTool& tool) override;
 
 private:
     C3DEditor& editor;

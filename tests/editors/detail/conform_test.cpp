@@ -143,7 +143,10 @@ TEST(Conform, AxesAndSizesFollowOutsidePointsMode)
     ConformParams params = conform_defaults(CONFORM_CYLINDER);
     ASSERT_EQ(conform_objects(nullptr, &picks.list, 1, params, nullptr), 1);
     expect_near(object->frame.origin, {50, 50, 0});
-    expect_near(object->frame.axes.Y, {-1, 0, 0});
+    // The X tip bends a little with the cylinder, so Y is -X to within the
+    // bend of one eighth of a unit.
+    EXPECT_NEAR(object->frame.axes.Y.x, -1, 1e-5);
+    EXPECT_NEAR(object->frame.axes.Y.y, 0, 2e-3);
     expect_near(object->frame.axes.Z, {0, 0, 1});
     EXPECT_NEAR(vdot(&object->frame.axes.X, &object->frame.axes.Y), 0, 1e-5);
     // The Y tip moves toward the cylinder's axis by 1/8: the size keeps.

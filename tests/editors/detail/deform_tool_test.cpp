@@ -50,8 +50,9 @@ TEST(DeformTool, NameAndPointCountChecks)
         auto tool = make_tool(c.sections, c.name);
         int counts[3] = {0, 0, 0};
         EXPECT_EQ(check_deform_tool(tool.get(), counts), c.result);
-        if (c.result == DTOOL_OK)
+        if (c.result == DTOOL_OK) {
             EXPECT_EQ(counts[0], c.sections);
+        }
     }
     EXPECT_EQ(deform_tool_message(DTOOL_NOT_A_TOOL), "Not a Deformation Tool");
     EXPECT_EQ(deform_tool_message(DTOOL_BAD_COUNTS), "");
