@@ -105,6 +105,19 @@ public:
     void OnConstrain();
     void OnMeshBlobs();
     void OnBlobAttributes();
+    // Shaping: deformations, conformations, the deform tool, mold, the edge
+    // filter and freeze (detail_shaping_command.cpp).
+    void OnDeformCommand();
+    void OnConformCommand();
+    void OnDeformTool();
+    void OnMoldCommand();
+    void OnEdgeFilter();
+    void OnFreeze();
+    // The transform tool's deformation modes.
+    void PreviewDeformation(const CTransformTool& tool) override;
+    void CommitDeformation(const CTransformTool& tool) override;
+    QWidget* ShapingDialogParent();
+    void ShapingRedraw();
 
     // The Interactive toolbar (32824-32841) while the transform tool is not
     // running: its nine operations start the tool.
