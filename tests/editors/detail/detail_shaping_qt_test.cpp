@@ -11,6 +11,7 @@
 #include "editors/detail/dialogs/deform_dialogs.h"
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
+#include "editors/detail/dialogs/object_list_dlg.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -228,6 +230,46 @@ TEST_F(DetailShapingWindow, TwistWithTheTransformTool)
     EXPECT_NEAR(p.x, 28.284271 * std::cos(angle), 1e-3);
     EXPECT_NEAR(p.y, 28.284271 * std::sin(angle), 1e-3);
     EXPECT_EQ(check_object(disk, CHECK_SILENT), 0);
+}
+
+// A deform tool of one section each way whose far corner was pulled out:
+// the disk's centre lies in its box and follows an eighth of the pull.
+TEST_F(DetailShapingWindow, DeformToolChosenFromTheObjectList)
+{
+    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
+    Object* tool = new_object_geometry(8, 0, 0);
+    std::strcpy(tool->name, "DTOOL_1_1_1");
+    tool->frame.origin = Vector{-50, -50, -50};
+    tool->size = Vector{100, 100, 100};
+    for (int i = 0; i < 8; ++i)
+        tool->points[i] = Vector{i & 1 ? 50.f : -50.f, i & 2 ? 50.f : -50.f, i & 4 ? 50.f : -50.f};
+    tool->points[7].x += 80;
+    update_object_cache(tool, nullptr);
+    list_add_tail(&editor->objectList, &tool->node);
+    QTest::qWait(50);
+    ClickAt(Vector{0, 0, 0});
+    ASSERT_EQ(editor->picked_count, 1);
+    Object* disk = Disk();
+
+    // Choosing the disk itself is refused with its message.
+    in_dialog<CObjectListDlg>([](CObjectListDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Select Deformation Tool");
+        d->tree->setCurrentItem(d->tree->topLevelItem(0));
+        press_ok(d);
+    });
+    Menu({"F&unctions"}, ID_DEFORM_TOOL);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), "Not a Deformation Tool");
+    EXPECT_EQ(disk->points[0].x, 0.0f);
+
+    in_dialog<CObjectListDlg>([](CObjectListDlg* d) {
+        d->tree->setCurrentItem(d->tree->topLevelItem(1));
+        press_ok(d);
+    });
+    Menu({"F&unctions"}, ID_DEFORM_TOOL);
+    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_NEAR(disk->points[0].x, 10, 1e-3);
+    EXPECT_EQ(tool->points[7].x, 130.0f);
 }
 
 TEST_F(DetailShapingWindow, EdgeFilterPicksTheEdgesBetweenTwoFaces)
