@@ -1,0 +1,65 @@
+#include "editors/detail/mesh/slice.h"
+
+#include "core/kernel/messages.h"
+#include "editors/detail/mesh/slice_parts.h"
+#include "editors/detail/mesh/slice_steps.h"
+
+const char* const SLICE_MSG_STATUS = "Press ESC to cancel.";
+const char* const SLICE_MSG_TOO_FAR =
+    "An object to slice has points more than 32767 units from the origin.";
+const char* const SLICE_MSG_TOO_SPREAD =
+    "The objects to slice spread over more than 16383 units: too far apart to cut exactly.";
+
+namespace {
+
+// Frees the workspace on every way out.
+struct WorkspaceGuard {
+    SliceWorkspace workspace;
+    WorkspaceGuard() { slice_workspace_init(&workspace); }
+    ~WorkspaceGuard() { slice_workspace_free(&workspace); }
+    WorkspaceGuard(const WorkspaceGuard&) = delete;
+    WorkspaceGuard& operator=(const WorkspaceGuard&) = delete;
+};
+
+} // namespace
+
+Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks, int* outcome)
+{
+    WorkspaceGuard guard;
+    SliceWorkspace* ws = &guard.workspace;
+    slice_choose_offset(ws, objects, count);
+    for (int i = 0; i < count; ++i) {
+        SliceAddResult why;
+        if (slice_add_object(ws, objects[i], &why))
+            continue;
+        if (why == SLICE_ADD_NO_MEMORY) {
+            error_no_memory();
+            *outcome = SLICE_OUTCOME_NO_MEMORY;
+        } else {
+            error_message(why == SLICE_ADD_TOO_FAR ? SLICE_MSG_TOO_FAR : SLICE_MSG_TOO_SPREAD);
+            *outcome = SLICE_OUTCOME_FAILED;
+        }
+        return nullptr;
+    }
+
+    ws->check_interrupt = hooks.check_interrupt;
+    ws->interrupt_context = hooks.context;
+    if (hooks.show_status)
+        hooks.show_status(hooks.context, SLICE_MSG_STATUS);
+    int result = slice_run(ws);
+    if (hooks.show_status)
+        hooks.show_status(hooks.context, nullptr);
+
+    Object* parts = nullptr;
+    if (result == SLICE_DONE) {
+        if (hooks.ask_undo && !hooks.ask_undo(hooks.context)) {
+            *outcome = SLICE_OUTCOME_DECLINED;
+            return nullptr;
+        }
+        result = slice_build_parts(ws, &parts);
+    }
+    if (result == SLICE_NO_MEMORY)
+        error_no_memory();
+    *outcome = result;
+    return parts;
+}

@@ -1,0 +1,46 @@
+// Object/Slice: cuts the picked objects against each other along every line
+// where their faces meet and returns the pieces as children of a new axis
+// object "PARTS". The work is exact (16.16 coordinates, 64- and 96-bit
+// integer tests) and can be stopped with Esc. Nothing of the picked objects
+// is changed here: the editor deletes them and adds the result only once this
+// returns it.
+//
+// Detail editor, Object/Slice: after the state-loss question, gather the
+// picked objects (with their descendants in pick mode Groups), then
+//     SliceHooks hooks{this, check_interrupt, show_status, ask_undo};
+//     Object* parts = slice_objects(objects, count, hooks, &result);
+// and with a result: delete the picked objects, make the name unique, add it
+// to the object list, restart the solid view and draw it.
+#pragma once
+
+struct Object;
+
+// What the slice needs of the editor that runs it.
+struct SliceHooks {
+    void* context = nullptr;
+    // 1 when the user asked to stop (Esc): the framework's interrupt test.
+    int (*check_interrupt)(void* context) = nullptr;
+    // Shows a text in the status bar while the slice runs; null restores the
+    // idle text.
+    void (*show_status)(void* context, const char* text) = nullptr;
+    // The editor's undo copy; 0 when the user declined to go on without one.
+    int (*ask_undo)(void* context) = nullptr;
+};
+
+// How a slice ended, beyond the result codes of the steps.
+enum SliceOutcome {
+    SLICE_OUTCOME_NO_MEMORY = 0, // "Not enough memory" was shown
+    SLICE_OUTCOME_DONE = 1,      // the PARTS object is returned
+    SLICE_OUTCOME_ABORTED = 2,   // Esc, nothing shown
+    SLICE_OUTCOME_FAILED = 3,    // a refusal or a geometric failure, its message shown
+    SLICE_OUTCOME_DECLINED = 4,  // the user declined to go on without undo
+};
+
+extern const char* const SLICE_MSG_STATUS;
+extern const char* const SLICE_MSG_TOO_FAR;
+extern const char* const SLICE_MSG_TOO_SPREAD;
+
+// Slices the objects (each taken once, its own geometry only). The new PARTS
+// object, in no list, or null with *outcome telling why; every message has
+// been shown once.
+Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks, int* outcome);

@@ -1,0 +1,397 @@
+#include "editors/detail/mesh/slice.h"
+
+#include "core/kernel/memory.h"
+#include "editors/detail/mesh/slice_parts.h"
+#include "editors/detail/mesh/slice_steps.h"
+#include "tests/editors/detail/slice_fixtures.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SliceRun {
+    ObjectPtr parts;
+    int outcome = -1;
+    std::vector<const Object*> pieces;
+};
+
+SliceRun run_slice(std::initializer_list<Object*> objects, SliceHooks hooks = {})
+{
+    std::vector<Object*> list(objects);
+    SliceRun run;
+    run.parts.reset(slice_objects(list.data(), int(list.size()), hooks, &run.outcome));
+    if (run.parts)
+        for (Node* n = run.parts->children.head; n->next; n = n->next)
+            run.pieces.push_back(node_object(n));
+    return run;
+}
+
+// Whether the point lies strictly inside the box.
+bool inside(const Vector& p, Vector lo, Vector hi)
+{
+    return p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y && p.z > lo.z && p.z < hi.z;
+}
+
+// A copy of the geometry, to show that a failed slice changed nothing.
+struct Snapshot {
+    std::vector<Vector> points;
+    std::vector<Edge> edges;
+    std::vector<Face> faces;
+    explicit Snapshot(const Object* o)
+        : points(o->points, o->points + o->point_count), edges(o->edges, o->edges + o->edge_count),
+          faces(o->faces, o->faces + o->face_count)
+    {
+    }
+    bool same_as(const Object* o) const
+    {
+        return Snapshot(o).points.size() == points.size() &&
+               std::memcmp(o->points, points.data(), points.size() * sizeof(Vector)) == 0 &&
+               edges.size() == o->edge_count &&
+               std::memcmp(o->edges, edges.data(), edges.size() * sizeof(Edge)) == 0 &&
+               faces.size() == o->face_count &&
+               std::memcmp(o->faces, faces.data(), faces.size() * sizeof(Face)) == 0;
+    }
+};
+
+// The centre of a piece's first face.
+Vector first_face_centre(const Object* piece)
+{
+    auto p = face_points(piece, 0);
+    Vector c{0, 0, 0};
+    for (int k : p) {
+        c.x += piece->points[k].x / 3;
+        c.y += piece->points[k].y / 3;
+        c.z += piece->points[k].z / 3;
+    }
+    return c;
+}
+
+// Whether the piece's first face lies in a side plane of the box.
+bool first_face_on_box(const Object* piece, Vector lo, Vector hi)
+{
+    auto p = face_points(piece, 0);
+    const float lo_v[3] = {lo.x, lo.y, lo.z};
+    const float hi_v[3] = {hi.x, hi.y, hi.z};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float plane : {lo_v[axis], hi_v[axis]}) {
+            bool all = true;
+            for (int k : p)
+                all = all && (&piece->points[k].x)[axis] == plane;
+            if (all)
+                return true;
+        }
+    return false;
+}
+
+TEST(Slice, OverlappingCubesGiveThePartsAndVolumesExpected)
+{
+    // Box A is [0,2]^3; box B is placed so that no edge meets a face edge.
+    const struct {
+        Vector lo, hi;
+        size_t parts;
+        double common; // volume of A and B together
+    } cases[] = {
+        {{1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f}, 4, 0.75 * 1.25 * 1.5},
+        {{-0.5f, 0.625f, 1.375f}, {1.5f, 2.625f, 3.375f}, 4, 1.5 * 1.375 * 0.625},
+        // B pierces A: two holes in A, two caps of A inside B, B's two ends.
+        {{0.5f, 0.25f, -1.0f}, {1.5f, 1.375f, 3.0f}, 6, 1.0 * 1.125 * 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.common);
+        MessageRecorder messages;
+        Vector a_lo{0, 0, 0}, a_hi{2, 2, 2};
+        auto a = make_box(a_lo, a_hi);
+        auto b = make_box(c.lo, c.hi);
+        SliceRun run = run_slice({a.get(), b.get()});
+        ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE) << messages.last_text();
+        EXPECT_EQ(messages.count(), 0u);
+        ASSERT_EQ(run.pieces.size(), c.parts);
+        EXPECT_STREQ(run.parts->name, "PARTS");
+
+        // Sort the pieces: of A or of B, inside the other box or outside it.
+        double a_out = 0, a_in = 0, b_out = 0, b_in = 0;
+        int index = 1;
+        for (const Object* piece : run.pieces) {
+            EXPECT_TRUE(part_is_valid(piece));
+            EXPECT_EQ(std::string(piece->name), "PART." + std::to_string(index++));
+            double volume = measure(piece).volume;
+            Vector centre = first_face_centre(piece);
+            if (first_face_on_box(piece, a_lo, a_hi))
+                (inside(centre, c.lo, c.hi) ? a_in : a_out) += volume;
+            else
+                (inside(centre, a_lo, a_hi) ? b_in : b_out) += volume;
+        }
+        EXPECT_NEAR(a_in + b_in, c.common, 1e-3);          // A and B
+        EXPECT_NEAR(a_out - b_in, 8.0 - c.common, 1e-3);   // A without B
+        EXPECT_NEAR(a_out + b_out, 16.0 - c.common, 1e-3); // A or B
+    }
+}
+
+TEST(Slice, CubeCutByAThinSlabGivesClosedHalves)
+{
+    MessageRecorder messages;
+    auto cube = make_box({-1, -1, -1}, {1, 1, 1});
+    auto slab = make_box({-2.25f, -2.5f, -0.125f}, {2.75f, 2.5f, 0.0625f});
+    SliceRun run = run_slice({cube.get(), slab.get()});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    // The cube: above, between and below the slab's faces; the slab: each of
+    // its two faces inside the cube, and the rest.
+    ASSERT_EQ(run.pieces.size(), 6u);
+    const Object* top = nullptr;
+    const Object* bottom = nullptr;
+    const Object* cap_top = nullptr;
+    const Object* cap_bottom = nullptr;
+    for (const Object* piece : run.pieces) {
+        ASSERT_TRUE(part_is_valid(piece));
+        PartMeasure m = measure(piece);
+        bool flat = piece->size.z == 32.0f;
+        if (!flat && m.centroid.z > 0.1f)
+            top = piece;
+        else if (!flat && m.centroid.z < -0.2f)
+            bottom = piece;
+        else if (flat && std::abs(m.area - 4.0) < 1e-4 && m.centroid.z > 0)
+            cap_top = piece;
+        else if (flat && std::abs(m.area - 4.0) < 1e-4)
+            cap_bottom = piece;
+    }
+    ASSERT_TRUE(top && bottom && cap_top && cap_bottom);
+    // Each half of the cube with the slab's face inside it is a closed solid.
+    EXPECT_FALSE(surfaces_close({top}));
+    EXPECT_TRUE(surfaces_close({top, cap_top}));
+    EXPECT_TRUE(surfaces_close({bottom, cap_bottom}));
+    EXPECT_NEAR(std::abs(measure(top).volume - measure(cap_top).volume), 4 * (1 - 0.0625), 1e-3);
+    EXPECT_NEAR(std::abs(measure(bottom).volume - measure(cap_bottom).volume), 4 * (1 - 0.125),
+                1e-3);
+}
+
+TEST(Slice, TouchingObjectsComeOutUnchanged)
+{
+    // B lies against A's side; their faces share a plane, not their corners.
+    MessageRecorder messages;
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({2, 0.5f, 0.25f}, {3, 1.5f, 1.75f});
+    SliceRun run = run_slice({a.get(), b.get()});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    ASSERT_EQ(run.pieces.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const Object* piece = run.pieces[i];
+        const Object* original = i == 0 ? a.get() : b.get();
+        EXPECT_EQ(piece->point_count, original->point_count);
+        EXPECT_EQ(piece->edge_count, original->edge_count);
+        EXPECT_EQ(piece->face_count, original->face_count);
+        EXPECT_NEAR(measure(piece).volume, measure(original).volume, 1e-6);
+        EXPECT_TRUE(surfaces_close({piece}));
+    }
+}
+
+TEST(Slice, CoincidentFacesMergeIntoAPartOfTheirOwn)
+{
+    MessageRecorder messages;
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({2, 0, 0}, {4, 2, 2});
+    SliceRun run = run_slice({a.get(), b.get()});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    ASSERT_EQ(run.pieces.size(), 3u);
+    std::vector<int> faces;
+    for (const Object* piece : run.pieces) {
+        EXPECT_TRUE(part_is_valid(piece));
+        faces.push_back(piece->face_count);
+    }
+    EXPECT_EQ(faces, (std::vector<int>{10, 2, 10}));
+}
+
+TEST(Slice, FacesKeepTheirColoursUnlessSplit)
+{
+    MessageRecorder messages;
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f});
+    for (int f = 0; f < 12; ++f) {
+        a->face_colors[f * 3] = 200;
+        a->face_colors[f * 3 + 1] = uint8_t(f);
+        a->face_colors[f * 3 + 2] = 7;
+    }
+    SliceRun run = run_slice({a.get(), b.get()});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    int kept = 0, white = 0;
+    for (const Object* piece : run.pieces)
+        for (int f = 0; f < piece->face_count; ++f) {
+            const uint8_t* rgb = &piece->face_colors[f * 3];
+            if (rgb[0] == 200 && rgb[2] == 7)
+                ++kept;
+            else if (rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255)
+                ++white;
+            EXPECT_EQ(piece->face_marks[f], 15);
+        }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(white, 0);
+}
+
+TEST(Slice, EdgeThroughAFaceEdgeIsRefusedAndChangesNothing)
+{
+    // B's edge along x at y = z = 0.5 meets A's side x = 2 on that side's
+    // diagonal, so the line where the two sides cross runs through an edge.
+    MessageRecorder messages;
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({1, 0.5f, 0.5f}, {3, 2.5f, 2.5f});
+    Snapshot before_a(a.get()), before_b(b.get());
+    SliceRun run = run_slice({a.get(), b.get()});
+    EXPECT_EQ(run.outcome, SLICE_OUTCOME_FAILED);
+    EXPECT_EQ(run.parts, nullptr);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), SLICE_MSG_TOO_CLOSE);
+    EXPECT_TRUE(before_a.same_as(a.get()));
+    EXPECT_TRUE(before_b.same_as(b.get()));
+}
+
+TEST(Slice, FarPointsAreRefusedWithAMessage)
+{
+    const struct {
+        float at;
+        const char* message;
+    } cases[] = {
+        {40000.0f, SLICE_MSG_TOO_FAR},
+        {20000.0f, SLICE_MSG_TOO_SPREAD},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder messages;
+        auto a = make_box({0, 0, 0}, {2, 2, 2});
+        auto b = make_box({c.at, 0, 0}, {c.at + 2, 2, 2});
+        SliceRun run = run_slice({a.get(), b.get()});
+        EXPECT_EQ(run.outcome, SLICE_OUTCOME_FAILED);
+        EXPECT_EQ(run.parts, nullptr);
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last_text(), c.message);
+    }
+}
+
+TEST(Slice, ObjectsFarFromTheOriginButCloseTogetherSlice)
+{
+    MessageRecorder messages;
+    auto a = make_box({20000, -20000, 0}, {20002, -19998, 2});
+    auto b = make_box({20001.25f, -19999.25f, 0.5f}, {20003.25f, -19997.25f, 2.5f});
+    SliceRun run = run_slice({a.get(), b.get()});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    EXPECT_EQ(run.pieces.size(), 4u);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST(Slice, SelfIntersectingObjectIsSplitButStaysOnePart)
+{
+    // Two boxes crossing each other, joined into one object.
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f});
+    Object* both = new_object_geometry(16, 36, 24);
+    ObjectPtr owner(both);
+    for (int i = 0; i < 8; ++i) {
+        both->points[i] = a->points[i];
+        both->points[8 + i] = b->points[i];
+    }
+    for (int i = 0; i < 18; ++i) {
+        both->edges[i] = a->edges[i];
+        both->edges[18 + i] = Edge{{uint16_t(b->edges[i].p[0] + 8), uint16_t(b->edges[i].p[1] + 8)}};
+    }
+    for (int i = 0; i < 12; ++i) {
+        both->faces[i] = a->faces[i];
+        for (int k = 0; k < 3; ++k)
+            both->faces[12 + i].e[k] = uint16_t(b->faces[i].e[k] + 18);
+    }
+    MessageRecorder messages;
+    SliceRun run = run_slice({both});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    ASSERT_EQ(run.pieces.size(), 1u);
+    EXPECT_GT(run.pieces[0]->face_count, 24);
+    EXPECT_TRUE(part_is_valid(run.pieces[0]));
+    EXPECT_NEAR(measure(run.pieces[0]).volume, 16.0, 1e-3);
+}
+
+TEST(Slice, EscStopsTheRunSilently)
+{
+    MessageRecorder messages;
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f});
+    // The test is asked once to drop a waiting press, then at every 16th
+    // record; the third real poll reports Esc.
+    struct Counter {
+        int asked = 0;
+        int undo_asked = 0;
+    } counter;
+    SliceHooks hooks;
+    hooks.context = &counter;
+    hooks.check_interrupt = [](void* c) {
+        auto* counter = static_cast<Counter*>(c);
+        return ++counter->asked == 4 ? 1 : 0;
+    };
+    hooks.ask_undo = [](void* c) {
+        ++static_cast<Counter*>(c)->undo_asked;
+        return 1;
+    };
+    SliceRun run = run_slice({a.get(), b.get()}, hooks);
+    EXPECT_EQ(run.outcome, SLICE_OUTCOME_ABORTED);
+    EXPECT_EQ(run.parts, nullptr);
+    EXPECT_EQ(counter.asked, 4);
+    EXPECT_EQ(counter.undo_asked, 0);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST(Slice, StatusTextAndUndoComeInOrder)
+{
+    MessageRecorder messages;
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f});
+    struct Log {
+        std::vector<std::string> events;
+        int undo_answer = 1;
+    } log;
+    SliceHooks hooks;
+    hooks.context = &log;
+    hooks.show_status = [](void* c, const char* text) {
+        static_cast<Log*>(c)->events.push_back(text ? text : "<idle>");
+    };
+    hooks.ask_undo = [](void* c) {
+        static_cast<Log*>(c)->events.push_back("undo");
+        return static_cast<Log*>(c)->undo_answer;
+    };
+    SliceRun run = run_slice({a.get(), b.get()}, hooks);
+    EXPECT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+    EXPECT_EQ(log.events, (std::vector<std::string>{SLICE_MSG_STATUS, "<idle>", "undo"}));
+
+    log.events.clear();
+    log.undo_answer = 0;
+    run = run_slice({a.get(), b.get()}, hooks);
+    EXPECT_EQ(run.outcome, SLICE_OUTCOME_DECLINED);
+    EXPECT_EQ(run.parts, nullptr);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST(Slice, MemoryFailuresTellOnceAndLeakNothing)
+{
+    auto a = make_box({0, 0, 0}, {2, 2, 2});
+    auto b = make_box({1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f});
+    for (int nth = 1;; ++nth) {
+        MessageRecorder messages;
+        mem_fail_nth(nth);
+        SliceRun run = run_slice({a.get(), b.get()});
+        bool pending = mem_fail_pending();
+        mem_fail_nth(0);
+        if (pending) {
+            ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE);
+            break;
+        }
+        if (run.outcome == SLICE_OUTCOME_DONE) {
+            // A failure in a display cache refresh is told by the cache and
+            // the slice goes on.
+            continue;
+        }
+        EXPECT_EQ(run.outcome, SLICE_OUTCOME_NO_MEMORY) << nth;
+        EXPECT_EQ(run.parts, nullptr);
+        ASSERT_EQ(messages.count(), 1u) << nth;
+        EXPECT_EQ(messages.last_text(), "Not enough memory");
+    }
+}
+
+} // namespace
