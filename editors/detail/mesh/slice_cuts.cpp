@@ -2,8 +2,12 @@
 // an edge pierces a face, cut edges where two faces cross, and at the end the
 // splitting of every cut edge into a chain through its cut points. Also the
 // run of all steps and the Esc poll.
-#include "core/kernel/messages.h"
 #include "editors/detail/mesh/slice_steps.h"
+
+#include "core/kernel/messages.h"
+
+#include "core/kernel/memory.h"
+#include "editors/detail/mesh/slice_grid.h"
 
 const char* const SLICE_MSG_TOO_CLOSE = "Error: an edge is too close to an edge, or too near to a face";
 const char* const SLICE_MSG_NO_POINT = "step4 error - can't find point";
@@ -154,6 +158,51 @@ bool take_sources(SliceWorkspace* ws, SliceEdge* edge, const SliceEdge* split)
     return slice_copy_sources(ws, &edge->sources, &split->sources, SLICE_EDGE_SOURCE, edge, false);
 }
 
+// The records of a list in order, their boxes and a grid over them, with room
+// for the answers of one query.
+template <typename T> struct Indexed {
+    T** records = nullptr;
+    SliceBox* boxes = nullptr;
+    uint32_t* found = nullptr;
+    uint32_t count = 0;
+    SliceBoxGrid grid;
+    bool built = false;
+
+    bool build(const List* list)
+    {
+        for (Node* n = list->head; n->next; n = n->next)
+            ++count;
+        records = static_cast<T**>(mem_alloc(sizeof(T*) * (count + 1), 0));
+        boxes = static_cast<SliceBox*>(mem_alloc(sizeof(SliceBox) * (count + 1), 0));
+        found = static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * (count + 1), 0));
+        if (!records || !boxes || !found)
+            return false;
+        uint32_t i = 0;
+        for (Node* n = list->head; n->next; n = n->next, ++i) {
+            records[i] = reinterpret_cast<T*>(n);
+            for (int axis = 0; axis < 3; ++axis) {
+                boxes[i].lo[axis] = records[i]->box_min[axis];
+                boxes[i].hi[axis] = records[i]->box_max[axis];
+            }
+        }
+        built = slice_grid_build(&grid, boxes, count);
+        return built;
+    }
+    uint32_t query(const int32_t* lo, const int32_t* hi)
+    {
+        SliceBox box{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
+        return slice_grid_query(&grid, box, found);
+    }
+    ~Indexed()
+    {
+        if (built)
+            slice_grid_free(&grid);
+        mem_free(records, sizeof(T*) * (count + 1));
+        mem_free(boxes, sizeof(SliceBox) * (count + 1));
+        mem_free(found, sizeof(uint32_t) * (count + 1));
+    }
+};
+
 } // namespace
 
 int slice_poll_escape(SliceWorkspace* ws)
@@ -167,14 +216,18 @@ int slice_poll_escape(SliceWorkspace* ws)
 
 int slice_find_crossings(SliceWorkspace* ws)
 {
+    Indexed<SliceEdge> edges;
+    if (!edges.build(&ws->edges))
+        return SLICE_NO_MEMORY;
     for (Node* n = ws->faces.head; n->next; n = n->next) {
         auto* face = reinterpret_cast<SliceFace*>(n);
         if (slice_poll_escape(ws))
             return SLICE_ABORTED;
         SlicePoint* corners[3];
         slice_face_corners(face, corners);
-        for (Node* m = ws->edges.head; m->next; m = m->next) {
-            auto* edge = reinterpret_cast<SliceEdge*>(m);
+        uint32_t found = edges.query(face->box_min, face->box_max);
+        for (uint32_t k = 0; k < found; ++k) {
+            SliceEdge* edge = edges.records[edges.found[k]];
             if (!slice_boxes_overlap(face->box_min, face->box_max, edge->box_min, edge->box_max))
                 continue;
             if (is_corner(corners, edge->ends[0].point) || is_corner(corners, edge->ends[1].point))
@@ -192,34 +245,30 @@ int slice_find_crossings(SliceWorkspace* ws)
 
 int slice_cut_faces(SliceWorkspace* ws)
 {
-    // Each face leaves the list once compared with the faces after it, so
+    // Each face is compared only with the faces after it in the list, so
     // every pair is looked at once.
+    Indexed<SliceFace> faces;
+    if (!faces.build(&ws->faces))
+        return SLICE_NO_MEMORY;
     int result = SLICE_DONE;
-    while (Node* n = list_rem_head(&ws->faces)) {
-        auto* f = reinterpret_cast<SliceFace*>(n);
-        f->flags |= SLICE_MADE;
-        list_add_tail(&ws->finished_faces, n);
+    for (uint32_t i = 0; i < faces.count && result == SLICE_DONE; ++i) {
+        SliceFace* f = faces.records[i];
         if (slice_poll_escape(ws)) {
             result = SLICE_ABORTED;
             break;
         }
-        for (Node* m = ws->faces.head; m->next; m = m->next) {
-            auto* g = reinterpret_cast<SliceFace*>(m);
+        uint32_t found = faces.query(f->box_min, f->box_max);
+        for (uint32_t k = 0; k < found && result == SLICE_DONE; ++k) {
+            if (faces.found[k] <= i)
+                continue;
+            SliceFace* g = faces.records[faces.found[k]];
             if (!slice_boxes_overlap(f->box_min, f->box_max, g->box_min, g->box_max))
                 continue;
             if (shares_edge(f, g))
                 continue;
             result = cut_pair(ws, f, g);
-            if (result != SLICE_DONE)
-                break;
         }
-        if (result != SLICE_DONE)
-            break;
     }
-    list_append_all(&ws->finished_faces, &ws->faces);
-    list_append_all(&ws->faces, &ws->finished_faces);
-    for (Node* n = ws->faces.head; n->next; n = n->next)
-        reinterpret_cast<SliceFace*>(n)->flags &= ~SLICE_MADE;
     return result;
 }
 

@@ -128,7 +128,8 @@ TEST(Slice, OverlappingCubesGiveThePartsAndVolumesExpected)
         }
         EXPECT_NEAR(a_in + b_in, c.common, 1e-3);          // A and B
         EXPECT_NEAR(a_out - b_in, 8.0 - c.common, 1e-3);   // A without B
-        EXPECT_NEAR(a_out + b_out, 16.0 - c.common, 1e-3); // A or B
+        double b_volume = double(c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z);
+        EXPECT_NEAR(a_out + b_out, 8.0 + b_volume - c.common, 1e-3); // A or B
     }
 }
 
@@ -392,6 +393,89 @@ TEST(Slice, MemoryFailuresTellOnceAndLeakNothing)
         ASSERT_EQ(messages.count(), 1u) << nth;
         EXPECT_EQ(messages.last_text(), "Not enough memory");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A flat grid of n by n unit squares at z = 0, each split along its diagonal
+// from (i, j) to (i + 1, j + 1).
+ObjectPtr make_grid(int n)
+{
+    int points = (n + 1) * (n + 1);
+    int edges = 2 * n * (n + 1) + n * n;
+    Object* object = new_object_geometry(points, edges, 2 * n * n);
+    auto at = [n](int i, int j) { return j * (n + 1) + i; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            object->points[at(i, j)] = Vector{float(i), float(j), 0};
+    int e = 0;
+    auto edge = [&](int a, int b) {
+        object->edges[e] = Edge{{uint16_t(a), uint16_t(b)}};
+        return e++;
+    };
+    std::vector<int> along_x(n * (n + 1)), along_y(n * (n + 1));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i < n; ++i)
+            along_x[j * n + i] = edge(at(i, j), at(i + 1, j));
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j < n; ++j)
+            along_y[i * n + j] = edge(at(i, j), at(i, j + 1));
+    int f = 0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            int diagonal = edge(at(i, j), at(i + 1, j + 1));
+            int bottom = along_x[j * n + i], top = along_x[(j + 1) * n + i];
+            int left = along_y[i * n + j], right = along_y[(i + 1) * n + j];
+            object->faces[f++] = Face{{uint16_t(bottom), uint16_t(right), uint16_t(diagonal)}};
+            object->faces[f++] = Face{{uint16_t(diagonal), uint16_t(top), uint16_t(left)}};
+        }
+    return ObjectPtr(object);
+}
+
+TEST(Slice, PartOverTheCountLimitFailsTheWholeSlice)
+{
+    // The grid holds 32656 edges; a wall standing across its middle cuts
+    // about 160 of its triangles without parting it, so its one part would
+    // need more edges than an object can hold.
+    auto grid = make_grid(104);
+    ASSERT_EQ(grid->edge_count, 32656);
+    float y = 50.37f;
+    auto wall = make_mesh({{10.3f, y, -1}, {90.7f, y, -1}, {90.7f, y, 1}, {10.3f, y, 1}},
+                          {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, {{0, 1, 2}, {2, 3, 4}});
+    Snapshot before_grid(grid.get()), before_wall(wall.get());
+    MessageRecorder messages;
+    SliceRun run = run_slice({grid.get(), wall.get()});
+    EXPECT_EQ(run.outcome, SLICE_OUTCOME_FAILED);
+    EXPECT_EQ(run.parts, nullptr);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), SLICE_MSG_PART_EDGES);
+    EXPECT_TRUE(before_grid.same_as(grid.get()));
+    EXPECT_TRUE(before_wall.same_as(wall.get()));
+}
+
+TEST(Slice, SmallerGridCutByTheWallStaysOnePart)
+{
+    auto grid = make_grid(40);
+    float y = 20.37f;
+    auto wall = make_mesh({{5.3f, y, -1}, {30.7f, y, -1}, {30.7f, y, 1}, {5.3f, y, 1}},
+                          {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, {{0, 1, 2}, {2, 3, 4}});
+    MessageRecorder messages;
+    SliceRun run = run_slice({grid.get(), wall.get()});
+    ASSERT_EQ(run.outcome, SLICE_OUTCOME_DONE) << messages.last_text();
+    // The grid in one piece, the wall above and below the grid's plane.
+    ASSERT_EQ(run.pieces.size(), 3u);
+    int grid_parts = 0;
+    for (const Object* piece : run.pieces) {
+        EXPECT_TRUE(part_is_valid(piece));
+        if (piece->size.z == 32.0f) {
+            ++grid_parts;
+            EXPECT_GT(piece->face_count, grid->face_count);
+            EXPECT_NEAR(measure(piece).area, 1600.0, 1e-2);
+        }
+    }
+    EXPECT_EQ(grid_parts, 1);
 }
 
 } // namespace
