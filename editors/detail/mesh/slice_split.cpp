@@ -10,6 +10,12 @@
 
 namespace {
 
+// A search that found no triangle to cut.
+constexpr int NOT_FOUND = -1;
+
+// Faces made by the split under way, for the repair of flat ones.
+constexpr uint16_t SLICE_NEW = 0x0004;
+
 // > 0 when r lies left of the line p->q (the ring runs counter-clockwise).
 int orient(const SplitVertex* p, const SplitVertex* q, const SplitVertex* r)
 {
@@ -93,6 +99,23 @@ bool triangle_holds_vertex(const SplitPolygon* polygon, const SplitVertex* a, co
     return false;
 }
 
+// Whether the triangle's points lie on one line in space. The (u, v) weights
+// and the 16.16 points are rounded apart, so a corner that is convex by a
+// hair in (u, v) can be straight in space; cutting it would give a face
+// without area.
+bool flat_in_space(const SplitVertex* a, const SplitVertex* b, const SplitVertex* c)
+{
+    const int32_t* p = a->point->exact;
+    const int32_t* q = b->point->exact;
+    const int32_t* r = c->point->exact;
+    int64_t u[3], v[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        u[axis] = int64_t(q[axis]) - p[axis];
+        v[axis] = int64_t(r[axis]) - p[axis];
+    }
+    return u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] && u[0] * v[1] == u[1] * v[0];
+}
+
 SplitSide* ring_next(const SplitPolygon* polygon, const SplitSide* side)
 {
     Node* n = side->node.next;
@@ -161,7 +184,7 @@ int make_face(SliceWorkspace* ws, SliceFace* split, const SplitVertex* a, const 
     SliceFace* face = slice_get_face(ws);
     if (!face)
         return SLICE_NO_MEMORY;
-    face->flags = SLICE_MADE;
+    face->flags = SLICE_MADE | SLICE_NEW;
     slice_link_face(face, edges[0], edges[1], edges[2]);
     list_add_tail(&ws->finished_faces, &face->node);
     slice_setup_face(face);
@@ -276,7 +299,7 @@ int build_polygon(SliceWorkspace* ws, SliceFace* face, SplitPolygon* polygon)
 }
 
 // A triangle from a boundary side to an interior point.
-int cut_to_interior(SliceWorkspace* ws, SplitPolygon* polygon, SliceFace* face)
+int cut_to_interior(SliceWorkspace* ws, SplitPolygon* polygon, SliceFace* face, bool allow_flat)
 {
     for (Node* n = polygon->ring.head; n->next; n = n->next) {
         auto* side = reinterpret_cast<SplitSide*>(n);
@@ -293,7 +316,7 @@ int cut_to_interior(SliceWorkspace* ws, SplitPolygon* polygon, SliceFace* face)
                 list_blocks(&polygon->segments, nullptr, nullptr, a, x, true) ||
                 list_blocks(&polygon->segments, nullptr, nullptr, b, x, true))
                 continue;
-            if (triangle_holds_vertex(polygon, a, b, x))
+            if (triangle_holds_vertex(polygon, a, b, x) || (!allow_flat && flat_in_space(a, b, x)))
                 continue;
             int result = make_face(ws, face, a, b, x);
             if (result != SLICE_DONE)
@@ -313,8 +336,7 @@ int cut_to_interior(SliceWorkspace* ws, SplitPolygon* polygon, SliceFace* face)
             return SLICE_DONE;
         }
     }
-    error_message(SLICE_MSG_SPLIT);
-    return SLICE_FAILED;
+    return NOT_FOUND;
 }
 
 // The last triangle, once the ring has three sides; 1 with the polygon given
@@ -338,7 +360,7 @@ int finish_polygon(SliceWorkspace* ws, SplitPolygon** polygon_in, SliceFace* fac
 }
 
 // A triangle at a convex corner of the ring, once no interior point is left.
-int cut_ear(SliceWorkspace* ws, SplitPolygon** polygon_in, SliceFace* face)
+int cut_ear(SliceWorkspace* ws, SplitPolygon** polygon_in, SliceFace* face, bool allow_flat)
 {
     SplitPolygon* polygon = *polygon_in;
     if (ring_length(polygon) == 3)
@@ -364,6 +386,12 @@ int cut_ear(SliceWorkspace* ws, SplitPolygon** polygon_in, SliceFace* face)
             continue;
         if (triangle_holds_vertex(polygon, a, b, c))
             continue;
+        // Ears straight in space, or leaving a last triangle that is, are
+        // taken only when there is no other.
+        if (!allow_flat && (flat_in_space(a, b, c) ||
+                            (ring_length(polygon) == 4 &&
+                             flat_in_space(c, ring_next(polygon, next)->to, a))))
+            continue;
         int result = make_face(ws, face, a, b, c);
         if (result != SLICE_DONE)
             return result;
@@ -375,17 +403,135 @@ int cut_ear(SliceWorkspace* ws, SplitPolygon** polygon_in, SliceFace* face)
             return finish_polygon(ws, polygon_in, face);
         return SLICE_DONE;
     }
-    error_message(SLICE_MSG_SPLIT2);
-    return SLICE_FAILED;
+    return NOT_FOUND;
+}
+
+// --- Flat faces -------------------------------------------------------------------------
+
+// Whether r lies strictly between p and q, all three on one line.
+bool between_in_space(const SlicePoint* p, const SlicePoint* q, const SlicePoint* r)
+{
+    int64_t to_q = 0, from_q = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        int64_t pq = int64_t(q->exact[axis]) - p->exact[axis];
+        to_q += (int64_t(r->exact[axis]) - p->exact[axis]) * pq;
+        from_q += (int64_t(r->exact[axis]) - q->exact[axis]) * -pq;
+    }
+    return to_q > 0 && from_q > 0;
+}
+
+bool face_is_flat(const SliceFace* face, SlicePoint* corner[3])
+{
+    slice_face_corners(face, corner);
+    SplitVertex v[3];
+    for (int i = 0; i < 3; ++i)
+        v[i].point = corner[i];
+    return flat_in_space(&v[0], &v[1], &v[2]);
+}
+
+SliceEdge* side_joining(const SliceFace* face, const SlicePoint* a, const SlicePoint* b)
+{
+    for (const SliceFaceSide& side : face->sides)
+        if (slice_edge_has_point(side.edge, a) && slice_edge_has_point(side.edge, b))
+            return side.edge;
+    return nullptr;
+}
+
+// A face of the split that lies flat along a line, (p, q, r) with r between p
+// and q, and its neighbour (q, p, s) across p-q, both made by this split,
+// become (p, s, r) and (s, q, r): the same area, with no flat face.
+int repair_flat_face(SliceWorkspace* ws, SliceFace* split, SliceFace* face)
+{
+    SlicePoint* corner[3];
+    if (!face_is_flat(face, corner))
+        return SLICE_DONE;
+    int i = 0;
+    while (i < 3 && !between_in_space(corner[i], corner[(i + 1) % 3], corner[(i + 2) % 3]))
+        ++i;
+    if (i == 3)
+        return SLICE_DONE;
+    SlicePoint* p = corner[i];
+    SlicePoint* q = corner[(i + 1) % 3];
+    SlicePoint* r = corner[(i + 2) % 3];
+    SliceEdge* long_edge = side_joining(face, p, q);
+    SliceFace* other = nullptr;
+    int faces_on_edge = 0;
+    for (Node* n = long_edge->faces.head; n->next; n = n->next) {
+        ++faces_on_edge;
+        if (slice_face_of(n) != face)
+            other = slice_face_of(n);
+    }
+    SlicePoint* other_corner[3];
+    if (faces_on_edge != 2 || !(other->flags & SLICE_NEW) || face_is_flat(other, other_corner))
+        return SLICE_DONE;
+    SlicePoint* s = other_corner[0];
+    for (SlicePoint* c : other_corner)
+        if (c != p && c != q)
+            s = c;
+
+    SliceEdge* ps = side_joining(other, p, s);
+    SliceEdge* sq = side_joining(other, s, q);
+    SliceEdge* qr = side_joining(face, q, r);
+    SliceEdge* rp = side_joining(face, r, p);
+    SliceEdge* sr = slice_find_edge(s, r);
+    if (!sr) {
+        sr = slice_get_edge(ws);
+        if (!sr)
+            return SLICE_NO_MEMORY;
+        sr->flags = SLICE_MADE;
+        slice_link_edge(sr, s, r);
+        list_add_tail(&ws->edges, &sr->node);
+        slice_setup_edge(sr);
+        if (!slice_copy_sources(ws, &sr->sources, &split->sources, SLICE_EDGE_SOURCE, sr, false))
+            return SLICE_NO_MEMORY;
+    }
+    slice_unlink_face(face);
+    slice_unlink_face(other);
+    slice_link_face(face, ps, sr, rp);
+    slice_link_face(other, sq, qr, sr);
+    slice_setup_face(face);
+    slice_setup_face(other);
+    slice_unlink_edge(long_edge);
+    list_remove(&long_edge->node);
+    slice_put_edge(ws, long_edge);
+    return SLICE_DONE;
+}
+
+// Repairs the flat faces the split made and clears their marks.
+int repair_flat_faces(SliceWorkspace* ws, SliceFace* split, Node* first)
+{
+    for (Node* n = first; n->next; n = n->next) {
+        int result = repair_flat_face(ws, split, reinterpret_cast<SliceFace*>(n));
+        if (result != SLICE_DONE)
+            return result;
+    }
+    for (Node* n = first; n->next; n = n->next)
+        reinterpret_cast<SliceFace*>(n)->flags &= ~SLICE_NEW;
+    return SLICE_DONE;
 }
 
 } // namespace
 
 int split_face(SliceWorkspace* ws, SplitPolygon** polygon, SliceFace* face)
 {
-    if (!list_is_empty(&(*polygon)->interior))
-        return cut_to_interior(ws, *polygon, face);
-    return cut_ear(ws, polygon, face);
+    if (!list_is_empty(&(*polygon)->interior)) {
+        int result = cut_to_interior(ws, *polygon, face, false);
+        if (result == NOT_FOUND)
+            result = cut_to_interior(ws, *polygon, face, true);
+        if (result == NOT_FOUND) {
+            error_message(SLICE_MSG_SPLIT);
+            return SLICE_FAILED;
+        }
+        return result;
+    }
+    int result = cut_ear(ws, polygon, face, false);
+    if (result == NOT_FOUND)
+        result = cut_ear(ws, polygon, face, true);
+    if (result == NOT_FOUND) {
+        error_message(SLICE_MSG_SPLIT2);
+        return SLICE_FAILED;
+    }
+    return result;
 }
 
 int slice_split_faces(SliceWorkspace* ws)
@@ -408,11 +554,14 @@ int slice_split_faces(SliceWorkspace* ws)
         SplitPolygon* polygon = slice_get_polygon(ws);
         if (!polygon)
             return SLICE_NO_MEMORY;
+        Node* last_before = ws->finished_faces.tailpred;
         int result = build_polygon(ws, face, polygon);
         while (result == SLICE_DONE && polygon)
             result = split_face(ws, &polygon, face);
         if (polygon)
             put_polygon(ws, polygon);
+        if (result == SLICE_DONE)
+            result = repair_flat_faces(ws, face, last_before->next);
         if (result != SLICE_DONE)
             return result;
 

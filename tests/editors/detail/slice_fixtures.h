@@ -125,7 +125,10 @@ inline ::testing::AssertionResult part_is_valid(const Object* object)
         double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         if (nx * nx + ny * ny + nz * nz == 0)
-            return ::testing::AssertionFailure() << "face " << f << " is degenerate";
+            return ::testing::AssertionFailure()
+                   << "face " << f << " is degenerate: (" << a.x << ", " << a.y << ", " << a.z
+                   << ") (" << b.x << ", " << b.y << ", " << b.z << ") (" << c.x << ", " << c.y
+                   << ", " << c.z << ")";
     }
     return ::testing::AssertionSuccess();
 }

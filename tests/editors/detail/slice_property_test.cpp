@@ -1,0 +1,207 @@
+// Randomised slices of a box by a turned box, from a fixed seed: every run
+// either gives valid parts whose pieces close up into A without B, A with B
+// and A or B, or ends with one of the slice's messages and no result.
+#include "editors/detail/mesh/slice.h"
+
+#include "editors/detail/mesh/slice_steps.h"
+#include "tests/editors/detail/slice_fixtures.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A box of half-size h around centre c, turned by the angles (radians).
+struct TurnedBox {
+    double c[3];
+    double h;
+    double axes[3][3];
+
+    bool holds(const Vector& p) const
+    {
+        double d[3] = {p.x - c[0], p.y - c[1], p.z - c[2]};
+        for (const auto& axis : axes) {
+            double along = d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2];
+            if (std::abs(along) >= h)
+                return false;
+        }
+        return true;
+    }
+};
+
+TurnedBox turned_box(double cx, double cy, double cz, double h, double a, double b)
+{
+    TurnedBox box{{cx, cy, cz}, h, {}};
+    double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    // Turn about z by a, then about x by b.
+    double x[3] = {ca, sa, 0}, y[3] = {-sa, ca, 0}, z[3] = {0, 0, 1};
+    for (double* v : {x, y, z}) {
+        double vy = v[1] * cb - v[2] * sb, vz = v[1] * sb + v[2] * cb;
+        v[1] = vy;
+        v[2] = vz;
+    }
+    for (int k = 0; k < 3; ++k) {
+        box.axes[0][k] = x[k];
+        box.axes[1][k] = y[k];
+        box.axes[2][k] = z[k];
+    }
+    return box;
+}
+
+// The mesh of a turned box: the unit box's topology with moved corners.
+ObjectPtr mesh_of(const TurnedBox& box)
+{
+    ObjectPtr mesh = make_box({-1, -1, -1}, {1, 1, 1});
+    for (int i = 0; i < mesh->point_count; ++i) {
+        Vector& p = mesh->points[i];
+        double local[3] = {p.x * box.h, p.y * box.h, p.z * box.h};
+        double world[3];
+        for (int k = 0; k < 3; ++k)
+            world[k] = box.c[k] + local[0] * box.axes[0][k] + local[1] * box.axes[1][k] +
+                       local[2] * box.axes[2][k];
+        p = Vector{float(world[0]), float(world[1]), float(world[2])};
+    }
+    return mesh;
+}
+
+// The piece's largest face: slivers along a cut line lie in both objects'
+// sides at once.
+int largest_face(const Object* piece)
+{
+    int best = 0;
+    double best_area = -1;
+    for (int f = 0; f < piece->face_count; ++f) {
+        auto p = face_points(piece, f);
+        const Vector& a = piece->points[p[0]];
+        const Vector& b = piece->points[p[1]];
+        const Vector& c = piece->points[p[2]];
+        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        double area = nx * nx + ny * ny + nz * nz;
+        if (area > best_area) {
+            best_area = area;
+            best = f;
+        }
+    }
+    return best;
+}
+
+Vector face_centre(const Object* piece)
+{
+    auto p = face_points(piece, largest_face(piece));
+    Vector c{0, 0, 0};
+    for (int k : p) {
+        c.x += piece->points[k].x / 3;
+        c.y += piece->points[k].y / 3;
+        c.z += piece->points[k].z / 3;
+    }
+    return c;
+}
+
+bool on_unit_box(const Object* piece)
+{
+    auto p = face_points(piece, largest_face(piece));
+    for (int axis = 0; axis < 3; ++axis)
+        for (float plane : {-1.0f, 1.0f}) {
+            bool all = true;
+            for (int k : p)
+                // Cut points lie on the side to 1/65536.
+                all = all && std::abs((&piece->points[k].x)[axis] - plane) < 1e-4f;
+            if (all)
+                return true;
+        }
+    return false;
+}
+
+TEST(SliceProperty, TurnedBoxesSliceIntoPiecesThatCloseUp)
+{
+    const std::set<std::string> known = {SLICE_MSG_TOO_CLOSE, SLICE_MSG_NO_POINT, SLICE_MSG_SPLIT,
+                                         SLICE_MSG_SPLIT2, SLICE_MSG_SPLIT3};
+    std::mt19937 random(20261212u);
+    auto uniform = [&](double lo, double hi) {
+        return lo + (hi - lo) * double(random() % 1000003u) / 1000003.0;
+    };
+    int done = 0;
+    const int trials = 150;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE(trial);
+        TurnedBox turned = turned_box(uniform(-1.2, 1.2), uniform(-1.2, 1.2), uniform(-1.2, 1.2),
+                                      uniform(0.3, 1.1), uniform(0, 3.14), uniform(0, 3.14));
+        auto a = make_box({-1, -1, -1}, {1, 1, 1});
+        auto b = mesh_of(turned);
+        Object* objects[] = {a.get(), b.get()};
+        MessageRecorder messages;
+        int outcome = -1;
+        ObjectPtr parts(slice_objects(objects, 2, SliceHooks{}, &outcome));
+        if (outcome != SLICE_OUTCOME_DONE) {
+            EXPECT_EQ(outcome, SLICE_OUTCOME_FAILED);
+            EXPECT_EQ(parts, nullptr);
+            ASSERT_EQ(messages.count(), 1u);
+            EXPECT_TRUE(known.count(messages.last_text())) << messages.last_text();
+            continue;
+        }
+        ++done;
+        EXPECT_EQ(messages.count(), 0u);
+        std::vector<const Object*> a_out, a_in, b_out, b_in;
+        for (Node* n = parts->children.head; n->next; n = n->next) {
+            const Object* piece = node_object(n);
+            EXPECT_TRUE(part_is_valid(piece));
+            Vector centre = face_centre(piece);
+            bool in_a = std::abs(centre.x) < 1 && std::abs(centre.y) < 1 && std::abs(centre.z) < 1;
+            if (on_unit_box(piece))
+                (turned.holds(centre) ? a_in : a_out).push_back(piece);
+            else
+                (in_a ? b_in : b_out).push_back(piece);
+        }
+        auto closes = [](std::vector<const Object*> x, const std::vector<const Object*>& y) {
+            x.insert(x.end(), y.begin(), y.end());
+            using Key = std::tuple<float, float, float>;
+            std::map<std::pair<Key, Key>, int> uses;
+            for (const Object* object : x)
+                for (int f = 0; f < object->face_count; ++f) {
+                    auto p = face_points(object, f);
+                    for (int k = 0; k < 3; ++k) {
+                        const Vector& s = object->points[p[k]];
+                        const Vector& t = object->points[p[(k + 1) % 3]];
+                        Key ks{s.x, s.y, s.z}, kt{t.x, t.y, t.z};
+                        uses[ks < kt ? std::make_pair(ks, kt) : std::make_pair(kt, ks)]++;
+                    }
+                }
+            for (const auto& entry : uses)
+                if (entry.second % 2)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(closes(a_out, b_in)); // A without B
+        EXPECT_TRUE(closes(a_in, b_in));  // A and B
+        EXPECT_TRUE(closes(a_out, b_out)); // A or B
+        double volume_a = 0, volume_b = 0, common = 0;
+        for (const Object* p : a_out)
+            volume_a += measure(p).volume;
+        for (const Object* p : a_in) {
+            volume_a += measure(p).volume;
+            common += measure(p).volume;
+        }
+        for (const Object* p : b_out)
+            volume_b += measure(p).volume;
+        for (const Object* p : b_in) {
+            volume_b += measure(p).volume;
+            common += measure(p).volume;
+        }
+        EXPECT_NEAR(volume_a, 8.0, 1e-3);
+        EXPECT_NEAR(volume_b, 8.0 * turned.h * turned.h * turned.h, 1e-3);
+        EXPECT_GE(common, -1e-6);
+        EXPECT_LE(common, std::min(8.0, volume_b) + 1e-6);
+    }
+    // Turned boxes seldom meet edge on edge: with this seed every run cuts.
+    EXPECT_EQ(done, trials);
+}
+
+} // namespace
