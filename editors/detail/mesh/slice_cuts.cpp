@@ -9,7 +9,8 @@
 #include "core/kernel/memory.h"
 #include "editors/detail/mesh/slice_grid.h"
 
-const char* const SLICE_MSG_TOO_CLOSE = "Error: an edge is too close to an edge, or too near to a face";
+const char* const SLICE_MSG_TOO_CLOSE =
+    "Error: an edge is too close to an edge, or too near to a face";
 const char* const SLICE_MSG_NO_POINT = "step4 error - can't find point";
 const char* const SLICE_MSG_SPLIT = "error splitting faces";
 const char* const SLICE_MSG_SPLIT2 = "error2 splitting faces";
@@ -39,8 +40,7 @@ int add_crossing(SliceWorkspace* ws, SliceFace* face, SliceEdge* edge, const Sli
     }
     if (!slice_copy_sources(ws, &point->sources, &edge->sources, SLICE_POINT_SOURCE, point,
                             false) ||
-        !slice_copy_sources(ws, &point->sources, &face->sources, SLICE_POINT_SOURCE, point,
-                            false))
+        !slice_copy_sources(ws, &point->sources, &face->sources, SLICE_POINT_SOURCE, point, false))
         return SLICE_NO_MEMORY;
 
     EdgeCut* cut = slice_get_edge_cut(ws);
@@ -290,7 +290,8 @@ int slice_split_edges(SliceWorkspace* ws)
         for (;;) {
             SlicePoint* to = c->next ? reinterpret_cast<EdgeCut*>(c)->point : edge->ends[1].point;
             SliceEdge* piece = slice_find_edge(from, to);
-            if (piece ? !take_sources(ws, piece, edge) : !new_edge(ws, from, to, &edge->sources, nullptr))
+            if (piece ? !take_sources(ws, piece, edge)
+                      : !new_edge(ws, from, to, &edge->sources, nullptr))
                 return SLICE_NO_MEMORY;
             if (!c->next)
                 break;
@@ -315,9 +316,9 @@ int slice_run(SliceWorkspace* ws)
     ws->poll_count = 0;
     if (ws->check_interrupt)
         ws->check_interrupt(ws->interrupt_context);
-    int (*const steps[])(SliceWorkspace*) = {slice_clean_up,   slice_merge_points,
+    int (*const steps[])(SliceWorkspace*) = {slice_clean_up,       slice_merge_points,
                                              slice_find_crossings, slice_cut_faces,
-                                             slice_split_faces, slice_split_edges};
+                                             slice_split_faces,    slice_split_edges};
     for (auto step : steps) {
         int result = step(ws);
         if (result != SLICE_DONE)

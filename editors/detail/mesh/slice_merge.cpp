@@ -142,7 +142,8 @@ bool malformed(const SliceFace* face)
     const SliceEdge* e2 = face->sides[2].edge;
     if (e0 == e1 || e1 == e2 || e0 == e2)
         return true;
-    if (!slice_edge_has_point(e1, e0->ends[0].point) && !slice_edge_has_point(e1, e0->ends[1].point))
+    if (!slice_edge_has_point(e1, e0->ends[0].point) &&
+        !slice_edge_has_point(e1, e0->ends[1].point))
         return true;
     SlicePoint* corners[3];
     slice_face_corners(face, corners);
@@ -261,7 +262,8 @@ int slice_merge_points(SliceWorkspace* ws)
         ++count;
     std::size_t size = sizeof(PointKey) * std::size_t(count + 1);
     auto* keys = static_cast<PointKey*>(mem_alloc(size, 0));
-    auto* keeper = static_cast<SlicePoint**>(mem_alloc(sizeof(SlicePoint*) * std::size_t(count + 1), 0));
+    auto* keeper =
+        static_cast<SlicePoint**>(mem_alloc(sizeof(SlicePoint*) * std::size_t(count + 1), 0));
     if (!keys || !keeper) {
         mem_free(keys, size);
         mem_free(keeper, sizeof(SlicePoint*) * std::size_t(count + 1));

@@ -113,7 +113,8 @@ void face_colours(const SliceFace* face, uint8_t* colour, uint8_t* reflect, uint
         return;
     for (int i = 0; i < 3; ++i) {
         colour[i] = from->face_colors ? from->face_colors[number * 3 + i] : from->color[i + 1];
-        reflect[i] = from->face_reflects ? from->face_reflects[number * 3 + i] : from->reflect[i + 1];
+        reflect[i] =
+            from->face_reflects ? from->face_reflects[number * 3 + i] : from->reflect[i + 1];
         filter[i] = from->face_filters ? from->face_filters[number * 3 + i] : from->filter[i + 1];
     }
 }
@@ -129,8 +130,8 @@ Object* slice_build_part_object(SliceWorkspace* ws, int* result)
     int faces = count_list(&ws->part_faces);
     int edges = count_list(&ws->part_edges);
     int points = count_list(&ws->part_points);
-    const char* too_many = faces > MAX_ELEMENTS   ? SLICE_MSG_PART_FACES
-                           : edges > MAX_ELEMENTS ? SLICE_MSG_PART_EDGES
+    const char* too_many = faces > MAX_ELEMENTS    ? SLICE_MSG_PART_FACES
+                           : edges > MAX_ELEMENTS  ? SLICE_MSG_PART_EDGES
                            : points > MAX_ELEMENTS ? SLICE_MSG_PART_POINTS
                                                    : nullptr;
     if (too_many) {

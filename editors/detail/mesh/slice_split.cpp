@@ -19,8 +19,8 @@ constexpr uint16_t SLICE_NEW = 0x0004;
 // > 0 when r lies left of the line p->q (the ring runs counter-clockwise).
 int orient(const SplitVertex* p, const SplitVertex* q, const SplitVertex* r)
 {
-    int64_t value = int64_t(q->u - p->u) * int64_t(r->v - p->v) -
-                    int64_t(q->v - p->v) * int64_t(r->u - p->u);
+    int64_t value =
+        int64_t(q->u - p->u) * int64_t(r->v - p->v) - int64_t(q->v - p->v) * int64_t(r->u - p->u);
     return value > 0 ? 1 : value < 0 ? -1 : 0;
 }
 
@@ -388,9 +388,9 @@ int cut_ear(SliceWorkspace* ws, SplitPolygon** polygon_in, SliceFace* face, bool
             continue;
         // Ears straight in space, or leaving a last triangle that is, are
         // taken only when there is no other.
-        if (!allow_flat && (flat_in_space(a, b, c) ||
-                            (ring_length(polygon) == 4 &&
-                             flat_in_space(c, ring_next(polygon, next)->to, a))))
+        if (!allow_flat &&
+            (flat_in_space(a, b, c) ||
+             (ring_length(polygon) == 4 && flat_in_space(c, ring_next(polygon, next)->to, a))))
             continue;
         int result = make_face(ws, face, a, b, c);
         if (result != SLICE_DONE)
@@ -570,8 +570,7 @@ int slice_split_faces(SliceWorkspace* ws)
         slice_unlink_face(face);
         for (const SliceFaceSide& side : face->sides) {
             SliceEdge* edge = side.edge;
-            if (!list_is_empty(&edge->cuts) && list_is_empty(&edge->faces) &&
-                edge->node.next) {
+            if (!list_is_empty(&edge->cuts) && list_is_empty(&edge->faces) && edge->node.next) {
                 slice_unlink_edge(edge);
                 list_remove(&edge->node);
                 list_add_tail(&ws->aside_edges, &edge->node);

@@ -406,7 +406,8 @@ void slice_choose_offset(SliceWorkspace* ws, Object* const* objects, int count)
         }
     }
     for (int axis = 0; axis < 3; ++axis)
-        ws->offset[axis] = lo[axis] > hi[axis] ? 0 : static_cast<int32_t>((lo[axis] + hi[axis]) / 2);
+        ws->offset[axis] =
+            lo[axis] > hi[axis] ? 0 : static_cast<int32_t>((lo[axis] + hi[axis]) / 2);
 }
 
 SliceObject* slice_add_object(SliceWorkspace* ws, Object* object, SliceAddResult* why)

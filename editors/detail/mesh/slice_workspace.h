@@ -150,10 +150,10 @@ struct SplitSide {
 
 struct SplitPolygon {
     Node node;
-    List vertices;  // SplitVertex on the boundary
-    List ring;      // SplitSide, in order around the face
-    List interior;  // SplitVertex inside the face
-    List segments;  // SplitSide of the face's cut edges
+    List vertices; // SplitVertex on the boundary
+    List ring;     // SplitSide, in order around the face
+    List interior; // SplitVertex inside the face
+    List segments; // SplitSide of the face's cut edges
 };
 
 // A pool of one record kind.
@@ -172,13 +172,13 @@ struct SliceWorkspace {
     List faces;
     List retained_points; // the coincident-point step's survivors
     List finished_edges;
-    List finished_faces;    // also the intersected faces of the face-face step
-    List part_points;       // the part being built
+    List finished_faces; // also the intersected faces of the face-face step
+    List part_points;    // the part being built
     List part_edges;
     List part_faces;
-    List done_faces;        // faces already in a part
-    List aside_faces;       // faces that were split
-    List aside_edges;       // edges that lost all their faces
+    List done_faces;  // faces already in a part
+    List aside_faces; // faces that were split
+    List aside_edges; // edges that lost all their faces
     SlicePool point_pool;
     SlicePool edge_pool;
     SlicePool face_pool;

@@ -25,8 +25,8 @@ protected:
     // The face and the edge of a workspace filled from a triangle and a segment.
     void load(Vector p, Vector q)
     {
-        triangle = make_mesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {{0, 1}, {1, 2}, {2, 0}},
-                             {{0, 1, 2}});
+        triangle =
+            make_mesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
         segment = make_mesh({p, q}, {{0, 1}}, {});
         SliceAddResult why;
         ASSERT_NE(slice_add_object(&ws, triangle.get(), &why), nullptr);
@@ -96,8 +96,8 @@ TEST_F(EdgeAgainstTriangle, ReversedEdgeGivesTheSamePoint)
 
 TEST(SliceWorkspace, ElementsNamingMissingNumbersAreLeftOut)
 {
-    auto mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                          {{0, 1}, {1, 2}, {2, 0}, {0, 7}}, {{0, 1, 2}, {0, 1, 9}, {3, 1, 2}});
+    auto mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}, {0, 7}},
+                          {{0, 1, 2}, {0, 1, 9}, {3, 1, 2}});
     SliceWorkspace ws;
     slice_workspace_init(&ws);
     SliceAddResult why;
@@ -114,8 +114,8 @@ TEST(SliceWorkspace, ElementsNamingMissingNumbersAreLeftOut)
 
 TEST(SliceWorkspace, FailedConversionLeavesNothingOfTheObject)
 {
-    auto first = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}},
-                           {{0, 1, 2}});
+    auto first =
+        make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
     auto second = make_mesh({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}},
                             {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 2}}, {{0, 1, 2}, {3, 4, 1}});
     // Fail each allocation of the second conversion in turn: the workspace

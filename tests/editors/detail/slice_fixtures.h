@@ -21,8 +21,8 @@ inline ObjectPtr make_box(Vector lo, Vector hi)
 {
     Object* object = new_object_geometry(8, 18, 12);
     for (int i = 0; i < 8; ++i)
-        object->points[i] = Vector{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
-                                   (i & 4) ? hi.z : lo.z};
+        object->points[i] =
+            Vector{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
     // Sides as corner quads, counter-clockwise seen from outside; the first
     // corner is the one nearest lo, the third the one nearest hi.
     const int sides[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
@@ -39,7 +39,8 @@ inline ObjectPtr make_box(Vector lo, Vector hi)
         return edges++;
     };
     for (const auto& q : sides) {
-        for (auto tri : {std::array<int, 3>{q[0], q[1], q[2]}, std::array<int, 3>{q[0], q[2], q[3]}}) {
+        for (auto tri :
+             {std::array<int, 3>{q[0], q[1], q[2]}, std::array<int, 3>{q[0], q[2], q[3]}}) {
             int e0 = edge(tri[0], tri[1]);
             int e1 = edge(tri[1], tri[2]);
             int e2 = edge(tri[2], tri[0]);

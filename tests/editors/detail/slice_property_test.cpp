@@ -179,8 +179,8 @@ TEST(SliceProperty, TurnedBoxesSliceIntoPiecesThatCloseUp)
                     return false;
             return true;
         };
-        EXPECT_TRUE(closes(a_out, b_in)); // A without B
-        EXPECT_TRUE(closes(a_in, b_in));  // A and B
+        EXPECT_TRUE(closes(a_out, b_in));  // A without B
+        EXPECT_TRUE(closes(a_in, b_in));   // A and B
         EXPECT_TRUE(closes(a_out, b_out)); // A or B
         double volume_a = 0, volume_b = 0, common = 0;
         for (const Object* p : a_out)

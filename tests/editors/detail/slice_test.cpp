@@ -126,8 +126,8 @@ TEST(Slice, OverlappingCubesGiveThePartsAndVolumesExpected)
             else
                 (inside(centre, a_lo, a_hi) ? b_in : b_out) += volume;
         }
-        EXPECT_NEAR(a_in + b_in, c.common, 1e-3);          // A and B
-        EXPECT_NEAR(a_out - b_in, 8.0 - c.common, 1e-3);   // A without B
+        EXPECT_NEAR(a_in + b_in, c.common, 1e-3);        // A and B
+        EXPECT_NEAR(a_out - b_in, 8.0 - c.common, 1e-3); // A without B
         double b_volume = double(c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z);
         EXPECT_NEAR(a_out + b_out, 8.0 + b_volume - c.common, 1e-3); // A or B
     }
@@ -294,7 +294,8 @@ TEST(Slice, SelfIntersectingObjectIsSplitButStaysOnePart)
     }
     for (int i = 0; i < 18; ++i) {
         both->edges[i] = a->edges[i];
-        both->edges[18 + i] = Edge{{uint16_t(b->edges[i].p[0] + 8), uint16_t(b->edges[i].p[1] + 8)}};
+        both->edges[18 + i] =
+            Edge{{uint16_t(b->edges[i].p[0] + 8), uint16_t(b->edges[i].p[1] + 8)}};
     }
     for (int i = 0; i < 12; ++i) {
         both->faces[i] = a->faces[i];
