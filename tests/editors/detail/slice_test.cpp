@@ -480,3 +480,45 @@ TEST(Slice, SmallerGridCutByTheWallStaysOnePart)
 }
 
 } // namespace
+
+namespace {
+
+// The same faces with three points and three edges of their own each.
+ObjectPtr as_triangle_soup(const Object* mesh)
+{
+    Object* soup =
+        new_object_geometry(mesh->face_count * 3, mesh->face_count * 3, mesh->face_count);
+    for (int f = 0; f < mesh->face_count; ++f) {
+        auto p = face_points(mesh, f);
+        for (int k = 0; k < 3; ++k) {
+            soup->points[f * 3 + k] = mesh->points[p[k]];
+            soup->edges[f * 3 + k] = Edge{{uint16_t(f * 3 + k), uint16_t(f * 3 + (k + 1) % 3)}};
+        }
+        soup->faces[f] = Face{{uint16_t(f * 3), uint16_t(f * 3 + 1), uint16_t(f * 3 + 2)}};
+    }
+    return ObjectPtr(soup);
+}
+
+TEST(Slice, CoincidentPointsAndEdgesBecomeOneBeforeCutting)
+{
+    // A box given as twelve loose triangles slices like the welded box.
+    auto welded = make_box({0, 0, 0}, {2, 2, 2});
+    auto soup = as_triangle_soup(welded.get());
+    auto b = make_box({1.25f, 0.75f, 0.5f}, {3.25f, 2.75f, 2.5f});
+    MessageRecorder messages;
+    SliceRun from_welded = run_slice({welded.get(), b.get()});
+    SliceRun from_soup = run_slice({soup.get(), b.get()});
+    ASSERT_EQ(from_soup.outcome, SLICE_OUTCOME_DONE);
+    ASSERT_EQ(from_soup.pieces.size(), from_welded.pieces.size());
+    for (size_t i = 0; i < from_soup.pieces.size(); ++i) {
+        const Object* s = from_soup.pieces[i];
+        const Object* w = from_welded.pieces[i];
+        EXPECT_EQ(s->point_count, w->point_count);
+        EXPECT_EQ(s->edge_count, w->edge_count);
+        EXPECT_EQ(s->face_count, w->face_count);
+        EXPECT_NEAR(measure(s).volume, measure(w).volume, 1e-6);
+    }
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+} // namespace
