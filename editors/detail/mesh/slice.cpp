@@ -1,6 +1,8 @@
 #include "editors/detail/mesh/slice.h"
 
+#include "core/kernel/memory.h"
 #include "core/kernel/messages.h"
+#include "core/model/object.h"
 #include "editors/detail/mesh/slice_parts.h"
 #include "editors/detail/mesh/slice_steps.h"
 
@@ -21,7 +23,47 @@ struct WorkspaceGuard {
     WorkspaceGuard& operator=(const WorkspaceGuard&) = delete;
 };
 
+// Calls visit on every object the slice takes, in order, each once.
+template <typename Visit> void walk_taken(const List* picked, bool with_descendants, Visit visit)
+{
+    for (Node* n = picked->head; n->next; n = n->next) {
+        Object* object = pick_node_object(n);
+        visit(object);
+        if (with_descendants)
+            for (Object* o = next_in_subtree(object, object); o; o = next_in_subtree(o, object))
+                visit(o);
+    }
+}
+
 } // namespace
+
+Object** slice_collect_objects(const List* picked, bool with_descendants, int* count)
+{
+    int total = 0;
+    walk_taken(picked, with_descendants, [&](Object*) { ++total; });
+    *count = 0;
+    if (total == 0)
+        return nullptr;
+    auto** objects = static_cast<Object**>(mem_alloc(sizeof(Object*) * std::size_t(total), 0));
+    if (!objects) {
+        error_no_memory();
+        return nullptr;
+    }
+    int taken = 0;
+    walk_taken(picked, with_descendants, [&](Object* object) {
+        for (int i = 0; i < taken; ++i)
+            if (objects[i] == object)
+                return;
+        objects[taken++] = object;
+    });
+    *count = taken;
+    return objects;
+}
+
+void slice_free_objects(Object** objects, int count)
+{
+    mem_free(objects, sizeof(Object*) * std::size_t(count));
+}
 
 Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks, int* outcome)
 {

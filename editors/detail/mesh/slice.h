@@ -13,6 +13,7 @@
 // to the object list, restart the solid view and draw it.
 #pragma once
 
+struct List;
 struct Object;
 
 // What the slice needs of the editor that runs it.
@@ -39,6 +40,14 @@ enum SliceOutcome {
 extern const char* const SLICE_MSG_STATUS;
 extern const char* const SLICE_MSG_TOO_FAR;
 extern const char* const SLICE_MSG_TOO_SPREAD;
+
+// The objects a slice of the picked objects takes (the list links them
+// through their pick nodes), in pick order, each once; with descendants (pick
+// mode Groups) each picked object is followed by its subtree. A block of
+// *count objects to be freed with slice_free_objects, or null when memory ran
+// out (told) or nothing is picked (*count 0).
+Object** slice_collect_objects(const List* picked, bool with_descendants, int* count);
+void slice_free_objects(Object** objects, int count);
 
 // Slices the objects (each taken once, its own geometry only). The new PARTS
 // object, in no list, or null with *outcome telling why; every message has

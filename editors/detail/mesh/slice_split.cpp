@@ -309,7 +309,8 @@ int cut_to_interior(SliceWorkspace* ws, SplitPolygon* polygon, SliceFace* face, 
         SplitVertex* c = ring_next(polygon, side)->to;
         for (Node* m = polygon->interior.head; m->next; m = m->next) {
             auto* x = reinterpret_cast<SplitVertex*>(m);
-            if (!inside_corner(p, a, b, x) || !inside_corner(a, b, c, x))
+            // Left of S too, so that the triangle keeps the face's winding.
+            if (orient(a, b, x) <= 0 || !inside_corner(p, a, b, x) || !inside_corner(a, b, c, x))
                 continue;
             if (list_blocks(&polygon->ring, nullptr, nullptr, a, x, false) ||
                 list_blocks(&polygon->ring, nullptr, nullptr, b, x, false) ||

@@ -522,3 +522,44 @@ TEST(Slice, CoincidentPointsAndEdgesBecomeOneBeforeCutting)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SliceCollect, GroupsTakeEachDescendantOnceAfterItsPickedAncestor)
+{
+    // P has children C1 (with child G) and C2; C1 and then P are picked.
+    ObjectPtr p(new_object());
+    Object* c1 = new_object();
+    Object* c2 = new_object();
+    Object* g = new_object();
+    for (auto [child, parent] : {std::pair{c1, p.get()}, {c2, p.get()}, {g, c1}}) {
+        child->parent = parent;
+        list_add_tail(&parent->children, &child->node);
+    }
+    List picked;
+    list_new(&picked);
+    list_add_tail(&picked, &c1->pick_node);
+    list_add_tail(&picked, &p->pick_node);
+
+    const struct {
+        bool groups;
+        std::vector<Object*> expected;
+    } cases[] = {
+        {true, {c1, g, p.get(), c2}},
+        {false, {c1, p.get()}},
+    };
+    for (const auto& c : cases) {
+        int count = 0;
+        Object** objects = slice_collect_objects(&picked, c.groups, &count);
+        ASSERT_NE(objects, nullptr);
+        EXPECT_EQ(std::vector<Object*>(objects, objects + count), c.expected);
+        slice_free_objects(objects, count);
+    }
+    List none;
+    list_new(&none);
+    int count = -1;
+    EXPECT_EQ(slice_collect_objects(&none, true, &count), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+} // namespace
