@@ -93,24 +93,6 @@ bool shares_edge(const SliceFace* f, const SliceFace* g)
     return false;
 }
 
-// A new edge of the slice between two points, with the given sources.
-SliceEdge* new_edge(SliceWorkspace* ws, SlicePoint* a, SlicePoint* b, const List* sources,
-                    const List* more_sources)
-{
-    SliceEdge* edge = slice_get_edge(ws);
-    if (!edge)
-        return nullptr;
-    edge->flags = SLICE_MADE;
-    slice_link_edge(edge, a, b);
-    list_add_tail(&ws->edges, &edge->node);
-    slice_setup_edge(edge);
-    if (!slice_copy_sources(ws, &edge->sources, sources, SLICE_EDGE_SOURCE, edge, false) ||
-        (more_sources &&
-         !slice_copy_sources(ws, &edge->sources, more_sources, SLICE_EDGE_SOURCE, edge, false)))
-        return nullptr;
-    return edge;
-}
-
 bool add_cut_link(SliceWorkspace* ws, SliceFace* face, SliceEdge* edge)
 {
     CutLink* link = slice_get_cut_link(ws);
@@ -145,7 +127,7 @@ int cut_pair(SliceWorkspace* ws, SliceFace* f, SliceFace* g)
         return SLICE_FAILED;
     }
     SlicePoint* to = shared ? shared : found[1];
-    SliceEdge* edge = new_edge(ws, found[0], to, &f->sources, &g->sources);
+    SliceEdge* edge = slice_make_edge(ws, found[0], to, &f->sources, &g->sources);
     if (!edge || !add_cut_link(ws, f, edge) || !add_cut_link(ws, g, edge))
         return SLICE_NO_MEMORY;
     return SLICE_DONE;
@@ -291,7 +273,7 @@ int slice_split_edges(SliceWorkspace* ws)
             SlicePoint* to = c->next ? reinterpret_cast<EdgeCut*>(c)->point : edge->ends[1].point;
             SliceEdge* piece = slice_find_edge(from, to);
             if (piece ? !take_sources(ws, piece, edge)
-                      : !new_edge(ws, from, to, &edge->sources, nullptr))
+                      : !slice_make_edge(ws, from, to, &edge->sources, nullptr))
                 return SLICE_NO_MEMORY;
             if (!c->next)
                 break;

@@ -167,19 +167,10 @@ int make_face(SliceWorkspace* ws, SliceFace* split, const SplitVertex* a, const 
         SlicePoint* from = corner[i]->point;
         SlicePoint* to = corner[(i + 1) % 3]->point;
         edges[i] = slice_find_edge(from, to);
-        if (edges[i])
-            continue;
-        SliceEdge* edge = slice_get_edge(ws);
-        if (!edge)
+        if (!edges[i])
+            edges[i] = slice_make_edge(ws, from, to, &split->sources, nullptr);
+        if (!edges[i])
             return SLICE_NO_MEMORY;
-        edge->flags = SLICE_MADE;
-        slice_link_edge(edge, from, to);
-        list_add_tail(&ws->edges, &edge->node);
-        slice_setup_edge(edge);
-        if (!slice_copy_sources(ws, &edge->sources, &split->sources, SLICE_EDGE_SOURCE, edge,
-                                false))
-            return SLICE_NO_MEMORY;
-        edges[i] = edge;
     }
     SliceFace* face = slice_get_face(ws);
     if (!face)
@@ -475,17 +466,10 @@ int repair_flat_face(SliceWorkspace* ws, SliceFace* split, SliceFace* face)
     SliceEdge* qr = side_joining(face, q, r);
     SliceEdge* rp = side_joining(face, r, p);
     SliceEdge* sr = slice_find_edge(s, r);
-    if (!sr) {
-        sr = slice_get_edge(ws);
-        if (!sr)
-            return SLICE_NO_MEMORY;
-        sr->flags = SLICE_MADE;
-        slice_link_edge(sr, s, r);
-        list_add_tail(&ws->edges, &sr->node);
-        slice_setup_edge(sr);
-        if (!slice_copy_sources(ws, &sr->sources, &split->sources, SLICE_EDGE_SOURCE, sr, false))
-            return SLICE_NO_MEMORY;
-    }
+    if (!sr)
+        sr = slice_make_edge(ws, s, r, &split->sources, nullptr);
+    if (!sr)
+        return SLICE_NO_MEMORY;
     slice_unlink_face(face);
     slice_unlink_face(other);
     slice_link_face(face, ps, sr, rp);

@@ -365,6 +365,23 @@ SliceEdge* slice_find_edge(const SlicePoint* a, const SlicePoint* b)
     return nullptr;
 }
 
+SliceEdge* slice_make_edge(SliceWorkspace* ws, SlicePoint* a, SlicePoint* b, const List* sources,
+                           const List* more_sources)
+{
+    SliceEdge* edge = slice_get_edge(ws);
+    if (!edge)
+        return nullptr;
+    edge->flags = SLICE_MADE;
+    slice_link_edge(edge, a, b);
+    list_add_tail(&ws->edges, &edge->node);
+    slice_setup_edge(edge);
+    if (!slice_copy_sources(ws, &edge->sources, sources, SLICE_EDGE_SOURCE, edge, false) ||
+        (more_sources &&
+         !slice_copy_sources(ws, &edge->sources, more_sources, SLICE_EDGE_SOURCE, edge, false)))
+        return nullptr;
+    return edge;
+}
+
 void slice_put_point(SliceWorkspace* ws, SlicePoint* point)
 {
     slice_drop_sources(ws, &point->sources);

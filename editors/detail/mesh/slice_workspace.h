@@ -314,6 +314,12 @@ bool slice_edge_has_point(const SliceEdge* edge, const SlicePoint* point);
 // The edge at point a that joins a and b (either order), or null.
 SliceEdge* slice_find_edge(const SlicePoint* a, const SlicePoint* b);
 
+// A new edge of the slice (flag SLICE_MADE) from a to b at the end of the
+// edge list, set up, with copies of the objects of sources and more_sources
+// (may be null) as its sources; null when memory ran out.
+SliceEdge* slice_make_edge(SliceWorkspace* workspace, SlicePoint* a, SlicePoint* b,
+                           const List* sources, const List* more_sources);
+
 // Gives back an element with its sources and cut records; the caller has
 // unlinked it from its lists and links.
 void slice_put_point(SliceWorkspace* workspace, SlicePoint* point);

@@ -64,6 +64,36 @@ inline std::array<int, 3> face_points(const Object* object, int face)
     return {a, b, c};
 }
 
+// Twice the area vector of a face.
+inline std::array<double, 3> face_normal(const Object* object, int face)
+{
+    auto p = face_points(object, face);
+    const Vector& a = object->points[p[0]];
+    const Vector& b = object->points[p[1]];
+    const Vector& c = object->points[p[2]];
+    double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
+inline double face_area(const Object* object, int face)
+{
+    auto n = face_normal(object, face);
+    return 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+inline Vector face_centre(const Object* object, int face)
+{
+    auto p = face_points(object, face);
+    Vector c{0, 0, 0};
+    for (int k : p) {
+        c.x += object->points[k].x / 3;
+        c.y += object->points[k].y / 3;
+        c.z += object->points[k].z / 3;
+    }
+    return c;
+}
+
 struct PartMeasure {
     double volume = 0; // signed volume of the cone from the origin over the faces
     double area = 0;
@@ -79,10 +109,7 @@ inline PartMeasure measure(const Object* object)
         const Vector& a = object->points[p[0]];
         const Vector& b = object->points[p[1]];
         const Vector& c = object->points[p[2]];
-        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        double area = 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz);
+        double area = face_area(object, f);
         m.area += area;
         m.volume += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
                      double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
@@ -122,10 +149,7 @@ inline ::testing::AssertionResult part_is_valid(const Object* object)
         const Vector& a = object->points[p[0]];
         const Vector& b = object->points[p[1]];
         const Vector& c = object->points[p[2]];
-        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        if (nx * nx + ny * ny + nz * nz == 0)
+        if (face_area(object, f) == 0)
             return ::testing::AssertionFailure()
                    << "face " << f << " is degenerate: (" << a.x << ", " << a.y << ", " << a.z
                    << ") (" << b.x << ", " << b.y << ", " << b.z << ") (" << c.x << ", " << c.y
@@ -136,7 +160,7 @@ inline ::testing::AssertionResult part_is_valid(const Object* object)
 
 // Whether the faces of the objects together close: every edge, keyed by the
 // positions of its ends, is used by an even number of faces.
-inline bool surfaces_close(std::initializer_list<const Object*> objects)
+inline bool surfaces_close(const std::vector<const Object*>& objects)
 {
     using Key = std::tuple<float, float, float>;
     std::map<std::pair<Key, Key>, int> uses;

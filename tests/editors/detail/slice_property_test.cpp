@@ -75,34 +75,10 @@ ObjectPtr mesh_of(const TurnedBox& box)
 int largest_face(const Object* piece)
 {
     int best = 0;
-    double best_area = -1;
-    for (int f = 0; f < piece->face_count; ++f) {
-        auto p = face_points(piece, f);
-        const Vector& a = piece->points[p[0]];
-        const Vector& b = piece->points[p[1]];
-        const Vector& c = piece->points[p[2]];
-        double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        double area = nx * nx + ny * ny + nz * nz;
-        if (area > best_area) {
-            best_area = area;
+    for (int f = 1; f < piece->face_count; ++f)
+        if (face_area(piece, f) > face_area(piece, best))
             best = f;
-        }
-    }
     return best;
-}
-
-Vector face_centre(const Object* piece)
-{
-    auto p = face_points(piece, largest_face(piece));
-    Vector c{0, 0, 0};
-    for (int k : p) {
-        c.x += piece->points[k].x / 3;
-        c.y += piece->points[k].y / 3;
-        c.z += piece->points[k].z / 3;
-    }
-    return c;
 }
 
 bool on_unit_box(const Object* piece)
@@ -153,7 +129,7 @@ TEST(SliceProperty, TurnedBoxesSliceIntoPiecesThatCloseUp)
         for (Node* n = parts->children.head; n->next; n = n->next) {
             const Object* piece = node_object(n);
             EXPECT_TRUE(part_is_valid(piece));
-            Vector centre = face_centre(piece);
+            Vector centre = face_centre(piece, largest_face(piece));
             bool in_a = std::abs(centre.x) < 1 && std::abs(centre.y) < 1 && std::abs(centre.z) < 1;
             if (on_unit_box(piece))
                 (turned.holds(centre) ? a_in : a_out).push_back(piece);
@@ -162,22 +138,7 @@ TEST(SliceProperty, TurnedBoxesSliceIntoPiecesThatCloseUp)
         }
         auto closes = [](std::vector<const Object*> x, const std::vector<const Object*>& y) {
             x.insert(x.end(), y.begin(), y.end());
-            using Key = std::tuple<float, float, float>;
-            std::map<std::pair<Key, Key>, int> uses;
-            for (const Object* object : x)
-                for (int f = 0; f < object->face_count; ++f) {
-                    auto p = face_points(object, f);
-                    for (int k = 0; k < 3; ++k) {
-                        const Vector& s = object->points[p[k]];
-                        const Vector& t = object->points[p[(k + 1) % 3]];
-                        Key ks{s.x, s.y, s.z}, kt{t.x, t.y, t.z};
-                        uses[ks < kt ? std::make_pair(ks, kt) : std::make_pair(kt, ks)]++;
-                    }
-                }
-            for (const auto& entry : uses)
-                if (entry.second % 2)
-                    return false;
-            return true;
+            return surfaces_close(x);
         };
         EXPECT_TRUE(closes(a_out, b_in));  // A without B
         EXPECT_TRUE(closes(a_in, b_in));   // A and B

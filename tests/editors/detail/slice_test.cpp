@@ -58,19 +58,6 @@ struct Snapshot {
     }
 };
 
-// The centre of a piece's first face.
-Vector first_face_centre(const Object* piece)
-{
-    auto p = face_points(piece, 0);
-    Vector c{0, 0, 0};
-    for (int k : p) {
-        c.x += piece->points[k].x / 3;
-        c.y += piece->points[k].y / 3;
-        c.z += piece->points[k].z / 3;
-    }
-    return c;
-}
-
 // Whether the piece's first face lies in a side plane of the box.
 bool first_face_on_box(const Object* piece, Vector lo, Vector hi)
 {
@@ -120,7 +107,7 @@ TEST(Slice, OverlappingCubesGiveThePartsAndVolumesExpected)
             EXPECT_TRUE(part_is_valid(piece));
             EXPECT_EQ(std::string(piece->name), "PART." + std::to_string(index++));
             double volume = measure(piece).volume;
-            Vector centre = first_face_centre(piece);
+            Vector centre = face_centre(piece, 0);
             if (first_face_on_box(piece, a_lo, a_hi))
                 (inside(centre, c.lo, c.hi) ? a_in : a_out) += volume;
             else
