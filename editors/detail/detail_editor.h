@@ -118,6 +118,8 @@ public:
     void CommitDeformation(const CTransformTool& tool) override;
     QWidget* ShapingDialogParent();
     void ShapingRedraw();
+    // Object/Slice (detail_slice_command.cpp).
+    void OnObjectSlice();
 
     // The Interactive toolbar (32824-32841) while the transform tool is not
     // running: its nine operations start the tool.
