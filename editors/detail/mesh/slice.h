@@ -5,12 +5,12 @@
 // is changed here: the editor deletes them and adds the result only once this
 // returns it.
 //
-// Detail editor, Object/Slice: after the state-loss question, gather the
-// picked objects (with their descendants in pick mode Groups), then
-//     SliceHooks hooks{this, check_interrupt, show_status, ask_undo};
-//     Object* parts = slice_objects(objects, count, hooks, &result);
-// and with a result: delete the picked objects, make the name unique, add it
-// to the object list, restart the solid view and draw it.
+// The Detail editor's Object/Slice (detail_slice_command.cpp): after the
+// state-loss question, slice_collect_objects gathers the picked objects (with
+// their descendants in pick mode Groups), slice_objects cuts them with the
+// editor's interrupt test, status text and undo question as hooks, and with
+// a result the editor deletes the picked objects, makes the name unique, adds
+// PARTS to its object list, restarts the solid view and draws it.
 #pragma once
 
 struct List;

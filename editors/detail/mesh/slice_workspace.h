@@ -172,8 +172,8 @@ struct SliceWorkspace {
     List faces;
     List retained_points; // the coincident-point step's survivors
     List finished_edges;
-    List finished_faces; // also the intersected faces of the face-face step
-    List part_points;    // the part being built
+    List finished_faces;
+    List part_points; // the part being built
     List part_edges;
     List part_faces;
     List done_faces;  // faces already in a part
