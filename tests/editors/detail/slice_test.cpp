@@ -550,3 +550,38 @@ TEST(SliceCollect, GroupsTakeEachDescendantOnceAfterItsPickedAncestor)
 }
 
 } // namespace
+
+namespace {
+
+// Each count past 32767 has its own message, faces before edges before
+// points; the part is not made.
+TEST(SlicePartObject, CountsPastTheLimitAreToldAndMakeNothing)
+{
+    const struct {
+        int faces, edges, points;
+        const char* message;
+    } cases[] = {
+        {32768, 32768, 32768, SLICE_MSG_PART_FACES},
+        {3, 32768, 32768, SLICE_MSG_PART_EDGES},
+        {3, 3, 32768, SLICE_MSG_PART_POINTS},
+    };
+    for (const auto& c : cases) {
+        SliceWorkspace ws;
+        slice_workspace_init(&ws);
+        for (int i = 0; i < c.faces; ++i)
+            list_add_tail(&ws.part_faces, &slice_get_face(&ws)->node);
+        for (int i = 0; i < c.edges; ++i)
+            list_add_tail(&ws.part_edges, &slice_get_edge(&ws)->node);
+        for (int i = 0; i < c.points; ++i)
+            list_add_tail(&ws.part_points, &slice_get_point(&ws)->node);
+        MessageRecorder messages;
+        int result = -1;
+        EXPECT_EQ(slice_build_part_object(&ws, &result), nullptr);
+        EXPECT_EQ(result, SLICE_FAILED);
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last_text(), c.message);
+        slice_workspace_free(&ws);
+    }
+}
+
+} // namespace
