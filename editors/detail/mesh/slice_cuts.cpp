@@ -9,6 +9,8 @@
 #include "core/kernel/memory.h"
 #include "editors/detail/mesh/slice_grid.h"
 
+#include <algorithm>
+
 const char* const SLICE_MSG_TOO_CLOSE =
     "Error: an edge is too close to an edge, or too near to a face";
 const char* const SLICE_MSG_NO_POINT = "step4 error - can't find point";
@@ -185,6 +187,46 @@ template <typename T> struct Indexed {
     }
 };
 
+bool exact_less(const SlicePoint* a, const SlicePoint* b)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (a->exact[axis] != b->exact[axis])
+            return a->exact[axis] < b->exact[axis];
+    return a < b;
+}
+
+bool same_place(const SlicePoint* a, const SlicePoint* b)
+{
+    return a->exact[0] == b->exact[0] && a->exact[1] == b->exact[1] && a->exact[2] == b->exact[2];
+}
+
+// Whether a crossing point fell on the place of another point. Two crossings
+// round to one place only where an edge passes closer to an edge or a face
+// than the fixed-point grid can tell apart; cutting there would make faces
+// without area.
+int check_crossings_apart(SliceWorkspace* ws)
+{
+    uint32_t count = 0;
+    for (Node* n = ws->points.head; n->next; n = n->next)
+        ++count;
+    std::size_t size = sizeof(SlicePoint*) * (std::size_t(count) + 1);
+    auto** points = static_cast<SlicePoint**>(mem_alloc(size, 0));
+    if (!points)
+        return SLICE_NO_MEMORY;
+    uint32_t i = 0;
+    for (Node* n = ws->points.head; n->next; n = n->next)
+        points[i++] = reinterpret_cast<SlicePoint*>(n);
+    std::sort(points, points + count, exact_less);
+    bool apart = true;
+    for (i = 1; i < count && apart; ++i)
+        apart = !same_place(points[i - 1], points[i]);
+    mem_free(points, size);
+    if (apart)
+        return SLICE_DONE;
+    error_message(SLICE_MSG_TOO_CLOSE);
+    return SLICE_FAILED;
+}
+
 } // namespace
 
 int slice_poll_escape(SliceWorkspace* ws)
@@ -222,7 +264,7 @@ int slice_find_crossings(SliceWorkspace* ws)
                 return result;
         }
     }
-    return SLICE_DONE;
+    return check_crossings_apart(ws);
 }
 
 int slice_cut_faces(SliceWorkspace* ws)

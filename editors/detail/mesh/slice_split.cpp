@@ -482,7 +482,10 @@ int repair_flat_face(SliceWorkspace* ws, SliceFace* split, SliceFace* face)
     return SLICE_DONE;
 }
 
-// Repairs the flat faces the split made and clears their marks.
+// Repairs the flat faces the split made and clears their marks. A flat face
+// left over has a cut point rounded onto a side of the face: an edge passed
+// closer to an edge than the fixed-point grid tells apart, and the slice
+// gives up rather than make a face without area.
 int repair_flat_faces(SliceWorkspace* ws, SliceFace* split, Node* first)
 {
     for (Node* n = first; n->next; n = n->next) {
@@ -490,9 +493,17 @@ int repair_flat_faces(SliceWorkspace* ws, SliceFace* split, Node* first)
         if (result != SLICE_DONE)
             return result;
     }
-    for (Node* n = first; n->next; n = n->next)
-        reinterpret_cast<SliceFace*>(n)->flags &= ~SLICE_NEW;
-    return SLICE_DONE;
+    bool flat = false;
+    for (Node* n = first; n->next; n = n->next) {
+        auto* face = reinterpret_cast<SliceFace*>(n);
+        face->flags &= ~SLICE_NEW;
+        SlicePoint* corner[3];
+        flat = flat || face_is_flat(face, corner);
+    }
+    if (!flat)
+        return SLICE_DONE;
+    error_message(SLICE_MSG_TOO_CLOSE);
+    return SLICE_FAILED;
 }
 
 } // namespace

@@ -89,7 +89,7 @@ bool on_unit_box(const Object* piece)
             bool all = true;
             for (int k : p)
                 // Cut points lie on the side to 1/65536.
-                all = all && std::abs((&piece->points[k].x)[axis] - plane) < 1e-4f;
+                all = all && std::abs((&piece->points[k].x)[axis] - plane) < 3e-5f;
             if (all)
                 return true;
         }
@@ -108,8 +108,14 @@ TEST(SliceProperty, TurnedBoxesSliceIntoPiecesThatCloseUp)
     const int trials = 150;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(trial);
-        TurnedBox turned = turned_box(uniform(-1.2, 1.2), uniform(-1.2, 1.2), uniform(-1.2, 1.2),
-                                      uniform(0.3, 1.1), uniform(0, 3.14), uniform(0, 3.14));
+        // Drawn one by one: the order of a call's arguments is unspecified.
+        double v[6];
+        for (int k = 0; k < 3; ++k)
+            v[k] = uniform(-1.2, 1.2);
+        v[3] = uniform(0.3, 1.1);
+        v[4] = uniform(0, 3.14);
+        v[5] = uniform(0, 3.14);
+        TurnedBox turned = turned_box(v[0], v[1], v[2], v[3], v[4], v[5]);
         auto a = make_box({-1, -1, -1}, {1, 1, 1});
         auto b = mesh_of(turned);
         Object* objects[] = {a.get(), b.get()};
@@ -163,6 +169,32 @@ TEST(SliceProperty, TurnedBoxesSliceIntoPiecesThatCloseUp)
     }
     // Turned boxes seldom meet edge on edge: with this seed every run cuts.
     EXPECT_EQ(done, trials);
+}
+
+// Turned boxes whose edges pass closer to an edge of the other box than
+// 1/65536: in the first two crossing points round to one place, in the second
+// a crossing point rounds onto a face's diagonal. Either would give faces
+// without area; the slice refuses instead.
+TEST(SliceProperty, NearTouchesBelowTheGridAreRefused)
+{
+    const double cases[][6] = {
+        {1.1360305919082243, -0.46645660063019811, 0.024068327795016664, 0.68154925535223398,
+         2.2145913962258112, 3.1219199342401978},
+        {0.033999498001505923, -0.63154970535088395, 0.97393507819476555, 0.34059267822196532,
+         2.8249364851905443, 0.35008696973909081},
+    };
+    for (const auto& v : cases) {
+        auto a = make_box({-1, -1, -1}, {1, 1, 1});
+        auto b = mesh_of(turned_box(v[0], v[1], v[2], v[3], v[4], v[5]));
+        Object* objects[] = {a.get(), b.get()};
+        MessageRecorder messages;
+        int outcome = -1;
+        ObjectPtr parts(slice_objects(objects, 2, SliceHooks{}, &outcome));
+        EXPECT_EQ(outcome, SLICE_OUTCOME_FAILED);
+        EXPECT_EQ(parts, nullptr);
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last_text(), SLICE_MSG_TOO_CLOSE);
+    }
 }
 
 } // namespace
