@@ -110,6 +110,12 @@ int CDetailEditor::ApplyClick(const DetailClick& c)
     Object* o = current_object;
     if (!o || c.point < 0 || c.point >= o->point_count)
         return 0;
+    // Points of an edit under way that the object no longer has (another
+    // command changed it between the clicks) start the edit afresh.
+    const int used = pick_mode == PICK_FACES || pick_mode == PICK_ADD_FACES ? 3 : 2;
+    for (int slot = click.clicksAwaited; slot < used && click.clicksAwaited > 0; ++slot)
+        if (click.points[slot] >= o->point_count)
+            click.clicksAwaited = 0;
     switch (pick_mode) {
     case PICK_FACES:
     case PICK_ADD_FACES:

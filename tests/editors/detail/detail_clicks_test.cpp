@@ -403,6 +403,19 @@ TEST_F(DetailClicks, RefusedUndoAddsNothing)
     EXPECT_EQ(grid->edge_count, 17);
 }
 
+// A face under way whose clicked point went away starts afresh.
+TEST_F(DetailClicks, VanishedPointRestartsTheEdit)
+{
+    editor.SetPickMode(PICK_ADD_FACES);
+    Run({{8, 0}, {7, 0}});
+    ASSERT_EQ(editor.click.clicksAwaited, 1);
+    grid->point_count = 8; // point 8 is gone
+    Run({{0, 0}});
+    EXPECT_EQ(editor.click.clicksAwaited, 2);
+    EXPECT_EQ(grid->face_count, 8);
+    grid->point_count = 9;
+}
+
 // Out of memory for the pick arrays: "Not enough memory" and back to Groups.
 TEST_F(DetailClicks, NoMemoryForThePickArrays)
 {
