@@ -202,7 +202,7 @@ public:
     MagnetismSettings magnet;
     int magnetismOn = 0;
     int magnetCount = 0;
-    float* magnetDistances = nullptr; // owned, magnetCount entries
+    float* magnetDistances = nullptr; // owned: magnetCount floats from mem_alloc
     Bar* fxSettings = nullptr;        // owned
     int fxFrame = 1;
     char chosenSubgroup[NAME_SIZE] = {};

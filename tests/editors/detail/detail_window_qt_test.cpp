@@ -11,7 +11,9 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/key_input.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/resource_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -251,6 +253,27 @@ TEST_F(DetailWindow, DoubleClickAndTheTransformToolsKeys)
     ASSERT_NE(editor->transformTool, nullptr);
     EXPECT_EQ(editor->OnKeyDown(VK_ESCAPE, 1, 0), 1);
     EXPECT_EQ(editor->transformTool, nullptr);
+}
+
+// Accelerator table 131, loaded with the Detail editor's menu.
+TEST(DetailAccelerators, Table131)
+{
+    const AccelTable* table = program_tables().find_accelerators(IDR_DETAIL_MENU);
+    ASSERT_NE(table, nullptr);
+    std::vector<std::pair<std::string, unsigned>> keys;
+    for (const AccelEntry& entry : table->entries)
+        keys.push_back({accelerator_sequence(entry).toString().toStdString(), entry.id});
+    const std::vector<std::pair<std::string, unsigned>> expected = {
+        {"Ctrl+B", ID_HIGHLIGHT_PREV},  {"Ctrl+C", ID_EDIT_COPY},
+        {"Ctrl+I", ID_VIEW_ZOOM_IN},    {"Ctrl+N", ID_HIGHLIGHT_NEXT},
+        {"Ctrl+O", ID_VIEW_ZOOM_OUT},   {"Ctrl+R", ID_VIEW_REDRAW},
+        {"Ctrl+V", ID_EDIT_PASTE},      {"Ctrl+X", ID_EDIT_CUT},
+        {"Ctrl+Z", ID_HIGHLIGHT_FIRST}, {"Del", ID_EDIT_DELETE},
+        {"F1", ID_PICK_HIGHLIGHTED},    {"Shift+F1", ID_PICK_HIGHLIGHTED},
+        {"F6", ID_PICK_CLICK},          {"F7", ID_ATTRIBUTES},
+        {"F8", ID_PICK_DRAG_BOX},       {"F9", ID_PICK_LASSO},
+    };
+    EXPECT_EQ(keys, expected);
 }
 
 } // namespace
