@@ -1,5 +1,6 @@
 // Keys of the Detail editor: scrolling, the transform tool's letters and
 // its Interactive commands while it runs, and Esc.
+#include "editors/common/transform_tool_rules.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
@@ -7,15 +8,11 @@
 
 namespace {
 
-// The Interactive command of a key while the transform tool runs, or 0.
+// The Interactive command of a key while the transform tool runs, or 0:
+// the tool's own keys and the letters of the deformations.
 unsigned interactive_command_of_key(int vk)
 {
     switch (vk) {
-    case VK_RETURN:
-    case VK_SPACE:
-        return ID_INTERACTIVE_FINISH;
-    case VK_ESCAPE:
-        return ID_INTERACTIVE_CANCEL;
     case 'B':
         return ID_INTERACTIVE_BEND;
     case 'C':
@@ -24,30 +21,12 @@ unsigned interactive_command_of_key(int vk)
         return ID_INTERACTIVE_STRETCH;
     case 'H':
         return ID_INTERACTIVE_SHEAR;
-    case 'L':
-        return ID_INTERACTIVE_LOCAL;
-    case 'M':
-        return ID_INTERACTIVE_MOVE;
-    case 'O':
-        return ID_INTERACTIVE_SMOOTH;
     case 'P':
         return ID_INTERACTIVE_TAPER;
-    case 'R':
-        return ID_INTERACTIVE_ROTATE;
-    case 'S':
-        return ID_INTERACTIVE_SCALE;
     case 'T':
         return ID_INTERACTIVE_TWIST;
-    case 'W':
-        return ID_INTERACTIVE_WORLD;
-    case 'X':
-        return ID_INTERACTIVE_X;
-    case 'Y':
-        return ID_INTERACTIVE_Y;
-    case 'Z':
-        return ID_INTERACTIVE_Z;
     default:
-        return 0;
+        return transform_tool_key_command(vk);
     }
 }
 
