@@ -73,6 +73,9 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
         RedrawViews(1);
         return 1;
     }
+    // The picks go before the hit test, which passes over picked objects.
+    if (!c.shift)
+        ClearAllPicks(this);
     if (pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT)
         c.object = FindObjectAtClick(this, hit, false);
     else if (pick_mode == PICK_EDIT_PATH)

@@ -119,7 +119,9 @@ TEST_F(DetailWindow, PickAFaceAddAPointUndoAndRedo)
     ASSERT_NE(Cube(), nullptr);
     QTest::qWait(50);
 
-    // The cube by its origin.
+    // The cube by its origin; a second click keeps it picked.
+    ClickAt(Vector{0, 0, 0});
+    ASSERT_EQ(editor->picked_count, 1);
     ClickAt(Vector{0, 0, 0});
     ASSERT_EQ(editor->picked_count, 1);
     Menu({"&Mode", "&Pick"}, ID_PICK_FACES);
