@@ -89,11 +89,13 @@ void CDataExchange::fail(QWidget* control, const std::string& message)
     if (failed_)
         return;
     failed_ = true;
-    MessageRequest request;
-    request.window = dialog_;
-    request.text = message;
-    request.icon = ICON_WARNING;
-    show_message(request);
+    if (!message.empty()) {
+        MessageRequest request;
+        request.window = dialog_;
+        request.text = message;
+        request.icon = ICON_WARNING;
+        show_message(request);
+    }
     if (control) {
         control->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(control))

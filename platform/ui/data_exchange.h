@@ -51,7 +51,8 @@ public:
     void spin(QSpinBox* spin, int& value);
     void slider(QSlider* slider, int& value);
 
-    // Ends the pass with the message, focusing the control.
+    // Ends the pass with the message (none when empty: the user has just
+    // answered a question), focusing the control.
     void fail(QWidget* control, const std::string& message);
 
 private:

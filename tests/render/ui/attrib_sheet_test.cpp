@@ -1,0 +1,445 @@
+// The attribute sheet on screen (offscreen): page sets swapped while it runs,
+// OK and Cancel on the entry pages, a texture module's pages joining and
+// leaving, Apply then Cancel, the pages' own rules and the preview that
+// renders again after every change.
+#include "render/ui/attrib_sheet.h"
+
+#include "core/kernel/message_sink.h"
+#include "core/kernel/strings.h"
+#include "core/model/object.h"
+#include "core/model/object_attachments.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/controls/num_edit.h"
+#include "render/renderer/renderer.h"
+#include "render/ui/attrib_command.h"
+#include "render/ui/attrib_entry_pages.h"
+#include "render/ui/attrib_maps_page.h"
+#include "render/ui/attrib_pages.h"
+#include "render/ui/attrib_preview.h"
+#include "render/ui/attrib_texture_host.h"
+#include "tests/support/message_recorder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+MapEntry* add_brush(Object* o, const char* name, const char* label)
+{
+    MapEntry* brush = new_map(1);
+    brush->name = str_dup(name);
+    set_name_field(brush->brush.label, label);
+    brush->brush.mix = 1.0f;
+    brush->brush.word = 255;
+    brush->axes.frame = identity_frame();
+    brush->axes.size = Vector{32, 1, 32};
+    list_add_tail(&o->maps, &brush->node);
+    return brush;
+}
+
+MapEntry* add_texture(Object* o, const char* name, const char* label)
+{
+    MapEntry* texture = new_map(0);
+    texture->name = str_dup(name);
+    set_name_field(texture->texture.label, label);
+    texture->texture.mix = 1.0f;
+    texture->texture.params[0] = 32.0f;
+    texture->axes.frame = identity_frame();
+    texture->axes.size = Vector{8, 8, 8};
+    list_add_tail(&o->maps, &texture->node);
+    return texture;
+}
+
+std::vector<std::string> titles(const CPropertySheet& sheet)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        list.push_back(sheet.GetPage(i)->title().toStdString());
+    return list;
+}
+
+class AttribSheetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        object = new_object();
+        object->type = SHAPE_SPHERE;
+        object->size = Vector{40, 40, 40};
+        object->color[1] = 255;
+        object->color[2] = object->color[3] = 0;
+        add_brush(object, "/img/wood.png", "WOOD");
+        add_texture(object, "testmod_position.qtx", "POS");
+    }
+    void TearDown() override { free_object(object, nullptr); }
+
+    // Opens the pages of the entry at row, as Properties does.
+    void open_entry(CAttribSheet& sheet, int row)
+    {
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageIndex(sheet.maps())));
+        sheet.maps()->list->setCurrentRow(row);
+        sheet.maps()->OnProperties();
+        EXPECT_TRUE(sheet.maps()->pending);
+        QApplication::processEvents();
+    }
+
+    Object* object = nullptr;
+};
+
+TEST_F(AttribSheetTest, BrushPagesSwapInAndOkKeepsTheirValues)
+{
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    EXPECT_EQ(titles(sheet),
+              (std::vector<std::string>{"Basic", "Special", "Misc.", "Light", "Maps"}));
+    ASSERT_TRUE(sheet.SetActivePage(4));
+    EXPECT_EQ(sheet.maps()->list->count(), 3); // two entries and the end row
+
+    open_entry(sheet, 0);
+    EXPECT_EQ(titles(sheet), (std::vector<std::string>{"General", "Names", "Wrapping", "Usage"}));
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.model().entryMode, ENTRY_BRUSH);
+    EXPECT_FALSE(sheet.preview()->load->isEnabled());
+    EXPECT_EQ(sheet.brushNames()->label->text(), "") << "Names is not shown yet";
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.brushNames()->label->text(), "WOOD");
+    sheet.brushNames()->label->setText("OAK");
+
+    // OK returns to the object pages and keeps the value; the sheet runs on.
+    sheet.accept();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(titles(sheet),
+              (std::vector<std::string>{"Basic", "Special", "Misc.", "Light", "Maps"}));
+    EXPECT_EQ(sheet.GetActivePage(), sheet.maps());
+    EXPECT_EQ(sheet.model().entryMode, ENTRY_NONE);
+    EXPECT_FALSE(sheet.maps()->pending);
+    EXPECT_EQ(sheet.maps()->busy, 0);
+    EXPECT_TRUE(sheet.preview()->load->isEnabled());
+    EXPECT_EQ(std::string(map_at(&sheet.model().maps, 0)->brush.label), "OAK");
+    EXPECT_EQ(sheet.maps()->list->item(0)->text(), "OAK");
+
+    // Cancel drops what the entry pages hold.
+    open_entry(sheet, 0);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    sheet.brushNames()->label->setText("PINE");
+    sheet.reject();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(std::string(map_at(&sheet.model().maps, 0)->brush.label), "OAK");
+    // The object itself is written only by the Attributes command.
+    EXPECT_EQ(std::string(map_at(&object->maps, 0)->brush.label), "WOOD");
+}
+
+TEST_F(AttribSheetTest, StaleOrRefusedRequestsChangeNothing)
+{
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(4));
+    // Not pending: ignored.
+    EXPECT_EQ(sheet.OnMapProperties(0, map_at(&sheet.model().maps, 0)), 0);
+    // Pending, but another entry stands at the row now.
+    sheet.maps()->pending = true;
+    ++sheet.maps()->busy;
+    EXPECT_EQ(sheet.OnMapProperties(0, map_at(&sheet.model().maps, 1)), 0);
+    EXPECT_FALSE(sheet.maps()->pending);
+    EXPECT_EQ(sheet.maps()->busy, 0);
+    EXPECT_EQ(sheet.GetPageCount(), 5);
+    EXPECT_EQ(sheet.model().entryMode, ENTRY_NONE);
+}
+
+TEST_F(AttribSheetTest, TexturePagesJoinLeaveAndCloseWithTheEntry)
+{
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    open_entry(sheet, 1);
+    ASSERT_NE(sheet.textureModule(), nullptr);
+    EXPECT_EQ(titles(sheet),
+              (std::vector<std::string>{"General", "Names", "Scale", "Tint", "Extra"}));
+    CAttribTextureHost& host = sheet.textureHost();
+    ASSERT_EQ(host.proxies().size(), 3u);
+    EXPECT_EQ(host.page_count(), 5);
+    EXPECT_EQ(host.active_page(), nullptr); // General is in front
+
+    // A module page leaves while the sheet runs: the others stay.
+    void* tint = host.proxies()[1]->module_page();
+    host.remove_page(tint);
+    EXPECT_EQ(titles(sheet), (std::vector<std::string>{"General", "Names", "Scale", "Extra"}));
+    EXPECT_EQ(host.proxies().size(), 2u);
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    EXPECT_EQ(host.active_page(), host.proxies()[0]->module_page());
+
+    // OK reads the module's values into the entry and closes its pages.
+    sheet.accept();
+    EXPECT_EQ(sheet.GetPageCount(), 5);
+    EXPECT_EQ(sheet.textureModule(), nullptr);
+    EXPECT_TRUE(host.proxies().empty());
+    EXPECT_FLOAT_EQ(map_at(&sheet.model().maps, 1)->texture.params[0], 32.0f);
+}
+
+TEST_F(AttribSheetTest, MissingTextureModuleLeavesGeneralAndNames)
+{
+    set_name_field(map_at(&object->maps, 1)->texture.label, "GONE");
+    str_free(map_at(&object->maps, 1)->name);
+    map_at(&object->maps, 1)->name = str_dup("no_such_texture.qtx");
+    MessageRecorder messages;
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    open_entry(sheet, 1);
+    EXPECT_EQ(titles(sheet), (std::vector<std::string>{"General", "Names"}));
+    EXPECT_EQ(messages.last_text(), "failed to load texture module");
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.textureNames()->module->text(), "no_such_texture.qtx");
+    sheet.reject();
+    EXPECT_EQ(sheet.GetPageCount(), 5);
+}
+
+// Runs Object/Attributes, with `drive` acting on the sheet once it shows.
+int run_attributes(Object* object, std::function<void(CAttribSheet&)> drive)
+{
+    QTimer::singleShot(0, [drive] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<CAttribSheet*>(w); sheet && sheet->isVisible()) {
+                drive(*sheet);
+                return;
+            }
+        ADD_FAILURE() << "no sheet";
+    });
+    return edit_attributes(object, AttribServices{}, nullptr, {});
+}
+
+TEST_F(AttribSheetTest, CancelAfterApplyLeavesTheObjectAndOkStores)
+{
+    const uint8_t hardness = object->properties[PROPERTY_HARDNESS];
+    auto change = [](CAttribSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        CNumEdit* edit = sheet.basic()->hardness.edit;
+        edit->selectAll();
+        QTest::keyClicks(edit, "99");
+        sheet.basic()->quickdraw[1]->click();
+        ASSERT_TRUE(sheet.Apply());
+    };
+    EXPECT_EQ(run_attributes(object,
+                             [&](CAttribSheet& sheet) {
+                                 change(sheet);
+                                 sheet.reject();
+                             }),
+              0);
+    EXPECT_EQ(object->properties[PROPERTY_HARDNESS], hardness);
+    EXPECT_EQ(std::string(map_at(&object->maps, 0)->brush.label), "WOOD");
+
+    EXPECT_EQ(run_attributes(object,
+                             [&](CAttribSheet& sheet) {
+                                 change(sheet);
+                                 sheet.accept();
+                             }),
+              1);
+    EXPECT_EQ(object->properties[PROPERTY_HARDNESS], 99);
+    EXPECT_EQ(object->properties[PROPERTY_QUICKDRAW], 1);
+    EXPECT_NE(object->flags & OBJ_BOX_DISPLAY, 0);
+}
+
+TEST_F(AttribSheetTest, EditAxesEndsTheSheetAndShowsItAgainAsItWas)
+{
+    int rounds = 0;
+    bool toolRan = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<CAttribSheet*>(w); sheet && sheet->isVisible()) {
+                ++rounds;
+                ASSERT_TRUE(sheet->SetActivePage(4));
+                sheet->maps()->list->setCurrentRow(0);
+                sheet->maps()->OnEditAxes();
+                return;
+            }
+    });
+    const AttribAxisTool tool = [&](Object*, FrameSize& axes) {
+        toolRan = true;
+        axes.frame.origin = Vector{1, 2, 3};
+        // The sheet comes back with the Maps page in front; OK ends it.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* sheet = qobject_cast<CAttribSheet*>(w); sheet && sheet->isVisible()) {
+                    ++rounds;
+                    EXPECT_EQ(sheet->GetActivePage(), sheet->maps());
+                    EXPECT_FALSE(sheet->maps()->pending);
+                    sheet->accept();
+                }
+        });
+        return true;
+    };
+    map_at(&object->maps, 0)->brush.flags |= BRUSH_AUTO_AXES;
+    EXPECT_EQ(edit_attributes(object, AttribServices{}, nullptr, tool), 1);
+    EXPECT_TRUE(toolRan);
+    EXPECT_EQ(rounds, 2);
+    const MapEntry* brush = map_at(&object->maps, 0);
+    EXPECT_FLOAT_EQ(brush->axes.frame.origin.y, 2.0f);
+    EXPECT_EQ(brush->brush.flags & BRUSH_AUTO_AXES, 0);
+}
+
+TEST_F(AttribSheetTest, LightAndSpecialPageRules)
+{
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(3));
+    CAttribPage3* light = sheet.light();
+    EXPECT_EQ(light->currentTab(), 0);
+    light->softShadows->click();
+    EXPECT_TRUE(light->castsShadows->isChecked());
+    light->castsShadows->click();
+    EXPECT_FALSE(light->softShadows->isChecked());
+    light->lightSource->setChecked(true);
+    // Another tab and back: the boxes stay as the user left them.
+    ASSERT_TRUE(light->ShowTab(2));
+    EXPECT_TRUE(sheet.model().surface.lightSource);
+    ASSERT_TRUE(light->ShowTab(0));
+    EXPECT_TRUE(light->lightSource->isChecked());
+    EXPECT_FALSE(light->ShowTab(4));
+
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    CAttribPage1* special = sheet.special();
+    // A sphere has no faces: the all-faces boxes are disabled.
+    EXPECT_FALSE(special->reflectAll->isEnabled());
+    special->glass->click();
+    EXPECT_EQ(special->refraction.edit->text(), "1.220000");
+    EXPECT_TRUE(special->IsModified());
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    EXPECT_DOUBLE_EQ(sheet.model().surface.refraction, 1.22);
+}
+
+TEST_F(AttribSheetTest, WrapChangeAsksAboutTheAxes)
+{
+    for (int answer : {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL}) {
+        SCOPED_TRACE(answer);
+        CAttribSheet sheet;
+        ASSERT_EQ(sheet.LoadFromObject(object), 1);
+        sheet.Open();
+        sheet.show();
+        open_entry(sheet, 0);
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        MessageRecorder messages;
+        messages.answer(answer);
+        sheet.wrapping()->wraps[WRAP_SPHERE]->click();
+        EXPECT_FALSE(sheet.wrapping()->repeat->isEnabled());
+        const bool left = sheet.SetActivePage(0);
+        ASSERT_EQ(messages.count(), 1u);
+        EXPECT_EQ(messages.last_text(),
+                  "Wrapping type changed.  Do you want the\nbrush axes to be automatically "
+                  "resized ?");
+        EXPECT_EQ(left, answer != ANSWER_CANCEL);
+        EXPECT_EQ(sheet.model().autoAxes, answer == ANSWER_YES ? 1 : 0);
+        if (answer == ANSWER_YES) {
+            EXPECT_FLOAT_EQ(sheet.model().entry.axes.size.y, 1.0f); // refitted for a sphere
+        }
+        if (answer == ANSWER_CANCEL)
+            messages.answer(ANSWER_NO);
+        sheet.reject();
+    }
+}
+
+TEST_F(AttribSheetTest, AddBrushInsertsBeforeTheSelection)
+{
+    AttribServices services;
+    services.browseImage = [](QWidget*, std::string& path, std::string& title) {
+        path = "/img/stone.png";
+        title = "stone";
+        return true;
+    };
+    CAttribSheet sheet(services);
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(4));
+    CAttribPage4* maps = sheet.maps();
+    maps->list->setCurrentRow(1);
+    ASSERT_TRUE(maps->addBrush->isEnabled());
+    maps->addBrush->click();
+    ASSERT_EQ(map_count(&sheet.model().maps), 3);
+    EXPECT_EQ(std::string(map_at(&sheet.model().maps, 1)->brush.label), "stone");
+    EXPECT_EQ(maps->list->currentRow(), 1);
+    EXPECT_EQ(maps->list->item(1)->text(), "stone");
+    // The empty end row: appended.
+    maps->list->setCurrentRow(maps->list->count() - 1);
+    maps->addBrush->click();
+    EXPECT_EQ(std::string(map_at(&sheet.model().maps, 3)->brush.label), "stone");
+    EXPECT_EQ(maps->list->count(), 5);
+    EXPECT_FALSE(maps->moveDown->isEnabled());
+    maps->moveUp->click();
+    EXPECT_EQ(maps->list->currentRow(), 2);
+    EXPECT_EQ(std::string(map_at(&sheet.model().maps, 3)->texture.label), "POS");
+}
+
+// Idle steps until the preview wants no more; false when it never ends.
+bool run_preview(CAttribSheet& sheet)
+{
+    for (int i = 0; i < 100000; ++i)
+        if (!sheet.IdleStep())
+            return true;
+    return false;
+}
+
+// The colour at the centre of the preview.
+std::array<int, 3> centre(const CAttribSheet& sheet)
+{
+    const CImageTarget& target = sheet.preview()->window->target;
+    const uint8_t* px = target.ImageRow(target.height / 2) + 3 * (target.width / 2);
+    return {px[2], px[1], px[0]};
+}
+
+TEST_F(AttribSheetTest, PreviewRendersAgainAfterEveryChange)
+{
+    // The test texture would colour the sample by position: plain colours only.
+    free_map_list(&object->maps);
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    ASSERT_TRUE(run_preview(sheet));
+    EXPECT_TRUE(sheet.preview()->done());
+    auto red = centre(sheet);
+    EXPECT_GT(red[0], 40);
+    EXPECT_GT(red[0], red[1] + 20);
+    EXPECT_GT(red[0], red[2] + 20);
+
+    // A page applies a new colour: the render starts again and shows it.
+    sheet.model().surface.color = 0x00ff0000;
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    sheet.basic()->UpdateData(false);
+    sheet.basic()->SetModified(true);
+    ASSERT_TRUE(sheet.Apply());
+    EXPECT_TRUE(sheet.RebuildPending());
+    EXPECT_TRUE(sheet.IdleStep());
+    EXPECT_FALSE(sheet.preview()->done());
+    EXPECT_EQ(centre(sheet), (std::array<int, 3>{0, 0, 0})) << "cleared before rendering";
+    ASSERT_TRUE(run_preview(sheet));
+    auto blue = centre(sheet);
+    EXPECT_GT(blue[2], blue[0] + 20);
+
+    // The popup menu's choice restarts it with the scanline renderer.
+    sheet.preview()->SetChoice(PREVIEW_SCAN);
+    EXPECT_TRUE(sheet.RebuildPending());
+    sheet.IdleStep();
+    EXPECT_EQ(sheet.preview()->scene().mode, 4u);
+    ASSERT_TRUE(run_preview(sheet));
+    blue = centre(sheet);
+    EXPECT_GT(blue[2], blue[0] + 20);
+    // The same choice again changes nothing.
+    sheet.preview()->SetChoice(PREVIEW_SCAN);
+    EXPECT_FALSE(sheet.RebuildPending());
+}
+
+} // namespace
