@@ -1,7 +1,10 @@
 #include "render/ui/attrib_entry_pages.h"
 
 #include "core/kernel/message_sink.h"
+#include "core/kernel/prompts.h"
+#include "core/kernel/strings.h"
 #include "core/model/object.h"
+#include "core/model/state.h"
 #include "platform/ui/controls/busy_scope.h"
 #include "platform/ui/controls/num_edit.h"
 #include "platform/video/avi_reader.h"
@@ -19,6 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -55,6 +60,28 @@ const UsageButton kUsageButtons[USAGE_COUNT] = {
     {"Environ&ment", 0}, {"St&encil", 0}, {"&Altitude", 1},    {"&Hardness", 1},  {"Ro&ughness", 1},
     {"Shi&ny", 1},       {"&Bright", 1},  {"Refr. &Index", 1}, {"Fog &Length", 2}};
 
+// One name from a list of named records (subgroups, states), chosen through
+// the prompt service; false when cancelled or the list is empty.
+template <typename Record>
+bool choose_listed_name(const char* prompt, const List& list, std::string& name)
+{
+    std::vector<std::string> names;
+    for (Node* n = list.head; n->next; n = n->next) {
+        const char* field = reinterpret_cast<const Record*>(n)->name;
+        names.emplace_back(field, strnlen(field, NAME_MAX_LENGTH));
+    }
+    if (names.empty())
+        return false;
+    std::vector<const char*> items;
+    for (const std::string& item : names)
+        items.push_back(item.c_str());
+    const int chosen = ask_choice(prompt, items.data(), int(items.size()), 0);
+    if (chosen < 1)
+        return false;
+    name = names[std::size_t(chosen - 1)];
+    return true;
+}
+
 constexpr int kFogLengthRadio = 13;
 constexpr int kStencilRadio = 6;
 
@@ -83,7 +110,7 @@ CAttribPage5::CAttribPage5(CAttribSheet& sheet) : CAttribEntryPage(sheet, "Gener
     auto* form = new QFormLayout;
     subgroup = edit_row(form, "&Subgroup", this, &browseSubgroup, "B&rowse");
     tacking = edit_row(form, "&Tacking State", this, &browseState, "Br&owse");
-    mix = make_attrib_number(form, "&Mix/Morph", this, true);
+    mix = add_num_field(form, "&Mix/Morph", true, this);
     layout->addLayout(form);
     auto* axes = new QHBoxLayout;
     editAxes = new QPushButton("&Edit Axes", this);
@@ -121,10 +148,8 @@ void CAttribPage5::DoDataExchange(CDataExchange& dx)
     if (!dx.save()) {
         const Object* object = attrib_sheet().object();
         const AttribServices& services = attrib_sheet().services();
-        browseSubgroup->setEnabled(object && !list_is_empty(&object->subgroups) &&
-                                   bool(services.chooseSubgroup));
-        browseState->setEnabled(object && !list_is_empty(&object->states) &&
-                                bool(services.chooseState));
+        browseSubgroup->setEnabled(object && !list_is_empty(&object->subgroups));
+        browseState->setEnabled(object && !list_is_empty(&object->states));
         transformAxes->setEnabled(object && bool(services.transformAxes));
     }
 }
@@ -132,8 +157,15 @@ void CAttribPage5::DoDataExchange(CDataExchange& dx)
 void CAttribPage5::OnBrowseSubgroup()
 {
     AttribServices& services = attrib_sheet().services();
+    Object* object = attrib_sheet().object();
+    if (!object)
+        return;
     std::string name;
-    if (services.chooseSubgroup && services.chooseSubgroup(this, attrib_sheet().object(), name)) {
+    // Without the program's subgroup list, the object's subgroups by name.
+    const bool chosen = services.chooseSubgroup
+                            ? services.chooseSubgroup(this, object, name)
+                            : choose_listed_name<Subgroup>("Subgroup", object->subgroups, name);
+    if (chosen) {
         subgroup->setText(QString::fromStdString(name));
         SetModified(true);
     }
@@ -142,8 +174,14 @@ void CAttribPage5::OnBrowseSubgroup()
 void CAttribPage5::OnBrowseState()
 {
     AttribServices& services = attrib_sheet().services();
+    Object* object = attrib_sheet().object();
+    if (!object)
+        return;
     std::string name;
-    if (services.chooseState && services.chooseState(this, attrib_sheet().object(), name)) {
+    const bool chosen = services.chooseState ? services.chooseState(this, object, name)
+                                             : choose_listed_name<State>("Select Tacking State",
+                                                                         object->states, name);
+    if (chosen) {
         tacking->setText(QString::fromStdString(name));
         SetModified(true);
     }
@@ -163,18 +201,8 @@ void CAttribPage5::OnTransformAxes()
     if (busy)
         return;
     BusyScope guard(busy);
-    AttribServices& services = attrib_sheet().services();
-    const Object* object = attrib_sheet().object();
-    if (!object || !services.transformAxes)
+    if (!attrib_sheet().TransformAxes(this, entry().axes))
         return;
-    EntryValues& e = entry();
-    AxisFrame world;
-    frame_to_world(&world, &e.axes.frame, &object->frame);
-    Vector size = e.axes.size;
-    if (!services.transformAxes(this, world, size))
-        return;
-    frame_to_local(&e.axes.frame, &object->frame, &world);
-    e.axes.size = size;
     AttribSheetModel& model = attrib_sheet().model();
     if (model.entryMode == ENTRY_BRUSH) {
         model.autoAxes = 0;
@@ -196,7 +224,7 @@ CBrushNamesPage::CBrushNamesPage(CAttribSheet& sheet) : CAttribEntryPage(sheet, 
     file = edit_row(form, "&Filename", this, &browse, "&Browse");
     view = new QPushButton("&View Brush", this);
     form->addRow(view);
-    maxSequence = make_attrib_number(form, "Max &Sequence No.", this, false);
+    maxSequence = add_num_field(form, "Max &Sequence No.", false, this);
     form->addRow(new QLabel("(or AVI Frame No.)", this));
     layout->addLayout(form);
     layout->addStretch(1);

@@ -28,7 +28,7 @@ public:
     QPushButton* browseSubgroup;
     QLineEdit* tacking;
     QPushButton* browseState;
-    AttribNumber mix;
+    NumField mix;
     QPushButton* editAxes;
     QPushButton* transformAxes;
     QCheckBox* applyChildren;
@@ -55,7 +55,7 @@ public:
     QLineEdit* file;
     QPushButton* browse;
     QPushButton* view;
-    AttribNumber maxSequence;
+    NumField maxSequence;
 
     void OnBrowse();
     void OnView();

@@ -36,6 +36,20 @@ int set_entry_name(MapEntry* entry, const std::string& text)
     return 1;
 }
 
+// A zeroed entry of the kind owning a copy of the path, or null.
+MapEntry* new_named_map(uint16_t kind, const std::string& path)
+{
+    MapEntry* entry = new_map(kind);
+    if (!entry)
+        return nullptr;
+    entry->name = str_dup(path.c_str());
+    if (!entry->name) {
+        free_map(entry);
+        return nullptr;
+    }
+    return entry;
+}
+
 } // namespace
 
 int usage_code(int radio)
@@ -191,14 +205,9 @@ int copy_entry_values(const EntryValues& v, MapEntry* entry)
 MapEntry* new_brush_entry(const std::string& path, const std::string& title, long frames,
                           const AttribBounds& bounds)
 {
-    MapEntry* entry = new_map(1);
+    MapEntry* entry = new_named_map(1, path);
     if (!entry)
         return nullptr;
-    entry->name = str_dup(path.c_str());
-    if (!entry->name) {
-        free_map(entry);
-        return nullptr;
-    }
     BrushMap& b = entry->brush;
     b.word = 255;
     b.mix = 1.0f;
@@ -217,14 +226,9 @@ MapEntry* new_brush_entry(const std::string& path, const std::string& title, lon
 MapEntry* new_texture_entry(const std::string& path, const std::string& title,
                             const TextureModule& module)
 {
-    MapEntry* entry = new_map(0);
+    MapEntry* entry = new_named_map(0, path);
     if (!entry)
         return nullptr;
-    entry->name = str_dup(path.c_str());
-    if (!entry->name) {
-        free_map(entry);
-        return nullptr;
-    }
     TextureMap& t = entry->texture;
     t.mix = 1.0f;
     t.flags = module.mode;

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -33,11 +32,6 @@ QString entry_label(const MapEntry* entry)
         return {};
     const char* label = entry->kind ? entry->brush.label : entry->texture.label;
     return QString::fromUtf8(label, int(strnlen(label, NAME_MAX_LENGTH)));
-}
-
-std::string folder_of(const std::string& path)
-{
-    return std::filesystem::path(path).parent_path().string();
 }
 
 } // namespace
@@ -205,14 +199,8 @@ void CAttribPage4::OnAddTexture()
     request.open = true;
     request.filter = "Texture Modules (*.qtx)|*.qtx|All Files (*.*)|*.*||";
     request.must_exist = true;
-    if (services.textureDirectory)
-        request.initial_dir = *services.textureDirectory;
-    const bool chosen =
-        services.fileDialog ? services.fileDialog(this, request) : run_file_dialog(this, request);
-    if (!chosen)
+    if (!attrib_sheet().RunFileDialog(this, request, services.textureDirectory))
         return;
-    if (services.textureDirectory)
-        *services.textureDirectory = folder_of(request.file_name);
     std::unique_ptr<TextureModule> module = load_texture_module(request.file_name, this, false);
     if (!module) {
         report_message("Failed to add new texture", {}, ICON_WARNING, &attrib_sheet());
@@ -327,19 +315,10 @@ void CAttribPage4::OnXformAxes()
     if (busy)
         return;
     BusyScope guard(busy);
-    AttribServices& services = attrib_sheet().services();
-    const Object* object = attrib_sheet().object();
     const int row = SelectedRow();
     MapEntry* entry = row >= 0 ? map_at(&attrib_sheet().model().maps, row) : nullptr;
-    if (!entry || !object || !services.transformAxes)
+    if (!entry || !attrib_sheet().TransformAxes(this, entry->axes))
         return;
-    AxisFrame world;
-    frame_to_world(&world, &entry->axes.frame, &object->frame);
-    Vector size = entry->axes.size;
-    if (!services.transformAxes(this, world, size))
-        return;
-    frame_to_local(&entry->axes.frame, &object->frame, &world);
-    entry->axes.size = size;
     if (entry->kind)
         entry->brush.flags &= uint16_t(~BRUSH_AUTO_AXES);
     SetModified(true);

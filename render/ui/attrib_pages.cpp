@@ -18,28 +18,9 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-AttribNumber make_attrib_number(QFormLayout* form, const QString& label, QWidget* parent,
-                                bool withSlider)
-{
-    AttribNumber n;
-    n.edit = new CNumEdit(parent);
-    n.spin = new CSpinButtonCtrl(parent);
-    auto* row = new QHBoxLayout;
-    row->addWidget(n.edit, 1);
-    row->addWidget(n.spin);
-    if (withSlider) {
-        n.slider = new QSlider(Qt::Horizontal, parent);
-        row->addWidget(n.slider, 2);
-    }
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(n.edit);
-    form->addRow(text, row);
-    return n;
-}
-
 namespace {
 
-void attach(AttribNumber& n)
+void attach(NumField& n)
 {
     DDX_NumEdit(*n.edit, n.spin, n.slider);
 }
@@ -125,7 +106,7 @@ CAttribPage0::CAttribPage0(CAttribSheet& sheet) : CAttribPage(sheet, "Basic")
     auto* form = new QFormLayout;
     color = swatch_row(form, "Base &Color", &colorAll, this);
     specular = swatch_row(form, "&Specular Color", nullptr, this);
-    hardness = make_attrib_number(form, "Spec. &Hardness", this, true);
+    hardness = add_num_field(form, "Spec. &Hardness", true, this);
     layout->addLayout(form);
     phong = new QCheckBox("&Phong Shaded", this);
     layout->addWidget(phong);
@@ -185,11 +166,11 @@ CAttribPage1::CAttribPage1(CAttribSheet& sheet) : CAttribPage(sheet, "Special")
     auto* form = new QFormLayout;
     reflect = swatch_row(form, "&Reflectivity", &reflectAll, this);
     filter = swatch_row(form, "&Filter Color", &filterAll, this);
-    shininess = make_attrib_number(form, "&Shininess", this, true);
+    shininess = add_num_field(form, "&Shininess", true, this);
     layout->addLayout(form);
     auto* group = new QGroupBox("Inde&x of Refraction", this);
     auto* groupForm = new QFormLayout(group);
-    refraction = make_attrib_number(groupForm, "", group, true);
+    refraction = add_num_field(groupForm, "", true, group);
     auto* presets = new QHBoxLayout;
     air = new QPushButton("A&ir", group);
     glass = new QPushButton("&Glass", group);
@@ -266,9 +247,9 @@ CAttribPage2::CAttribPage2(CAttribSheet& sheet) : CAttribPage(sheet, "Misc.")
     auto* nameLabel = new QLabel("&Name", this);
     nameLabel->setBuddy(name);
     form->addRow(nameLabel, name);
-    fogLength = make_attrib_number(form, "&Fog Length", this, false);
-    roughness = make_attrib_number(form, "&Roughness", this, true);
-    brightness = make_attrib_number(form, "&Brightness", this, true);
+    fogLength = add_num_field(form, "&Fog Length", false, this);
+    roughness = add_num_field(form, "&Roughness", true, this);
+    brightness = add_num_field(form, "&Brightness", true, this);
     layout->addLayout(form);
     layout->addStretch(1);
     watch(name);

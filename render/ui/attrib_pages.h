@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/ui/property_sheet.h"
+#include "render/ui/num_field.h"
 
 #include <vector>
 
@@ -22,17 +23,6 @@ class QSlider;
 class QStackedWidget;
 class QTabBar;
 struct AttribValues;
-
-// A numeric edit with its up-down control and optional slider.
-struct AttribNumber {
-    CNumEdit* edit = nullptr;
-    CSpinButtonCtrl* spin = nullptr;
-    QSlider* slider = nullptr;
-};
-
-// Makes the three controls in a new row of the form.
-AttribNumber make_attrib_number(QFormLayout* form, const QString& label, QWidget* parent,
-                                bool withSlider);
 
 // Index of refraction presets of the Special page.
 constexpr double REFRACTION_AIR = 1.00;
@@ -67,7 +57,7 @@ public:
     CColorButton* color;
     QCheckBox* colorAll;
     CColorButton* specular;
-    AttribNumber hardness;
+    NumField hardness;
     QCheckBox* phong;
     std::vector<QAbstractButton*> quickdraw;
 
@@ -87,8 +77,8 @@ public:
     QCheckBox* reflectAll;
     CColorButton* filter;
     QCheckBox* filterAll;
-    AttribNumber shininess;
-    AttribNumber refraction;
+    NumField shininess;
+    NumField refraction;
     QAbstractButton* air;
     QAbstractButton* glass;
     QAbstractButton* water;
@@ -109,9 +99,9 @@ public:
     explicit CAttribPage2(CAttribSheet& sheet);
 
     QLineEdit* name;
-    AttribNumber fogLength;
-    AttribNumber roughness;
-    AttribNumber brightness;
+    NumField fogLength;
+    NumField roughness;
+    NumField brightness;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

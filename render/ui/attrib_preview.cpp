@@ -237,6 +237,7 @@ void CAttribPreviewDlg::Restart()
         return;
     }
     renderer_->textureModules = &textures_;
+    renderer_->blobMesher = sheet_.services().blobMesher;
     const PreviewStore store = [this](Object* sample, bool strip) {
         return sheet_.StoreToObject(sample, STORE_COPY, strip);
     };

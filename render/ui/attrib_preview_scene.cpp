@@ -13,6 +13,7 @@
 #include "render/brushes/brush_image.h"
 #include "render/driver/quick_render_scene.h"
 #include "render/renderer/renderer.h"
+#include "render/shading/light_fields.h"
 #include "render/ui/attrib_values.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@ constexpr uint16_t kPointLight = 1;
 constexpr float kCameraDistance = -402.7862f;
 constexpr float kCameraWidth = 139.1869f;
 constexpr float kCameraDepth = 467.9297f;
-constexpr uint16_t kSoftShadows = 0x0100;
 
 // The plate: a 90-unit square at the bottom, a 110-unit square 20 units up.
 // clang-format off
@@ -97,7 +97,7 @@ Object* object_sample(const Object* edited, const AttribBounds& b, bool align)
     const uint16_t shape = object_shape(copy);
     if (shape == SHAPE_SPHERE || shape == SHAPE_GROUND)
         free_object_geometry(copy, nullptr);
-    copy->lamp &= uint16_t(~kSoftShadows);
+    copy->lamp &= uint16_t(~LAMP_SOFT_SHADOWS);
     free_map_list(&copy->maps);
     const Vector centre{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, (b.min.z + b.max.z) / 2};
     const AxisFrame old = copy->frame;

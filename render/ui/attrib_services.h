@@ -1,12 +1,13 @@
 // What the attribute sheet asks of the program around it: choosing and
 // showing images, the subgroup and state lists of the object, the editor's
 // transformation dialog for map axes, file dialogs and the remembered
-// folders. The program fills these in; a missing service leaves its button
-// disabled. Tests script them.
+// folders. The program fills these in; a missing image or axes service
+// leaves its button disabled. Tests script them.
 #pragma once
 
 #include "core/kernel/axis_frame.h"
 #include "platform/ui/file_dialog.h"
+#include "render/renderer/blob_mesh_hook.h"
 
 #include <functional>
 #include <string>
@@ -20,7 +21,8 @@ struct AttribServices {
     std::function<bool(QWidget* parent, std::string& path, std::string& title)> browseImage;
     // Shows an image (or an AVI's first frame) in a picture viewer.
     std::function<void(QWidget* parent, const std::string& path)> showImage;
-    // The name of a subgroup or of a state of the object chosen from a list.
+    // The name of a subgroup or of a state of the object chosen from a list
+    // (without them: a choice among the names the object holds).
     std::function<bool(QWidget* parent, Object* object, std::string& name)> chooseSubgroup;
     std::function<bool(QWidget* parent, Object* object, std::string& name)> chooseState;
     // Runs the editor's transformation dialog on a frame and size given in
@@ -28,6 +30,8 @@ struct AttribServices {
     std::function<bool(QWidget* parent, AxisFrame& frame, Vector& size)> transformAxes;
     // The file dialog (run_file_dialog unless replaced).
     std::function<bool(QWidget* parent, FileDialogRequest& request)> fileDialog;
+    // Meshes blob objects for the preview's renderer (none: blobs render as their spheres).
+    BlobMeshHook blobMesher;
     // Remembered folders of object files and texture modules; may be null.
     std::string* objectDirectory = nullptr;
     std::string* textureDirectory = nullptr;

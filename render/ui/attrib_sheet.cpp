@@ -385,6 +385,32 @@ void CAttribSheet::hideEvent(QHideEvent* event)
     CPropertySheet::hideEvent(event);
 }
 
+bool CAttribSheet::RunFileDialog(QWidget* parent, FileDialogRequest& request,
+                                 std::string* directory)
+{
+    if (directory)
+        request.initial_dir = *directory;
+    const bool chosen = services_.fileDialog ? services_.fileDialog(parent, request)
+                                             : run_file_dialog(parent, request);
+    if (chosen && directory)
+        *directory = std::filesystem::path(request.file_name).parent_path().string();
+    return chosen;
+}
+
+bool CAttribSheet::TransformAxes(QWidget* parent, FrameSize& axes)
+{
+    if (!object_ || !services_.transformAxes)
+        return false;
+    AxisFrame world;
+    frame_to_world(&world, &axes.frame, &object_->frame);
+    Vector size = axes.size;
+    if (!services_.transformAxes(parent, world, size))
+        return false;
+    frame_to_local(&axes.frame, &object_->frame, &world);
+    axes.size = size;
+    return true;
+}
+
 void CAttribSheet::LoadAttributesFile()
 {
     if (model_.entryMode != ENTRY_NONE)
@@ -394,15 +420,8 @@ void CAttribSheet::LoadAttributesFile()
     request.filter = kObjectFilter;
     request.default_ext = "qob";
     request.must_exist = true;
-    if (services_.objectDirectory)
-        request.initial_dir = *services_.objectDirectory;
-    const bool chosen =
-        services_.fileDialog ? services_.fileDialog(this, request) : run_file_dialog(this, request);
-    if (!chosen)
+    if (!RunFileDialog(this, request, services_.objectDirectory))
         return;
-    if (services_.objectDirectory)
-        *services_.objectDirectory =
-            std::filesystem::path(request.file_name).parent_path().string();
     List objects;
     list_new(&objects);
     if (!load_object_file(request.file_name.c_str(), &objects, this, 0)) {
@@ -429,15 +448,8 @@ void CAttribSheet::SaveAttributesFile()
     request.filter = kObjectFilter;
     request.default_ext = "qob";
     request.overwrite_prompt = true;
-    if (services_.objectDirectory)
-        request.initial_dir = *services_.objectDirectory;
-    const bool chosen =
-        services_.fileDialog ? services_.fileDialog(this, request) : run_file_dialog(this, request);
-    if (!chosen)
+    if (!RunFileDialog(this, request, services_.objectDirectory))
         return;
-    if (services_.objectDirectory)
-        *services_.objectDirectory =
-            std::filesystem::path(request.file_name).parent_path().string();
     // The pages in front may hold values not yet taken.
     if (CPropertyPage* page = GetActivePage())
         page->UpdateData(true);

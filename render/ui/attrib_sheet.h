@@ -74,6 +74,13 @@ public:
     // object's bounds.
     void FitBrushAxes(FrameSize& axes, int wrap) const;
 
+    // Runs the services' transformation dialog on entry axes (in the
+    // object's frame); true when they changed.
+    bool TransformAxes(QWidget* parent, FrameSize& axes);
+    // Runs the file dialog from the remembered folder and remembers the
+    // chosen one; false when cancelled.
+    bool RunFileDialog(QWidget* parent, FileDialogRequest& request, std::string* directory);
+
     // Load and Save of the preview panel (object mode only).
     void LoadAttributesFile();
     void SaveAttributesFile();

@@ -2,6 +2,7 @@
 
 #include "core/kernel/strings.h"
 #include "core/model/object.h"
+#include "render/shading/light_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,9 @@
 
 namespace {
 
-// Lamp word bits.
-constexpr uint16_t LAMP_KIND_BITS = 0x0003;
-constexpr uint16_t LAMP_PARALLEL_BIT = 0x0002;
-constexpr uint16_t LAMP_SHAPE_BITS = 0x000c;
-constexpr uint16_t LAMP_NO_FLARE_BIT = 0x0010;
-constexpr uint16_t LAMP_FALLOFF_BITS = 0x0060;
-constexpr uint16_t LAMP_SHADOW_BIT = 0x0080;
-constexpr uint16_t LAMP_SOFT_BIT = 0x0100;
-constexpr uint16_t LAMP_SHEET_BITS = LAMP_KIND_BITS | LAMP_SHAPE_BITS | LAMP_NO_FLARE_BIT |
-                                     LAMP_FALLOFF_BITS | LAMP_SHADOW_BIT | LAMP_SOFT_BIT;
+// The lamp word bits the sheet shows.
+constexpr uint16_t LAMP_SHEET_BITS =
+    LAMP_KIND | LAMP_SHAPE | LAMP_NO_FLARE | LAMP_FALLOFF | LAMP_SHADOWS | LAMP_SOFT_SHADOWS;
 
 // A channel step of 1/255 as the store uses it.
 constexpr double kChannelScale = 0.003921569;
@@ -69,26 +63,26 @@ double refraction_index(uint8_t byte)
 
 void load_light_word(uint16_t lamp, AttribValues& values)
 {
-    values.lightSource = (lamp & LAMP_KIND_BITS) != 0;
-    values.castsShadows = (lamp & LAMP_SHADOW_BIT) != 0;
-    values.softShadows = (lamp & LAMP_SOFT_BIT) != 0;
-    values.noLensFlare = (lamp & LAMP_NO_FLARE_BIT) != 0;
-    values.directionality = (lamp & LAMP_PARALLEL_BIT) ? 1 : 0;
-    values.shape = field_0_to_2((lamp & LAMP_SHAPE_BITS) >> 2);
-    values.falloff = field_0_to_2((lamp & LAMP_FALLOFF_BITS) >> 5);
+    values.lightSource = (lamp & LAMP_KIND) != 0;
+    values.castsShadows = (lamp & LAMP_SHADOWS) != 0;
+    values.softShadows = (lamp & LAMP_SOFT_SHADOWS) != 0;
+    values.noLensFlare = (lamp & LAMP_NO_FLARE) != 0;
+    values.directionality = (lamp & LAMP_PARALLEL) ? 1 : 0;
+    values.shape = field_0_to_2((lamp & LAMP_SHAPE) >> LAMP_SHAPE_SHIFT);
+    values.falloff = field_0_to_2((lamp & LAMP_FALLOFF) >> LAMP_FALLOFF_SHIFT);
 }
 
 uint16_t store_light_word(uint16_t lamp, const AttribValues& values)
 {
     uint16_t word = lamp & uint16_t(~LAMP_SHEET_BITS);
-    word |= uint16_t((std::clamp(values.falloff, 0, 3) & 3) << 5);
-    word |= uint16_t((std::clamp(values.shape, 0, 3) & 3) << 2);
+    word |= uint16_t((std::clamp(values.falloff, 0, 3) & 3) << LAMP_FALLOFF_SHIFT);
+    word |= uint16_t((std::clamp(values.shape, 0, 3) & 3) << LAMP_SHAPE_SHIFT);
     if (values.castsShadows)
-        word |= LAMP_SHADOW_BIT;
+        word |= LAMP_SHADOWS;
     if (values.softShadows)
-        word |= LAMP_SOFT_BIT;
+        word |= LAMP_SOFT_SHADOWS;
     if (values.noLensFlare)
-        word |= LAMP_NO_FLARE_BIT;
+        word |= LAMP_NO_FLARE;
     if (values.lightSource)
         word |= values.directionality ? 2 : 1;
     return word;
@@ -136,12 +130,14 @@ void light_to_floats(const AttribValues& values, float rgb[3])
 
 void load_attrib_values(const Object* object, int mode, AttribValues& values)
 {
-    const int hasFaces = object->face_count != 0;
+    // The has-faces flags belong to the sheet's own object; another
+    // object's attributes check the all-faces boxes when it has faces.
+    if (mode == ATTRIB_LOAD_OWN)
+        values.hasFaces = values.reflectHasFaces = values.filterHasFaces = object->face_count != 0;
     // Basic
     values.color = color_of(object->color);
     values.specular = color_of(object->specular);
-    values.hasFaces = hasFaces;
-    values.colorAllFaces = mode == ATTRIB_LOAD_OWN ? 0 : hasFaces;
+    values.colorAllFaces = mode == ATTRIB_LOAD_OWN ? 0 : values.hasFaces;
     values.phong = object->properties[PROPERTY_PHONG_SHADED] != 0;
     values.hardness = object->properties[PROPERTY_HARDNESS];
     if (mode == ATTRIB_LOAD_OWN)
@@ -149,8 +145,8 @@ void load_attrib_values(const Object* object, int mode, AttribValues& values)
     // Special
     values.reflect = color_of(object->reflect);
     values.filter = color_of(object->filter);
-    values.reflectHasFaces = values.filterHasFaces = hasFaces;
-    values.reflectAllFaces = values.filterAllFaces = mode == ATTRIB_LOAD_OWN ? 0 : hasFaces;
+    values.reflectAllFaces = mode == ATTRIB_LOAD_OWN ? 0 : values.reflectHasFaces;
+    values.filterAllFaces = mode == ATTRIB_LOAD_OWN ? 0 : values.filterHasFaces;
     values.shininess = object->properties[PROPERTY_SHININESS];
     values.refraction = refraction_index(object->properties[PROPERTY_REFRACTION]);
     // Misc.

@@ -189,6 +189,18 @@ TEST(DataExchange, TooLongTextIsRefused)
     EXPECT_EQ(recorder.last_text(), "Please enter no more than 5 characters.");
 }
 
+TEST(DataExchange, FailureAfterAnAnsweredQuestionShowsNoSecondMessage)
+{
+    MessageRecorder recorder;
+    SampleDialog dialog;
+    CDataExchange dx(&dialog, true);
+    dx.fail(dialog.name, {});
+    EXPECT_TRUE(dx.failed());
+    EXPECT_EQ(recorder.count(), 0u);
+    dx.fail(dialog.name, "never shown once failed");
+    EXPECT_EQ(recorder.count(), 0u);
+}
+
 TEST(DataExchange, UpperCaseEdit)
 {
     QLineEdit edit;

@@ -8,6 +8,7 @@
 #include "core/kernel/strings.h"
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
+#include "tests/render/ui/attrib_test_objects.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,14 +19,7 @@ namespace {
 
 Object* surfaced_object()
 {
-    Object* o = new_object_geometry(3, 3, 1);
-    o->points[0] = Vector{0, 0, 0};
-    o->points[1] = Vector{10, 0, 0};
-    o->points[2] = Vector{0, 0, 10};
-    o->edges[0] = Edge{{0, 1}};
-    o->edges[1] = Edge{{1, 2}};
-    o->edges[2] = Edge{{2, 0}};
-    o->faces[0] = Face{{0, 1, 2}};
+    Object* o = make_triangle_object();
     set_name_field(o->name, "PLATE");
     o->color[1] = 200, o->color[2] = 100, o->color[3] = 50;
     o->reflect[1] = 10;

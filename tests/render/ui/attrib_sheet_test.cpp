@@ -17,7 +17,10 @@
 #include "render/ui/attrib_pages.h"
 #include "render/ui/attrib_preview.h"
 #include "render/ui/attrib_texture_host.h"
+#include "tests/render/ui/attrib_test_objects.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/prompt_script.h"
+#include "tests/support/temp_dir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -440,6 +443,136 @@ TEST_F(AttribSheetTest, PreviewRendersAgainAfterEveryChange)
     // The same choice again changes nothing.
     sheet.preview()->SetChoice(PREVIEW_SCAN);
     EXPECT_FALSE(sheet.RebuildPending());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AttribSheetTest, EnvironmentUsageForcesSphereWrapAndRefitsAutomaticAxes)
+{
+    map_at(&object->maps, 0)->brush.flags |= BRUSH_AUTO_AXES;
+    map_at(&object->maps, 0)->axes.frame.origin = Vector{5, 5, 5};
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    open_entry(sheet, 0);
+    ASSERT_EQ(sheet.model().autoAxes, 1);
+    ASSERT_TRUE(sheet.SetActivePage(2)); // Wrapping, shown once
+    ASSERT_TRUE(sheet.SetActivePage(3));
+    MessageRecorder messages;
+    sheet.usage()->usages[5]->click(); // Environment
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    EXPECT_EQ(messages.count(), 0u); // automatic axes: nothing to ask
+    const EntryValues& e = sheet.model().entry;
+    EXPECT_EQ(e.wrap, WRAP_SPHERE);
+    EXPECT_TRUE(sheet.wrapping()->wraps[WRAP_SPHERE]->isChecked());
+    EXPECT_FLOAT_EQ(e.axes.frame.origin.x, 0.0f);
+    EXPECT_FLOAT_EQ(e.axes.size.x, 32.0f);
+    EXPECT_FLOAT_EQ(e.axes.size.y, 1.0f);
+    sheet.accept();
+    const MapEntry* brush = map_at(&sheet.model().maps, 0);
+    EXPECT_EQ(brush->brush.usage, 4);
+    EXPECT_EQ(brush->brush.flags & BRUSH_WRAP_BITS, WRAP_SPHERE);
+}
+
+TEST_F(AttribSheetTest, AddTextureTakesTheModulesDescriptor)
+{
+    AttribServices services;
+    std::string module = "testmod_position.qtx";
+    services.fileDialog = [&module](QWidget*, FileDialogRequest& request) {
+        EXPECT_EQ(request.filter, "Texture Modules (*.qtx)|*.qtx|All Files (*.*)|*.*||");
+        set_chosen_file(request, module);
+        return true;
+    };
+    CAttribSheet sheet(services);
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(4));
+    sheet.maps()->list->setCurrentRow(2); // the end row: appended
+    sheet.maps()->addTexture->click();
+    ASSERT_EQ(map_count(&sheet.model().maps), 3);
+    const MapEntry* entry = map_at(&sheet.model().maps, 2);
+    EXPECT_EQ(entry->kind, 0);
+    EXPECT_EQ(std::string(entry->texture.label), "Position");
+    EXPECT_FLOAT_EQ(entry->texture.params[15], 7.0f); // the module's defaults
+    EXPECT_FLOAT_EQ(entry->texture.mix, 1.0f);
+
+    // A file that is no texture module adds nothing.
+    module = "no_such_module.qtx";
+    MessageRecorder messages;
+    sheet.maps()->addTexture->click();
+    EXPECT_EQ(map_count(&sheet.model().maps), 3);
+    EXPECT_EQ(messages.last_text(), "Failed to add new texture");
+}
+
+TEST_F(AttribSheetTest, AttributeFilesSaveAndLoad)
+{
+    TempDir dir;
+    std::string chosen = dir / "surface.qob";
+    AttribServices services;
+    std::string remembered;
+    services.objectDirectory = &remembered;
+    services.fileDialog = [&chosen](QWidget*, FileDialogRequest& request) {
+        EXPECT_EQ(request.filter, "Object files (*.qob)|*.qob|All Files (*.*)|*.*||");
+        request.file_name = chosen;
+        return true;
+    };
+    {
+        CAttribSheet sheet(services);
+        ASSERT_EQ(sheet.LoadFromObject(object), 1);
+        sheet.Open();
+        sheet.show();
+        sheet.model().surface.shininess = 77;
+        sheet.preview()->save->click();
+        EXPECT_EQ(remembered, dir.path());
+    }
+    // Another object takes them, keeping its name and quickdraw mode.
+    Object* other = make_triangle_object();
+    set_name_field(other->name, "OTHER");
+    other->properties[PROPERTY_QUICKDRAW] = 2;
+    CAttribSheet sheet(services);
+    ASSERT_EQ(sheet.LoadFromObject(other), 1);
+    sheet.Open();
+    sheet.show();
+    sheet.preview()->load->click();
+    const AttribValues& v = sheet.model().surface;
+    EXPECT_EQ(v.shininess, 77);
+    EXPECT_EQ(v.color, 0x000000ffu);
+    EXPECT_EQ(v.name, "OTHER");
+    EXPECT_EQ(v.quickdraw, 2);
+    EXPECT_EQ(v.colorAllFaces, 1);
+    EXPECT_EQ(map_count(&sheet.model().maps), 2);
+    EXPECT_TRUE(sheet.basic()->IsModified());
+    free_object(other, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AttribSheetTest, SubgroupBrowseListsTheObjectsSubgroups)
+{
+    for (const char* name : {"TOP", "SIDE"})
+        list_add_tail(&object->subgroups, &new_subgroup(name)->node);
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    open_entry(sheet, 0);
+    CAttribPage5* general = sheet.general();
+    EXPECT_TRUE(general->browseSubgroup->isEnabled());
+    EXPECT_FALSE(general->browseState->isEnabled()); // no states
+    PromptScript prompts;
+    prompts.answer("1");
+    general->browseSubgroup->click();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].items, (std::vector<std::string>{"TOP", "SIDE"}));
+    EXPECT_EQ(general->subgroup->text(), "SIDE");
+    sheet.accept();
+    EXPECT_EQ(std::string(map_at(&sheet.model().maps, 0)->brush.subgroup), "SIDE");
 }
 
 } // namespace

@@ -4,24 +4,11 @@
 
 #include "core/kernel/strings.h"
 #include "core/model/object.h"
+#include "tests/render/ui/attrib_test_objects.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A one-triangle object with its per-face lists.
-Object* triangle()
-{
-    Object* o = new_object_geometry(3, 3, 1);
-    o->points[0] = Vector{0, 0, 0};
-    o->points[1] = Vector{10, 0, 0};
-    o->points[2] = Vector{0, 0, 10};
-    o->edges[0] = Edge{{0, 1}};
-    o->edges[1] = Edge{{1, 2}};
-    o->edges[2] = Edge{{2, 0}};
-    o->faces[0] = Face{{0, 1, 2}};
-    return o;
-}
 
 struct LightCase {
     float in[3];
@@ -113,7 +100,7 @@ TEST(AttribRefraction, IndexAndByte)
 
 TEST(AttribValuesObject, LoadsOwnAndOtherObjects)
 {
-    Object* o = triangle();
+    Object* o = make_triangle_object();
     o->color[1] = 10, o->color[2] = 20, o->color[3] = 30;
     o->properties[PROPERTY_QUICKDRAW] = 7;
     o->properties[PROPERTY_REFRACTION] = 33;
@@ -131,22 +118,32 @@ TEST(AttribValuesObject, LoadsOwnAndOtherObjects)
     EXPECT_EQ(own.reflectAllFaces, 0);
 
     // Another object's attributes leave name and quickdraw, and check the
-    // all-faces boxes of an object with faces.
+    // all-faces boxes when the sheet's own object has faces.
+    Object* bare = new_object();
     AttribValues other;
+    load_attrib_values(o, ATTRIB_LOAD_OWN, other);
     other.name = "KEEP";
     other.quickdraw = 1;
-    load_attrib_values(o, ATTRIB_LOAD_OTHER, other);
+    load_attrib_values(bare, ATTRIB_LOAD_OTHER, other);
+    EXPECT_EQ(other.hasFaces, 1);
     EXPECT_EQ(other.name, "KEEP");
     EXPECT_EQ(other.quickdraw, 1);
     EXPECT_EQ(other.colorAllFaces, 1);
     EXPECT_EQ(other.reflectAllFaces, 1);
     EXPECT_EQ(other.filterAllFaces, 1);
+    // A sheet whose object has no faces leaves them off.
+    AttribValues faceless;
+    load_attrib_values(bare, ATTRIB_LOAD_OWN, faceless);
+    load_attrib_values(o, ATTRIB_LOAD_OTHER, faceless);
+    EXPECT_EQ(faceless.colorAllFaces, 0);
+    EXPECT_EQ(faceless.reflectAllFaces, 0);
+    free_object(bare, nullptr);
     free_object(o, nullptr);
 }
 
 TEST(AttribValuesObject, StoreWritesFaceListsOnlyWhenAsked)
 {
-    Object* o = triangle();
+    Object* o = make_triangle_object();
     AttribValues v;
     load_attrib_values(o, ATTRIB_LOAD_OWN, v);
     v.color = 0x00332211;
