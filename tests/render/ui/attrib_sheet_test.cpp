@@ -181,13 +181,20 @@ TEST_F(AttribSheetTest, TexturePagesJoinLeaveAndCloseWithTheEntry)
     EXPECT_EQ(host.proxies().size(), 2u);
     ASSERT_TRUE(sheet.SetActivePage(2));
     EXPECT_EQ(host.active_page(), host.proxies()[0]->module_page());
+    auto* scale = host.proxies()[0]->module_widget()->findChild<CNumEdit*>();
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->text(), "32");
+    scale->selectAll();
+    QTest::keyClicks(scale, "50");
 
-    // OK reads the module's values into the entry and closes its pages.
+    // OK reads the module's values into the entry and closes its pages; the
+    // sheet stays open.
     sheet.accept();
+    EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.GetPageCount(), 5);
     EXPECT_EQ(sheet.textureModule(), nullptr);
     EXPECT_TRUE(host.proxies().empty());
-    EXPECT_FLOAT_EQ(map_at(&sheet.model().maps, 1)->texture.params[0], 32.0f);
+    EXPECT_FLOAT_EQ(map_at(&sheet.model().maps, 1)->texture.params[0], 50.0f);
 }
 
 TEST_F(AttribSheetTest, MissingTextureModuleLeavesGeneralAndNames)
