@@ -153,6 +153,10 @@ void CAttribPage4::UpdateButtons()
 
 void CAttribPage4::InsertNew(MapEntry* entry)
 {
+    if (!entry) {
+        report_message(kNoMemory, {}, ICON_WARNING, this);
+        return;
+    }
     List& maps = attrib_sheet().model().maps;
     const int selected = SelectedRow();
     const int index = selected >= 0 ? selected : map_count(&maps);
@@ -181,12 +185,7 @@ void CAttribPage4::OnAddBrush()
         if (reader.Open(path.c_str()))
             frames = avi_frame_count(path.c_str());
     }
-    MapEntry* entry = new_brush_entry(path, title, frames, attrib_sheet().model().bounds);
-    if (!entry) {
-        report_message(kNoMemory, {}, ICON_WARNING, this);
-        return;
-    }
-    InsertNew(entry);
+    InsertNew(new_brush_entry(path, title, frames, attrib_sheet().model().bounds));
 }
 
 void CAttribPage4::OnAddTexture()
@@ -209,10 +208,6 @@ void CAttribPage4::OnAddTexture()
     // The module was loaded only for its descriptor.
     MapEntry* entry = new_texture_entry(request.file_name, request.file_title, *module);
     unload_texture_module(*module);
-    if (!entry) {
-        report_message(kNoMemory, {}, ICON_WARNING, this);
-        return;
-    }
     InsertNew(entry);
 }
 

@@ -57,7 +57,8 @@ protected:
 private:
     // Inserts the entry's row at index (-1: before the empty last row).
     bool InsertRow(int index, MapEntry* entry);
-    // Links a new entry before the selected one (or at the end), selects it.
+    // Links a new entry before the selected one (or at the end) and selects
+    // it; a null entry (no memory) is reported.
     void InsertNew(MapEntry* entry);
     void Post(bool axes);
 };
