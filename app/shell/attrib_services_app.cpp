@@ -1,0 +1,65 @@
+#include "app/shell/attrib_services_app.h"
+
+#include "app/dialogs/state_dialogs.h"
+#include "app/dialogs/transform_params_dlg.h"
+#include "app/preferences/preferences.h"
+#include "app/viewer/view_image.h"
+#include "core/kernel/strings.h"
+#include "core/model/state.h"
+#include "editors/common/transform_params.h"
+#include "editors/detail/mesh/blob_mesh.h"
+#include "platform/ui/command_ids.h"
+
+#include <cstring>
+
+namespace {
+
+// The preview meshes its blobs for good, with no editor.
+int mesh_preview_blob(void*, Object* blob, void*)
+{
+    return mesh_blob_object(blob, nullptr);
+}
+
+} // namespace
+
+bool transform_attrib_axes(QWidget* parent, AxisFrame& frame, Vector& size)
+{
+    TransformParams params;
+    const FrameSize reference{frame, size};
+    TransformParamsCase which;
+    which.pickMode = 1; // the axes stand alone, as one picked object
+    transform_params_defaults(&params, &reference, nullptr, which);
+    if (!run_transform_params_dialog(&params, parent))
+        return false;
+    FrameSize target = reference;
+    if (!transform_params_target(&params, &target))
+        return false;
+    frame = target.frame;
+    size = target.size;
+    return true;
+}
+
+AttribServices make_attrib_services(Preferences& prefs, ImageBrowseMemory& imageMemory)
+{
+    AttribServices services;
+    services.browseImage = [&prefs, &imageMemory](QWidget* parent, std::string& path,
+                                                  std::string& title) {
+        return browse_image_file(path, &title, prefs, imageMemory, parent) != 0;
+    };
+    services.showImage = [](QWidget* parent, const std::string& path) {
+        show_image_in_frame(path, parent);
+    };
+    services.chooseState = [](QWidget* parent, Object* object, std::string& name) {
+        CSelectStateDlg dialog(object, parent);
+        dialog.setWindowTitle("Select Tacking State");
+        if (dialog.DoModal() != int(IDOK) || !dialog.state)
+            return false;
+        name.assign(dialog.state->name, strnlen(dialog.state->name, NAME_MAX_LENGTH));
+        return true;
+    };
+    services.transformAxes = transform_attrib_axes;
+    services.objectDirectory = &prefs.directories[DIR_OBJECT];
+    services.textureDirectory = &prefs.directories[DIR_TEXTURE];
+    services.blobMesher = BlobMeshHook{mesh_preview_blob, nullptr};
+    return services;
+}
