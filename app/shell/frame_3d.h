@@ -11,6 +11,7 @@
 #include "core/kernel/axis_frame.h"
 #include "editors/common/editor_host.h"
 #include "platform/ui/command.h"
+#include "render/ui/attrib_services.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -71,6 +72,9 @@ public:
     void InvalidatePane(int index, const Rect* area) override;
     PaneViewSetup& ViewSetup() override { return view; }
     int RunTransformParams(TransformParams* params) override;
+    const AttribServices* AttributeServices() override { return &attribServices; }
+    // Set by the application, which owns what the services refer to.
+    AttribServices attribServices;
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 

@@ -2,6 +2,7 @@
 
 #include "editors/common/c3d_editor.h"
 
+#include "app/shell/attrib_services_app.h"
 #include "app/shell/editor_switch.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_doc.h"
@@ -107,6 +108,7 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
                                      prefs.zoom, prefs.view_dist, prefs.zoom_ratio);
     mainFrame_->SetCommandRoute(document_.get(), this);
     mainFrame_->SetToolBarSets(&toolbars);
+    mainFrame_->attribServices = make_attrib_services(prefs, imageBrowse);
     mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },
                               [this] { document_->OnCloseDocument(); });
     bool maximized = mainFrame_->ApplyPlacement() || prefs.show_maximized;

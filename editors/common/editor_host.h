@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+struct AttribServices;
 class CGenericEditor;
 class CPaneCanvas;
 class QWidget;
@@ -99,6 +100,9 @@ public:
         (void)params;
         return 0;
     }
+    // What the attribute sheet needs of the program (image and file dialogs,
+    // remembered folders); null without a program around the editor.
+    virtual const AttribServices* AttributeServices() { return nullptr; }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.
     virtual int PaneKindOf(const QWidget* window) const

@@ -105,6 +105,8 @@ public:
     void OnConstrain();
     void OnMeshBlobs();
     void OnBlobAttributes();
+    // Functions/Attributes (detail_attributes.cpp).
+    void OnAttributes();
     // Shaping: deformations, conformations, the deform tool, mold, the edge
     // filter and freeze (detail_shaping_command.cpp).
     void OnDeformCommand();

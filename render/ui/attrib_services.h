@@ -36,3 +36,8 @@ struct AttribServices {
     std::string* objectDirectory = nullptr;
     std::string* textureDirectory = nullptr;
 };
+
+// Runs the services' transformation dialog on entry axes given in the
+// object's frame; true when they changed.
+bool transform_entry_axes(const AttribServices& services, QWidget* parent, const Object* object,
+                          FrameSize& axes);

@@ -397,18 +397,24 @@ bool CAttribSheet::RunFileDialog(QWidget* parent, FileDialogRequest& request,
     return chosen;
 }
 
-bool CAttribSheet::TransformAxes(QWidget* parent, FrameSize& axes)
+bool transform_entry_axes(const AttribServices& services, QWidget* parent, const Object* object,
+                          FrameSize& axes)
 {
-    if (!object_ || !services_.transformAxes)
+    if (!object || !services.transformAxes)
         return false;
     AxisFrame world;
-    frame_to_world(&world, &axes.frame, &object_->frame);
+    frame_to_world(&world, &axes.frame, &object->frame);
     Vector size = axes.size;
-    if (!services_.transformAxes(parent, world, size))
+    if (!services.transformAxes(parent, world, size))
         return false;
-    frame_to_local(&axes.frame, &object_->frame, &world);
+    frame_to_local(&axes.frame, &object->frame, &world);
     axes.size = size;
     return true;
+}
+
+bool CAttribSheet::TransformAxes(QWidget* parent, FrameSize& axes)
+{
+    return transform_entry_axes(services_, parent, object_, axes);
 }
 
 void CAttribSheet::LoadAttributesFile()

@@ -1,0 +1,25 @@
+// Functions/Attributes: the attribute sheet of the first picked object.
+#include "editors/common/editor_host.h"
+#include "editors/detail/detail_editor.h"
+#include "render/ui/attrib_command.h"
+#include "render/ui/attrib_services.h"
+
+void CDetailEditor::OnAttributes()
+{
+    if (list_is_empty(&picked_objects))
+        return;
+    Object* object = pick_node_object(picked_objects.head);
+    EditorHost* host = Host();
+    const AttribServices* given = host ? host->AttributeServices() : nullptr;
+    const AttribServices services = given ? *given : AttribServices{};
+    QWidget* window = host ? host->Window() : nullptr;
+    // Edit Axes moves an entry's axes with the Transformation Parameters
+    // dialog, then the sheet shows again.
+    const AttribAxisTool axisTool = [&services, window](Object* owner, FrameSize& axes) {
+        return transform_entry_axes(services, window, owner, axes);
+    };
+    if (!edit_attributes(object, services, window, axisTool))
+        return;
+    RestartSolidView();
+    RedrawViews(1);
+}

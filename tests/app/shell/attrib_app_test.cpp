@@ -1,0 +1,183 @@
+// Functions/Attributes on the real main window, offscreen: a picked sphere
+// gets a new colour, then the test texture module, each through the
+// attribute sheet, and QuickRender shows first the colour, then the texture.
+#include "app/shell/main_frame.h"
+#include "app/viewer/pic_frame.h"
+#include "core/model/object.h"
+#include "display/offscreen_bitmap.h"
+#include "editors/common/pick_ops.h"
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/controls/color_button.h"
+#include "render/ui/attrib_maps.h"
+#include "render/ui/attrib_maps_page.h"
+#include "render/ui/attrib_pages.h"
+#include "render/ui/attrib_sheet.h"
+#include "render/ui/quick_render_sheet.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+CPicFrame* finished_viewer()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CPicFrame*>(w);
+            frame && frame->windowTitle() == "Finished" && frame->isVisible())
+            return frame;
+    return nullptr;
+}
+
+// Acts on the attribute sheet once it shows.
+void on_attributes_sheet(std::function<void(CAttribSheet&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<CAttribSheet*>(w); sheet && sheet->isVisible()) {
+                act(*sheet);
+                return;
+            }
+        ADD_FAILURE() << "no attribute sheet";
+    });
+}
+
+// The Functions menu's Attributes item, its update handlers run first.
+QAction* attributes_item(CMainFrame* frame)
+{
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->menu() && a->text() == "F&unctions") {
+            emit a->menu()->aboutToShow();
+            QAction* item = frame->Commands()->action(ID_ATTRIBUTES);
+            return a->menu()->actions().contains(item) ? item : nullptr;
+        }
+    return nullptr;
+}
+
+class AttribAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = start_program_app(profile);
+        frame = app->MainFrame();
+        ASSERT_NE(frame, nullptr);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        sphere = new_object();
+        sphere->type = SHAPE_SPHERE;
+        sphere->size = Vector{150.0f, 150.0f, 150.0f}; // the view stands 800 away
+        sphere->color[1] = 255;
+        sphere->color[2] = sphere->color[3] = 255;
+        list_add_tail(editor->ObjectList(), &sphere->node);
+        PickObject(editor, sphere, false);
+        app->quickRenderValues.valid = true;
+        app->quickRenderValues.general.width = 160;
+        app->quickRenderValues.general.height = 120;
+        app->quickRenderValues.general.modeIndex = 0; // Trace
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CPicFrame*>(w))
+                delete w;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    // QuickRender to a finished picture; the picture's pixels as RGB.
+    std::vector<std::array<int, 3>> QuickRender()
+    {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible())
+                    sheet->accept();
+        });
+        app->OnQuickRender();
+        std::vector<std::array<int, 3>> pixels;
+        if (!QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 30000)) {
+            ADD_FAILURE() << "no picture";
+            return pixels;
+        }
+        CPicFrame* viewer = finished_viewer();
+        const COffscreenBitmap& image = *viewer->bitmap;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const uint8_t* p = image.Row(y) + 3 * x;
+                pixels.push_back({p[2], p[1], p[0]});
+            }
+        delete viewer;
+        return pixels;
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+    Object* sphere = nullptr;
+};
+
+TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
+{
+    // A blue surface, taken with OK.
+    on_attributes_sheet([](CAttribSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        sheet.basic()->color->SetColor(0x00ff0000);
+        sheet.basic()->SetModified(true);
+        sheet.accept();
+    });
+    QAction* item = attributes_item(frame);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(sphere->color[1], 0);
+    EXPECT_EQ(sphere->color[3], 255);
+    const auto plain = QuickRender();
+    ASSERT_EQ(plain.size(), 160u * 120u);
+    const auto& centre = plain[60 * 160 + 80];
+    EXPECT_GT(centre[2], 40);
+    EXPECT_GT(centre[2], centre[0] + 20);
+    EXPECT_EQ(centre[0], centre[1]);
+
+    // The test texture, added on the Maps page.
+    frame->attribServices.fileDialog = [](QWidget*, FileDialogRequest& request) {
+        set_chosen_file(request, "testmod_position.qtx");
+        return true;
+    };
+    on_attributes_sheet([](CAttribSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(4));
+        sheet.maps()->addTexture->click();
+        sheet.accept();
+    });
+    attributes_item(frame)->trigger();
+    ASSERT_FALSE(list_is_empty(&sphere->maps));
+    EXPECT_EQ(map_at(&sphere->maps, 0)->kind, 0);
+    const auto textured = QuickRender();
+    ASSERT_EQ(textured.size(), plain.size());
+    // The texture colours the sphere by position: many colours where the
+    // plain sphere had one hue, and red and green where it had none.
+    std::set<std::array<int, 3>> colours;
+    int redOrGreen = 0;
+    for (std::size_t i = 0; i < textured.size(); ++i) {
+        if (plain[i] == textured[i])
+            continue;
+        colours.insert(textured[i]);
+        redOrGreen += textured[i][0] > textured[i][2] || textured[i][1] > textured[i][2];
+    }
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_GT(redOrGreen, 100);
+}
+
+} // namespace
