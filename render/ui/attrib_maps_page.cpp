@@ -151,6 +151,13 @@ void CAttribPage4::UpdateButtons()
     xformAxes->setEnabled(b.xformAxes && bool(services.transformAxes));
 }
 
+void CAttribPage4::Changed(int row)
+{
+    list->setCurrentRow(row);
+    UpdateButtons();
+    SetModified(true);
+}
+
 void CAttribPage4::InsertNew(MapEntry* entry)
 {
     if (!entry) {
@@ -165,9 +172,7 @@ void CAttribPage4::InsertNew(MapEntry* entry)
         return;
     }
     insert_map_at(&maps, entry, index);
-    list->setCurrentRow(index);
-    UpdateButtons();
-    SetModified(true);
+    Changed(index);
 }
 
 void CAttribPage4::OnAddBrush()
@@ -227,9 +232,7 @@ void CAttribPage4::OnDuplicate()
         return;
     }
     insert_map_at(&maps, copy, row + 1);
-    list->setCurrentRow(row + 1);
-    UpdateButtons();
-    SetModified(true);
+    Changed(row + 1);
 }
 
 void CAttribPage4::OnMove(int delta)
@@ -243,9 +246,7 @@ void CAttribPage4::OnMove(int delta)
         return;
     QListWidgetItem* item = list->takeItem(row);
     list->insertItem(row + delta, item);
-    list->setCurrentRow(row + delta);
-    UpdateButtons();
-    SetModified(true);
+    Changed(row + delta);
 }
 
 void CAttribPage4::OnRemove()
@@ -259,9 +260,7 @@ void CAttribPage4::OnRemove()
         return;
     delete list->takeItem(row);
     const int next = remove_map_at(&maps, row);
-    list->setCurrentRow(next);
-    UpdateButtons();
-    SetModified(true);
+    Changed(next);
 }
 
 void CAttribPage4::OnViewBrush()

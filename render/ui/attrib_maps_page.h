@@ -61,4 +61,6 @@ private:
     // it; a null entry (no memory) is reported.
     void InsertNew(MapEntry* entry);
     void Post(bool axes);
+    // After a change of the list: the row selected, the page modified.
+    void Changed(int row);
 };
