@@ -355,9 +355,16 @@ TEST_F(AttribSheetTest, WrapChangeAsksAboutTheAxes)
         if (answer == ANSWER_YES) {
             EXPECT_FLOAT_EQ(sheet.model().entry.axes.size.y, 1.0f); // refitted for a sphere
         }
-        if (answer == ANSWER_CANCEL)
-            messages.answer(ANSWER_NO);
+        if (answer == ANSWER_CANCEL) {
+            // OK asks again; a second Cancel keeps the entry's pages open.
+            messages.answer(ANSWER_CANCEL);
+            sheet.accept();
+            EXPECT_EQ(sheet.model().entryMode, ENTRY_BRUSH);
+            EXPECT_EQ(sheet.GetPageCount(), 4);
+            EXPECT_TRUE(sheet.isVisible());
+        }
         sheet.reject();
+        EXPECT_EQ(sheet.model().entryMode, ENTRY_NONE);
     }
 }
 
@@ -450,6 +457,17 @@ TEST_F(AttribSheetTest, PreviewRendersAgainAfterEveryChange)
     // The same choice again changes nothing.
     sheet.preview()->SetChoice(PREVIEW_SCAN);
     EXPECT_FALSE(sheet.RebuildPending());
+
+    // The object itself as the sample: no size choice, the scanline renderer.
+    sheet.preview()->SetChoice(PREVIEW_DEFAULT);
+    sheet.preview()->shapes[PREVIEW_OBJECT]->click();
+    EXPECT_FALSE(sheet.preview()->sizes[0]->isEnabled());
+    EXPECT_TRUE(sheet.RebuildPending());
+    sheet.IdleStep();
+    EXPECT_EQ(sheet.preview()->scene().mode, 4u);
+    ASSERT_TRUE(run_preview(sheet));
+    blue = centre(sheet);
+    EXPECT_GT(blue[2], blue[0] + 20);
 }
 
 } // namespace
