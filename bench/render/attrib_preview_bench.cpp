@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,9 @@ void BM_AttribPreviewIdleSteps(benchmark::State& state)
     options.choice = int(state.range(1));
     options.backdrop = 1;
     options.envMap = 1;
-    double longest = 0.0;
+    double longest = 0.0;              // wall clock, which also counts time the machine gave others
+    double longestCpu = 0.0;           // processor time of this program alone
+    std::vector<double> renderLongest; // per render, for a median a busy machine does not sway
     long steps = 0;
     for (auto _ : state) {
         CScene scene;
@@ -52,18 +56,27 @@ void BM_AttribPreviewIdleSteps(benchmark::State& state)
         }
         add_preview_environment(*renderer);
         bool more = true;
+        double thisRender = 0.0;
         while (more) {
             const auto start = std::chrono::steady_clock::now();
+            const std::clock_t cpuStart = std::clock();
             for (int i = 0; i < PREVIEW_STEPS_PER_IDLE && more; ++i)
                 more = renderer->Step() == STEP_MORE;
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
             longest = std::max(longest, took.count());
+            thisRender = std::max(thisRender, took.count());
+            longestCpu =
+                std::max(longestCpu, double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
             ++steps;
         }
         renderer->End(nullptr);
+        renderLongest.push_back(thisRender);
     }
+    std::sort(renderLongest.begin(), renderLongest.end());
+    state.counters["median_longest_idle_step_ms"] = renderLongest[renderLongest.size() / 2];
     state.counters["longest_idle_step_ms"] = longest;
+    state.counters["longest_idle_step_cpu_ms"] = longestCpu;
     state.counters["idle_steps"] = double(steps) / double(state.iterations());
 }
 
