@@ -54,6 +54,15 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     gridOn = view.gridOn;
 
     hooks_.context = this;
+    hooks_.free_shade_data = [](void* editor, Object* object) {
+        static_cast<C3DEditor*>(editor)->FreeObjectShadeCache(object);
+    };
+    hooks_.stop_solid_view = [](void* editor, Object* object) {
+        C3DEditor* e = static_cast<C3DEditor*>(editor);
+        e->solidView.StopForObject(object);
+        e->drawing.solidViewOn = e->solidView.solidOn;
+    };
+    drawing.restartSolidView = [this](bool) { RestartSolidView(); };
     panes_ = new HostPanes(*this);
     drawing.mapColors = [this] { MapColors(); };
 
@@ -391,6 +400,7 @@ CWireDrawing& C3DEditor::Drawing()
     drawing.colors = &editorColors;
     drawing.layout = layout;
     drawing.perspMode = perspMode;
+    drawing.solidViewOn = solidView.solidOn;
     drawing.editorKind = editorKind;
     drawing.pickMode = pick_mode;
     drawing.gridOn = gridOn;

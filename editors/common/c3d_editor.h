@@ -15,6 +15,7 @@
 #include "editors/common/pick_context.h"
 #include "editors/common/pick_modes.h"
 #include "editors/common/shell_editor.h"
+#include "editors/common/solid_view.h"
 #include "editors/common/undo_snapshot.h"
 #include "editors/spline/path/path_edit.h"
 
@@ -125,6 +126,10 @@ public:
     // Runs the rubber-band box from (x, y) in the pane; 1 with the
     // rectangle when the drag finished with one, 0 when it was cancelled.
     virtual int RunBoxTracker(QWidget* pane, int x, int y, Rect* result);
+    // Runs a camera drag in the perspective pane with the perspective adjust
+    // mode, recorded as the running drag tracker meanwhile; 0 when no drag
+    // ran (adjust mode none, or refused).
+    virtual int RunDragTracker(QWidget* pane, int x, int y);
     // Makes and begins the interactive transform tool; 0 when it could not
     // begin (nothing is left running then).
     virtual int BeginTransformTool(const TransformToolStart& start);
@@ -138,10 +143,19 @@ public:
     virtual void CommitDeformation(const CTransformTool&) {}
     // Empties the picked-object list and ends the editing of a path.
     virtual void FreePickState();
-    // One step of building the solid perspective view; nonzero while more
-    // steps are wanted.
-    virtual int SolidViewIdleStep() { return 0; }
-    virtual void StopSolidView() { drawing.solidViewOn = 0; }
+    // --- The solid perspective view (solid_view_editor.cpp) ------------------------------
+    // One step of the solid perspective view; nonzero while more steps are
+    // wanted.
+    virtual int SolidViewIdleStep();
+    // Ends the view, frees its primitives and its row buffers.
+    virtual void StopSolidView();
+    // Ends the view and frees its primitives; the rows are kept.
+    void ResetSolidView();
+    // The Detail editor meshes the scene's blobs for the view; the base has
+    // no blob display and counts its meshes as current.
+    virtual void MeshSceneBlobs() { blobsDirty = 1; }
+    // The object routines' hook: the object is filed again at the next pass.
+    void FreeObjectShadeCache(Object* object);
 
     // --- One-level undo -------------------------------------------------------------------
     // Before an edit: the snapshot, or when memory is short the question
@@ -206,7 +220,7 @@ public:
     void DrawKnotSegment(int i) override;
     void FlushWireViews() override;
     void PromoteHighlights() override;
-    void RestartSolidView() override {}
+    void RestartSolidView() override;
     // What the pick operations read of the editor.
     List* ObjectList() override { return &objectList; }
     int EditorKind() override { return editorKind; }
@@ -279,6 +293,7 @@ public:
     // The first pane's buffer, whose drawing state all panes share.
     CDisplayBuffer* stateBuffer = nullptr;
     CWireDrawing drawing;
+    CSolidView solidView;
 
 protected:
     // Whether every pane of the layout has a buffer.

@@ -240,7 +240,7 @@ int C3DEditor::OnIdle(long)
         RedrawViews(1);
         return 1;
     }
-    if (Drawing().solidViewOn) {
+    if (solidView.On()) {
         SolidViewIdleStep();
         return 1;
     }

@@ -104,7 +104,7 @@ void CEditorTransformHost::ToolShowCoordinates(const Vector*) {}
 
 int CEditorTransformHost::ToolSolidViewOn()
 {
-    return editor.drawing.solidViewOn;
+    return editor.solidView.solidOn;
 }
 
 void CEditorTransformHost::ToolCameraScreenAxes(Vector* right, Vector* up)
