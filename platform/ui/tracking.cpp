@@ -75,20 +75,28 @@ protected:
             if (mouse->button() == Qt::LeftButton) {
                 move(mouse);
                 finish(TRACK_ACCEPTED);
+            } else if (mouse->button() == Qt::RightButton && handlers_.on_right_up) {
+                handlers_.on_right_up(local(mouse));
             }
             return true;
         }
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton &&
+                (!handlers_.on_right_down || !handlers_.on_right_down(local(mouse))))
                 finish(TRACK_CANCELLED);
             return true;
+        }
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
                 finish(TRACK_CANCELLED);
                 return true;
             }
-            return false;
+            return handlers_.swallow_keys;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return handlers_.swallow_keys;
         case QEvent::WindowDeactivate:
             if (watched == capture_->window())
                 finish(TRACK_CANCELLED);
@@ -103,10 +111,15 @@ protected:
     }
 
 private:
+    QPoint local(QMouseEvent* mouse) const
+    {
+        return capture_->mapFromGlobal(mouse->globalPosition()).toPoint();
+    }
+
     void move(QMouseEvent* mouse)
     {
         if (handlers_.on_move)
-            handlers_.on_move(capture_->mapFromGlobal(mouse->globalPosition()).toPoint());
+            handlers_.on_move(local(mouse));
     }
 
     void idle_tick()

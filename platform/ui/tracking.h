@@ -20,6 +20,12 @@ enum TrackResult {
 struct TrackHandlers {
     std::function<void(QPoint)> on_move; // also called with the release point
     std::function<bool()> on_idle;       // true while more steps are wanted
+    // The right button: without on_right_down a press cancels; with it the
+    // press is reported and cancels only when it returns false.
+    std::function<bool(QPoint)> on_right_down;
+    std::function<void(QPoint)> on_right_up;
+    // Keys other than Esc do nothing while the drag runs.
+    bool swallow_keys = false;
 };
 
 // Runs the drag; returns TRACK_ACCEPTED or TRACK_CANCELLED. Refused
