@@ -1,0 +1,158 @@
+// The solid view inside the editor base: the idle steps draw the perspective
+// pane, the object routines drop an object's primitives through the editor's
+// hooks, and a camera drag ends by starting the view again.
+#include "core/model/object_cache.h"
+#include "display/pane_canvas.h"
+#include "editors/common/c3d_editor.h"
+#include "editors/common/drag_tracker.h"
+#include "tests/editors/common/fake_editor_host.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr unsigned kIndicators[] = {0};
+const EditorIdentity kIdentity = {1, 131, 1000, 32776, kIndicators, 1, nullptr, 0};
+
+constexpr int W = 40;
+constexpr int H = 30;
+
+// A frame with four panes without windows; the camera looks along +y from
+// 100 units in front of the origin.
+class PanesHost : public FakeEditorHost {
+public:
+    PanesHost()
+    {
+        view.viewScale = view.verticalViewScale = 1.0;
+        view.viewDistance = 100;
+        view.zoomRatio = 1;
+        view.camera.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        view.camera.origin = Vector{0, -100, 0};
+        for (int kind = 0; kind < 4; ++kind) {
+            panes[kind] = std::make_unique<CPaneCanvas>();
+            CPaneCanvas& p = *panes[kind];
+            p.proj.kind = kind;
+            p.proj.view = &view;
+            p.counter = &counter;
+            p.SetClientRect(Rect{0, 0, W, H});
+            p.RebuildBuffers(W, H, nullptr, nullptr);
+            p.SetupProjection();
+            if (kind > 0)
+                p.buffer.stateOwner = &panes[0]->buffer;
+        }
+    }
+    int ViewsReady() const override { return 1; }
+    CPaneCanvas* PaneCanvas(int i) override { return i >= 0 && i < 4 ? panes[i].get() : nullptr; }
+
+    std::unique_ptr<CPaneCanvas> panes[4];
+    PrimitiveCounter counter;
+};
+
+Object* make_square(float half)
+{
+    Object* o = new_object_geometry(4, 5, 2);
+    vset(&o->points[0], -half, 0, -half);
+    vset(&o->points[1], half, 0, -half);
+    vset(&o->points[2], half, 0, half);
+    vset(&o->points[3], -half, 0, half);
+    o->edges[0] = Edge{{0, 1}};
+    o->edges[1] = Edge{{1, 2}};
+    o->edges[2] = Edge{{2, 3}};
+    o->edges[3] = Edge{{3, 0}};
+    o->edges[4] = Edge{{0, 2}};
+    o->faces[0] = Face{{0, 1, 4}};
+    o->faces[1] = Face{{4, 2, 3}};
+    std::fill(o->face_colors, o->face_colors + 6, uint8_t(255));
+    o->flags = OBJ_DEFAULT_FLAGS;
+    return o;
+}
+
+struct EditorSolidTest : ::testing::Test {
+    void SetUp() override
+    {
+        editor.perspMode = PERSP_SHADED;
+        ASSERT_EQ(editor.Activate(host), 1);
+        square = make_square(8);
+        list_add_tail(&editor.objectList, &square->node);
+        editor.UpdateObjectCache(square);
+    }
+    void TearDown() override { editor.Deactivate(); }
+    // Idle steps until the editor wants no more.
+    int RunIdle()
+    {
+        int steps = 0;
+        while (editor.OnIdle(steps) && steps < 10000)
+            ++steps;
+        return steps;
+    }
+    uint8_t Centre() const
+    {
+        const CDisplayBuffer& b = host.panes[0]->buffer;
+        return b.pixels[(H / 2) * b.Stride() + W / 2];
+    }
+
+    PanesHost host;
+    C3DEditor editor{kIdentity};
+    Object* square = nullptr;
+};
+
+TEST_F(EditorSolidTest, IdleStepsShadeThePerspectivePane)
+{
+    RunIdle();
+    EXPECT_FALSE(editor.solidView.On());
+    EXPECT_EQ(Centre(), 255) << "a white face squarely seen";
+    EXPECT_EQ(editor.solidView.PrimitiveCount(square), 2);
+    // The front pane got the wireframe, not the shading.
+    const CDisplayBuffer& front = host.panes[1]->buffer;
+    EXPECT_NE(front.pixels[(H / 2) * front.Stride() + W / 2], 255);
+}
+
+TEST_F(EditorSolidTest, ObjectRoutinesDropThePrimitivesThroughTheHooks)
+{
+    RunIdle();
+    ASSERT_NE(square->shade, nullptr);
+    editor.UpdateObjectCache(square);
+    EXPECT_EQ(square->shade, nullptr);
+    EXPECT_TRUE(square->flags & OBJ_CACHE_STALE);
+    // A freed object leaves nothing filed behind.
+    editor.RestartSolidView();
+    editor.SolidViewIdleStep(); // files the square
+    list_remove(&square->node);
+    editor.FreeObject(square);
+    square = nullptr;
+    RunIdle(); // the scan goes on without the freed primitives
+    EXPECT_EQ(Centre(), 0);
+}
+
+TEST_F(EditorSolidTest, EditModeLeavesThePaneToTheWireframe)
+{
+    editor.perspMode = PERSP_EDIT;
+    RunIdle();
+    EXPECT_EQ(editor.solidView.PrimitiveCount(square), 0);
+    EXPECT_NE(Centre(), 255);
+}
+
+TEST_F(EditorSolidTest, AcceptedDragTurnsTheCameraAndStartsTheViewAgain)
+{
+    RunIdle();
+    QWidget window;
+    window.resize(W, H);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    editor.perspAdjustMode = DRAG_TURN;
+    QTimer::singleShot(0, &window,
+                       [&] { QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(0, 10)); });
+    EXPECT_EQ(editor.RunDragTracker(&window, W / 2, 10), 1);
+    EXPECT_EQ(editor.dragTracker, nullptr);
+    // Half the pane's width: a quarter turn, now looking along -x.
+    EXPECT_NEAR(host.view.camera.axes.Y.x, -1, 1e-5);
+    EXPECT_NEAR(host.view.camera.axes.Y.y, 0, 1e-5);
+    EXPECT_TRUE(editor.solidView.On()) << "the drag ends by starting the view again";
+    EXPECT_EQ(square->shade, nullptr) << "the turned view files the objects again";
+}
+
+} // namespace
