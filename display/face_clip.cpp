@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -239,14 +240,22 @@ int pclipface(const PaneProjection& proj, CachePoint* a, CachePoint* b, CachePoi
         }
         written = n;
     } else {
-        // A face seen edge-on: its topmost and bottommost vertex.
+        // A face seen edge-on is a line: its two ends are the vertices
+        // farthest apart, the upper one first (the left one on a row).
+        // Choosing by rows alone would lose part of a line along a row.
         int hi = 0, lo = 0;
-        for (int i = 1; i < count; ++i) {
-            if (pix[i].y < pix[hi].y)
-                hi = i;
-            if (pix[i].y >= pix[lo].y)
-                lo = i;
-        }
+        int64_t longest = -1;
+        for (int i = 0; i < count; ++i)
+            for (int j = i + 1; j < count; ++j) {
+                const int64_t dx = pix[j].x - pix[i].x, dy = pix[j].y - pix[i].y;
+                if (dx * dx + dy * dy > longest) {
+                    longest = dx * dx + dy * dy;
+                    hi = i;
+                    lo = j;
+                }
+            }
+        if (pix[lo].y < pix[hi].y || (pix[lo].y == pix[hi].y && pix[lo].x < pix[hi].x))
+            std::swap(hi, lo);
         out[0] = pix[hi];
         edgeFlags[0] = flags[hi];
         out[1] = pix[lo];

@@ -50,6 +50,14 @@ public:
     List* Objects() override { return &objects; }
     int PerspMode() override { return mode; }
     int ShowLines() override { return lines; }
+    int BlobMeshingWanted() override { return blobsWanted; }
+    int BlobMeshesCurrent() override { return blobsCurrent; }
+    void MeshBlobs() override
+    {
+        if (++meshRuns >= meshRunsNeeded)
+            blobsCurrent = 1;
+    }
+    void DrawWholeObject(Object* o) override { drawnWhole.push_back(o); }
 
     // A quad of two triangles in the plane y = depth, from (x0, z0) to
     // (x1, z1), in one colour; the diagonal runs from the first corner to
@@ -135,6 +143,11 @@ public:
     ObjectEditorHooks hooks;
     int mode = 3;
     int lines = 0;
+    int blobsWanted = 0;
+    int blobsCurrent = 1;
+    int meshRuns = 0;
+    int meshRunsNeeded = 0;
+    std::vector<Object*> drawnWhole;
     std::vector<std::string> messages;
     MessageSink previous;
 };
@@ -223,6 +236,23 @@ TEST_F(SolidViewTest, FaceSeenEdgeOnIsDrawnAsALine)
             const bool on = x == column && y >= top.y && y <= bottom.y;
             EXPECT_EQ(scene.Pixel(x, y) != 0, on) << x << "," << y << "\n" << scene.Art(covered);
         }
+}
+
+TEST_F(SolidViewTest, FaceSeenEdgeOnAlongARowCoversItsWholeWidth)
+{
+    // A triangle in the plane z = 0, which holds the camera: one row, from
+    // its leftmost to its rightmost corner whatever their order.
+    const Vector corners[3] = {{-5, 0, 0}, {8, 40, 0}, {3, 0, 0}};
+    for (int first = 0; first < 3; ++first) {
+        SolidScene s;
+        s.AddTriangle(corners[first], corners[(first + 1) % 3], corners[(first + 2) % 3], 200);
+        s.Run();
+        const int row = pixel_of(s.pane, 0, 0).y;
+        const int left = pixel_of(s.pane, -5, 0).x;
+        const int right = pixel_of(s.pane, 8, 0, 40).x;
+        for (int x = 0; x < W; ++x)
+            EXPECT_EQ(s.Pixel(x, row) != 0, x >= left && x <= right) << first << ": " << x;
+    }
 }
 
 TEST_F(SolidViewTest, LaterFiledFaceWinsAtEqualDepth)
@@ -356,6 +386,45 @@ TEST_F(SolidViewTest, WireframeDrawsOneEdgeAStep)
     const PanePoint a = pixel_of(scene.pane, -6, 4);
     EXPECT_EQ(scene.Pixel(a.x, a.y), 1);
     EXPECT_EQ(scene.Pixel(W / 2, H / 2), 0);
+}
+
+TEST_F(SolidViewTest, WireframeDrawsPathsWholeInOneStep)
+{
+    scene.mode = 1;
+    Object* path = new_object();
+    path->type |= TYPE_PATH;
+    path->flags = OBJ_DEFAULT_FLAGS;
+    list_add_tail(&scene.objects, &path->node);
+    Object* bare = new_object(); // neither edges nor a path: never eligible
+    bare->flags = OBJ_DEFAULT_FLAGS;
+    list_add_tail(&scene.objects, &bare->node);
+    EXPECT_EQ(scene.Run(), 1);
+    EXPECT_EQ(scene.drawnWhole, std::vector<Object*>{path});
+    // In the solid modes neither has faces to show.
+    scene.mode = 3;
+    scene.solid.Restart(scene);
+    EXPECT_FALSE(scene.solid.On());
+}
+
+TEST_F(SolidViewTest, WaitsForTheBlobMeshesBeforeFiling)
+{
+    Object* o = scene.AddQuad(-6, -4, 6, 4, 0, 200);
+    o->state_flags |= STATE_FLAG_BLOB_PENDING;
+    o->flags &= uint16_t(~1); // hidden, yet eligible while its blob is pending
+    scene.blobsWanted = 1;
+    scene.blobsCurrent = 0;
+    scene.meshRunsNeeded = 3;
+    scene.solid.Restart(scene);
+    EXPECT_FALSE(scene.solid.On()) << "only objects shown in the perspective pane";
+    o->flags |= 1;
+    scene.solid.Restart(scene);
+    ASSERT_TRUE(scene.solid.On());
+    scene.solid.Idle(scene);
+    scene.solid.Idle(scene);
+    EXPECT_EQ(scene.solid.PrimitiveCount(o), 0) << "nothing filed while the meshes are not current";
+    scene.solid.Idle(scene); // the third meshing run completes and the step files
+    EXPECT_EQ(scene.meshRuns, 3);
+    EXPECT_EQ(scene.solid.PrimitiveCount(o), 2);
 }
 
 TEST_F(SolidViewTest, PoolFailureResetsTheViewWithItsMessage)
