@@ -322,8 +322,12 @@ void CSolidView::Idle(SolidViewHost& host)
         return;
     if (host.BlobMeshingWanted() && !host.BlobMeshesCurrent()) {
         host.MeshBlobs();
-        if (!host.BlobMeshesCurrent())
-            return;
+        // Meshing changed objects the pass may have been working on (and
+        // stopped it then): once the meshes are current the pass starts
+        // again over the new meshes.
+        if (host.BlobMeshesCurrent())
+            Restart(host);
+        return;
     }
     CPaneCanvas* pane = host.PerspectivePane();
     const int mode = host.PerspMode();

@@ -81,6 +81,9 @@ public:
     // Ends a running transform tool and discards the edge line first.
     void Deactivate() override;
 
+    // The scene's blobs meshed for the solid perspective view.
+    void MeshSceneBlobs() override;
+
     // --- Commands ----------------------------------------------------------------
     // The command table's rows first, the Interactive toolbar's range, then
     // the base's commands.

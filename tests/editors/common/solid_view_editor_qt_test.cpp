@@ -1,10 +1,13 @@
 // The solid view inside the editor base: the idle steps draw the perspective
 // pane, the object routines drop an object's primitives through the editor's
 // hooks, and a camera drag ends by starting the view again.
+#include "core/kernel/message_sink.h"
 #include "core/model/object_cache.h"
 #include "display/pane_canvas.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/drag_tracker.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/mesh/blob_field.h"
 #include "tests/editors/common/fake_editor_host.h"
 
 #include <QTest>
@@ -153,6 +156,43 @@ TEST_F(EditorSolidTest, AcceptedDragTurnsTheCameraAndStartsTheViewAgain)
     EXPECT_NEAR(host.view.camera.axes.Y.y, 0, 1e-5);
     EXPECT_TRUE(editor.solidView.On()) << "the drag ends by starting the view again";
     EXPECT_EQ(square->shade, nullptr) << "the turned view files the objects again";
+}
+
+TEST(DetailSolidView, BlobsAreMeshedBeforeTheyAreShaded)
+{
+    std::vector<std::string> messages;
+    MessageSink previous = set_message_sink([&](const MessageRequest& r) {
+        messages.push_back(r.text);
+        return 0;
+    });
+    PanesHost host;
+    CDetailEditor editor;
+    editor.perspMode = PERSP_SHADED;
+    ASSERT_EQ(editor.Activate(host), 1);
+    Object* blob = new_object();
+    blob->type = SHAPE_SPHERE;
+    blob->size = Vector{8, 8, 8};
+    blob->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    blob->blob = new_blob_attributes();
+    blob->blob->strength = 1.0f;
+    blob->state_flags |= STATE_FLAG_BLOB_PENDING;
+    blob->flags = OBJ_DEFAULT_FLAGS;
+    ASSERT_TRUE(alloc_object_cache(blob));
+    list_add_tail(&editor.objectList, &blob->node);
+    editor.UpdateObjectCache(blob);
+    editor.blobsDirty = 0; // the meshes are not current
+    int steps = 0;
+    while (editor.OnIdle(steps) && steps < 10000)
+        ++steps;
+    EXPECT_EQ(editor.blobsDirty, 1);
+    EXPECT_FALSE(blob->state_flags & STATE_FLAG_BLOB_PENDING);
+    EXPECT_GT(blob->face_count, 100);
+    EXPECT_EQ(editor.solidView.PrimitiveCount(blob) > 0, true);
+    const CDisplayBuffer& b = host.panes[0]->buffer;
+    EXPECT_NE(b.pixels[(H / 2) * b.Stride() + W / 2], 0) << "the meshed blob is shaded";
+    EXPECT_TRUE(messages.empty());
+    editor.Deactivate();
+    set_message_sink(previous);
 }
 
 } // namespace

@@ -422,8 +422,10 @@ TEST_F(SolidViewTest, WaitsForTheBlobMeshesBeforeFiling)
     scene.solid.Idle(scene);
     scene.solid.Idle(scene);
     EXPECT_EQ(scene.solid.PrimitiveCount(o), 0) << "nothing filed while the meshes are not current";
-    scene.solid.Idle(scene); // the third meshing run completes and the step files
+    scene.solid.Idle(scene); // the third meshing run completes: the pass starts again
     EXPECT_EQ(scene.meshRuns, 3);
+    EXPECT_TRUE(scene.solid.On());
+    scene.solid.Idle(scene);
     EXPECT_EQ(scene.solid.PrimitiveCount(o), 2);
 }
 
