@@ -158,6 +158,12 @@ int C3DEditor::OnLButtonDown(QWidget* window, int fromPane, int, int x, int y)
     }
     if (transformTool)
         return TrackTransformTool(window, x, y);
+    // A drag in the perspective pane moves the camera as the adjust mode
+    // says; the click is taken even when the drag cannot start.
+    if (perspAdjustMode && PaneIndexOf(window) == PANE_PERSPECTIVE) {
+        RunDragTracker(window, x, y);
+        return 1;
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -49,6 +50,8 @@ public:
         }
     }
     int ViewsReady() const override { return 1; }
+    int PaneKindOf(const QWidget* w) const override { return w && w == perspWindow ? 0 : -1; }
+    const QWidget* perspWindow = nullptr;
     CPaneCanvas* PaneCanvas(int i) override { return i >= 0 && i < 4 ? panes[i].get() : nullptr; }
 
     std::unique_ptr<CPaneCanvas> panes[4];
@@ -156,6 +159,22 @@ TEST_F(EditorSolidTest, AcceptedDragTurnsTheCameraAndStartsTheViewAgain)
     EXPECT_NEAR(host.view.camera.axes.Y.y, 0, 1e-5);
     EXPECT_TRUE(editor.solidView.On()) << "the drag ends by starting the view again";
     EXPECT_EQ(square->shade, nullptr) << "the turned view files the objects again";
+}
+
+TEST_F(EditorSolidTest, ClickInThePerspectivePaneDragsWithTheAdjustMode)
+{
+    QWidget window;
+    window.resize(W, H);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    host.perspWindow = &window;
+    EXPECT_EQ(editor.OnLButtonDown(&window, 1, 0, 10, 10), 0) << "no adjust mode: the editor picks";
+    editor.perspAdjustMode = DRAG_ZOOM;
+    QTimer::singleShot(0, &window, [&] {
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(10 + W / 2, 10));
+    });
+    EXPECT_EQ(editor.OnLButtonDown(&window, 1, 0, 10, 10), 1);
+    EXPECT_NEAR(host.view.zoomRatio, std::exp(1.0), 1e-9);
 }
 
 TEST(DetailSolidView, BlobsAreMeshedBeforeTheyAreShaded)
