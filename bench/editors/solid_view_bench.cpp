@@ -81,33 +81,10 @@ struct LongestSteps {
     }
 };
 
-// A pass after the object changed: every face is filed again, then scanned.
-void BM_SolidViewFullPass(benchmark::State& state)
-{
-    BenchSolidHost host(int(state.range(0)));
-    Object* field = bench::make_field();
-    if (!field) {
-        state.SkipWithError("no memory for the object");
-        return;
-    }
-    list_add_tail(&host.objects, &field->node);
-    LongestSteps longest;
-    int steps = 0;
-    for (auto _ : state) {
-        reset_object_cache(field, true, &host.hooks);
-        steps = 0;
-        longest.Add(run_pass(host, &steps));
-        benchmark::ClobberMemory();
-    }
-    longest.Report(state);
-    state.counters["steps"] = steps;
-    state.counters["faces"] = field->face_count;
-    state.counters["primitives"] = host.solid.PrimitiveCount(field);
-}
-
-// A pass that finds every primitive still filed (a change of display mode):
-// only the scan runs.
-void BM_SolidViewRescan(benchmark::State& state)
+// Passes of the view over the full-size object; with refile every pass
+// files every face again (as after a change of the object), else only the
+// first does and the others only scan (as after a change of display mode).
+void run_passes(benchmark::State& state, bool refile)
 {
     BenchSolidHost host(int(state.range(0)));
     Object* field = bench::make_field();
@@ -120,12 +97,26 @@ void BM_SolidViewRescan(benchmark::State& state)
     run_pass(host, &steps);
     LongestSteps longest;
     for (auto _ : state) {
+        if (refile)
+            reset_object_cache(field, true, &host.hooks);
         steps = 0;
         longest.Add(run_pass(host, &steps));
         benchmark::ClobberMemory();
     }
     longest.Report(state);
     state.counters["steps"] = steps;
+    state.counters["faces"] = field->face_count;
+    state.counters["primitives"] = host.solid.PrimitiveCount(field);
+}
+
+void BM_SolidViewFullPass(benchmark::State& state)
+{
+    run_passes(state, true);
+}
+
+void BM_SolidViewRescan(benchmark::State& state)
+{
+    run_passes(state, false);
 }
 
 // Display modes: 2 Solid, 3 Shaded, 4 Color.
