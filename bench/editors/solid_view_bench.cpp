@@ -30,7 +30,7 @@ public:
         hooks.context = this;
         hooks.free_shade_data = [](void* c, Object* o) {
             auto* host = static_cast<BenchSolidHost*>(c);
-            host->solid.FreeObjectShade(*host, o);
+            host->solid.FreeObjectShadeCache(*host, o);
         };
     }
     ~BenchSolidHost() override { free_object_list(&objects, &hooks); }
@@ -54,10 +54,10 @@ double run_pass(BenchSolidHost& host, int* steps)
 {
     using clock = std::chrono::steady_clock;
     double longest = 0;
-    host.solid.Restart(host);
+    host.solid.RestartSolidView(host);
     while (host.solid.On()) {
         const auto t0 = clock::now();
-        host.solid.Idle(host);
+        host.solid.SolidViewIdle(host);
         longest = std::max(longest, std::chrono::duration<double>(clock::now() - t0).count());
         ++*steps;
     }

@@ -54,9 +54,7 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     gridOn = view.gridOn;
 
     hooks_.context = this;
-    hooks_.free_shade_data = [](void* editor, Object* object) {
-        static_cast<C3DEditor*>(editor)->FreeObjectShadeCache(object);
-    };
+    hooks_.free_shade_data = free_object_shade_cache;
     hooks_.stop_solid_view = [](void* editor, Object* object) {
         C3DEditor* e = static_cast<C3DEditor*>(editor);
         e->solidView.StopForObject(object);

@@ -311,3 +311,8 @@ private:
 // aspect a, as pane fractions x0, x1, y0, y1. 0 for an empty rectangle or
 // pane (nothing written).
 int zone_from_rect(const Rect& r, int w, int h, double a, float out[4]);
+
+// The object model's free hook of an editor's solid view (editor is the
+// C3DEditor): the object is filed again at the next pass, its primitives go
+// back to the view's pools and its display-cache view data are made stale.
+void free_object_shade_cache(void* editor, Object* object);

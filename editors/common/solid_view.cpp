@@ -75,7 +75,7 @@ CSolidView::CSolidView()
 
 CSolidView::~CSolidView()
 {
-    FreeRows();
+    FreeSolidRows();
     FreePools();
 }
 
@@ -123,7 +123,7 @@ int CSolidView::PrimitiveCount(const Object* object) const
 
 // --- The object routines' hooks ------------------------------------------------------
 
-void CSolidView::FreeObjectShade(SolidViewHost& host, Object* object)
+void CSolidView::FreeObjectShadeCache(SolidViewHost& host, Object* object)
 {
     if (!object)
         return;
@@ -161,12 +161,12 @@ void CSolidView::FreeObjectShade(SolidViewHost& host, Object* object)
     host.MarkEditedPathStale(object);
 }
 
-void CSolidView::FreeListShades(SolidViewHost& host, List* list)
+void CSolidView::FreeListShadeCaches(SolidViewHost& host, List* list)
 {
     if (!list)
         return;
     for (Object* o = first_object(list); o; o = next_object(o, list))
-        FreeObjectShade(host, o);
+        FreeObjectShadeCache(host, o);
 }
 
 void CSolidView::StopForObject(Object* object)
@@ -183,7 +183,7 @@ void CSolidView::Stop()
 
 // --- Rows and buckets ------------------------------------------------------------------
 
-void CSolidView::FreeRows()
+void CSolidView::FreeSolidRows()
 {
     // Primitives in the buckets stay with their objects; only the headers go.
     if (rowBuckets) {
@@ -211,7 +211,7 @@ int CSolidView::AllocRows(int width, int rows)
     colorRow = static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * std::size_t(width), 0));
     rowBuckets = static_cast<List*>(mem_alloc(sizeof(List) * std::size_t(rows), MEMF_CLEAR));
     if (!depthRow || !colorRow || !rowBuckets) {
-        FreeRows();
+        FreeSolidRows();
         return 0;
     }
     for (int r = 0; r < rows; ++r)
@@ -257,12 +257,12 @@ Object* CSolidView::NextEligible(SolidViewHost& host, Object* from, int mode)
         // An object left out of the view takes its primitives with it; it
         // is filed again when it is shown.
         if (mode >= 2 && o->shade)
-            FreeObjectShade(host, o);
+            FreeObjectShadeCache(host, o);
     }
     return nullptr;
 }
 
-void CSolidView::Restart(SolidViewHost& host)
+void CSolidView::RestartSolidView(SolidViewHost& host)
 {
     CPaneCanvas* pane = host.PerspectivePane();
     solidOn = 0;
@@ -273,7 +273,7 @@ void CSolidView::Restart(SolidViewHost& host)
     const int mode = host.PerspMode();
     if (rebuildAll && mode >= 2) {
         rebuildAll = 0;
-        FreeListShades(host, host.Objects());
+        FreeListShadeCaches(host, host.Objects());
     }
     RefileActive();
     if (!pane || mode == 0)
@@ -286,9 +286,9 @@ void CSolidView::Restart(SolidViewHost& host)
     if (mode >= 2) {
         const int w = buffer.Width(), h = buffer.Height();
         if (!depthRow || !colorRow || !rowBuckets || w != paneWidth || h != paneRows) {
-            Reset(host);
+            ResetSolidView(host);
             rebuildAll = 0;
-            FreeRows();
+            FreeSolidRows();
             if (!AllocRows(w, h))
                 return;
         }
@@ -299,13 +299,13 @@ void CSolidView::Restart(SolidViewHost& host)
     }
 }
 
-void CSolidView::Reset(SolidViewHost& host)
+void CSolidView::ResetSolidView(SolidViewHost& host)
 {
     solidOn = 0;
     solidObject = nullptr;
     scanPhase = 0;
     rebuildAll = 1;
-    FreeListShades(host, host.Objects());
+    FreeListShadeCaches(host, host.Objects());
     // Whatever no object claimed any more is dropped with the blocks.
     while (Node* n = list_rem_head(&activeList))
         n->next = n->prev = nullptr;
@@ -316,7 +316,7 @@ void CSolidView::Reset(SolidViewHost& host)
     FreePools();
 }
 
-void CSolidView::Idle(SolidViewHost& host)
+void CSolidView::SolidViewIdle(SolidViewHost& host)
 {
     if (!solidOn)
         return;
@@ -326,7 +326,7 @@ void CSolidView::Idle(SolidViewHost& host)
         // stopped it then): once the meshes are current the pass starts
         // again over the new meshes.
         if (host.BlobMeshesCurrent())
-            Restart(host);
+            RestartSolidView(host);
         return;
     }
     CPaneCanvas* pane = host.PerspectivePane();
@@ -350,14 +350,14 @@ void CSolidView::Idle(SolidViewHost& host)
             solidStep = 0;
             RefileActive();
             if (solidNoMemory)
-                Reset(host);
+                ResetSolidView(host);
         }
         return;
     }
     const int result = BuildStep(host, pane);
     if (result == BUILD_MORE)
         return;
-    Reset(host);
+    ResetSolidView(host);
     report_message(result == BUILD_NO_MEMORY ? "Not enough RAM for Solid or Shaded perspective view"
                                              : "Unexpected Solid/Shaded/Color error");
 }

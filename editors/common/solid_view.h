@@ -136,19 +136,19 @@ public:
     CSolidView& operator=(const CSolidView&) = delete;
 
     // Stops the current pass and prepares a new one.
-    void Restart(SolidViewHost& host);
+    void RestartSolidView(SolidViewHost& host);
     // One idle step; nothing while the view is off. Failures are reported
     // after the view is reset.
-    void Idle(SolidViewHost& host);
+    void SolidViewIdle(SolidViewHost& host);
     // Ends the view and returns every primitive; the pools' blocks are freed.
-    void Reset(SolidViewHost& host);
+    void ResetSolidView(SolidViewHost& host);
     // Frees the row buffers and the buckets.
-    void FreeRows();
+    void FreeSolidRows();
     // The object routines' hook: marks the object for shading, returns its
     // primitives (unlinking those still filed) to the pools and marks its
     // display-cache view data stale.
-    void FreeObjectShade(SolidViewHost& host, Object* object);
-    void FreeListShades(SolidViewHost& host, List* list);
+    void FreeObjectShadeCache(SolidViewHost& host, Object* object);
+    void FreeListShadeCaches(SolidViewHost& host, List* list);
     // The object routines' other hook: the pass stops when it works on the
     // object.
     void StopForObject(Object* object);

@@ -56,7 +56,7 @@ int CSolidView::BuildStep(SolidViewHost& host, CPaneCanvas* pane)
         if (!rebuildAll && !(o->flags & OBJ_CACHE_STALE) && o->shade)
             skip = true;
         else
-            FreeObjectShade(host, o);
+            FreeObjectShadeCache(host, o);
     }
     if (!skip) {
         int handled = 0;

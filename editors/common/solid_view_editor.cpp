@@ -75,14 +75,14 @@ private:
 void C3DEditor::RestartSolidView()
 {
     CEditorSolidHost host(*this);
-    solidView.Restart(host);
+    solidView.RestartSolidView(host);
     drawing.solidViewOn = solidView.solidOn;
 }
 
 int C3DEditor::SolidViewIdleStep()
 {
     CEditorSolidHost host(*this);
-    solidView.Idle(host);
+    solidView.SolidViewIdle(host);
     drawing.solidViewOn = solidView.solidOn;
     return solidView.solidOn;
 }
@@ -90,18 +90,23 @@ int C3DEditor::SolidViewIdleStep()
 void C3DEditor::ResetSolidView()
 {
     CEditorSolidHost host(*this);
-    solidView.Reset(host);
+    solidView.ResetSolidView(host);
     drawing.solidViewOn = 0;
 }
 
 void C3DEditor::StopSolidView()
 {
     ResetSolidView();
-    solidView.FreeRows();
+    solidView.FreeSolidRows();
 }
 
 void C3DEditor::FreeObjectShadeCache(Object* object)
 {
     CEditorSolidHost host(*this);
-    solidView.FreeObjectShade(host, object);
+    solidView.FreeObjectShadeCache(host, object);
+}
+
+void free_object_shade_cache(void* editor, Object* object)
+{
+    static_cast<C3DEditor*>(editor)->FreeObjectShadeCache(object);
 }

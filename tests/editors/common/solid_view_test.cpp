@@ -114,10 +114,10 @@ public:
     // Restarts and runs idle steps until the view is off; the step count.
     int Run()
     {
-        solid.Restart(*this);
+        solid.RestartSolidView(*this);
         int steps = 0;
         while (solid.On() && steps < 100000) {
-            solid.Idle(*this);
+            solid.SolidViewIdle(*this);
             ++steps;
         }
         return steps;
@@ -174,7 +174,7 @@ struct SolidViewTest : ::testing::Test {
         scene.hooks.context = &scene;
         scene.hooks.free_shade_data = [](void* c, Object* o) {
             auto* s = static_cast<SolidScene*>(c);
-            s->solid.FreeObjectShade(*s, o);
+            s->solid.FreeObjectShadeCache(*s, o);
         };
         scene.hooks.stop_solid_view = [](void* c, Object* o) {
             static_cast<SolidScene*>(c)->solid.StopForObject(o);
@@ -366,12 +366,29 @@ TEST_F(SolidViewTest, ObjectWithoutPrimitivesIsFiledAgainOnceItChanges)
     EXPECT_NE(scene.Pixel(W / 2, H / 2), 0);
 }
 
+TEST_F(SolidViewTest, ObjectHiddenAndShownAgainLeavesAndComesBack)
+{
+    scene.AddQuad(-10, -6, -1, 6, 0, 100);
+    Object* o = scene.AddQuad(1, -6, 10, 6, 0, 200);
+    scene.Run();
+    const PanePoint p = pixel_of(scene.pane, 5, 0);
+    ASSERT_NE(scene.Pixel(p.x, p.y), 0);
+    o->flags &= uint16_t(~1); // taken out of the perspective pane
+    scene.Run();
+    EXPECT_EQ(scene.solid.PrimitiveCount(o), 0);
+    EXPECT_EQ(scene.Pixel(p.x, p.y), 0);
+    o->flags |= 1; // shown again, unchanged otherwise
+    scene.Run();
+    EXPECT_EQ(scene.solid.PrimitiveCount(o), 2);
+    EXPECT_NE(scene.Pixel(p.x, p.y), 0);
+}
+
 TEST_F(SolidViewTest, ViewWithNoEligibleObjectStaysOffAndClearsThePane)
 {
     Object* hidden = scene.AddQuad(-6, -4, 6, 4, 0, 200);
     hidden->flags &= uint16_t(~1); // not shown in the perspective pane
     std::fill(scene.pane.buffer.pixels, scene.pane.buffer.pixels + W * H, uint8_t(7));
-    scene.solid.Restart(scene);
+    scene.solid.RestartSolidView(scene);
     EXPECT_FALSE(scene.solid.On());
     EXPECT_EQ(scene.Art(covered).find('#'), std::string::npos);
 }
@@ -402,7 +419,7 @@ TEST_F(SolidViewTest, WireframeDrawsPathsWholeInOneStep)
     EXPECT_EQ(scene.drawnWhole, std::vector<Object*>{path});
     // In the solid modes neither has faces to show.
     scene.mode = 3;
-    scene.solid.Restart(scene);
+    scene.solid.RestartSolidView(scene);
     EXPECT_FALSE(scene.solid.On());
 }
 
@@ -414,27 +431,27 @@ TEST_F(SolidViewTest, WaitsForTheBlobMeshesBeforeFiling)
     scene.blobsWanted = 1;
     scene.blobsCurrent = 0;
     scene.meshRunsNeeded = 3;
-    scene.solid.Restart(scene);
+    scene.solid.RestartSolidView(scene);
     EXPECT_FALSE(scene.solid.On()) << "only objects shown in the perspective pane";
     o->flags |= 1;
-    scene.solid.Restart(scene);
+    scene.solid.RestartSolidView(scene);
     ASSERT_TRUE(scene.solid.On());
-    scene.solid.Idle(scene);
-    scene.solid.Idle(scene);
+    scene.solid.SolidViewIdle(scene);
+    scene.solid.SolidViewIdle(scene);
     EXPECT_EQ(scene.solid.PrimitiveCount(o), 0) << "nothing filed while the meshes are not current";
-    scene.solid.Idle(scene); // the third meshing run completes: the pass starts again
+    scene.solid.SolidViewIdle(scene); // the third meshing run completes: the pass starts again
     EXPECT_EQ(scene.meshRuns, 3);
     EXPECT_TRUE(scene.solid.On());
-    scene.solid.Idle(scene);
+    scene.solid.SolidViewIdle(scene);
     EXPECT_EQ(scene.solid.PrimitiveCount(o), 2);
 }
 
 TEST_F(SolidViewTest, PoolFailureResetsTheViewWithItsMessage)
 {
     scene.AddQuad(-6, -4, 6, 4, 0, 200);
-    scene.solid.Restart(scene); // rows allocated
+    scene.solid.RestartSolidView(scene); // rows allocated
     mem_fail_nth(1);
-    scene.solid.Idle(scene);
+    scene.solid.SolidViewIdle(scene);
     mem_fail_nth(0);
     EXPECT_FALSE(scene.solid.On());
     EXPECT_EQ(scene.messages,
@@ -450,7 +467,7 @@ TEST_F(SolidViewTest, FreeingShadeDataMarksTheViewDataStale)
     Object* o = scene.AddQuad(-6, -4, 6, 4, 0, 200);
     scene.Run();
     ASSERT_FALSE(cache_point_is_stale(&o->cache->points[0]));
-    scene.solid.FreeObjectShade(scene, o);
+    scene.solid.FreeObjectShadeCache(scene, o);
     EXPECT_TRUE(cache_point_is_stale(&o->cache->points[0]));
     EXPECT_TRUE(cache_point_is_stale(&o->cache->entries[CACHE_ORIGIN]));
     EXPECT_TRUE(o->flags & OBJ_CACHE_STALE);
