@@ -125,7 +125,7 @@ struct SolidPrim {
 // A chain of pool blocks and the free records.
 struct SolidPool {
     void* blocks = nullptr; // each block starts with the link to the next
-    void* free = nullptr;   // records linked through their first pointer field
+    void* free = nullptr;   // free records, linked through their chain field
 };
 
 class CSolidView {
