@@ -6,6 +6,7 @@
 #include "display/pane_projection.h"
 #include "editors/common/drag_tracker.h"
 #include "editors/common/drag_tracker_stage.h"
+#include "tests/editors/common/fake_stage_drag_host.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -180,51 +181,6 @@ TEST_F(DragTest, CancelRestoresTheStartingCameraExactly)
 }
 
 // --- The Stage editor's camera drag ---------------------------------------------------
-
-class FakeStage : public StageDragHost {
-public:
-    FakeStage() { list_new(&actors); }
-    ~FakeStage() override
-    {
-        while (Node* n = list_rem_head(&actors)) {
-            Actor* a = reinterpret_cast<Actor*>(n);
-            free_object(a->object, nullptr);
-            free_actor(a);
-        }
-    }
-    Actor* Add(const char* name, Vector origin)
-    {
-        Actor* a = new_actor();
-        std::snprintf(a->name, NAME_SIZE, "%s", name);
-        a->object = new_object();
-        a->object->frame.origin = origin;
-        a->object->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        list_add_tail(&actors, &a->node);
-        return a;
-    }
-    int CameraViewOn() override { return cameraView; }
-    Actor* SelectedActor() override { return selected; }
-    List* Actors() override { return &actors; }
-    int CurrentFrame() override { return frame; }
-    const char* CameraTargetName() override { return targetName; }
-    int EditingPath() override { return editingPath; }
-    void SavePathChanges(int) override
-    {
-        ++pathSaves;
-        editingPath = 0;
-    }
-    void RecordPickedActors(int) override { ++records; }
-    int QuickdrawFlag() override { return 1; }
-
-    List actors;
-    int cameraView = 1;
-    Actor* selected = nullptr;
-    int frame = 10;
-    const char* targetName = "";
-    int editingPath = 0;
-    int pathSaves = 0;
-    int records = 0;
-};
 
 Bar* add_bar(Actor* actor, unsigned type, int start, int end, const char* name)
 {

@@ -6,9 +6,11 @@
 #include "display/pane_canvas.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/drag_tracker.h"
+#include "editors/common/drag_tracker_stage.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/mesh/blob_field.h"
 #include "tests/editors/common/fake_editor_host.h"
+#include "tests/editors/common/fake_stage_drag_host.h"
 
 #include <QTest>
 #include <QTimer>
@@ -175,6 +177,44 @@ TEST_F(EditorSolidTest, ClickInThePerspectivePaneDragsWithTheAdjustMode)
     });
     EXPECT_EQ(editor.OnLButtonDown(&window, 1, 0, 10, 10), 1);
     EXPECT_NEAR(host.view.zoomRatio, std::exp(1.0), 1e-9);
+}
+
+class RefusingUndoEditor : public C3DEditor {
+public:
+    RefusingUndoEditor() : C3DEditor(kIdentity) {}
+    int AskUndoMemory() override
+    {
+        ++asked;
+        return 0;
+    }
+    int asked = 0;
+};
+
+TEST(StageCameraDrag, RefusedUndoLeavesTheCameraObjectWhereItWas)
+{
+    PanesHost host;
+    RefusingUndoEditor editor;
+    ASSERT_EQ(editor.Activate(host), 1);
+    FakeStage stage;
+    Actor* camera = stage.Add("CAMERA", Vector{0, -100, 0});
+    CStageDragTracker tracker(stage);
+    tracker.editor = &editor;
+    tracker.view = &host.view;
+    tracker.pane = host.panes[0].get();
+    tracker.paneWidth = W;
+    tracker.paneHeight = H;
+    ASSERT_EQ(tracker.BeginDrag(), 1);
+    EXPECT_EQ(editor.picked_count, 1) << "the camera object is picked for the drag";
+    tracker.BeginMode(0, 0, DRAG_TURN);
+    tracker.MouseMoved(W / 2, 0);
+    tracker.QueueEmpty();
+    EXPECT_NEAR(host.view.camera.axes.Y.x, 1.0, 1e-5);
+    EXPECT_EQ(tracker.EndDrag(1), 1);
+    EXPECT_EQ(editor.asked, 1);
+    EXPECT_EQ(stage.records, 0);
+    EXPECT_EQ(camera->object->frame.origin.y, -100.0f);
+    EXPECT_NEAR(host.view.camera.axes.Y.y, 1.0, 1e-5) << "the view camera is put back too";
+    editor.Deactivate();
 }
 
 TEST(DetailSolidView, BlobsAreMeshedBeforeTheyAreShaded)
