@@ -288,6 +288,37 @@ TEST_F(SolidViewTest, NearerFaceHidesTheFartherOneWhicheverIsFiledLast)
     }
 }
 
+TEST_F(SolidViewTest, SlantedFaceCrossesAFlatOneWhereTheirDepthsMeet)
+{
+    // A flat quad at y = 20 and a quad slanting from y = 0 at x = -10 to
+    // y = 40 at x = 10: they meet at x = 0, left of it the slanted one is
+    // nearer, right of it the flat one. The depth along a row follows 1/d.
+    Object* flat = scene.AddQuad(-14, -6, 14, 6, 20, 60);
+    Object* slanted = new_object_geometry(4, 5, 2);
+    vset(&slanted->points[0], -10, 0, -4);
+    vset(&slanted->points[1], 10, 40, -4);
+    vset(&slanted->points[2], 10, 40, 4);
+    vset(&slanted->points[3], -10, 0, 4);
+    for (int i = 0; i < 5; ++i)
+        slanted->edges[i] = flat->edges[i];
+    slanted->faces[0] = flat->faces[0];
+    slanted->faces[1] = flat->faces[1];
+    SolidScene::Paint(slanted, 250, 250, 250);
+    scene.Finish(slanted);
+    scene.Run();
+    const int row = pixel_of(scene.pane, 0, 0).y;
+    const int crossing = pixel_of(scene.pane, 0, 0, 20).x;
+    const int left = pixel_of(scene.pane, -10, 0).x;
+    const int right = pixel_of(scene.pane, 10, 0, 40).x;
+    const int flatGrey = solid_grey(scene.solid, 60u << 16 | 60u << 8 | 60u);
+    const uint8_t slantedGrey = scene.Pixel(left + 1, row);
+    ASSERT_NE(slantedGrey, flatGrey);
+    for (int x = left + 1; x < crossing - 1; ++x)
+        EXPECT_EQ(scene.Pixel(x, row), slantedGrey) << x;
+    for (int x = crossing + 2; x <= right; ++x)
+        EXPECT_EQ(scene.Pixel(x, row), flatGrey) << x;
+}
+
 TEST_F(SolidViewTest, ColorModeDithersTheCubeAndDrawsLines)
 {
     scene.mode = 4;
