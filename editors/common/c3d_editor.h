@@ -133,6 +133,8 @@ public:
     // Makes and begins the interactive transform tool; 0 when it could not
     // begin (nothing is left running then).
     virtual int BeginTransformTool(const TransformToolStart& start);
+    // The transform tool has ended (applied or not) and left the editor.
+    virtual void OnTransformToolFinished(int applied) { (void)applied; }
     // Hands a click to the running transform tool's drag loop.
     virtual int TrackTransformTool(QWidget* pane, int x, int y);
     // Ends the running transform tool without keeping its change.

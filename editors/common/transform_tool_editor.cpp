@@ -200,6 +200,11 @@ void CEditorTransformHost::ToolShowKnots(const Knot* knots, int count)
         path_knot_handles(&path.records[i], &knots[i]);
 }
 
+void CEditorTransformHost::ToolFinished(int applied)
+{
+    editor.OnTransformToolFinished(applied);
+}
+
 void CEditorTransformHost::ToolRestartSolidView()
 {
     editor.RestartSolidView();

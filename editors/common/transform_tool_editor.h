@@ -38,6 +38,7 @@ public:
     void ToolShowKnots(const Knot* knots, int count) override;
     void ToolRestartSolidView() override;
     int ToolBeginGroupMotion() override;
+    void ToolFinished(int applied) override;
     int ToolGroupMotionOn() override;
     int ToolBeginGroupMotionFor(int move, int rotate) override;
     void ToolApplyGroupTransform(const Transform* tf, int move, int rotate) override;

@@ -13,10 +13,10 @@ void CDetailEditor::OnAttributes()
     const AttribServices* given = host ? host->AttributeServices() : nullptr;
     const AttribServices services = given ? *given : AttribServices{};
     QWidget* window = host ? host->Window() : nullptr;
-    // Edit Axes moves an entry's axes with the Transformation Parameters
-    // dialog, then the sheet shows again.
-    const AttribAxisTool axisTool = [&services, window](Object* owner, FrameSize& axes) {
-        return transform_entry_axes(services, window, owner, axes);
+    // Edit Axes moves an entry's axes with the interactive transform tool
+    // in the panes, then the sheet shows again.
+    const AttribAxisTool axisTool = [this](Object* owner, FrameSize& axes) {
+        return RunAxisTool(owner, axes);
     };
     if (!edit_attributes(object, services, window, axisTool))
         return;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+class QEventLoop;
 struct Bar;
 struct DetailCommand;
 struct FileDialogRequest;
@@ -107,6 +108,10 @@ public:
     void OnGroupingCommand();
     void OnConstrain();
     void OnMeshBlobs();
+    // Edit Axes of the attribute sheet: the interactive transform tool on the
+    // axes (in the owner's frame), run until it ends; true when applied.
+    bool RunAxisTool(Object* owner, FrameSize& axes);
+    void OnTransformToolFinished(int applied) override;
     void OnBlobAttributes();
     // Functions/Attributes (detail_attributes.cpp).
     void OnAttributes();
@@ -225,4 +230,7 @@ private:
     int EnterElementMode(int mode, int fromObjectModes);
 
     unsigned runningCommand_ = 0;
+    // The wait of a running axis tool, and whether the tool applied.
+    QEventLoop* axisToolLoop_ = nullptr;
+    bool axisToolApplied_ = false;
 };

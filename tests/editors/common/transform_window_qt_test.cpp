@@ -3,7 +3,6 @@
 // a drag in the front pane moves, turns or scales it, Enter keeps the change
 // and Esc during a drag brings the earlier drag back; the Transformation
 // command moves it by the values typed into its dialog.
-#include "platform/ui/controls/num_edit.h"
 #include "app/dialogs/transform_params_dlg.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_app.h"
@@ -17,6 +16,7 @@
 #include "editors/stage/stage_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/controls/num_edit.h"
 #include "resources/menus/menu_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/support/message_recorder.h"
@@ -121,6 +121,45 @@ TEST_F(TransformWindow, RotateAndScaleWithTheMouse)
     frame->Commands()->execute(ID_INTERACTIVE_FINISH); // the menu's and toolbar's way
     EXPECT_EQ(editor->transformTool, nullptr);
     EXPECT_NEAR(cube->size.x, size * std::exp(1.0), 1e-3);
+}
+
+// Edit Axes of the attribute sheet: a map entry's axes (in the object's
+// frame) are moved in the panes with the transform tool on a temporary axis
+// object; Finish writes them back, Cancel leaves them, and the user's picks
+// come back either way.
+TEST_F(TransformWindow, AxisToolMovesEntryAxesAndGivesThePicksBack)
+{
+    for (bool finish : {true, false}) {
+        FrameSize axes{};
+        axes.frame.origin = Vector{10, 0, 0};
+        axes.frame.axes.X.x = axes.frame.axes.Y.y = axes.frame.axes.Z.z = 1;
+        axes.size = Vector{5, 5, 5};
+        bool ran = false;
+        QTimer::singleShot(0, front, [&, finish] {
+            ASSERT_NE(editor->transformTool, nullptr);
+            Object* tool = pick_node_object(editor->picked_objects.head);
+            EXPECT_STREQ(tool->name, "AXES");
+            EXPECT_EQ(editor->picked_count, 1);
+            drag(300, 340, [this] { release(340); });
+            frame->Commands()->execute(finish ? ID_INTERACTIVE_FINISH : ID_INTERACTIVE_CANCEL);
+            ran = true;
+        });
+        EXPECT_EQ(editor->RunAxisTool(cube, axes), finish);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(editor->transformTool, nullptr);
+        if (finish)
+            EXPECT_GT(axes.frame.origin.x, 10.0f);
+        else
+            EXPECT_EQ(axes.frame.origin.x, 10.0f);
+        EXPECT_EQ(axes.size.x, 5.0f);
+        // The temporary object is gone and the cube is picked again.
+        EXPECT_EQ(node_object(editor->objectList.head), cube);
+        EXPECT_EQ(cube->node.next->next, nullptr);
+        EXPECT_EQ(pick_node_object(editor->picked_objects.head), cube);
+        EXPECT_EQ(editor->picked_count, 1);
+        EXPECT_TRUE(cube->flags & OBJ_PICKED);
+        EXPECT_EQ(cube->frame.origin.x, 0.0f);
+    }
 }
 
 TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
