@@ -170,9 +170,13 @@ void transform_then(Transform* tf, const Transform* next)
     if (!next->rotation && !next->scaling)
         for (int i = 0; i < 3; ++i)
             t[i] = tf->t[i] + next->t[i];
-    std::memcpy(tf->M, m, sizeof(m));
-    std::memcpy(tf->A, a, sizeof(a));
-    std::memcpy(tf->t, t, sizeof(t));
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            tf->M[i][j] = m[i][j];
+            tf->A[i][j] = a[i][j];
+        }
+        tf->t[i] = t[i];
+    }
     for (int i = 0; i < 4; ++i)
         tf->scale[i] *= next->scale[i];
     tf->rotation |= next->rotation;
