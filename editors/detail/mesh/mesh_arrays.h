@@ -1,0 +1,48 @@
+// A full set of new geometry arrays built beside an object's own, so that an
+// operation can fail without touching the object and then install them in
+// one step.
+#pragma once
+
+#include "core/model/object.h"
+
+#include <cstdint>
+
+struct MeshArrays {
+    Vector* points = nullptr;
+    uint8_t* point_marks = nullptr;
+    Edge* edges = nullptr;
+    uint8_t* edge_marks = nullptr;
+    Face* faces = nullptr;
+    uint8_t* face_marks = nullptr;
+    uint8_t* colors[3] = {}; // per-face colour, reflection and filter triples
+    int point_count = 0;
+    int edge_count = 0;
+    int face_count = 0;
+};
+
+// Zeroed arrays for these counts. 1, or 0 with nothing left allocated.
+int mesh_arrays_alloc(MeshArrays* arrays, int points, int edges, int faces);
+void mesh_arrays_free(MeshArrays* arrays);
+
+// Frees the object's point, edge and face arrays (with marks and face
+// colours) and installs these in their place with the counts; the record is
+// left empty. The display cache is brought up to date.
+void mesh_arrays_install(MeshArrays* arrays, Object* object, const ObjectEditorHooks* hooks);
+
+// Copies face `from` of the object's three colour triples to face `to`.
+void copy_face_colors(const Object* object, int from, MeshArrays* arrays, int to);
+
+// Copies the points of the object with their marks (when kept) into the
+// first entries of the arrays.
+void copy_object_points(const Object* object, MeshArrays* arrays, bool marks);
+
+// Copies of the object's subgroups into out (an empty, set-up list), each
+// face f replaced by the new faces first[f] .. first[f] + count[f] - 1 in
+// list order (count 0: the face went). With drop_empty a subgroup left
+// without faces is not copied. 1, or 0 when memory ran out (out is then
+// empty again).
+int remap_subgroups(const Object* object, const uint16_t* first, const uint16_t* count,
+                    bool drop_empty, List* out);
+// Frees the object's subgroups and moves those of the list in their place.
+void install_subgroups(Object* object, List* subgroups);
+void free_subgroup_list(List* subgroups);
