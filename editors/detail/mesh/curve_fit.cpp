@@ -64,7 +64,11 @@ void solve_descent(const std::vector<double>& m, const std::vector<double>& b, i
         times(r, &g);
         times(g, &h);
         const double gg = dot(g, g), hh = dot(h, h);
-        if (std::sqrt(dot(r, r)) * std::sqrt(hh) <= gg)
+        // Only a residual that the matrix maps to nothing leaves no way
+        // down. (A residual parallel to M·g is no reason to stop: there one
+        // step does the most good, and stopping would leave a symmetric
+        // line, a circle, collapsed onto its axis.)
+        if (gg <= 0 || hh <= 0)
             return;
         const double step = 0.667 * gg / hh;
         for (int i = 0; i < n; i++)

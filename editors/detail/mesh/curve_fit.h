@@ -33,6 +33,8 @@ double open_weight(int n, int k, double t);
 double closed_weight(int n, int k, double t);
 
 // Solves M x = b for a symmetric matrix of size n (row-major) by the
-// damped minimal-residual steepest descent from x = 0.
+// damped minimal-residual steepest descent from x = 0: steps of 0.667 of
+// the minimal-residual length along g = M r, until every residual entry is
+// below 0.001 of |b|, no direction is left, or 10000 steps were made.
 void solve_descent(const std::vector<double>& m, const std::vector<double>& b, int n,
                    std::vector<double>* x);
