@@ -72,7 +72,11 @@ int plan(const Object* object, const std::vector<uint16_t>& picked, bool merge, 
     p->edge_source.clear();
     int count = 0;
     if (!merge) {
-        const int survivor = picked.empty() ? -1 : picked[0];
+        int survivor = -1;
+        for (std::size_t k = 0; k < picked.size() && survivor < 0; k++) {
+            if (picked[k] < np)
+                survivor = picked[k];
+        }
         for (int i = 0; i < np; i++) {
             if (!is_picked[i] || i == survivor) {
                 p->point_source.push_back(uint16_t(i));
@@ -219,12 +223,15 @@ void join_picked_points(MeshEditor* editor, bool merge)
                 first[i] = p.face_map[i];
                 ones[i] = p.face_map[i] != GONE ? 1 : 0;
             }
+            std::vector<bool> listed(static_cast<std::size_t>(p.points), false);
             for (uint16_t q : picked) {
                 if (q >= np)
                     continue;
                 const uint16_t n = p.point_map[q];
-                if (std::find(new_picks.begin(), new_picks.end(), n) == new_picks.end())
+                if (!listed[n]) {
+                    listed[n] = true;
                     new_picks.push_back(n);
+                }
                 if (!merge)
                     break;
             }
