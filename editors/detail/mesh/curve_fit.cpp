@@ -36,7 +36,8 @@ void solve_descent(const std::vector<double>& m, const std::vector<double>& b, i
                    std::vector<double>* x)
 {
     x->assign(std::size_t(n), 0.0);
-    std::vector<double> r(static_cast<std::size_t>(n)), g(static_cast<std::size_t>(n)), h(static_cast<std::size_t>(n));
+    std::vector<double> r(static_cast<std::size_t>(n)), g(static_cast<std::size_t>(n)),
+        h(static_cast<std::size_t>(n));
     auto times = [&](const std::vector<double>& v, std::vector<double>* out) {
         for (int i = 0; i < n; i++) {
             double s = 0;
@@ -170,8 +171,8 @@ Vector curve_at(const CurveFit& fit, double t)
 {
     double sum[3] = {};
     for (int k = 0; k < fit.terms; k++) {
-        const double w = fit.closed ? closed_weight(fit.terms, k, t)
-                                    : open_weight(fit.terms - 1, k, t);
+        const double w =
+            fit.closed ? closed_weight(fit.terms, k, t) : open_weight(fit.terms - 1, k, t);
         for (int axis = 0; axis < 3; axis++)
             sum[axis] += w * fit.coeffs[3 * k + axis];
     }

@@ -20,7 +20,7 @@ constexpr uint16_t NONE = 0x7fff;
 constexpr uint8_t PICKED = 0x10;
 
 struct SplitRecord {
-    uint16_t edge = 0;     // new number (of the first half when split)
+    uint16_t edge = 0;      // new number (of the first half when split)
     uint16_t middle = NONE; // new middle point, NONE when not split
 };
 
@@ -98,7 +98,8 @@ public:
         MeshArrays out;
         List subgroups;
         list_new(&subgroups);
-        std::vector<uint16_t> first(static_cast<std::size_t>(nf)), count(static_cast<std::size_t>(nf));
+        std::vector<uint16_t> first(static_cast<std::size_t>(nf)),
+            count(static_cast<std::size_t>(nf));
         int next_face = 0;
         for (int f = 0; f < nf; f++) {
             first[f] = uint16_t(next_face);

@@ -89,8 +89,8 @@ int fracture_object(Object* object, double scale, const ObjectEditorHooks* hooks
         }
         double c[3];
         for (int axis = 0; axis < 3; axis++) {
-            const double sum = double((&corner[0].x)[axis]) + (&corner[1].x)[axis] +
-                               (&corner[2].x)[axis];
+            const double sum =
+                double((&corner[0].x)[axis]) + (&corner[1].x)[axis] + (&corner[2].x)[axis];
             c[axis] = 0.33333333 * sum;
         }
         for (int i = 0; i < 3; i++) {
@@ -119,8 +119,7 @@ void fracture_objects(MeshEditor* editor, double scale)
     if (!editor->picked || !mesh_ask_undo(editor))
         return;
     for (Node* node = editor->picked->head; node->next; node = node->next) {
-        if (!fracture_tree(editor, picked_object_of(node), scale,
-                           editor->pick_mode == PICK_GROUPS))
+        if (!fracture_tree(editor, picked_object_of(node), scale, editor->pick_mode == PICK_GROUPS))
             break;
     }
 }

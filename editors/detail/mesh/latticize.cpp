@@ -54,13 +54,13 @@ int latticize(MeshEditor* editor)
                 replace[f] = true;
         }
     }
-    std::vector<int> ca(static_cast<std::size_t>(nf)), cb(static_cast<std::size_t>(nf)), cc(static_cast<std::size_t>(nf));
+    std::vector<int> ca(static_cast<std::size_t>(nf)), cb(static_cast<std::size_t>(nf)),
+        cc(static_cast<std::size_t>(nf));
     long count = 0;
     for (int f = 0; f < nf; f++) {
         // A face that does not close cannot be latticized; it is kept.
-        if (replace[f] && o->point_count &&
-            corners(o, o->faces[f], &ca[f], &cb[f], &cc[f]) && ca[f] < np && cb[f] < np &&
-            cc[f] < np)
+        if (replace[f] && o->point_count && corners(o, o->faces[f], &ca[f], &cb[f], &cc[f]) &&
+            ca[f] < np && cb[f] < np && cc[f] < np)
             count++;
         else
             replace[f] = false;
@@ -104,12 +104,13 @@ int latticize(MeshEditor* editor)
     states_delete_data(o, 6);
     install_subgroups(o, &subgroups);
 
+    const uint8_t views = element_views(o);
     copy_object_points(o, &out, false);
     for (int i = 0; i < np; i++)
-        out.point_marks[i] = MARK_ALL_VIEWS;
+        out.point_marks[i] = views;
     for (int e = 0; e < ne; e++) {
         out.edges[e] = o->edges[e];
-        out.edge_marks[e] = uint8_t((o->edge_marks[e] & 0xc0) | MARK_ALL_VIEWS);
+        out.edge_marks[e] = uint8_t((o->edge_marks[e] & 0xc0) | views);
     }
     int point = np, edge = ne, face = 0;
     for (int f = 0; f < nf; f++) {
@@ -117,7 +118,7 @@ int latticize(MeshEditor* editor)
         const bool picked = faces_mode && replace[f];
         if (!replace[f]) {
             out.faces[face] = old;
-            out.face_marks[face] = MARK_ALL_VIEWS;
+            out.face_marks[face] = views;
             copy_face_colors(o, f, &out, face++);
             continue;
         }
@@ -127,28 +128,28 @@ int latticize(MeshEditor* editor)
         auto mix = [&](const Vector& p, const Vector& q, const Vector& r, int at) {
             vset(&out.points[at], a * p.x + b * q.x + b * r.x, a * p.y + b * q.y + b * r.y,
                  a * p.z + b * q.z + b * r.z);
-            out.point_marks[at] = uint8_t(MARK_ALL_VIEWS | (picked ? PICKED : 0));
+            out.point_marks[at] = uint8_t(views | (picked ? PICKED : 0));
         };
         mix(pa, pb, pc, ia);
         mix(pb, pc, pa, ib);
         mix(pc, pa, pb, ic);
         point += 3;
-        const int pairs[9][2] = {{A, ia}, {B, ib}, {C, ic}, {A, ib}, {B, ic},
+        const int pairs[9][2] = {{A, ia}, {B, ib},  {C, ic},  {A, ib}, {B, ic},
                                  {C, ia}, {ia, ib}, {ib, ic}, {ic, ia}};
         const int e = edge;
         for (const auto& pair : pairs) {
             out.edges[edge] = Edge{{uint16_t(pair[0]), uint16_t(pair[1])}};
-            out.edge_marks[edge++] = uint8_t(MARK_ALL_VIEWS | (picked ? PICKED : 0));
+            out.edge_marks[edge++] = uint8_t(views | (picked ? PICKED : 0));
         }
         const uint16_t a_ia = uint16_t(e), b_ib = uint16_t(e + 1), c_ic = uint16_t(e + 2),
                        a_ib = uint16_t(e + 3), b_ic = uint16_t(e + 4), c_ia = uint16_t(e + 5),
                        ia_ib = uint16_t(e + 6), ib_ic = uint16_t(e + 7), ic_ia = uint16_t(e + 8);
-        const Face six[6] = {{{old.e[0], c_ic, b_ic}},  {{b_ic, ib_ic, b_ib}},
-                             {{old.e[1], a_ia, c_ia}},  {{c_ia, ic_ia, c_ic}},
-                             {{old.e[2], b_ib, a_ib}},  {{a_ib, ia_ib, a_ia}}};
+        const Face six[6] = {{{old.e[0], c_ic, b_ic}}, {{b_ic, ib_ic, b_ib}},
+                             {{old.e[1], a_ia, c_ia}}, {{c_ia, ic_ia, c_ic}},
+                             {{old.e[2], b_ib, a_ib}}, {{a_ib, ia_ib, a_ia}}};
         for (const Face& s : six) {
             out.faces[face] = s;
-            out.face_marks[face] = uint8_t(MARK_ALL_VIEWS | (picked ? PICKED : 0));
+            out.face_marks[face] = uint8_t(views | (picked ? PICKED : 0));
             copy_face_colors(o, f, &out, face++);
         }
         if (picked) {
@@ -174,8 +175,7 @@ int latticize(MeshEditor* editor)
             if (out.face_marks[i] & PICKED)
                 picks.faces.push_back(uint16_t(i));
         }
-    }
-    else if (o == editor->object)
+    } else if (o == editor->object)
         editor->picks = MeshPickLists{};
     mesh_arrays_install(&out, o, editor->hooks);
     return 1;

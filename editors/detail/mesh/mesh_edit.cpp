@@ -163,6 +163,12 @@ void install_subgroups(Object* object, List* subgroups)
         list_add_tail(&object->subgroups, node);
 }
 
+uint8_t element_views(const Object* object)
+{
+    const uint8_t views = uint8_t(object->flags & OBJ_VIEW_MASK);
+    return views ? views : MARK_ALL_VIEWS;
+}
+
 void take_object_fields(Object* to, const Object* from)
 {
     to->type = from->type;

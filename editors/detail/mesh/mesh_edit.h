@@ -24,9 +24,9 @@ struct MeshPickLists {
 
 struct MeshEditor {
     int pick_mode = 0;
-    Object* object = nullptr;  // the current object of the element modes
-    List* objects = nullptr;   // the editor's object list
-    List* picked = nullptr;    // picked objects, through their pick nodes, in pick order
+    Object* object = nullptr; // the current object of the element modes
+    List* objects = nullptr;  // the editor's object list
+    List* picked = nullptr;   // picked objects, through their pick nodes, in pick order
     int* picked_count = nullptr;
     MeshPickLists picks;
     EdgeLine* edge_line = nullptr; // the established edge line; may be null
@@ -42,6 +42,11 @@ int mesh_ask_undo(MeshEditor* editor);
 
 // The object of an editor's pick-list node.
 Object* picked_object_of(Node* node);
+
+// The views in which new elements of the object show: the object's own view
+// bits, all four when it has none (a hidden object shown again must not
+// come back with invisible elements).
+uint8_t element_views(const Object* object);
 
 // Gives the new object what a mesh built from others takes over from its
 // source: the type and light words, the axis frame and size, the property

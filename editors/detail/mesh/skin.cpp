@@ -84,8 +84,8 @@ void skin_objects(MeshEditor* editor)
     for (long k = 0; k < n; k++) {
         const long base = k * p;
         for (long j = 0; j < e; j++) {
-            skin->edges[edge] = Edge{{uint16_t(first->edges[j].p[0] + base),
-                                      uint16_t(first->edges[j].p[1] + base)}};
+            skin->edges[edge] = Edge{
+                {uint16_t(first->edges[j].p[0] + base), uint16_t(first->edges[j].p[1] + base)}};
             skin->edge_marks[edge++] = first->edge_marks ? first->edge_marks[j] : MARK_ALL_VIEWS;
         }
         if (k == n - 1)
@@ -95,8 +95,8 @@ void skin_objects(MeshEditor* editor)
             skin->edge_marks[edge++] = MARK_ALL_VIEWS;
         }
         for (long j = 0; j < e; j++) {
-            skin->edges[edge] = Edge{{uint16_t(first->edges[j].p[0] + p + base),
-                                      uint16_t(first->edges[j].p[1] + base)}};
+            skin->edges[edge] = Edge{
+                {uint16_t(first->edges[j].p[0] + p + base), uint16_t(first->edges[j].p[1] + base)}};
             skin->edge_marks[edge++] = MARK_ALL_VIEWS;
         }
     }

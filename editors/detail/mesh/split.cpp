@@ -117,6 +117,7 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
     if (!part->object)
         return false;
     Object* o = part->object;
+    const uint8_t views = element_views(source);
     if (!copy_map_list(&o->maps, &source->maps))
         return false;
     take_object_fields(o, source);
@@ -127,7 +128,7 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
         if (n == GONE)
             continue;
         o->points[n] = source->points[i];
-        o->point_marks[n] = MARK_ALL_VIEWS;
+        o->point_marks[n] = views;
     }
     for (int i = 0; i < source->edge_count; i++) {
         const uint16_t n = part->edges[i];
@@ -135,7 +136,7 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
             continue;
         const Edge& e = source->edges[i];
         o->edges[n] = Edge{{part->points[e.p[0]], part->points[e.p[1]]}};
-        o->edge_marks[n] = uint8_t((source->edge_marks[i] & 0xc0) | MARK_ALL_VIEWS);
+        o->edge_marks[n] = uint8_t((source->edge_marks[i] & 0xc0) | views);
     }
     MeshArrays colours;
     colours.colors[0] = o->face_colors;
@@ -149,7 +150,7 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
         part->face_count[i] = 1;
         const Face& f = source->faces[i];
         o->faces[n] = Face{{part->edges[f.e[0]], part->edges[f.e[1]], part->edges[f.e[2]]}};
-        o->face_marks[n] = MARK_ALL_VIEWS;
+        o->face_marks[n] = views;
         copy_face_colors(source, i, &colours, n);
     }
     return remap_subgroups(source, part->faces.data(), part->face_count.data(), true,
@@ -168,7 +169,8 @@ int split_object(MeshEditor* editor)
     try {
         Tags t;
         tag(editor, source, &t);
-        ok = build_part(source, t, PART_ONE, &parts[0]) && build_part(source, t, PART_TWO, &parts[1]);
+        ok = build_part(source, t, PART_ONE, &parts[0]) &&
+             build_part(source, t, PART_TWO, &parts[1]);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

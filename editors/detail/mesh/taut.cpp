@@ -30,7 +30,8 @@ int taut_points(MeshEditor* editor)
                  dz = (double(b.z) - a.z) / length;
     for (std::size_t k = 1; k + 1 < picked.size(); k++) {
         Vector& p = object->points[picked[k]];
-        const double s = (double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy + (double(p.z) - a.z) * dz;
+        const double s =
+            (double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy + (double(p.z) - a.z) * dz;
         vset(&p, a.x + s * dx, a.y + s * dy, a.z + s * dz);
     }
     if (object->cache)

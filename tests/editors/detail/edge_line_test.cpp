@@ -27,9 +27,13 @@ TEST(EdgeLine, OrdersPickedEdgesIntoAChain)
     const Case cases[] = {
         {"open, listed backwards from its end", {3, 2, 1}, {3, 2, 1}, {4, 3, 2, 1}},
         {"open, shuffled: starts at the first listed edge with a free end",
-         {1, 3, 2}, {1, 2, 3}, {1, 2, 3, 4}},
-        {"closed loop: the first listed edge's first point", {5, 0, 6, 4, 1, 2, 3},
-         {5, 6, 0, 1, 2, 3, 4}, {5, 6, 0, 1, 2, 3, 4, 5}},
+         {1, 3, 2},
+         {1, 2, 3},
+         {1, 2, 3, 4}},
+        {"closed loop: the first listed edge's first point",
+         {5, 0, 6, 4, 1, 2, 3},
+         {5, 6, 0, 1, 2, 3, 4},
+         {5, 6, 0, 1, 2, 3, 4, 5}},
         {"one edge", {7}, {7}, {2, 6}},
     };
     ObjectPtr o = make_chains();

@@ -154,9 +154,9 @@ TEST(Fill, RungsAlreadyAtBothEndsAreUsedAndTheLinesTurnToThem)
 {
     // A: 0-1-2-3 along y = 0; B: 4-5-6-7 along y = 1; rungs 0-4 (edge 6)
     // and 3-7 (edge 7). B is listed from 7, and A from its far end.
-    ObjectPtr o = make_mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
-                             {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}},
-                            {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}, {0, 4}, {3, 7}}, {});
+    ObjectPtr o = make_mesh(
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}},
+        {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {6, 7}, {0, 4}, {3, 7}}, {});
     Filled f(FillCase{std::move(o), {2, 1, 0}, {5, 4, 3}});
     ASSERT_EQ(f.result, FILL_DONE);
     EXPECT_EQ(f.new_edges(), 5);
@@ -166,6 +166,12 @@ TEST(Fill, RungsAlreadyAtBothEndsAreUsedAndTheLinesTurnToThem)
         EXPECT_FALSE(joins(f.new_edge(k), 0, 4));
         EXPECT_FALSE(joins(f.new_edge(k), 3, 7));
     }
+    // Both lines were listed from their far ends (3 and 7); the restricted
+    // alignment turns them round, so the zipper starts at the rung 0-4 and
+    // its first step (a tie, which advances B) makes 0-5.
+    EXPECT_TRUE(joins(f.new_edge(0), 0, 5));
+    EXPECT_EQ(f.o->faces[0].e[0], 6);
+    EXPECT_EQ(f.o->faces[5].e[2], 7);
 }
 
 TEST(Fill, ClosedRingsGetOneRungAndOneFacePerEdge)
@@ -206,19 +212,48 @@ TEST(Fill, RefusesLinesThatCannotBeFilled)
         return all;
     };
     const Case cases[] = {
-        {"only one line closed", six, with({{5, 3}}), {0, 1}, {2, 3, 4},
+        {"only one line closed",
+         six,
+         with({{5, 3}}),
+         {0, 1},
+         {2, 3, 4},
          "Error: only one line is closed"},
         {"an edge in both", six, lines, {0, 1}, {1, 2, 3}, "Bad edge list ... ignored"},
-        {"shared edge", six, with({{2, 3}}), {0, 1, 4}, {4, 2, 3}, "Error: an edge is in both lists"},
-        {"inner point in both", six, with({{3, 1}, {1, 5}}), {0, 1}, {4, 5},
+        {"shared edge",
+         six,
+         with({{2, 3}}),
+         {0, 1, 4},
+         {4, 2, 3},
+         "Error: an edge is in both lists"},
+        {"inner point in both",
+         six,
+         with({{3, 1}, {1, 5}}),
+         {0, 1},
+         {4, 5},
          "Error: a (non-endpoint) point is in both lists"},
-        {"inner points joined", six, with({{1, 4}}), {0, 1}, {2, 3},
+        {"inner points joined",
+         six,
+         with({{1, 4}}),
+         {0, 1},
+         {2, 3},
          "Error: edges connecting (non-endpoint) points already exist"},
-        {"duplicate rungs", six, with({{0, 3}, {3, 0}}), {0, 1}, {2, 3},
+        {"duplicate rungs",
+         six,
+         with({{0, 3}, {3, 0}}),
+         {0, 1},
+         {2, 3},
          "Object has duplicate edges ... try \"Merge\" to fix it"},
-        {"four rungs", six, with({{0, 3}, {2, 5}, {0, 5}, {2, 3}}), {0, 1}, {2, 3},
+        {"four rungs",
+         six,
+         with({{0, 3}, {2, 5}, {0, 5}, {2, 3}}),
+         {0, 1},
+         {2, 3},
          "Error: object has four edges between the endpoints"},
-        {"point joined to itself", six, with({{1, 1}}), {0, 1}, {2, 3},
+        {"point joined to itself",
+         six,
+         with({{1, 1}}),
+         {0, 1},
+         {2, 3},
          "Object has an illegal edge ... try \"Merge\" to fix it"},
     };
     for (const Case& c : cases) {

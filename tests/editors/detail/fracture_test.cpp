@@ -64,8 +64,8 @@ TEST(Fracture, CornersComeInTheOrderOfTheFacesEdgesAndShrinkAboutTheCentre)
 {
     // Edge 0 = (0, 1), edge 1 = (1, 2): corners 2 (e1 not on e0), 0 (e0 not
     // on e1), 1 (shared).
-    ObjectPtr o = make_mesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}},
-                            {{0, 1, 2}});
+    ObjectPtr o =
+        make_mesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
     ASSERT_EQ(fracture_object(o.get(), 0.5, nullptr), 1);
     // c = 0.33333333 · (3, 3, 0), a little below (1, 1).
     const double c = 0.33333333 * 3;
@@ -112,10 +112,10 @@ TEST(Fracture, ObjectsWalksGroupsAndStopsAtTheFirstFailure)
 TEST(EdgeSplit, OneEdgeSharedByTwoFacesAddsAPointThreeEdgesAndTwoFaces)
 {
     TestEditor t;
-    Object* o = t.current(make_mesh({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}},
-                                    {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}},
-                                    {{0, 1, 2}, {2, 3, 4}}),
-                          PICK_EDGES);
+    Object* o =
+        t.current(make_mesh({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}},
+                            {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, {{0, 1, 2}, {2, 3, 4}}),
+                  PICK_EDGES);
     EdgeLine line;
     uint16_t one = 0;
     set_edge_line(&line, o, &one, 1);
@@ -138,9 +138,9 @@ TEST(EdgeSplit, OneEdgeSharedByTwoFacesAddsAPointThreeEdgesAndTwoFaces)
 TEST(EdgeSplit, AllThreeEdgesOfALoneFaceMakeFourFaces)
 {
     TestEditor t;
-    Object* o = t.current(make_mesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
-                                    {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}),
-                          PICK_EDGES);
+    Object* o = t.current(
+        make_mesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}),
+        PICK_EDGES);
     t.ed.picks.edges = {0, 1, 2};
     ASSERT_EQ(split_picked_edges(&t.ed, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(o->point_count, 6);
@@ -164,8 +164,7 @@ TEST(EdgeSplit, EveryCountOfSplitEdgesGivesClosedSubFacesAndSubgroupsFollow)
             TestEditor t;
             const int e[3] = {rotation, (rotation + 1) % 3, (rotation + 2) % 3};
             Object* o = t.current(make_mesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {9, 9, 9}},
-                                            {{0, 1}, {1, 2}, {2, 0}},
-                                            {{e[0], e[1], e[2]}}),
+                                            {{0, 1}, {1, 2}, {2, 0}}, {{e[0], e[1], e[2]}}),
                                   PICK_EDGES);
             add_subgroup(o, "S", {0});
             t.ed.picks.edges = set;

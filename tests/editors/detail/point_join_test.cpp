@@ -24,9 +24,9 @@ ObjectPtr make_square()
 TEST(PointJoin, JoinOfATrianglesCornersLeavesTheFirstPickedPointAlone)
 {
     TestEditor t;
-    Object* o = t.current(make_mesh({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}},
-                                    {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}),
-                          PICK_POINTS);
+    Object* o = t.current(
+        make_mesh({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}}),
+        PICK_POINTS);
     t.ed.picks.points = {1, 0, 2};
     join_picked_points(&t.ed, false);
     ASSERT_EQ(o->point_count, 1);
@@ -81,8 +81,9 @@ TEST(PointJoin, MergeFoldsIntoTheLowestEqualPointPickedOrNot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEditor t;
-        Object* o = t.current(
-            make_mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {}, {}), PICK_POINTS);
+        Object* o =
+            t.current(make_mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {}, {}),
+                      PICK_POINTS);
         t.ed.picks.points = c.picked;
         if (c.picked.size() < 2)
             t.ed.picks.points.push_back(2); // alone, stays
@@ -111,8 +112,8 @@ TEST(PointJoin, DoesNothingOutsidePickPointsOrWithOnePoint)
     for (int mode : {int(PICK_EDGES), int(PICK_POINTS)}) {
         TestEditor t;
         Object* o = t.current(make_square(), mode);
-        t.ed.picks.points = mode == PICK_POINTS ? std::vector<uint16_t>{1}
-                                                : std::vector<uint16_t>{1, 3};
+        t.ed.picks.points =
+            mode == PICK_POINTS ? std::vector<uint16_t>{1} : std::vector<uint16_t>{1, 3};
         join_picked_points(&t.ed, false);
         EXPECT_EQ(o->point_count, 4);
         EXPECT_EQ(t.undo_asked, 0);

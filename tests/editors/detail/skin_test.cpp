@@ -95,7 +95,8 @@ TEST(Skin, RefusesWhatItCannotBuild)
         const char* message;
     };
     const Case cases[] = {
-        {"different point counts", 6, false, 2, "All objects must be identically structured and faceless"},
+        {"different point counts", 6, false, 2,
+         "All objects must be identically structured and faceless"},
         {"faces", 5, true, 2, "All objects must be identically structured and faceless"},
         {"too many points", 5, false, 6554, "Too many points"},
     };

@@ -161,8 +161,8 @@ TEST(Split, FailuresAndADeclinedUndoLeaveTheSourceAsItWas)
 TEST(Taut, InteriorPointsLandOnTheLineThroughFirstAndLast)
 {
     TestEditor t;
-    Object* o = t.current(make_mesh({{0, 0, 0}, {1, 5, 0}, {14, -3, 2}, {10, 0, 0}, {3, 3, 3}}, {}, {}),
-                          PICK_POINTS);
+    Object* o = t.current(
+        make_mesh({{0, 0, 0}, {1, 5, 0}, {14, -3, 2}, {10, 0, 0}, {3, 3, 3}}, {}, {}), PICK_POINTS);
     t.ed.picks.points = {0, 1, 2, 3};
     ASSERT_EQ(taut_points(&t.ed), 1);
     EXPECT_FLOAT_EQ(o->points[1].x, 1);
@@ -193,9 +193,9 @@ TEST(Latticize, OneFaceMakesARingOfSixAroundAHalfSizeHole)
     PromptScript prompts;
     prompts.answer("0.5");
     TestEditor t;
-    Object* o = t.current(make_mesh({{0, 0, 0}, {6, 0, 0}, {0, 6, 0}}, {{1, 2}, {2, 0}, {0, 1}},
-                                    {{0, 1, 2}}),
-                          PICK_OBJECT);
+    Object* o = t.current(
+        make_mesh({{0, 0, 0}, {6, 0, 0}, {0, 6, 0}}, {{1, 2}, {2, 0}, {0, 1}}, {{0, 1, 2}}),
+        PICK_OBJECT);
     EdgeLine line;
     const uint16_t first = 0;
     set_edge_line(&line, o, &first, 1);
@@ -274,6 +274,29 @@ TEST(Latticize, CancelTooManyFacesAndDeclinedUndoChangeNothing)
         EXPECT_EQ(messages.last_text(), "Too may faces");
         EXPECT_TRUE(prompts.asked().empty());
         EXPECT_EQ(o->face_count, 3200);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Latticize, NewElementsTakeTheObjectsViews)
+{
+    // An object shown in two views gives its elements those two; one with
+    // no view bits at all (hidden) gives them all four.
+    for (uint16_t views : {uint16_t(0x03), uint16_t(0)}) {
+        PromptScript prompts;
+        prompts.answer("0.5");
+        TestEditor t;
+        Object* o = t.current(make_grid(1), PICK_OBJECT);
+        o->flags = uint16_t((o->flags & ~0x0f) | views);
+        ASSERT_EQ(latticize_object(&t.ed), 1);
+        const uint8_t expected = views ? uint8_t(views) : uint8_t(0x0f);
+        for (int i = 0; i < o->point_count; i++)
+            EXPECT_EQ(o->point_marks[i], expected);
+        for (int i = 0; i < o->face_count; i++)
+            EXPECT_EQ(o->face_marks[i], expected);
     }
 }
 
