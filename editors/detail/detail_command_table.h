@@ -19,6 +19,8 @@ enum DetailBuilt : int {
     BUILT = 0xfff,
     // Delete: objects and path knots (Groups, Object, Edit Path).
     BUILT_OBJECTS_AND_KNOTS = 0x803,
+    // Join and Merge of picked points (Points).
+    BUILT_POINTS = 0x010,
 };
 
 struct DetailCommand {

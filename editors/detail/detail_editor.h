@@ -131,6 +131,22 @@ public:
     // Object/Slice (detail_slice_command.cpp).
     void OnObjectSlice();
 
+    // The topology commands (detail_topology_commands.cpp). Join and Merge
+    // here fold the picked points of the Pick Points mode; Fracture and
+    // Smooth Edge Line serve two commands each, told apart by the running
+    // command.
+    void OnJoinPoints();
+    void OnSkin();
+    void OnFracture();
+    void OnSplit();
+    void OnLatticize();
+    void OnTaut();
+    void OnSetEdgeLine();
+    void OnFillToEdgeLine();
+    void OnSmoothEdgeLine();
+    // After a topology edit: the scene again and the solid view restarted.
+    void RedrawAfterTopology();
+
     // The Interactive toolbar (32824-32841) while the transform tool is not
     // running: its nine operations start the tool.
     void OnInteractiveCommand(unsigned id);

@@ -1,0 +1,180 @@
+// The topology commands in the real main window on the offscreen platform:
+// two edge rings are loaded, picked and skinned into a tube from the Object
+// menu, the tube is fractured (Scaling Factor 0.5), and Undo from its menu
+// item brings the whole tube back. In Pick Edges two rings of one object
+// are filled into a band with Set Edge Line and Fill to Edge Line.
+#include "app/shell/main_frame.h"
+#include "core/files/object_file.h"
+#include "core/model/object_geometry.h"
+#include "editors/common/pick_ops.h"
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/prompt_script.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The menu item of a command under the path of menu texts, each menu
+// opened on the way (so that the items' update handlers run); null when the
+// command is not there.
+QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
+{
+    QList<QAction*> actions = frame->menuBar()->actions();
+    for (const char* text : path) {
+        QMenu* menu = nullptr;
+        for (QAction* a : actions)
+            if (a->menu() && a->text() == text)
+                menu = a->menu();
+        if (!menu)
+            return nullptr;
+        emit menu->aboutToShow();
+        actions = menu->actions();
+    }
+    QAction* item = frame->Commands()->action(id);
+    return actions.contains(item) ? item : nullptr;
+}
+
+// Closed rings of eight points of radius 50, one at each height, in one
+// object: ring k holds points and edges 8k .. 8k + 7.
+Object* make_rings(std::initializer_list<float> heights)
+{
+    const int n = int(heights.size());
+    Object* o = new_object_geometry(8 * n, 8 * n, 0);
+    int k = 0;
+    for (float z : heights) {
+        for (int i = 0; i < 8; i++) {
+            vset(&o->points[8 * k + i], 50 * std::cos(M_PI * i / 4), z,
+                 50 * std::sin(M_PI * i / 4));
+            o->edges[8 * k + i] = Edge{{uint16_t(8 * k + i), uint16_t(8 * k + (i + 1) % 8)}};
+        }
+        k++;
+    }
+    return o;
+}
+
+class TopologyWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Object* files[3] = {make_rings({0}), make_rings({40}), make_rings({0, 40})};
+        for (int k = 0; k < 3; k++) {
+            ASSERT_EQ(save_object_file(ringPath[k].c_str(), files[k], nullptr, 0), 1);
+            free_object(files[k], nullptr);
+        }
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        QTest::qWait(50);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    void Menu(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QTest::qWait(10);
+    }
+    int ObjectCount() const
+    {
+        int n = 0;
+        for (Node* node = editor->objectList.head; node->next; node = node->next)
+            n++;
+        return n;
+    }
+    Object* First() const { return node_object(editor->objectList.head); }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    std::string ringPath[3] = {dir / "ring0.qob", dir / "ring1.qob", dir / "rings.qob"};
+    MessageRecorder messages;
+    PromptScript prompts;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+};
+
+TEST_F(TopologyWindow, SkinTwoRingsIntoATubeFractureItAndUndo)
+{
+    ASSERT_EQ(editor->LoadObjectFile(ringPath[0]), 1);
+    ASSERT_EQ(editor->LoadObjectFile(ringPath[1]), 1);
+    ASSERT_EQ(ObjectCount(), 2);
+    for (Node* node = editor->objectList.head; node->next; node = node->next)
+        PickObject(editor, node_object(node), true);
+    ASSERT_EQ(editor->picked_count, 2);
+
+    Menu({"&Object"}, ID_OBJECT_SKIN);
+    ASSERT_EQ(ObjectCount(), 1);
+    Object* tube = First();
+    EXPECT_EQ(tube->point_count, 16);
+    EXPECT_EQ(tube->edge_count, 8 * 2 + (8 + 8));
+    EXPECT_EQ(tube->face_count, 16);
+    EXPECT_EQ(editor->picked_count, 1);
+
+    prompts.answer("0.5");
+    Menu({"&Object"}, ID_OBJECT_FRACTURE);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].prompt, "Scaling Factor");
+    ASSERT_EQ(ObjectCount(), 1);
+    EXPECT_EQ(First()->point_count, 48);
+    EXPECT_EQ(First()->edge_count, 48);
+
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    ASSERT_EQ(ObjectCount(), 1);
+    EXPECT_EQ(First()->point_count, 16);
+    EXPECT_EQ(First()->face_count, 16);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(TopologyWindow, FillBetweenTwoRingsOfOneObject)
+{
+    ASSERT_EQ(editor->LoadObjectFile(ringPath[2]), 1);
+    Object* rings = First();
+    PickObject(editor, rings, true);
+    Menu({"&Mode", "&Pick"}, ID_PICK_EDGES);
+    ASSERT_EQ(editor->pick_mode, PICK_EDGES);
+    ASSERT_EQ(editor->current_object, rings);
+
+    for (int e = 0; e < 8; e++)
+        pick_edge(editor, e);
+    Menu({"F&unctions"}, ID_SET_EDGE_LINE);
+    EXPECT_EQ(editor->edgeLine.count, 8);
+    for (int e = 0; e < 8; e++)
+        UnpickEdge(editor, e);
+    for (int e = 8; e < 16; e++)
+        pick_edge(editor, e);
+    Menu({"F&unctions"}, ID_FILL_TO_EDGE_LINE);
+    EXPECT_EQ(rings->edge_count, 16 + 16);
+    EXPECT_EQ(rings->face_count, 16);
+    EXPECT_EQ(editor->edgeLine.block, nullptr);
+
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    ASSERT_NE(editor->objectList.head->next, nullptr);
+    EXPECT_EQ(First()->face_count, 0);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+} // namespace
