@@ -40,7 +40,8 @@ void set_list(ElementPicks* picks, const std::vector<uint16_t>& items)
 }
 
 // The worker's view of the editor for one command: the pick lists are
-// copied in and the established edge line is lent; Finish takes both back.
+// copied in and the established edge line is lent; the line goes back when
+// the run ends (or earlier, by ReturnEdgeLine), the picks by TakePicks.
 class TopologyRun {
 public:
     explicit TopologyRun(CDetailEditor* editor) : editor_(editor)
@@ -63,7 +64,10 @@ public:
             return static_cast<CDetailEditor*>(context)->AskUndoMemory();
         };
     }
-    ~TopologyRun()
+    ~TopologyRun() { ReturnEdgeLine(); }
+    // The edge line goes back to the editor (the worker may have freed it);
+    // done before anything else of the editor touches the line.
+    void ReturnEdgeLine()
     {
         editor_->edgeLine.block = line_.edges;
         editor_->edgeLine.points = line_.points;
@@ -155,7 +159,9 @@ void CDetailEditor::OnSplit()
     ClearHighlights();
     EraseDirtyRects();
     StopSolidView();
-    if (split_object(&run.m)) {
+    const int split = split_object(&run.m);
+    run.ReturnEdgeLine();
+    if (split) {
         // The source object is gone: the editor leaves the element mode
         // without it and shows the two parts in Pick Object mode.
         current_object = nullptr;

@@ -177,4 +177,23 @@ TEST_F(TopologyWindow, FillBetweenTwoRingsOfOneObject)
     EXPECT_EQ(messages.count(), 0u);
 }
 
+TEST_F(TopologyWindow, SplitWithAnEdgeLineSetLeavesTwoObjectsInPickObject)
+{
+    ASSERT_EQ(editor->LoadObjectFile(ringPath[2]), 1);
+    PickObject(editor, First(), true);
+    Menu({"&Mode", "&Pick"}, ID_PICK_EDGES);
+    for (int e = 0; e < 8; e++)
+        pick_edge(editor, e);
+    Menu({"F&unctions"}, ID_SET_EDGE_LINE);
+    ASSERT_EQ(editor->edgeLine.count, 8);
+    Menu({"&Object"}, ID_OBJECT_SPLIT);
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(editor->pick_mode, PICK_OBJECT);
+    EXPECT_EQ(editor->current_object, nullptr);
+    EXPECT_EQ(editor->edgeLine.block, nullptr);
+    EXPECT_EQ(First()->edge_count, 8);
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    EXPECT_EQ(ObjectCount(), 1);
+}
+
 } // namespace
