@@ -107,21 +107,10 @@ public:
             next_face += k[f] + 1;
         }
         std::vector<SplitRecord> rec(static_cast<std::size_t>(ne));
-        if (!mesh_arrays_alloc(&out, int(np + s), int(ne + s + sum_k), int(nf + sum_k)) ||
-            !remap_subgroups(obj_, first.data(), count.data(), false, &subgroups)) {
-            mesh_arrays_free(&out);
-            error_no_memory();
+        if (!begin_rewrite(ed_, obj_, int(np + s), int(ne + s + sum_k), int(nf + sum_k),
+                           first.data(), count.data(), false, &out, &subgroups))
             return 0;
-        }
-        if (!mesh_ask_undo(ed_)) {
-            mesh_arrays_free(&out);
-            free_subgroup_list(&subgroups);
-            return 0;
-        }
-        if (ed_->edge_line)
-            free_edge_line(ed_->edge_line);
-        free_forms_data(obj_);
-        states_delete_data(obj_, sum_k == 0 ? 2 : 6);
+        drop_stale_data(ed_, obj_, sum_k == 0 ? 2 : 6);
 
         copy_object_points(obj_, &out, true);
         if (prepare)

@@ -87,21 +87,10 @@ int latticize(MeshEditor* editor)
     MeshArrays out;
     List subgroups;
     list_new(&subgroups);
-    if (!mesh_arrays_alloc(&out, int(np + 3 * count), int(ne + 9 * count), next) ||
-        !remap_subgroups(o, first.data(), sub.data(), false, &subgroups)) {
-        mesh_arrays_free(&out);
-        error_no_memory();
+    if (!begin_rewrite(editor, o, int(np + 3 * count), int(ne + 9 * count), next, first.data(),
+                       sub.data(), false, &out, &subgroups))
         return 0;
-    }
-    if (!mesh_ask_undo(editor)) {
-        mesh_arrays_free(&out);
-        free_subgroup_list(&subgroups);
-        return 0;
-    }
-    if (editor->edge_line)
-        free_edge_line(editor->edge_line);
-    free_forms_data(o);
-    states_delete_data(o, 6);
+    drop_stale_data(editor, o, 6);
     install_subgroups(o, &subgroups);
 
     const uint8_t views = element_views(o);

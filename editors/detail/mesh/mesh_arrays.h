@@ -46,3 +46,15 @@ int remap_subgroups(const Object* object, const uint16_t* first, const uint16_t*
 // Frees the object's subgroups and moves those of the list in their place.
 void install_subgroups(Object* object, List* subgroups);
 void free_subgroup_list(List* subgroups);
+
+// The start of a rewrite of the editor's object: the new arrays for these
+// counts and the subgroup copies (as remap_subgroups), then the undo copy.
+// 1 to go on; 0 after "Not enough memory" or a declined undo, with nothing
+// left allocated.
+struct MeshEditor;
+int begin_rewrite(MeshEditor* editor, const Object* object, int points, int edges, int faces,
+                  const uint16_t* first, const uint16_t* count, bool drop_empty, MeshArrays* out,
+                  List* subgroups);
+// What a rewrite makes stale: the established edge line (its edge numbers),
+// the Forms data and the states' data of the mask (2 shape, 4 face colours).
+void drop_stale_data(MeshEditor* editor, Object* object, uint16_t state_mask);

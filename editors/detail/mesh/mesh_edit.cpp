@@ -6,7 +6,11 @@
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
+#include "core/model/state.h"
+#include "editors/detail/mesh/edge_line.h"
 #include "editors/detail/mesh/mesh_arrays.h"
+
+#include "core/kernel/messages.h"
 
 #include <algorithm>
 
@@ -219,4 +223,30 @@ void pick_only(MeshEditor* editor, Object* object)
     object->flags |= OBJ_PICKED;
     if (editor->picked_count)
         *editor->picked_count = 1;
+}
+
+int begin_rewrite(MeshEditor* editor, const Object* object, int points, int edges, int faces,
+                  const uint16_t* first, const uint16_t* count, bool drop_empty, MeshArrays* out,
+                  List* subgroups)
+{
+    if (!mesh_arrays_alloc(out, points, edges, faces) ||
+        !remap_subgroups(object, first, count, drop_empty, subgroups)) {
+        mesh_arrays_free(out);
+        error_no_memory();
+        return 0;
+    }
+    if (!mesh_ask_undo(editor)) {
+        mesh_arrays_free(out);
+        free_subgroup_list(subgroups);
+        return 0;
+    }
+    return 1;
+}
+
+void drop_stale_data(MeshEditor* editor, Object* object, uint16_t state_mask)
+{
+    if (editor->edge_line)
+        free_edge_line(editor->edge_line);
+    free_forms_data(object);
+    states_delete_data(object, state_mask);
 }

@@ -239,23 +239,14 @@ void join_picked_points(MeshEditor* editor, bool merge)
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    ok = ok && mesh_arrays_alloc(&out, p.points, p.edges, p.faces);
-    ok = ok && remap_subgroups(object, first.data(), ones.data(), true, &subgroups);
     if (!ok) {
-        mesh_arrays_free(&out);
         error_no_memory();
         return;
     }
-    if (!mesh_ask_undo(editor)) {
-        mesh_arrays_free(&out);
-        free_subgroup_list(&subgroups);
+    if (!begin_rewrite(editor, object, p.points, p.edges, p.faces, first.data(), ones.data(), true,
+                       &out, &subgroups))
         return;
-    }
-
-    if (editor->edge_line)
-        free_edge_line(editor->edge_line);
-    free_forms_data(object);
-    states_delete_data(object, p.faces == nf ? 2 : 6);
+    drop_stale_data(editor, object, p.faces == nf ? 2 : 6);
     install_subgroups(object, &subgroups);
 
     for (int n = 0; n < p.points; n++) {
