@@ -175,24 +175,7 @@ public:
                 out.point_marks[out.edges[e].p[1]] |= PICKED;
             }
         }
-        MeshPickLists& picks = ed_->picks;
-        picks.points.clear();
-        picks.edges.clear();
-        picks.faces.clear();
-        for (int i = 0; i < out.point_count; i++) {
-            if (out.point_marks[i] & PICKED)
-                picks.points.push_back(uint16_t(i));
-        }
-        for (int i = 0; i < out.edge_count; i++) {
-            if (out.edge_marks[i] & PICKED)
-                picks.edges.push_back(uint16_t(i));
-        }
-        if (ed_->pick_mode == PICK_FACES) {
-            for (int i = 0; i < out.face_count; i++) {
-                if (out.face_marks[i] & PICKED)
-                    picks.faces.push_back(uint16_t(i));
-            }
-        }
+        picks_from_marks(out, ed_->pick_mode == PICK_FACES, &ed_->picks);
         mesh_arrays_install(&out, obj_, ed_->hooks);
         install_subgroups(obj_, &subgroups);
         return 1;

@@ -149,22 +149,9 @@ int latticize(MeshEditor* editor)
             }
         }
     }
-    if (faces_mode) {
-        MeshPickLists& picks = editor->picks;
-        picks = MeshPickLists{};
-        for (int i = 0; i < out.point_count; i++) {
-            if (out.point_marks[i] & PICKED)
-                picks.points.push_back(uint16_t(i));
-        }
-        for (int i = 0; i < out.edge_count; i++) {
-            if (out.edge_marks[i] & PICKED)
-                picks.edges.push_back(uint16_t(i));
-        }
-        for (int i = 0; i < out.face_count; i++) {
-            if (out.face_marks[i] & PICKED)
-                picks.faces.push_back(uint16_t(i));
-        }
-    } else if (o == editor->object)
+    if (faces_mode)
+        picks_from_marks(out, true, &editor->picks);
+    else if (o == editor->object)
         editor->picks = MeshPickLists{};
     mesh_arrays_install(&out, o, editor->hooks);
     return 1;

@@ -58,3 +58,8 @@ int begin_rewrite(MeshEditor* editor, const Object* object, int points, int edge
 // What a rewrite makes stale: the established edge line (its edge numbers),
 // the Forms data and the states' data of the mask (2 shape, 4 face colours).
 void drop_stale_data(MeshEditor* editor, Object* object, uint16_t state_mask);
+
+// The pick lists rebuilt from the picked marks (0x10) of new arrays, in
+// ascending order; the face list only with faces, else emptied.
+struct MeshPickLists;
+void picks_from_marks(const MeshArrays& arrays, bool faces, MeshPickLists* picks);

@@ -250,3 +250,17 @@ void drop_stale_data(MeshEditor* editor, Object* object, uint16_t state_mask)
     free_forms_data(object);
     states_delete_data(object, state_mask);
 }
+
+void picks_from_marks(const MeshArrays& a, bool faces, MeshPickLists* picks)
+{
+    auto collect = [](const uint8_t* marks, int count, std::vector<uint16_t>* list) {
+        list->clear();
+        for (int i = 0; i < count; i++) {
+            if (marks[i] & 0x10)
+                list->push_back(uint16_t(i));
+        }
+    };
+    collect(a.point_marks, a.point_count, &picks->points);
+    collect(a.edge_marks, a.edge_count, &picks->edges);
+    collect(a.face_marks, faces ? a.face_count : 0, &picks->faces);
+}
