@@ -3,6 +3,7 @@
 // menu, the tube is fractured (Scaling Factor 0.5), and Undo from its menu
 // item brings the whole tube back. In Pick Edges two rings of one object
 // are filled into a band with Set Edge Line and Fill to Edge Line.
+#include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
 #include "core/files/object_file.h"
 #include "core/model/object_geometry.h"
@@ -160,6 +161,15 @@ TEST_F(TopologyWindow, FillBetweenTwoRingsOfOneObject)
 
     for (int e = 0; e < 8; e++)
         pick_edge(editor, e);
+    // Without an edge line Fill is greyed; run anyway, it does nothing and
+    // says why in the status bar.
+    QAction* fill = menu_item(frame, {"F&unctions"}, ID_FILL_TO_EDGE_LINE);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FALSE(fill->isEnabled());
+    editor->OnFillToEdgeLine();
+    EXPECT_EQ(rings->edge_count, 16);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0),
+              "No edge line is set: pick edges and use Set Edge Line first");
     Menu({"F&unctions"}, ID_SET_EDGE_LINE);
     EXPECT_EQ(editor->edgeLine.count, 8);
     for (int e = 0; e < 8; e++)
