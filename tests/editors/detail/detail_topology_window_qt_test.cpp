@@ -2,7 +2,9 @@
 // two edge rings are loaded, picked and skinned into a tube from the Object
 // menu, the tube is fractured (Scaling Factor 0.5), and Undo from its menu
 // item brings the whole tube back. In Pick Edges two rings of one object
-// are filled into a band with Set Edge Line and Fill to Edge Line.
+// are filled into a band with Set Edge Line and Fill to Edge Line, Split
+// parts an object with its edge line set, and in Pick Points Merge folds
+// two rings in one place into one.
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
 #include "core/files/object_file.h"
@@ -68,8 +70,9 @@ class TopologyWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Object* files[3] = {make_rings({0}), make_rings({40}), make_rings({0, 40})};
-        for (int k = 0; k < 3; k++) {
+        Object* files[4] = {make_rings({0}), make_rings({40}), make_rings({0, 40}),
+                            make_rings({20, 20})};
+        for (int k = 0; k < 4; k++) {
             ASSERT_EQ(save_object_file(ringPath[k].c_str(), files[k], nullptr, 0), 1);
             free_object(files[k], nullptr);
         }
@@ -110,7 +113,8 @@ protected:
 
     TempDir dir;
     std::string profile = dir / "solvane.ini";
-    std::string ringPath[3] = {dir / "ring0.qob", dir / "ring1.qob", dir / "rings.qob"};
+    std::string ringPath[4] = {dir / "ring0.qob", dir / "ring1.qob", dir / "rings.qob",
+                               dir / "twins.qob"};
     MessageRecorder messages;
     PromptScript prompts;
     std::unique_ptr<CSolvaneApp> app;
@@ -204,6 +208,26 @@ TEST_F(TopologyWindow, SplitWithAnEdgeLineSetLeavesTwoObjectsInPickObject)
     EXPECT_EQ(First()->edge_count, 8);
     Menu({"&Editor"}, ID_EDIT_UNDO);
     EXPECT_EQ(ObjectCount(), 1);
+}
+
+TEST_F(TopologyWindow, MergeOfPickedPointsFoldsTwinRings)
+{
+    ASSERT_EQ(editor->LoadObjectFile(ringPath[3]), 1);
+    Object* twins = First();
+    PickObject(editor, twins, true);
+    Menu({"&Mode", "&Pick"}, ID_PICK_POINTS);
+    ASSERT_EQ(editor->pick_mode, PICK_POINTS);
+    for (int p = 15; p >= 0; p--)
+        pick_point(editor, p);
+    Menu({"&Object"}, ID_OBJECT_MERGE);
+    EXPECT_EQ(twins->point_count, 8);
+    EXPECT_EQ(twins->edge_count, 8);
+    // Points 15..8 fold into 7..0: the list keeps the new numbers in its order.
+    ASSERT_EQ(editor->picks.points.count, 8);
+    EXPECT_EQ(editor->picks.points.items[0], 7);
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    EXPECT_EQ(First()->point_count, 16);
+    EXPECT_EQ(messages.count(), 0u);
 }
 
 } // namespace
