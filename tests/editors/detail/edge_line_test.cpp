@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 // Points 0..6 on a line; edges 0-1, 1-2, 2-3, 3-4, 4-5 (edges 0-4), a loop
 // 5-6, 6-0 (edges 5, 6) and a spur 2-6 (edge 7).
 ObjectPtr make_chains()

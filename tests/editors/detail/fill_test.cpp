@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 struct FillCase {
     ObjectPtr mesh;
     std::vector<uint16_t> established;

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 ObjectPtr make_cube()
 {
     Object* o = new_object_geometry(0, 0, 0);
@@ -44,8 +46,8 @@ TEST(Fracture, ScaleOneBreaksACubeIntoLooseFacesInTheSamePlaces)
     EXPECT_EQ(subgroup_faces(cube.get(), "TOP"), (std::vector<int>{2, 3}));
     for (int f = 0; f < 12; f++) {
         // Face k holds points 3k..3k+2, at the corners it had.
-        EXPECT_EQ(face_points(cube.get(), f), (std::vector<int>{3 * f, 3 * f + 1, 3 * f + 2}));
-        std::vector<int> old = face_points(before.get(), f);
+        EXPECT_EQ(face_corners(cube.get(), f), (std::vector<int>{3 * f, 3 * f + 1, 3 * f + 2}));
+        std::vector<int> old = face_corners(before.get(), f);
         for (int i = 0; i < 3; i++) {
             const Vector& p = cube->points[3 * f + i];
             bool found = false;
@@ -150,7 +152,7 @@ TEST(EdgeSplit, AllThreeEdgesOfALoneFaceMakeFourFaces)
     for (int p = 3; p < 6; p++)
         EXPECT_EQ(o->point_marks[p] & 0x10, 0x10);
     // The centre face joins the three midpoints.
-    EXPECT_EQ(face_points(o, 3), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(face_corners(o, 3), (std::vector<int>{3, 4, 5}));
 }
 
 TEST(EdgeSplit, EveryCountOfSplitEdgesGivesClosedSubFacesAndSubgroupsFollow)

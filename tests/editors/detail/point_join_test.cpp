@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 // The square 0-1-2-3 split along 0-2: edges 01 12 20 23 30, faces
 // (01 12 20) and (20 23 30).
 ObjectPtr make_square()

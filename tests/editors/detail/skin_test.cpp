@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 // A closed ring of n points at height z.
 ObjectPtr make_ring(int n, float z)
 {
@@ -64,8 +66,8 @@ TEST(Skin, ThreeRingsOfEightMakeATubeOfThirtyTwoFaces)
     EXPECT_EQ(skin->faces[0].e[0], 8);
     EXPECT_EQ(skin->faces[0].e[1], 16);
     EXPECT_EQ(skin->faces[0].e[2], 0);
-    EXPECT_EQ(face_points(skin, 0), (std::vector<int>{0, 1, 8}));
-    EXPECT_EQ(face_points(skin, 1), (std::vector<int>{1, 8, 9}));
+    EXPECT_EQ(face_corners(skin, 0), (std::vector<int>{0, 1, 8}));
+    EXPECT_EQ(face_corners(skin, 1), (std::vector<int>{1, 8, 9}));
 }
 
 TEST(Skin, OneRingGivesAFacelessCopyAndChildrenFollowTheSkin)

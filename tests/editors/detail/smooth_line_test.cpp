@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 TEST(CurveFit, WeightsInterpolateAtTheNodesAndSumToOne)
 {
     for (int n = 2; n <= 6; n++) {

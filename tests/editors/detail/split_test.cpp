@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 std::vector<Object*> top_objects(TestEditor& t)
 {
     std::vector<Object*> objects;
@@ -218,9 +220,9 @@ TEST(Latticize, OneFaceMakesARingOfSixAroundAHalfSizeHole)
     EXPECT_FLOAT_EQ(o->points[5].y, 4);
     // The first sub-face is (e0, C-I_C, B-I_C); none uses the inner edges
     // alone.
-    EXPECT_EQ(face_points(o, 0), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(face_corners(o, 0), (std::vector<int>{1, 2, 5}));
     for (int f = 0; f < 6; f++) {
-        EXPECT_NE(face_points(o, f), (std::vector<int>{3, 4, 5}));
+        EXPECT_NE(face_corners(o, f), (std::vector<int>{3, 4, 5}));
         EXPECT_EQ(o->face_marks[f], 0x0f);
     }
     for (int i = 0; i < 6; i++)

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace topo_test;
+
 std::vector<uint16_t> some(CrtRand& rand, int count, int one_in)
 {
     std::vector<uint16_t> picked;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace topo_test {
+
 void add_subgroup(Object* object, const char* name, std::initializer_list<int> faces)
 {
     Subgroup* s = new_subgroup(name);
@@ -70,3 +72,5 @@ ObjectPtr make_grid(int n)
     }
     return ObjectPtr(o);
 }
+
+} // namespace topo_test

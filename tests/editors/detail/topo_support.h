@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+// Everything here lives in its own namespace: the mesh tests share one
+// binary, and other fixtures have helpers of the same names.
+namespace topo_test {
+
 // "" when every reference is valid, no edge joins a point to itself, and
 // every face is made of three different edges that close into a triangle;
 // otherwise the first problem.
@@ -60,7 +64,7 @@ inline std::string mesh_problem(const Object* o)
 }
 
 // The three corners of a face, ascending.
-inline std::vector<int> face_points(const Object* o, int f)
+inline std::vector<int> face_corners(const Object* o, int f)
 {
     std::set<int> corners;
     for (int k = 0; k < 3; k++) {
@@ -142,3 +146,5 @@ ObjectPtr make_fan(int n, bool closed);
 // n(n + 1) along x, n(n + 1) along y, n² diagonals; each cell two
 // triangles.
 ObjectPtr make_grid(int n);
+
+} // namespace topo_test
