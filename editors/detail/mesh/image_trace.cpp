@@ -211,14 +211,13 @@ void reduce_to_chords(std::vector<ContourPoint>* points)
     const size_t n = p.size();
     if (n < 4)
         return;
-    std::vector<ContourPoint> out;
-    out.reserve(n);
-    out.push_back(p[0]);
+    // The points kept are marked first, then the loop is closed up in place.
+    std::vector<uint8_t> keep(n, 0);
+    keep[0] = 1;
     size_t a = 0;
     while (a + 2 < n) {
         if (p[a + 1].twin >= 0) {
-            out.push_back(p[a + 1]);
-            ++a;
+            keep[++a] = 1;
             continue;
         }
         size_t good = 0;
@@ -227,16 +226,16 @@ void reduce_to_chords(std::vector<ContourPoint>* points)
                 break;
             good = b;
         }
-        if (!good) {
-            out.push_back(p[a + 1]);
-            ++a;
-            continue;
-        }
-        out.push_back(p[good]);
-        a = good;
+        a = good ? good : a + 1;
+        keep[a] = 1;
     }
-    out.insert(out.end(), p.begin() + long(a) + 1, p.end());
-    p.swap(out);
+    for (size_t i = a + 1; i < n; ++i)
+        keep[i] = 1;
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i])
+            p[kept++] = p[i];
+    p.resize(kept);
 }
 
 bool trace_image_mask(const ImageMask& mask, std::vector<ContourLoop>* loops)
