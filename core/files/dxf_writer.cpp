@@ -1,5 +1,7 @@
 #include "core/files/dxf_writer.h"
 
+#include "core/model/object_geometry.h"
+
 #include "core/files/atomic_save.h"
 #include "core/kernel/messages.h"
 #include "core/model/object.h"
@@ -43,7 +45,7 @@ int valid_face_count(const Object* object)
     int count = 0;
     int corners[3];
     for (int f = 0; f < object->face_count; f++)
-        count += dxf_face_corners(object, f, corners);
+        count += face_corners(object, f, corners);
     return count;
 }
 
@@ -69,28 +71,11 @@ int dxf_write_int(FILE* stream, int code, long value)
     return std::fprintf(stream, "%3d%s%ld%s", code, EOL, value, EOL) >= 0 && !std::ferror(stream);
 }
 
-bool dxf_face_corners(const Object* object, int face, int corners[3])
-{
-    const Face& f = object->faces[face];
-    if (f.e[0] >= object->edge_count || f.e[1] >= object->edge_count)
-        return false;
-    const Edge& first = object->edges[f.e[0]];
-    const Edge& second = object->edges[f.e[1]];
-    corners[0] = first.p[0];
-    corners[1] = first.p[1];
-    corners[2] = second.p[0] != corners[0] && second.p[0] != corners[1] ? second.p[0] : second.p[1];
-    for (int k = 0; k < 3; k++) {
-        if (corners[k] >= object->point_count)
-            return false;
-    }
-    return true;
-}
-
 int dxf_write_faces(const Object* object, FILE* stream, const char* layer, int colour)
 {
     int corners[3];
     for (int f = 0; f < object->face_count; f++) {
-        if (!dxf_face_corners(object, f, corners))
+        if (!face_corners(object, f, corners))
             continue;
         if (!dxf_write_string(stream, 0, "3DFACE") || !write_layer_colour(stream, layer, colour))
             return 0;
@@ -121,7 +106,7 @@ int dxf_write_polyface(const Object* object, FILE* stream, const char* layer, in
     }
     int corners[3];
     for (int f = 0; f < object->face_count; f++) {
-        if (!dxf_face_corners(object, f, corners))
+        if (!face_corners(object, f, corners))
             continue;
         if (!dxf_write_string(stream, 0, "VERTEX") || !write_layer_colour(stream, layer, colour) ||
             !write_point(stream, 10, origin) || !dxf_write_int(stream, 70, 128))

@@ -26,8 +26,3 @@ int dxf_write_int(FILE* stream, int code, long value);
 // entity for an object without faces). colour < 0 leaves group 62 out.
 int dxf_write_faces(const Object* object, FILE* stream, const char* layer, int colour);
 int dxf_write_polyface(const Object* object, FILE* stream, const char* layer, int colour);
-
-// The three corner point numbers of a face: both ends of its first edge and
-// the end of its second edge that is neither of them. false for a face whose
-// edge or point numbers lie outside the object (nothing is written for it).
-bool dxf_face_corners(const Object* object, int face, int corners[3]);

@@ -261,3 +261,22 @@ int find_face(const Object* object, int e1, int e2, int e3)
     }
     return 0;
 }
+
+bool face_corners(const Object* object, int face, int corners[3])
+{
+    if (!object->faces || !object->edges || !object->points || face < 0 ||
+        face >= object->face_count)
+        return false;
+    const Face& f = object->faces[face];
+    if (f.e[0] >= object->edge_count || f.e[1] >= object->edge_count)
+        return false;
+    const Edge& first = object->edges[f.e[0]];
+    const Edge& second = object->edges[f.e[1]];
+    corners[0] = first.p[0];
+    corners[1] = first.p[1];
+    corners[2] = second.p[0] == first.p[0] || second.p[0] == first.p[1] ? second.p[1] : second.p[0];
+    for (int i = 0; i < 3; ++i)
+        if (corners[i] >= object->point_count)
+            return false;
+    return true;
+}

@@ -44,3 +44,8 @@ void fill_face_colors(Object* object, int from, int to);
 int find_edge(const Object* object, int a, int b);
 // 1 + index of the last face made of the three edges (any order), 0 when none.
 int find_face(const Object* object, int e1, int e2, int e3);
+
+// The three corner points of face i: the two points of its first edge, then
+// the point of its second edge that is neither of them. False when the face
+// refers to an edge or point the object does not have.
+bool face_corners(const Object* object, int face, int corners[3]);

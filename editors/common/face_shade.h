@@ -12,11 +12,6 @@ struct Object;
 // Bit 24 of a shade value: the word holds a face colour.
 constexpr uint32_t SHADE_FACE = 0x01000000u;
 
-// The three corner points of face i: the two points of its first edge, then
-// the point of its second edge that is neither of them. False when the face
-// refers to an edge or point the object does not have.
-bool face_corners(const Object* object, int face, int corners[3]);
-
 // Red, green and blue in bits 16-23, 8-15 and 0-7, plus SHADE_FACE. forward is
 // the camera's viewing direction (unit length). Per-face colour lists are
 // used when the object has them, else the object's own colours.

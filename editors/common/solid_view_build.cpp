@@ -2,6 +2,7 @@
 // and filed as a screen-space primitive into the bucket of its top row.
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "display/pane_canvas.h"
 #include "editors/common/face_shade.h"
 #include "editors/common/solid_view.h"

@@ -1,6 +1,7 @@
 // Files of the DXF writer, read back by an independent reader (the ezdxf
 // Python package), hold the same faces as the object written.
 #include "core/files/dxf_writer.h"
+#include "core/model/object_geometry.h"
 
 #include "core/model/object.h"
 #include "tests/core/files/dxf_test_support.h"
@@ -68,7 +69,7 @@ std::multiset<std::string> our_faces(const Object* o)
     std::multiset<std::string> faces;
     for (int f = 0; f < o->face_count; f++) {
         int c[3];
-        dxf_face_corners(o, f, c);
+        face_corners(o, f, c);
         std::vector<std::string> corners;
         for (int k = 0; k < 3; k++) {
             char text[96];

@@ -2,6 +2,7 @@
 
 #include "core/files/dxf_writer.h"
 #include "core/model/object.h"
+#include "core/model/object_geometry.h"
 #include "tests/core/files/dxf_test_support.h"
 #include "tests/core/files/files_test_support.h"
 #include "tests/support/message_recorder.h"
@@ -385,7 +386,7 @@ std::vector<std::array<std::array<float, 3>, 3>> face_set(const Object* o)
     std::vector<std::array<std::array<float, 3>, 3>> faces;
     for (int f = 0; f < o->face_count; f++) {
         int c[3];
-        EXPECT_TRUE(dxf_face_corners(o, f, c));
+        EXPECT_TRUE(face_corners(o, f, c));
         std::array<std::array<float, 3>, 3> face;
         for (int k = 0; k < 3; k++)
             face[k] = {o->points[c[k]].x, o->points[c[k]].y, o->points[c[k]].z};

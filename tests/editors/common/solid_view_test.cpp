@@ -3,6 +3,7 @@
 #include "core/kernel/memory.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "display/pane_canvas.h"
 #include "editors/common/face_shade.h"
 #include "editors/common/solid_view.h"

@@ -15,6 +15,7 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -41,23 +42,6 @@
 namespace {
 
 constexpr int SECTIONS = 16;
-
-QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
-{
-    QList<QAction*> actions = frame->menuBar()->actions();
-    for (const char* text : path) {
-        QMenu* menu = nullptr;
-        for (QAction* a : actions)
-            if (a->menu() && a->text() == text)
-                menu = a->menu();
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    QAction* item = frame->Commands()->action(id);
-    return actions.contains(item) ? item : nullptr;
-}
 
 // Plays the user's part in the modal dialog or sheet the next command opens.
 template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
@@ -98,63 +82,18 @@ Object* make_disk()
     return disk;
 }
 
-class DetailShapingWindow : public ::testing::Test {
+class DetailShapingWindow : public DetailWindowTest {
 protected:
     void SetUp() override
     {
         Object* disk = make_disk();
         ASSERT_EQ(save_object_file(objectPath.c_str(), disk, nullptr, 0), 1);
         free_object(disk, nullptr);
-        app = start_program_app(profile);
-        ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        QTest::qWait(50);
-        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
-        ASSERT_NE(editor, nullptr);
-        front = frame->QuadPane(PANE_FRONT);
-        ASSERT_NE(front, nullptr);
+        DetailWindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-    }
-    void Menu(std::initializer_list<const char*> path, unsigned id)
-    {
-        QAction* item = menu_item(frame, path, id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QTest::qWait(10);
-    }
-    void ClickAt(const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel;
-        ASSERT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
-        QTest::mouseClick(front, Qt::LeftButton, {}, QPoint(pixel.x, pixel.y));
-        QTest::qWait(10);
-    }
-    Object* Disk() const
-    {
-        return list_is_empty(&editor->objectList) ? nullptr : node_object(editor->objectList.head);
-    }
+    Object* Disk() const { return FirstObject(); }
 
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
     std::string objectPath = dir / "disk.qob";
-    MessageRecorder messages;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CDetailEditor* editor = nullptr;
-    CQuadView* front = nullptr;
 };
 
 TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)

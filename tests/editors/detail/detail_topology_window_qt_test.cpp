@@ -13,6 +13,7 @@
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/prompt_script.h"
@@ -27,26 +28,6 @@
 #include <cmath>
 
 namespace {
-
-// The menu item of a command under the path of menu texts, each menu
-// opened on the way (so that the items' update handlers run); null when the
-// command is not there.
-QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
-{
-    QList<QAction*> actions = frame->menuBar()->actions();
-    for (const char* text : path) {
-        QMenu* menu = nullptr;
-        for (QAction* a : actions)
-            if (a->menu() && a->text() == text)
-                menu = a->menu();
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    QAction* item = frame->Commands()->action(id);
-    return actions.contains(item) ? item : nullptr;
-}
 
 // Closed rings of eight points of radius 50, one at each height, in one
 // object: ring k holds points and edges 8k .. 8k + 7.
@@ -66,7 +47,7 @@ Object* make_rings(std::initializer_list<float> heights)
     return o;
 }
 
-class TopologyWindow : public ::testing::Test {
+class TopologyWindow : public DetailWindowTest {
 protected:
     void SetUp() override
     {
@@ -76,31 +57,7 @@ protected:
             ASSERT_EQ(save_object_file(ringPath[k].c_str(), files[k], nullptr, 0), 1);
             free_object(files[k], nullptr);
         }
-        app = start_program_app(profile);
-        ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        QTest::qWait(50);
-        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
-        ASSERT_NE(editor, nullptr);
-    }
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-    }
-    void Menu(std::initializer_list<const char*> path, unsigned id)
-    {
-        QAction* item = menu_item(frame, path, id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QTest::qWait(10);
+        DetailWindowTest::SetUp();
     }
     int ObjectCount() const
     {
@@ -109,17 +66,11 @@ protected:
             n++;
         return n;
     }
-    Object* First() const { return node_object(editor->objectList.head); }
+    Object* First() const { return FirstObject(); }
 
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
     std::string ringPath[4] = {dir / "ring0.qob", dir / "ring1.qob", dir / "rings.qob",
                                dir / "twins.qob"};
-    MessageRecorder messages;
     PromptScript prompts;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CDetailEditor* editor = nullptr;
 };
 
 TEST_F(TopologyWindow, SkinTwoRingsIntoATubeFractureItAndUndo)

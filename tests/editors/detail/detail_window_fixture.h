@@ -1,0 +1,103 @@
+// The Detail editor in the real main window on the offscreen platform, for
+// tests that use it as a user would: menu items (each menu opened on the way,
+// so that its update handlers run), clicks in the front pane, and scripted
+// answers to the questions asked.
+#pragma once
+
+#include "app/shell/main_frame.h"
+#include "app/views/quad_view.h"
+#include "display/pane_projection.h"
+#include "editors/detail/detail_editor.h"
+#include "platform/ui/command_center.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+// The menu item of a command under the path of menu texts, each menu opened
+// on the way; null when the command is not there.
+inline QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
+{
+    QList<QAction*> actions = frame->menuBar()->actions();
+    for (const char* text : path) {
+        QMenu* menu = nullptr;
+        for (QAction* a : actions)
+            if (a->menu() && a->text() == text)
+                menu = a->menu();
+        if (!menu)
+            return nullptr;
+        emit menu->aboutToShow();
+        actions = menu->actions();
+    }
+    QAction* item = frame->Commands()->action(id);
+    return actions.contains(item) ? item : nullptr;
+}
+
+class DetailWindowTest : public ::testing::Test {
+protected:
+    // Starts the program over a fresh profile; a test that needs files
+    // writes them in its own SetUp before calling this one.
+    void SetUp() override
+    {
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        QTest::qWait(50);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        front = frame->QuadPane(PANE_FRONT);
+        ASSERT_NE(front, nullptr);
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    // Runs a menu item as the user would; it must be there and enabled.
+    void Menu(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QTest::qWait(10);
+    }
+    // A click in the front pane on the pixel of a world point.
+    void ClickAt(const Vector& world)
+    {
+        CachePoint rec{};
+        rec.world = world;
+        PanePoint pixel;
+        ASSERT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+        QTest::mouseClick(front, Qt::LeftButton, {}, QPoint(pixel.x, pixel.y));
+        QTest::qWait(10);
+    }
+    // The first object of the editor's list, or null.
+    Object* FirstObject() const
+    {
+        return list_is_empty(&editor->objectList) ? nullptr : node_object(editor->objectList.head);
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+    CQuadView* front = nullptr;
+};
