@@ -3,6 +3,7 @@
 #include "app/dialogs/transform_params_dlg.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/quad_splitter.h"
+#include "app/viewer/picture_io.h"
 #include "editors/common/generic_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
@@ -134,6 +135,12 @@ void C3DFrame::RegisterPane(CQuadView* pane)
 int C3DFrame::RunTransformParams(TransformParams* params)
 {
     return run_transform_params_dialog(params, this);
+}
+
+int C3DFrame::LoadPicture(COffscreenBitmap* bitmap, const std::string& fileName, long frame)
+{
+    // 24 bits whatever the file holds: the panes dither it themselves.
+    return load_picture_or_avi_frame(bitmap, fileName.c_str(), frame, nullptr, 1);
 }
 
 int C3DFrame::PaneKindOf(const QWidget* window) const

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <string>
 
 class CCmdTarget;
@@ -97,7 +98,14 @@ public:
     // The active view: a pane, or the plain view before the first editor.
     QWidget* ActivePane() const { return activeView_; }
     // Kind of the active pane.
-    int CurrentPaneKind() const { return currentPaneKind_; }
+    int CurrentPaneKind() const override { return currentPaneKind_; }
+    double ZoomFactor() const override { return zoom; }
+    void SetZoomFactor(double factor) override { zoom = factor; }
+    // Pictures and AVI frames for the editors' backdrops, loaded silently.
+    int LoadPicture(COffscreenBitmap* bitmap, const std::string& fileName, long frame) override;
+    // The image file dialog of the application (with its remembered folder).
+    int BrowseImageFile(std::string& path) override { return browseImage ? browseImage(path) : 0; }
+    std::function<int(std::string&)> browseImage;
 
     // What the panes need of their frame.
     const PaneViewSetup* PaneViewData() const override { return &view; }

@@ -3,6 +3,7 @@
 #include "editors/common/c3d_editor.h"
 
 #include "app/shell/attrib_services_app.h"
+#include "app/shell/editor_app_commands.h"
 #include "app/shell/editor_switch.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_doc.h"
@@ -43,6 +44,12 @@ CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& edit
     on_command(ID_VIEW_IMAGE, [this] { OnViewImage(); });
     on_command(ID_QUICK_RENDER, [this] { OnQuickRender(); });
     on_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // Editor/Preferences and Play AVI of the 3D editors.
+    on_command(ID_PREFERENCES, [this] {
+        if (auto* editor = dynamic_cast<C3DEditor*>(CurrentEditor()))
+            run_editor_preferences(*editor, prefs, mainFrame_.get());
+    });
+    on_command(ID_PLAY_AVI, [this] { run_play_avi(prefs, mainFrame_.get()); });
 }
 
 CSolvaneApp::~CSolvaneApp()
@@ -107,6 +114,10 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
         std::make_unique<CMainFrame>(&tables_, app_palette_table(palette.get()), &prefs.main_window,
                                      prefs.zoom, prefs.view_dist, prefs.zoom_ratio);
     mainFrame_->SetCommandRoute(document_.get(), this);
+    // The editors' backdrops come from the application's image dialog.
+    mainFrame_->browseImage = [this](std::string& path) {
+        return browse_image_file(path, nullptr, prefs, imageBrowse, mainFrame_.get());
+    };
     mainFrame_->SetToolBarSets(&toolbars);
     mainFrame_->attribServices = make_attrib_services(prefs, imageBrowse);
     mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },

@@ -9,6 +9,7 @@
 #include "editors/common/editor_host.h"
 #include "editors/common/transform_command.h"
 #include "editors/common/transform_tool_editor.h"
+#include "editors/common/view_commands.h"
 #include "editors/common/view_settings.h"
 #include "platform/ui/command.h"
 #include "platform/ui/command_ids.h"
@@ -65,6 +66,7 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     drawing.mapColors = [this] { MapColors(); };
 
     RegisterEditCommands();
+    RegisterViewCommands();
     // The Transformation command: typed values in the frame's dialog.
     on_command(ID_TRANSFORMATION, [this] {
         CEditorTransformHost tool(*this);
@@ -91,10 +93,7 @@ bool C3DEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* inf
 
 C3DEditor::~C3DEditor()
 {
-    for (PaneBackdrop& b : backdrops) {
-        delete b.image;
-        b.image = nullptr;
-    }
+    backdrop_free_all(backdrops);
     FreePickState();
     free_object_list(&objectList, &hooks_);
     free_object_list(&clipboardList, &hooks_);
@@ -375,11 +374,8 @@ void C3DEditor::OnViewsResized()
     host->UpdateViewScale();
     if (gridOn)
         Drawing().DrawGrid();
-    for (int i = 0; i < 4; ++i) {
-        CPaneCanvas* pane = host->PaneCanvas(host->QuadLayout() ? i : 4);
-        if (pane && backdrops[i].image && pane->proj.kind == i)
-            pane->RefreshPane(*backdrops[i].image);
-    }
+    for (int kind = 0; kind < 4; ++kind)
+        attach_pane_backdrop(*this, kind);
     fullRedrawPending = 1;
 }
 

@@ -9,6 +9,7 @@
 #include "core/kernel/list.h"
 #include "core/model/object.h"
 #include "display/editor_colors.h"
+#include "editors/common/backdrop_slots.h"
 #include "editors/common/drawing.h"
 #include "editors/common/drawing_colors.h"
 #include "editors/common/group_motion.h"
@@ -17,6 +18,7 @@
 #include "editors/common/shell_editor.h"
 #include "editors/common/solid_view.h"
 #include "editors/common/undo_snapshot.h"
+#include "editors/common/view_command_rules.h"
 #include "editors/spline/path/path_edit.h"
 
 #include <array>
@@ -47,14 +49,6 @@ struct TransformToolStart {
     int local = 0;
     int groupMode = 0;
     int askUndo = 1;
-};
-
-// One pane's backdrop: the image shown behind the pane, its file and, for
-// an AVI backdrop, its frame number.
-struct PaneBackdrop {
-    COffscreenBitmap* image = nullptr; // owned
-    std::string fileName;
-    int32_t frame = 0;
 };
 
 // The pick mode, the current object, the picked objects and the work arrays
@@ -158,6 +152,37 @@ public:
     virtual void MeshSceneBlobs() { blobsDirty = 1; }
     // The object routines' hook: the object is filed again at the next pass.
     void FreeObjectShadeCache(Object* object);
+
+    // --- View, pick-method and highlight commands (view_commands*.cpp,
+    // backdrop_commands.cpp) ----------------------------------------------------
+    void RegisterViewCommands();
+    // What the update rules of those commands read now.
+    ViewCommandState ViewState();
+    // The view centre became the camera target: the camera follows (outside
+    // the camera view), the panes project anew and everything is redrawn at
+    // the next idle step.
+    void OnPerspCameraMoved() override;
+    virtual void SetPerspViewMode(int mode);
+    // quad 1: the four panes; 0: the single pane of the view's kind.
+    virtual void SetViewLayout(int quad, int view);
+    // 0 All, 1 Toggle, 2 None (quickdraw.h).
+    virtual void SetQuickdraw(int operation);
+    // The Stage editor looking through its camera, and the Stage editor's
+    // own grid suppression; neither exists in the other editors.
+    virtual int InCameraView() { return 0; }
+    virtual int GridSuppressed() { return 0; }
+    int InCameraViewAlone() override { return InCameraView() && layout == 0 ? 1 : 0; }
+    // The points placed so far in Add Faces and Add Edges.
+    virtual int PointsPlaced() { return 0; }
+    // While the coordinates display is on: the point in status panes 104-106.
+    void ShowCoordinates(const Vector& point);
+    // Whether the perspective pane is shown in the current layout.
+    int PerspPaneVisible() const;
+    // Shows the picture (or AVI frame) behind the pane of the kind; fit 1
+    // makes it as wide as the pane. 0 after "Failed to load the image".
+    int LoadBackdrop(int pane, const std::string& fileName, int frame, int fit);
+    // The pane of the kind shows no backdrop any more.
+    void ClearBackdrop(int pane);
 
     // --- One-level undo -------------------------------------------------------------------
     // Before an edit: the snapshot, or when memory is short the question
@@ -266,7 +291,7 @@ public:
     float scrollFraction = 0.5f;
     const LogPalette* palette = nullptr;
     EditorColorTables tables;
-    std::array<PaneBackdrop, 4> backdrops;
+    BackdropSlots backdrops;
     int zoneSetPending = 0;
     int zonePresent = 0;
     float zone[4] = {0, 1, 0, 1}; // x0, x1, y0, y1

@@ -8,6 +8,7 @@
 #include "editors/common/c3d_editor_popup.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/transform_tool_editor.h"
+#include "editors/common/view_commands.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/tracking.h"
@@ -229,16 +230,8 @@ int C3DEditor::OnIdle(long)
     if (fullRedrawPending) {
         if (backdropRefreshPending && host) {
             backdropRefreshPending = 0;
-            for (int kind = 0; kind < 4; ++kind) {
-                int index = host->QuadLayout() ? kind : 4;
-                CPaneCanvas* pane = host->PaneCanvas(index);
-                if (!pane || !backdrops[kind].image || pane->proj.kind != kind)
-                    continue;
-                pane->RefreshPane(*backdrops[kind].image);
-                Rect whole{0, 0, pane->buffer.Width(), pane->buffer.Height()};
-                pane->buffer.MarkDirty(&whole, DIRTY_AREA);
-                host->InvalidatePane(index, nullptr);
-            }
+            for (int kind = 0; kind < 4; ++kind)
+                attach_pane_backdrop(*this, kind);
         }
         fullRedrawPending = 0;
         ResetListCaches(&objectList);
@@ -254,13 +247,7 @@ int C3DEditor::OnIdle(long)
     return 0;
 }
 
-// --- Calls whose bodies belong to the view commands, the trackers and the
-// transform tool: until those exist nothing happens and nothing is left
-// running. ------------------------------------------------------------------------------
-
-void C3DEditor::ScrollView(int) {}
-
-void C3DEditor::Recenter(QWidget*, int, int) {}
+// --- The box tracker and the transform tool -------------------------------------------
 
 int C3DEditor::RunBoxTracker(QWidget* pane, int x, int y, Rect* result)
 {

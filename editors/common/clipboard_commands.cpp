@@ -6,6 +6,7 @@
 #include "editors/common/clipboard.h"
 #include "editors/common/clipboard_rules.h"
 #include "editors/common/grouping.h"
+#include "editors/common/pick_ops.h"
 #include "platform/ui/command.h"
 #include "platform/ui/command_ids.h"
 
@@ -110,7 +111,12 @@ void C3DEditor::OnEditCommand(unsigned id)
         list_new(&pasted);
         if (!PasteObjects(&pasted))
             return;
+        Object* first = list_is_empty(&pasted) ? nullptr : node_object(pasted.head);
         merge_objects(&pasted, &objectList, &objectList, false);
+        // The views may move to the first pasted object when they do not
+        // show it.
+        if (first)
+            CenterViewsOnObject(this, first, true);
         break;
     }
     case ID_GROUP:

@@ -17,7 +17,8 @@ bool edit_command_enabled(unsigned id, const EditCommandState& s)
     case ID_UNHOOK:
         return objects && s.pickedCount > 0;
     case ID_EDIT_PASTE:
-        return !s.clipboardEmpty && !s.toolRunning;
+        // Pasted objects arrive picked and highlighted as whole objects.
+        return objects && !s.clipboardEmpty;
     case ID_GROUP:
     case ID_CASCADE_GROUP:
         return objects && s.pickedCount >= 2;

@@ -15,6 +15,7 @@
 
 struct AttribServices;
 class CGenericEditor;
+class COffscreenBitmap;
 class CPaneCanvas;
 class QWidget;
 struct PaneViewSetup;
@@ -91,6 +92,27 @@ public:
     virtual PaneViewSetup& ViewSetup() = 0;
     // 1 when the point projects outside a pane of the layout.
     virtual int IsPointOutside(const Vector& point) const = 0;
+    // The zoom factor that scales the views' pixels per unit; a new one
+    // takes effect at the next UpdateViewScale.
+    virtual double ZoomFactor() const { return 1.0; }
+    virtual void SetZoomFactor(double zoom) { (void)zoom; }
+    // The kind (0 perspective, 1 front, 2 right, 3 top) of the active pane,
+    // which the view commands address.
+    virtual int CurrentPaneKind() const { return 1; }
+    // The image file dialog, opening in the remembered folder of pictures;
+    // 1 with the chosen path, 0 when cancelled.
+    virtual int BrowseImageFile(std::string& path)
+    {
+        (void)path;
+        return 0;
+    }
+    // Loads a picture, or frame `frame` (1-based) of an AVI file, into the
+    // bitmap without telling the user; 1, or 0 when it cannot.
+    virtual int LoadPicture(COffscreenBitmap* bitmap, const std::string& fileName, long frame)
+    {
+        (void)bitmap, (void)fileName, (void)frame;
+        return 0;
+    }
     // The frame window, owner of the messages shown for the editor.
     virtual QWidget* Window() { return nullptr; }
     // Runs the Transformation Parameters dialog on the record; 1 after

@@ -20,6 +20,8 @@ TEST(EditCommandRules, Table)
     const EditCommandState faces{PICK_OBJECT + 5, 1, 0, 1, 0};
     const EditCommandState tool{PICK_OBJECT, 2, 1, 0, 1};
     const EditCommandState none{PICK_OBJECT, 0, 0, 0, 1};
+    // Something on the clipboard while the element pick modes are on.
+    const EditCommandState pointsFull{PICK_POINTS, 0, 0, 0, 1};
     const Case cases[] = {
         {ID_EDIT_CUT, picked1, true},       {ID_EDIT_COPY, picked1, true},
         {ID_EDIT_DELETE, picked1, true},    {ID_EDIT_CUT, none, false},
@@ -31,6 +33,7 @@ TEST(EditCommandRules, Table)
         {ID_CASCADE_GROUP, picked2, true},  {ID_HOOK, picked2, true},
         {ID_HOOK, picked1, false},          {ID_UNGROUP, picked1, true},
         {ID_UNHOOK, none, false},           {ID_UNHOOK, tool, false},
+        {ID_EDIT_PASTE, pointsFull, false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(edit_command_enabled(k.id, k.s), k.enabled) << k.id;

@@ -1,0 +1,179 @@
+// The view commands of the 3D editors from the real main window's menus:
+// zoom, grid, the perspective mode, the pane layout and the pick-mode
+// indicator.
+#include "app/shell/indicator_status_bar.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/solvane_app.h"
+#include "app/views/quad_view.h"
+#include "editors/common/c3d_editor.h"
+#include "editors/common/view_settings.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The popup of the menu bar, or of a popup, whose title is this.
+QMenu* popup_named(const QList<QAction*>& actions, const QString& title)
+{
+    for (QAction* a : actions)
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+class ViewMenuTest : public ::testing::Test {
+protected:
+    ViewMenuTest() : saved_(handed_view_settings()) {}
+    ~ViewMenuTest() override { handed_view_settings() = saved_; }
+
+    // Opens the menu (its items update as before it shows) and chooses the
+    // command's item; false when the item is not in that menu or is greyed.
+    bool Choose(CMainFrame* frame, QMenu* menu, unsigned id)
+    {
+        QAction* item = frame->Commands()->action(id);
+        if (!menu || !menu->actions().contains(item))
+            return false;
+        frame->Commands()->update_menu(menu);
+        if (!item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
+
+    TempDir dir;
+    MessageRecorder messages;
+
+private:
+    EditorViewSettings saved_;
+};
+
+TEST_F(ViewMenuTest, ZoomGridAndPerspectiveFromTheViewMenu)
+{
+    auto app = start_program_app(dir / "solvane.ini");
+    CMainFrame* frame = app->MainFrame();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    QMenu* view = popup_named(frame->menuBar()->actions(), "&View");
+    ASSERT_NE(view, nullptr);
+
+    // Zoom In doubles the views' scale, Zoom Out brings it back.
+    const double zoom = frame->zoom;
+    const double scale = frame->view.viewScale;
+    ASSERT_TRUE(Choose(frame, view, ID_VIEW_ZOOM_IN));
+    EXPECT_DOUBLE_EQ(frame->zoom, 2 * zoom);
+    EXPECT_DOUBLE_EQ(frame->view.viewScale, 2 * scale);
+    ASSERT_TRUE(Choose(frame, view, ID_VIEW_ZOOM_OUT));
+    EXPECT_DOUBLE_EQ(frame->zoom, zoom);
+    EXPECT_DOUBLE_EQ(frame->view.viewScale, scale);
+
+    // Grid On/Off carries its check mark.
+    QMenu* grid = popup_named(view->actions(), "&Grid");
+    const int gridOn = editor->gridOn;
+    ASSERT_TRUE(Choose(frame, grid, ID_GRID_ON_OFF));
+    EXPECT_EQ(editor->gridOn, !gridOn);
+    frame->Commands()->update_menu(grid);
+    EXPECT_EQ(frame->Commands()->action(ID_GRID_ON_OFF)->isChecked(), !gridOn);
+
+    // Perspective/Shaded: the mode is checked and the next editor keeps it.
+    QMenu* persp = popup_named(view->actions(), "&Perspective");
+    ASSERT_TRUE(Choose(frame, persp, ID_PERSP_SHADED));
+    EXPECT_EQ(editor->perspMode, PERSP_SHADED);
+    frame->Commands()->update_menu(persp);
+    EXPECT_TRUE(frame->Commands()->action(ID_PERSP_SHADED)->isChecked());
+    EXPECT_FALSE(frame->Commands()->action(ID_PERSP_EDIT_MODE)->isChecked());
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
+    auto* forms = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(forms->perspMode, PERSP_SHADED);
+    EXPECT_EQ(forms->gridOn, !gridOn);
+    messages.answer(ANSWER_YES);
+    ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(ViewMenuTest, LayoutCommandsAndThePickIndicator)
+{
+    auto app = start_program_app(dir / "solvane.ini");
+    CMainFrame* frame = app->MainFrame();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+
+    // The Top pane alone, then the four panes again; the current layout's
+    // own command is greyed.
+    frame->Commands()->update_action(ID_VIEW_QUAD);
+    EXPECT_FALSE(frame->Commands()->action(ID_VIEW_QUAD)->isEnabled());
+    ASSERT_TRUE(frame->Commands()->execute(ID_VIEW_TOP));
+    EXPECT_EQ(frame->QuadLayout(), 0);
+    EXPECT_EQ(frame->ShownKind(), PANE_TOP);
+    EXPECT_EQ(editor->layout, PANE_TOP);
+    frame->Commands()->update_action(ID_VIEW_TOP);
+    EXPECT_FALSE(frame->Commands()->action(ID_VIEW_TOP)->isEnabled());
+    // QuickRender needs the perspective pane.
+    frame->Commands()->update_action(ID_QUICK_RENDER);
+    EXPECT_FALSE(frame->Commands()->action(ID_QUICK_RENDER)->isEnabled());
+    ASSERT_TRUE(frame->Commands()->execute(ID_VIEW_QUAD));
+    EXPECT_EQ(frame->QuadLayout(), 1);
+    EXPECT_EQ(editor->layout, LAYOUT_QUAD_PANES);
+    frame->Commands()->update_action(ID_QUICK_RENDER);
+    EXPECT_TRUE(frame->Commands()->action(ID_QUICK_RENDER)->isEnabled());
+
+    // The idle update writes the pick mode into its status pane.
+    frame->OnIdleUpdateCmdUI();
+    CIndicatorStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPaneText(bar->CommandToIndex(ID_INDICATOR_PICK)), "Pick Group : 0");
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST_F(ViewMenuTest, RecenterClickAndArrowKeysMoveTheViewCentre)
+{
+    auto app = start_program_app(dir / "solvane.ini");
+    CMainFrame* frame = app->MainFrame();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    QMenu* view = popup_named(frame->menuBar()->actions(), "&View");
+    CQuadView* front = frame->QuadPane(PANE_FRONT);
+    ASSERT_NE(front, nullptr);
+    const Rect r = front->canvas().clientRect;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    ASSERT_GT(w, 40);
+    const PaneViewSetup& v = frame->view;
+
+    // View/Recenter waits for a click; a click a quarter across the front
+    // pane makes that point the centre.
+    ASSERT_TRUE(Choose(frame, view, ID_VIEW_RECENTER));
+    EXPECT_EQ(editor->recenterPending, 1);
+    const int edge = front->borderWidth();
+    QTest::mouseClick(front, Qt::LeftButton, {}, QPoint(edge + w / 4, edge + h / 2));
+    EXPECT_EQ(editor->recenterPending, 0);
+    EXPECT_NEAR(v.centre.x, -(w / 2 - w / 4) / v.viewScale, 1.5 / v.viewScale);
+    EXPECT_NEAR(v.centre.z, 0.0, 1.5 / v.verticalViewScale);
+    // The perspective camera looks at the new centre.
+    EXPECT_FLOAT_EQ(v.camera.origin.x, v.centre.x);
+
+    // The left arrow in the front pane moves the centre by the scroll
+    // fraction of the pane's width.
+    const double x0 = v.centre.x;
+    QTest::keyClick(front, Qt::Key_Left);
+    EXPECT_NEAR(v.centre.x, x0 - w / v.viewScale * editor->scrollFraction, 1e-3);
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+} // namespace
