@@ -100,7 +100,11 @@ void CEditorTransformHost::ToolScreenToWorld(int pane, int x, int y, Vector* wor
         snap_to_grid(world, editor.GridSize());
 }
 
-void CEditorTransformHost::ToolShowCoordinates(const Vector*) {}
+void CEditorTransformHost::ToolShowCoordinates(const Vector* world)
+{
+    if (world)
+        editor.ShowCoordinates(*world);
+}
 
 int CEditorTransformHost::ToolSolidViewOn()
 {

@@ -189,7 +189,7 @@ void C3DEditor::ShowCoordinates(const Vector& point)
     for (int i = 0; i < 3; ++i) {
         char text[48];
         std::snprintf(text, sizeof text, formats[i], double(values[i]));
-        host->SetPaneText(panes[i], text);
+        host->SetStatusText(panes[i], text);
     }
 }
 
@@ -446,5 +446,5 @@ void view_coordinates(C3DEditor& e)
     if (e.coordinatesOn || !host)
         return;
     for (unsigned id : {ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3, ID_INDICATOR_TEXT_4})
-        host->SetPaneText(id, "");
+        host->SetStatusText(id, "");
 }

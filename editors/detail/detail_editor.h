@@ -176,6 +176,12 @@ public:
     int OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y) override;
     int HasPendingMode() override;
     void CancelPendingMode() override;
+    // The points of the face or edge being added that are placed already.
+    int PointsPlaced() override
+    {
+        const int needed = pick_mode == PICK_ADD_FACES ? 3 : 2;
+        return click.clicksAwaited > 0 ? needed - click.clicksAwaited : 0;
+    }
 
     // --- Highlights ---------------------------------------------------------------
     int HighlightPoint(int point);

@@ -1,22 +1,28 @@
 // The view commands of the 3D editors from the real main window's menus:
 // zoom, grid, the perspective mode, the pane layout and the pick-mode
 // indicator.
+#include "app/shell/editor_app_commands.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/solvane_app.h"
+#include "app/viewer/avi_player.h"
 #include "app/views/quad_view.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/view_settings.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/file_dialog.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
+#include "tests/support/prompt_script.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +180,87 @@ TEST_F(ViewMenuTest, RecenterClickAndArrowKeysMoveTheViewCentre)
     messages.answer(ANSWER_YES);
     app->OnAppExit();
     app->ExitInstance();
+}
+
+std::string test_avi()
+{
+    const char* root = std::getenv("SOLVANE_TEST_DATA");
+    return root ? std::string(root) + "/avi/raw24.avi" : std::string();
+}
+
+TEST_F(ViewMenuTest, AnAviFrameAsBackdropOfTheFrontPane)
+{
+    auto app = start_program_app(dir / "solvane.ini");
+    CMainFrame* frame = app->MainFrame();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    const std::string avi = test_avi();
+    ASSERT_FALSE(avi.empty());
+    frame->browseImage = [avi](std::string& path) {
+        path = avi;
+        return 1;
+    };
+    ASSERT_EQ(frame->CurrentPaneKind(), PANE_FRONT);
+    frame->Commands()->update_action(ID_BACKDROP_FRAME);
+    EXPECT_FALSE(frame->Commands()->action(ID_BACKDROP_FRAME)->isEnabled());
+
+    // Load asks which frame; 0 is refused and asked again.
+    PromptScript prompts;
+    prompts.answer("0");
+    prompts.answer("2");
+    ASSERT_TRUE(frame->Commands()->execute(ID_BACKDROP_LOAD));
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].prompt, "Frame Number");
+    const BackdropSlot* slot = backdrop_slot(editor->backdrops, PANE_FRONT);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->frame, 2);
+    CPaneCanvas& pane = frame->QuadPane(PANE_FRONT)->canvas();
+    EXPECT_EQ(pane.backdropOn, 1);
+    EXPECT_NE(pane.backdropBuffer, nullptr);
+    EXPECT_EQ(messages.count(), 0u);
+
+    // Frame picks another frame of the same file.
+    frame->Commands()->update_action(ID_BACKDROP_FRAME);
+    EXPECT_TRUE(frame->Commands()->action(ID_BACKDROP_FRAME)->isEnabled());
+    prompts.answer("1");
+    ASSERT_TRUE(frame->Commands()->execute(ID_BACKDROP_FRAME));
+    EXPECT_EQ(prompts.asked().back().start, "2");
+    EXPECT_EQ(backdrop_slot(editor->backdrops, PANE_FRONT)->frame, 1);
+
+    // It survives a change of layout, and Clear takes it away.
+    ASSERT_TRUE(frame->Commands()->execute(ID_VIEW_FRONT));
+    app->OnIdle(0);
+    EXPECT_EQ(frame->SinglePane()->canvas().backdropOn, 1);
+    ASSERT_TRUE(frame->Commands()->execute(ID_BACKDROP_CLEAR));
+    EXPECT_EQ(backdrop_slot(editor->backdrops, PANE_FRONT), nullptr);
+    EXPECT_EQ(frame->SinglePane()->canvas().backdropOn, 0);
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
+TEST(PlayAvi, PlaysTheChosenFileAndRemembersItsFolder)
+{
+    MessageRecorder messages;
+    Preferences prefs;
+    const std::string avi = test_avi();
+    ASSERT_FALSE(avi.empty());
+    std::string filter;
+    run_play_avi(prefs, nullptr, [&](FileDialogRequest& request) {
+        filter = request.filter;
+        set_chosen_file(request, avi);
+        return true;
+    });
+    EXPECT_EQ(filter, "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||");
+    EXPECT_EQ(prefs.directories[DIR_AVI], avi.substr(0, avi.rfind('/')));
+    CAviPlayer* player = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CAviPlayer*>(w))
+            player = p;
+    ASSERT_NE(player, nullptr);
+    EXPECT_GT(player->FrameCount(), 0);
+    delete player;
+    EXPECT_EQ(messages.count(), 0u);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
         path = chosen;
         return chosen.empty() ? 0 : 1;
     }
-    void SetPaneText(unsigned paneId, const char* text) override { paneTexts[paneId] = text; }
+    void SetStatusText(unsigned paneId, const char* text) override { paneTexts[paneId] = text; }
 
     double zoom = 1.5;
     int currentKind = 1;
