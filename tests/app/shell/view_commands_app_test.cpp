@@ -1,6 +1,7 @@
 // The view commands of the 3D editors from the real main window's menus:
 // zoom, grid, the perspective mode, the pane layout and the pick-mode
 // indicator.
+#include "app/dialogs/preferences_sheet.h"
 #include "app/shell/editor_app_commands.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -261,6 +263,31 @@ TEST(PlayAvi, PlaysTheChosenFileAndRemembersItsFolder)
     EXPECT_GT(player->FrameCount(), 0);
     delete player;
     EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(ViewMenuTest, PreferencesOkKeepsTheSettingsForTheNextEditor)
+{
+    const EditorStartValues savedStart = editor_start_values();
+    auto app = start_program_app(dir / "solvane.ini");
+    CMainFrame* frame = app->MainFrame();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->scrollFraction = 0.25f;
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* sheet = qobject_cast<CPreferencesSheet*>(QApplication::activeModalWidget())) {
+            shown = sheet->windowTitle() == "Editor Preferences";
+            sheet->accept();
+        }
+    });
+    ASSERT_TRUE(frame->Commands()->execute(ID_PREFERENCES));
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(app->prefs.scroll_fraction, 0.25f);
+    EXPECT_FLOAT_EQ(editor_start_values().scrollFraction, 0.25f);
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+    editor_start_values() = savedStart;
 }
 
 } // namespace
