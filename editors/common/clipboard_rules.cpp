@@ -17,7 +17,7 @@ bool edit_command_enabled(unsigned id, const EditCommandState& s)
     case ID_UNHOOK:
         return objects && s.pickedCount > 0;
     case ID_EDIT_PASTE:
-        // Pasted objects arrive picked and highlighted as whole objects.
+        // Pasting adds whole objects: only in the object pick modes.
         return objects && !s.clipboardEmpty;
     case ID_GROUP:
     case ID_CASCADE_GROUP:

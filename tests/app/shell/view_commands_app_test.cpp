@@ -290,4 +290,35 @@ TEST_F(ViewMenuTest, PreferencesOkKeepsTheSettingsForTheNextEditor)
     editor_start_values() = savedStart;
 }
 
+TEST_F(ViewMenuTest, RecenterInThePerspectivePaneTurnsTheCamera)
+{
+    auto app = start_program_app(dir / "solvane.ini");
+    CMainFrame* frame = app->MainFrame();
+    auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    CQuadView* persp = frame->QuadPane(PANE_PERSPECTIVE);
+    ASSERT_NE(persp, nullptr);
+    const Rect r = persp->canvas().clientRect;
+    const PaneViewSetup& v = frame->view;
+    const Vector eye = v.camera.origin;
+
+    // A click right of the middle: the camera stays where it stands and
+    // turns right, its target still the viewing distance away.
+    ASSERT_TRUE(frame->Commands()->execute(ID_VIEW_RECENTER));
+    const int x = r.left + (r.right - r.left) * 3 / 4;
+    const int y = r.top + (r.bottom - r.top) / 2;
+    QTest::mouseClick(persp, Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_EQ(editor->recenterPending, 0);
+    EXPECT_NEAR(v.camera.origin.x, eye.x, 1e-3);
+    EXPECT_NEAR(v.camera.origin.y, eye.y, 1e-3);
+    EXPECT_GT(v.camera.axes.Y.x, 0.05f);
+    EXPECT_NEAR(v.camera.axes.Z.z, 1.0, 0.01);
+    Vector toCentre;
+    vsub(&toCentre, &v.centre, &v.camera.origin);
+    EXPECT_NEAR(vlength(&toCentre), v.viewDistance, 1e-2 * v.viewDistance);
+    messages.answer(ANSWER_YES);
+    app->OnAppExit();
+    app->ExitInstance();
+}
+
 } // namespace
