@@ -62,18 +62,22 @@ private:
 
 } // namespace
 
+void set_editor_start_values(const Preferences& prefs)
+{
+    EditorStartValues& start = editor_start_values();
+    start.colors = prefs.colors;
+    start.spherePoints = prefs.sphere_points;
+    start.groundPoints = prefs.ground_points;
+    start.groundSize = prefs.ground_size;
+    start.scrollFraction = prefs.scroll_fraction;
+}
+
 int run_editor_preferences(C3DEditor& editor, Preferences& prefs, QWidget* parent)
 {
     CEditorPrefs pages(editor);
     const int result = run_preferences_sheet(pages, prefs, parent);
-    if (result == IDOK) {
-        EditorStartValues& start = editor_start_values();
-        start.colors = prefs.colors;
-        start.spherePoints = prefs.sphere_points;
-        start.groundPoints = prefs.ground_points;
-        start.groundSize = prefs.ground_size;
-        start.scrollFraction = prefs.scroll_fraction;
-    }
+    if (result == IDOK)
+        set_editor_start_values(prefs);
     return result;
 }
 

@@ -11,6 +11,10 @@ class QWidget;
 struct FileDialogRequest;
 struct Preferences;
 
+// What every new editor starts from, taken from the preferences (the
+// palette is the application's own and stays).
+void set_editor_start_values(const Preferences& prefs);
+
 // Editor/Preferences: the "Editor Preferences" sheet over the editor; on OK
 // the editor's colours and settings become the application's preferences
 // (and the starting values of the next editor). IDOK or IDCANCEL.

@@ -100,13 +100,8 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     for (int kind : kToolbarKindOrder)
         load_toolbar_layouts(profile_, kind, toolbars[kind - 1]);
     seed_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
-    EditorStartValues& start = editor_start_values();
-    start.colors = prefs.colors;
-    start.spherePoints = prefs.sphere_points;
-    start.groundPoints = prefs.ground_points;
-    start.groundSize = prefs.ground_size;
-    start.scrollFraction = prefs.scroll_fraction;
-    start.palette = app_palette_table(palette.get());
+    set_editor_start_values(prefs);
+    editor_start_values().palette = app_palette_table(palette.get());
 
     // The document, the main frame and its plain view.
     document_ = std::make_unique<CSolvaneDoc>(&editorSwitch_, [this] { DestroyMainWindow(); });

@@ -2,6 +2,7 @@
 // viewing distance and zoom ratio, lines and blobs in the solid view, and
 // what a drag in the perspective pane adjusts.
 #include "core/model/object.h"
+#include "display/pane_projection.h"
 #include "editors/common/blob_display.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/editor_host.h"
@@ -26,6 +27,19 @@ void camera_value_changed(C3DEditor& e)
     e.OnPerspCameraMoved();
     if (e.perspMode != PERSP_EDIT)
         e.RestartSolidView();
+}
+
+// Asks one of the perspective camera's values until it is above zero.
+void ask_camera_value(C3DEditor& e, const char* prompt, double PaneViewSetup::*field)
+{
+    EditorHost* host = e.Host();
+    if (!host || e.InCameraView())
+        return;
+    double value = host->ViewSetup().*field;
+    if (!ask_positive_value(prompt, &value))
+        return;
+    host->ViewSetup().*field = value;
+    camera_value_changed(e);
 }
 
 } // namespace
@@ -65,26 +79,12 @@ void persp_reset(C3DEditor& e)
 
 void persp_view_distance(C3DEditor& e)
 {
-    EditorHost* host = e.Host();
-    if (!host || e.InCameraView())
-        return;
-    double distance = host->ViewSetup().viewDistance;
-    if (!ask_positive_value("Distance", &distance))
-        return;
-    host->ViewSetup().viewDistance = distance;
-    camera_value_changed(e);
+    ask_camera_value(e, "Distance", &PaneViewSetup::viewDistance);
 }
 
 void persp_zoom_ratio(C3DEditor& e)
 {
-    EditorHost* host = e.Host();
-    if (!host || e.InCameraView())
-        return;
-    double ratio = host->ViewSetup().zoomRatio;
-    if (!ask_positive_value("Zoom Ratio", &ratio))
-        return;
-    host->ViewSetup().zoomRatio = ratio;
-    camera_value_changed(e);
+    ask_camera_value(e, "Zoom Ratio", &PaneViewSetup::zoomRatio);
 }
 
 void persp_show_lines(C3DEditor& e)

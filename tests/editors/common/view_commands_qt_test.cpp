@@ -136,6 +136,31 @@ TEST_F(ViewCommands, SetZoomRefusesZero)
     EXPECT_EQ(prompts.asked()[0].prompt, "Zoom Factor");
 }
 
+TEST_F(ViewCommands, ViewingDistanceAndZoomRatioAskUntilAboveZero)
+{
+    PromptScript prompts;
+    host.view.centre = Vector{0, 0, 0};
+    host.view.camera.axes = Axes{Vector{1, 0, 0}, Vector{0, 1, 0}, Vector{0, 0, 1}};
+    prompts.answer("-5");
+    prompts.answer("250");
+    editor.Run(ID_PERSP_VIEW_DISTANCE);
+    EXPECT_DOUBLE_EQ(host.view.viewDistance, 250);
+    EXPECT_FLOAT_EQ(host.view.camera.origin.y, -250);
+    prompts.answer("0");
+    prompts.answer("2");
+    editor.Run(ID_PERSP_ZOOM_RATIO);
+    EXPECT_DOUBLE_EQ(host.view.zoomRatio, 2);
+    ASSERT_EQ(prompts.asked().size(), 4u);
+    EXPECT_EQ(prompts.asked()[0].prompt, "Distance");
+    EXPECT_EQ(prompts.asked()[2].prompt, "Zoom Ratio");
+    // Outside Edit mode the solid view starts again.
+    EXPECT_EQ(editor.restarts, 0);
+    editor.SetPerspMode(PERSP_SOLID);
+    prompts.answer("3");
+    editor.Run(ID_PERSP_ZOOM_RATIO);
+    EXPECT_EQ(editor.restarts, 1);
+}
+
 TEST_F(ViewCommands, ViewResetAndPerspectiveReset)
 {
     host.view.centre = Vector{3, 4, 5};
