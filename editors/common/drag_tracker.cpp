@@ -203,8 +203,9 @@ void CDragTracker::FinishDrag(int result)
 {
     if (!editor)
         return;
-    if (result && pane && editor->backdrops[0].image) {
-        pane->RefreshPane(*editor->backdrops[0].image);
+    COffscreenBitmap* backdrop = backdrop_image(editor->backdrops, PANE_PERSPECTIVE);
+    if (result && pane && backdrop) {
+        pane->RefreshPane(*backdrop);
         Rect whole{0, 0, pane->buffer.Width(), pane->buffer.Height()};
         pane->buffer.MarkDirty(&whole, DIRTY_AREA);
     }
