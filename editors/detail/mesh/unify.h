@@ -4,8 +4,9 @@
 // first of each chain (the one with the lowest input number) is numbered in
 // input order, and every element maps to the number of its chain. Edges whose
 // ends fold together and faces that no longer close into a triangle drop out.
-// The numbering routines work on plain arrays so that joining several objects
-// can run them over the concatenation of their meshes.
+// The numbering runs over the meshes of one or more objects taken as one
+// concatenation, so that joining several objects shares it with the clean-up
+// of one.
 #pragma once
 
 #include "core/kernel/list.h"
@@ -16,6 +17,7 @@ struct Edge;
 struct Face;
 struct Object;
 struct ObjectEditorHooks;
+struct Subgroup;
 struct Vector;
 
 // The remap value of a dropped element. While numbering it also marks the
@@ -41,23 +43,67 @@ int compare_unify_points(const Node* a, const Node* b);
 int compare_unify_edges(const Node* a, const Node* b);
 int compare_unify_faces(const Node* a, const Node* b);
 
-// Fill remap (one entry per input element) with the new number of each
-// element, or UNIFY_DROPPED. Each returns the new count, or -1 when the sort
-// records could not be allocated (remap is then undefined).
-int unify_number_points(const Vector* points, int count, uint16_t* remap);
-// Edges are keyed by their point numbers mapped through point_remap; an edge
-// naming a point not below point_count is dropped.
-int unify_number_edges(const Edge* edges, int count, int point_count, const uint16_t* point_remap,
-                       uint16_t* remap);
-// Faces are keyed by their edge numbers mapped through edge_remap; the
-// triangle test uses the edges' points mapped through point_remap.
-int unify_number_faces(const Face* faces, int count, const Edge* edges, int edge_count,
-                       const uint16_t* point_remap, const uint16_t* edge_remap, uint16_t* remap);
+// The element kind whose new count passed 32767.
+enum UnifyOverflow {
+    UNIFY_FITS = 0,
+    UNIFY_TOO_MANY_POINTS,
+    UNIFY_TOO_MANY_EDGES,
+    UNIFY_TOO_MANY_FACES
+};
+
+// The remap tables of a concatenation of meshes: one 16-bit entry per input
+// element (the elements of the first object, then those of the second ...),
+// holding the element's new number or UNIFY_DROPPED.
+struct UnifyTables {
+    uint16_t* points = nullptr;
+    uint16_t* edges = nullptr;
+    uint16_t* faces = nullptr;
+    int point_total = 0, edge_total = 0, face_total = 0; // input elements
+    int points_n = 0, edges_n = 0, faces_n = 0;          // new counts
+    UnifyOverflow overflow = UNIFY_FITS;                 // numbering stopped at this kind
+};
+
+// Numbers the elements of objects[0..count-1] taken as one mesh. With merge,
+// duplicates fold as above. Without, every element keeps its place in the
+// concatenation. Either way an element that names an element its object does
+// not have (a damaged file), or that uses a dropped element, is dropped, so
+// no result refers to anything missing. 1, or 0 when memory ran out (nothing
+// held). With an overflow the later kinds are not numbered.
+int unify_number_objects(Object* const* objects, int count, bool merge, UnifyTables* tables);
+void unify_free_tables(UnifyTables* tables);
+
+// Writes the surviving elements in input order into arrays sized by the new
+// counts: points and their marks, edges (point numbers mapped, input
+// orientation) with their marks, faces (edge numbers mapped, input order)
+// with their marks and the three per-face colour lists. Point and face marks
+// keep their view bits and lose the pick and highlight bits; edge marks are
+// carried whole. Null colour lists are skipped.
+struct UnifyTarget {
+    Vector* points;
+    uint8_t* point_marks;
+    Edge* edges;
+    uint8_t* edge_marks;
+    Face* faces;
+    uint8_t* face_marks;
+    uint8_t* colors[3]; // colour, reflect, filter: 3 bytes a face
+};
+void unify_copy_geometry(Object* const* objects, int count, const UnifyTables& tables,
+                         const UnifyTarget& target);
+
+// The new face numbers of a subgroup whose faces are numbered from
+// face_offset in the tables: each surviving face once, in the order of the
+// subgroup's list; face numbers past face_count (the owner's face count) are
+// skipped. seen holds one byte per new face, all zero, and is left so. Writes
+// into out (room for the subgroup's count) when it is not null; returns the
+// count.
+int unify_subgroup_faces(const Subgroup* subgroup, int face_offset, int face_count,
+                         const UnifyTables& tables, uint8_t* seen, uint16_t* out);
 
 // Removes duplicate points, edges and faces of the object in place and
-// renumbers every reference. 1 when the object was rewritten (also when
-// nothing changed), 0 when memory ran out, with the object unchanged.
-// Subgroups, knots and states are not touched; point and face marks of the
-// result are zero, edges keep theirs. The shade data of the solid view goes
-// back through the hooks of the editor that shows the object (may be null).
+// renumbers every reference, the face lists of its subgroups included. The
+// Shape data of its states go when the point count changed and their Face
+// Colors data when the face count changed. Knots are not touched. 1 when the
+// object was rewritten (also when nothing changed), 0 when memory ran out,
+// with the object unchanged. The shade data of the solid view goes back
+// through the hooks of the editor that shows the object (may be null).
 int unify_object(Object* object, const ObjectEditorHooks* hooks);

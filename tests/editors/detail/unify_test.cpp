@@ -1,11 +1,18 @@
 #include "editors/detail/mesh/unify.h"
 
 #include "core/kernel/memory.h"
+#include "core/model/object_attachments.h"
+#include "core/model/state.h"
+#include "editors/detail/mesh/primitives.h"
 #include "tests/editors/detail/mesh_builders.h"
+#include "tests/editors/detail/mesh_checks.h"
+#include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -53,8 +60,9 @@ TEST(UnifyObject, OrderOfFirstAppearanceAndColoursFollowTheLeader)
     EXPECT_EQ(mesh->edge_count, 3);
     ASSERT_EQ(mesh->face_count, 1);
     EXPECT_EQ(mesh->face_colors[0], 7);
-    EXPECT_EQ(mesh->point_marks[0], 0);
-    EXPECT_EQ(mesh->face_marks[0], 0);
+    // Marks keep the views that showed the element; picks and highlights go.
+    EXPECT_EQ(mesh->point_marks[0], MARK_ALL_VIEWS);
+    EXPECT_EQ(mesh->face_marks[0], MARK_ALL_VIEWS);
 }
 
 TEST(UnifyObject, FacesThatDoNotCloseAndLoneBrokenElementsDrop)
@@ -109,6 +117,119 @@ TEST(UnifyObject, FailedAllocationLeavesTheObjectAsItWas)
         EXPECT_EQ(mesh->edge_count, 4);
         EXPECT_EQ(mesh->face_count, 1);
     }
+}
+
+// A plane with duplicates planted after its own elements: copies of the
+// corners, edges and faces of random faces (some edges reversed), edges
+// between a point and its copy, and faces on such edges.
+ObjectPtr plant_duplicates(const Object* base, int copies, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<Vector> points(base->points, base->points + base->point_count);
+    std::vector<Edge> edges(base->edges, base->edges + base->edge_count);
+    std::vector<Face> faces(base->faces, base->faces + base->face_count);
+    for (int c = 0; c < copies; c++) {
+        const Face& f = base->faces[random() % base->face_count];
+        uint16_t copied_edges[3];
+        for (int k = 0; k < 3; k++) {
+            Edge e = base->edges[f.e[k]];
+            for (auto& p : e.p) {
+                points.push_back(base->points[p]);
+                p = uint16_t(points.size() - 1);
+            }
+            if (random() % 2)
+                std::swap(e.p[0], e.p[1]);
+            copied_edges[k] = uint16_t(edges.size());
+            edges.push_back(e);
+        }
+        faces.push_back(Face{{copied_edges[2], copied_edges[0], copied_edges[1]}});
+        // An edge whose ends fold together, and a face that uses it.
+        const uint16_t p = base->edges[f.e[0]].p[0];
+        points.push_back(base->points[p]);
+        edges.push_back(Edge{{p, uint16_t(points.size() - 1)}});
+        faces.push_back(Face{{uint16_t(edges.size() - 1), f.e[1], f.e[2]}});
+    }
+    Object* o = new_object_geometry(int(points.size()), int(edges.size()), int(faces.size()));
+    std::copy(points.begin(), points.end(), o->points);
+    std::copy(edges.begin(), edges.end(), o->edges);
+    std::copy(faces.begin(), faces.end(), o->faces);
+    return ObjectPtr(o);
+}
+
+TEST(UnifyObject, PlantedDuplicatesFoldBackOntoTheFirstAppearance)
+{
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        ObjectPtr base(make_plane(90, 70, 9, 7));
+        ObjectPtr mesh = plant_duplicates(base.get(), 40, seed);
+        ASSERT_EQ(unify_object(mesh.get(), nullptr), 1) << seed;
+        EXPECT_TRUE(references_valid(mesh.get())) << seed;
+        EXPECT_TRUE(no_duplicates(mesh.get())) << seed;
+        ASSERT_EQ(mesh->point_count, base->point_count) << seed;
+        ASSERT_EQ(mesh->edge_count, base->edge_count) << seed;
+        ASSERT_EQ(mesh->face_count, base->face_count) << seed;
+        for (int i = 0; i < base->point_count; i++)
+            EXPECT_EQ(std::memcmp(&mesh->points[i], &base->points[i], sizeof(Vector)), 0) << i;
+        for (int e = 0; e < base->edge_count; e++) {
+            EXPECT_EQ(mesh->edges[e].p[0], base->edges[e].p[0]) << e;
+            EXPECT_EQ(mesh->edges[e].p[1], base->edges[e].p[1]) << e;
+        }
+        for (int f = 0; f < base->face_count; f++)
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(mesh->faces[f].e[k], base->faces[f].e[k]) << f;
+    }
+}
+
+TEST(UnifyObject, SubgroupsAndStatesFollowTheMesh)
+{
+    // Face 1 repeats face 0; face 2 is its own.
+    auto mesh =
+        make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+                  {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 2}}, {{0, 1, 2}, {2, 1, 0}, {1, 3, 4}});
+    Subgroup* sg = new_subgroup("SIDE");
+    Subgroup* side = copy_subgroup(nullptr, 4, sg);
+    free_subgroup(sg);
+    side->faces[0] = 2;
+    side->faces[1] = 1;
+    side->faces[2] = 0;
+    side->faces[3] = 40; // past the faces
+    list_add_tail(&mesh->subgroups, &side->node);
+    State* state = new_state("S", STATE_SHAPE | STATE_FACE_COLORS);
+    insert_state_block(state, new_state_block(KIND_POINTS, 4 * 12, 0));
+    insert_state_block(state, new_state_block(KIND_FACE_COLORS, 3 * 3, 0));
+    list_add_tail(&mesh->states, &state->node);
+
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
+    ASSERT_EQ(mesh->face_count, 2);
+    ASSERT_EQ(side->face_count, 2);
+    EXPECT_EQ(side->faces[0], 1);
+    EXPECT_EQ(side->faces[1], 0);
+    // The points stayed, the faces did not: only the face colours go.
+    State* s = reinterpret_cast<State*>(mesh->states.head);
+    ASSERT_NE(s->node.next, nullptr);
+    EXPECT_NE(find_state_block(s, KIND_POINTS), nullptr);
+    EXPECT_EQ(find_state_block(s, KIND_FACE_COLORS), nullptr);
+
+    // Folding a point drops the shape data.
+    mesh->points[3] = mesh->points[0];
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
+    for (Node* n = mesh->states.head; n->next; n = n->next)
+        EXPECT_EQ(find_state_block(reinterpret_cast<State*>(n), KIND_POINTS), nullptr);
+    EXPECT_TRUE(references_valid(mesh.get()));
+    for (int i = 0; i < side->face_count; i++)
+        EXPECT_LT(side->faces[i], mesh->face_count);
+}
+
+TEST(UnifyObject, MarksKeepTheirViewsAndLoseThePicks)
+{
+    auto mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
+    mesh->point_marks[0] = 0x10 | 0x20 | 0x03;
+    mesh->point_marks[1] = 0x00; // hidden
+    mesh->face_marks[0] = 0x1f;
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
+    EXPECT_EQ(mesh->point_marks[0], 0x03);
+    EXPECT_EQ(mesh->point_marks[1], 0x00);
+    EXPECT_EQ(mesh->point_marks[2], 0x0f);
+    EXPECT_EQ(mesh->face_marks[0], 0x0f);
 }
 
 TEST(UnifyObject, ComparatorsNeverAnswerEqual)

@@ -1,0 +1,112 @@
+#include "editors/detail/detail_objects.h"
+
+#include "core/model/state.h"
+#include "editors/common/pick_context.h"
+#include "editors/detail/mesh/primitives.h"
+#include "tests/editors/detail/mesh_builders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StandardObjects, NamesPlacesAndMeshes)
+{
+    const Vector centre{10, 20, 30};
+    ObjectPtr axis(make_standard_object(STANDARD_AXIS, centre, 8, 12, 1000));
+    EXPECT_STREQ(axis->name, "AXIS");
+    EXPECT_EQ(axis->frame.origin.y, 20);
+    EXPECT_EQ(axis->point_count, 0);
+    ObjectPtr sphere(make_standard_object(STANDARD_SPHERE, centre, 8, 12, 1000));
+    EXPECT_STREQ(sphere->name, "SPHERE");
+    EXPECT_EQ(object_shape(sphere.get()), SHAPE_SPHERE);
+    EXPECT_EQ(sphere->frame.origin.z, 30);
+    EXPECT_GT(sphere->face_count, 0);
+    // The ground stands at the world origin whatever the views show.
+    ObjectPtr ground(make_standard_object(STANDARD_GROUND, centre, 8, 12, 1000));
+    EXPECT_STREQ(ground->name, "GROUND");
+    EXPECT_EQ(object_shape(ground.get()), SHAPE_GROUND);
+    EXPECT_EQ(ground->frame.origin.x, 0);
+    EXPECT_EQ(ground->size.x, 320);
+    EXPECT_EQ(ground->size.y, 200);
+    EXPECT_EQ(ground->size.z, 1);
+    EXPECT_GT(ground->face_count, 0);
+    ObjectPtr path(make_standard_object(STANDARD_CLOSED_PATH, centre, 8, 12, 1000));
+    EXPECT_STREQ(path->name, "PATH");
+    EXPECT_TRUE(path->type & TYPE_PATH);
+}
+
+TEST(StandardObjects, APrimitiveMovesToTheCentre)
+{
+    ObjectPtr disk(make_disk(10, 4));
+    place_at_centre(disk.get(), Vector{1, 2, 3});
+    EXPECT_EQ(disk->frame.origin.x, 1);
+    EXPECT_EQ(disk->points[0].z, 3);
+    EXPECT_EQ(disk->points[1].x, 11);
+}
+
+TEST(Freeze, ReleaseClearsAndReleaseAllKeepsTheTopBits)
+{
+    List list;
+    list_new(&list);
+    Object* parent = new_object();
+    Object* child = new_object();
+    child->parent = parent;
+    list_add_tail(&parent->children, &child->node);
+    list_add_tail(&list, &parent->node);
+    freeze_word(parent) = 0xf3f0;
+    freeze_word(child) = 0x5e07;
+    release_all_freeze(&list);
+    EXPECT_EQ(freeze_word(parent), 0xf000);
+    EXPECT_EQ(freeze_word(child), 0x5000);
+    release_freeze(parent, false);
+    EXPECT_EQ(freeze_word(parent), 0);
+    EXPECT_EQ(freeze_word(child), 0x5000);
+    release_freeze(parent, true);
+    EXPECT_EQ(freeze_word(child), 0);
+    free_object_list(&list, nullptr);
+}
+
+TEST(StateLoss, WhichStatesAreSearched)
+{
+    List list;
+    list_new(&list);
+    Object* first = new_object();
+    Object* below = new_object();
+    Object* second = new_object();
+    below->parent = first;
+    list_add_tail(&first->children, &below->node);
+    list_add_tail(&list, &first->node);
+    list_add_tail(&list, &second->node);
+    list_add_tail(&below->states, &new_state("B", STATE_SHAPE)->node);
+    list_add_tail(&second->states, &new_state("C", STATE_FACE_COLORS)->node);
+    CPickContext ctx;
+    list_add_tail(&ctx.picked_objects, &first->pick_node);
+    list_add_tail(&ctx.picked_objects, &second->pick_node);
+    struct Case {
+        int mode;
+        uint16_t groups;
+        bool descendants, all;
+        bool lost;
+    };
+    const Case cases[] = {
+        {PICK_GROUPS, 6, true, false, true},   {PICK_OBJECT, 6, true, false, false},
+        {PICK_GROUPS, 6, false, false, false}, {PICK_OBJECT, 6, false, true, true},
+        {PICK_GROUPS, 2, false, true, false},  {PICK_GROUPS, 8, true, true, false},
+        {PICK_POINTS, 6, true, true, false},
+    };
+    for (const Case& c : cases) {
+        ctx.pick_mode = c.mode;
+        ctx.current_object = first;
+        EXPECT_EQ(state_loss_ahead(&ctx, c.groups, c.descendants, c.all), c.lost)
+            << c.mode << " " << c.groups << " " << c.descendants << c.all;
+    }
+    ctx.pick_mode = PICK_FACES;
+    ctx.current_object = second;
+    EXPECT_TRUE(state_loss_ahead(&ctx, 4, false, false));
+    ctx.current_object = nullptr;
+    while (list_rem_head(&ctx.picked_objects)) {
+    }
+    free_object_list(&list, nullptr);
+}
+
+} // namespace
