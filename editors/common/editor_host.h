@@ -18,6 +18,9 @@ class CGenericEditor;
 class COffscreenBitmap;
 class CPaneCanvas;
 class QWidget;
+struct FileDialogRequest;
+struct List;
+struct Object;
 struct PaneViewSetup;
 struct TransformParams;
 
@@ -125,6 +128,27 @@ public:
     // What the attribute sheet needs of the program (image and file dialogs,
     // remembered folders); null without a program around the editor.
     virtual const AttribServices* AttributeServices() { return nullptr; }
+    // Object and DXF files: the open or save dialog, starting in the object
+    // directory remembered in the profile and remembering the chosen one.
+    // Without a frame: false (nothing chosen).
+    virtual bool RunObjectFileDialog(FileDialogRequest& request)
+    {
+        (void)request;
+        return false;
+    }
+    // A DXF file through the DXF options dialog: 1 read (objects appended)
+    // or written, 0 cancelled or failed (told), -1 when the frame has no
+    // such dialog (the caller uses the default options).
+    virtual int ReadDxf(const char* fileName, List* objects)
+    {
+        (void)fileName, (void)objects;
+        return -1;
+    }
+    virtual int WriteDxf(const char* fileName, const Object* object)
+    {
+        (void)fileName, (void)object;
+        return -1;
+    }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.
     virtual int PaneKindOf(const QWidget* window) const

@@ -1,18 +1,19 @@
-// Object/Load of the Detail editor.
+// Object/Load and Object/DXF/Load of the Detail editor.
+#include "core/files/dxf_reader.h"
 #include "core/files/object_reader.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/display_meshes.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
+#include "editors/detail/detail_files.h"
 #include "editors/spline/path/knot.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/file_dialog.h"
 
 namespace {
-
-constexpr const char* kObjectFilter = "Object files (*.qob)|*.qob|All Files (*.*)|*.*||";
 
 // Files keep only bits 6 and 7 of the element marks; the others are the
 // run-time state: no pick, no highlight, shown in every view.
@@ -22,9 +23,9 @@ void reset_element_marks(uint8_t* marks, int count)
         marks[i] = uint8_t((marks[i] & 0xc0) | MARK_ALL_VIEWS);
 }
 
-// Display meshes of spheres and grounds; 0 with the message when a spline
-// object or a failed mesh stops the load.
-int prepare_loaded_objects(List* list, int spherePoints, int groundPoints, double groundSize)
+} // namespace
+
+int prepare_loaded_objects(List* list, const LoadedMeshSettings& settings, int* blobs_pending)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list)) {
         reset_element_marks(o->point_marks, o->point_count);
@@ -32,12 +33,18 @@ int prepare_loaded_objects(List* list, int spherePoints, int groundPoints, doubl
         reset_element_marks(o->face_marks, o->face_count);
         uint16_t shape = object_shape(o);
         if (shape == SHAPE_SPHERE && !(o->type & TYPE_PATH)) {
-            if (!build_sphere_mesh(o, spherePoints)) {
+            // A blob element is shown through the blob mesh of its hierarchy
+            // while blobs are shown; the mesher builds it at the next step.
+            if (o->blob && settings.show_blobs) {
+                o->state_flags |= STATE_FLAG_BLOB_PENDING;
+                if (blobs_pending)
+                    *blobs_pending = 1;
+            } else if (!build_sphere_mesh(o, settings.sphere_points)) {
                 report_message("Not enough memory");
                 return 0;
             }
         } else if (shape == SHAPE_GROUND) {
-            if (!build_ground_mesh(o, groundPoints, groundSize)) {
+            if (!build_ground_mesh(o, settings.ground_points, settings.ground_size)) {
                 report_message("Not enough memory");
                 return 0;
             }
@@ -49,29 +56,37 @@ int prepare_loaded_objects(List* list, int spherePoints, int groundPoints, doubl
     return 1;
 }
 
-} // namespace
+void CDetailEditor::LoadObjects(bool dxf)
+{
+    FileDialogRequest request = object_file_request(true, dxf);
+    if (!RunObjectFileDialog(request) || request.file_name.empty())
+        return;
+    LoadObjectFile(request.file_name, dxf);
+}
 
 void CDetailEditor::OnObjectLoad()
 {
-    FileDialogRequest request;
-    request.open = true;
-    request.filter = kObjectFilter;
-    request.default_ext = "qob";
-    request.must_exist = true;
-    bool chosen = fileDialog ? fileDialog(request) : run_file_dialog(nullptr, request);
-    if (!chosen || request.file_name.empty())
-        return;
-    LoadObjectFile(request.file_name);
+    LoadObjects(false);
 }
 
-int CDetailEditor::LoadObjectFile(const std::string& path)
+int CDetailEditor::LoadObjectFile(const std::string& path, bool dxf)
 {
     List loaded;
     list_new(&loaded);
-    {
+    void* window = Host() ? Host()->Window() : nullptr;
+    if (dxf) {
+        // The frame runs the DXF options first; without a frame the file is
+        // read with the default options.
+        int read = Host() ? Host()->ReadDxf(path.c_str(), &loaded) : -1;
+        if (read < 0)
+            read = read_dxf(path.c_str(), &loaded, DxfLoadOptions{});
+        if (!read) {
+            free_object_list(&loaded, Hooks());
+            return 0;
+        }
+    } else {
         CWaitCursor wait;
         // With the frame as owner the reader tells the user what went wrong.
-        void* window = Host() ? Host()->Window() : nullptr;
         CObjectReader reader(path.c_str(), window, 0);
         if (!reader.Read()) {
             if (!window)
@@ -80,7 +95,9 @@ int CDetailEditor::LoadObjectFile(const std::string& path)
         }
         list_append_all(&loaded, reader.Objects());
     }
-    if (!prepare_loaded_objects(&loaded, spherePoints, groundPoints, groundSize)) {
+    LoadedMeshSettings settings{spherePoints, groundPoints, groundSize, showBlobs != 0};
+    int blobsPending = 0;
+    if (!prepare_loaded_objects(&loaded, settings, &blobsPending)) {
         free_object_list(&loaded, Hooks());
         return 0;
     }
@@ -89,10 +106,22 @@ int CDetailEditor::LoadObjectFile(const std::string& path)
         free_object_list(&loaded, Hooks());
         return 0;
     }
+    if (list_is_empty(&loaded))
+        return 0;
+    if (!AskUndoMemory()) {
+        free_object_list(&loaded, Hooks());
+        return 0;
+    }
+    if (blobsPending)
+        blobsDirty = 1;
+    ClearAllPicks(this);
     for (Object* o = first_object(&loaded); o; o = next_object(o, &loaded))
         o->flags &= OBJ_UNPICK_MASK;
+    Object* first = node_object(loaded.head);
     merge_objects(&loaded, &objectList, &objectList, false);
+    CenterViewsOnObject(this, first, true);
     RedrawScene(1, 1);
     RedrawViews(1);
+    RestartSolidView();
     return 1;
 }

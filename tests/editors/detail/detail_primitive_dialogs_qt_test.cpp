@@ -2,6 +2,7 @@
 // count outside its range with the focus on it, and on OK hands back what was
 // typed; make_primitive asks for the type first.
 #include "editors/detail/dialogs/primitive_dialogs.h"
+#include "platform/ui/command_ids.h"
 
 #include "core/model/object.h"
 #include "tests/editors/detail/mesh_builders.h"
