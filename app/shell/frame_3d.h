@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/views/quad_view.h"
+#include "core/files/dxf_options.h"
 #include "core/kernel/axis_frame.h"
 #include "editors/common/editor_host.h"
 #include "platform/ui/command.h"
@@ -24,6 +25,7 @@ class CGenericEditor;
 class CIndicatorStatusBar;
 class CQuadSplitter;
 class CommandCenter;
+struct Preferences;
 struct ResourceTables;
 
 // Commands of the pane captions: a pane's child-window id - 59392. The
@@ -76,6 +78,14 @@ public:
     const AttribServices* AttributeServices() override { return &attribServices; }
     // Set by the application, which owns what the services refer to.
     AttribServices attribServices;
+    // Object and DXF files (frame_files.cpp): the dialogs start in the
+    // remembered object directory and remember the chosen one; DXF files
+    // go through the options dialogs, which keep the last run's choices.
+    bool RunObjectFileDialog(FileDialogRequest& request) override;
+    int ReadDxf(const char* fileName, List* objects) override;
+    int WriteDxf(const char* fileName, const Object* object) override;
+    // The preferences that hold the remembered directories; null: none.
+    void SetPreferences(Preferences* prefs) { prefs_ = prefs; }
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 
@@ -179,6 +189,9 @@ private:
     CommandCenter* commands_ = nullptr;
     CCmdTarget* document_ = nullptr;
     CCmdTarget* application_ = nullptr;
+    Preferences* prefs_ = nullptr;
+    DxfLoadOptions dxfLoad_;
+    DxfSaveOptions dxfSave_;
 };
 
 // The view scale, in pixels per world unit, of panes whose diagonal is d

@@ -115,6 +115,7 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     };
     mainFrame_->SetToolBarSets(&toolbars);
     mainFrame_->attribServices = make_attrib_services(prefs, imageBrowse);
+    mainFrame_->SetPreferences(&prefs);
     mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },
                               [this] { document_->OnCloseDocument(); });
     bool maximized = mainFrame_->ApplyPlacement() || prefs.show_maximized;

@@ -1,0 +1,147 @@
+// The Detail editor's object commands in the real main window, offscreen:
+// a torus made through New/Primitive is saved, deleted and loaded back the
+// same; Delete in Points removes a point with its edges and faces.
+#include "app/shell/main_frame.h"
+#include "core/model/object_names.h"
+#include "editors/common/pick_ops.h"
+#include "editors/detail/dialogs/primitive_dialogs.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_dialog.h"
+#include "tests/editors/detail/mesh_checks.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/prompt_script.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class DetailObjectsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        QTest::qWait(20);
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    void Run(unsigned id)
+    {
+        frame->Commands()->execute(id);
+        QTest::qWait(20);
+    }
+    // The file dialogs answer with path.
+    void Answer(const std::string& path)
+    {
+        editor->fileDialog = [path](FileDialogRequest& request) {
+            EXPECT_EQ(request.default_ext, "qob");
+            set_chosen_file(request, path);
+            return true;
+        };
+    }
+    int Count()
+    {
+        int n = 0;
+        for (Object* o = first_object(&editor->objectList); o;
+             o = next_object(o, &editor->objectList))
+            n++;
+        return n;
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+    PromptScript prompts;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+};
+
+TEST_F(DetailObjectsWindow, ATorusSurvivesSaveDeleteAndLoad)
+{
+    prompts.answer("3"); // Torus
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CPrimitivePropDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Torus Properties");
+        dialog->accept();
+    });
+    Run(ID_NEW_PRIMITIVE);
+    ASSERT_EQ(Count(), 1);
+    Object* torus = node_object(editor->objectList.head);
+    EXPECT_STREQ(torus->name, "TORUS");
+    ASSERT_EQ(torus->point_count, 288);
+    EXPECT_EQ(torus->edge_count, 864);
+    EXPECT_EQ(torus->face_count, 576);
+    const std::vector<Vector> points(torus->points, torus->points + torus->point_count);
+
+    editor->pick_mode = PICK_OBJECT;
+    PickObject(editor, torus, true);
+    const std::string path = dir / "torus.qob";
+    Answer(path);
+    Run(ID_OBJECT_SAVE);
+    Run(ID_EDIT_DELETE);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(editor->picked_count, 0);
+
+    Run(ID_OBJECT_LOAD);
+    ASSERT_EQ(Count(), 1);
+    Object* loaded = node_object(editor->objectList.head);
+    EXPECT_STREQ(loaded->name, "TORUS");
+    ASSERT_EQ(loaded->point_count, 288);
+    EXPECT_EQ(loaded->edge_count, 864);
+    EXPECT_EQ(loaded->face_count, 576);
+    for (int i = 0; i < loaded->point_count; i++) {
+        // Files keep coordinates as 16.16 fixed point.
+        EXPECT_NEAR(loaded->points[i].x, points[i].x, 1e-4) << i;
+        EXPECT_NEAR(loaded->points[i].y, points[i].y, 1e-4) << i;
+        EXPECT_NEAR(loaded->points[i].z, points[i].z, 1e-4) << i;
+    }
+    EXPECT_TRUE(references_valid(loaded));
+    // Undo takes the loaded torus away again.
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(DetailObjectsWindow, DeleteInPointsTakesTheEdgesAndFacesAlong)
+{
+    prompts.answer("5"); // Plane
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CPrimitivePropDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+    Run(ID_NEW_PRIMITIVE);
+    ASSERT_EQ(Count(), 1);
+    Object* plane = node_object(editor->objectList.head);
+    ASSERT_EQ(plane->point_count, 121);
+    editor->pick_mode = PICK_POINTS;
+    editor->current_object = plane;
+    ASSERT_EQ(ClearPicks(editor), 1);
+    ASSERT_EQ(pick_point(editor, 12), 1); // an inner point: six edges, six faces
+    Run(ID_EDIT_DELETE);
+    EXPECT_EQ(plane->point_count, 120);
+    EXPECT_EQ(plane->edge_count, 320 - 6);
+    EXPECT_EQ(plane->face_count, 200 - 6);
+    EXPECT_EQ(editor->picks.points.count, 0);
+    EXPECT_TRUE(references_valid(plane));
+}
+
+} // namespace
