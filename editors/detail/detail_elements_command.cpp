@@ -75,3 +75,12 @@ void CDetailEditor::OnRandomizeFaceColors()
     if (perspMode > PERSP_SHADED)
         RestartSolidView();
 }
+
+void CDetailEditor::OnSnapToGrid()
+{
+    if (!AskUndoMemory())
+        return;
+    SnapPickedPoints(this);
+    RedrawViews(1);
+    RestartSolidView();
+}

@@ -112,8 +112,9 @@ int CDetailEditor::LoadObjectFile(const std::string& path, bool dxf)
         free_object_list(&loaded, Hooks());
         return 0;
     }
+    // The display's meshes-current flag: the solid view meshes the new blobs.
     if (blobsPending)
-        blobsDirty = 1;
+        blobsDirty = 0;
     ClearAllPicks(this);
     for (Object* o = first_object(&loaded); o; o = next_object(o, &loaded))
         o->flags &= OBJ_UNPICK_MASK;

@@ -186,6 +186,7 @@ void CDetailEditor::RegisterObjectCommands()
     on_command(ID_CONSTRAIN, [this] { OnConstrain(); });
     on_command(ID_PICK_SHARP_EDGES, [this] { OnPickSharpEdges(); });
     on_command(ID_RANDOMIZE_FACE_COLORS, [this] { OnRandomizeFaceColors(); });
+    on_command(ID_SNAP_TO_GRID, [this] { OnSnapToGrid(); });
     for (const EdgeBitsRow& row : edge_bits_table) {
         const EdgeBitsRow* r = &row;
         on_command(row.command, [this, r] { SetEdgeBits(r->and_mask, r->bits); });
