@@ -115,7 +115,6 @@ int CDetailEditor::LoadObjectFile(const std::string& path, bool dxf)
     // The display's meshes-current flag: the solid view meshes the new blobs.
     if (blobsPending)
         blobsDirty = 0;
-    ClearAllPicks(this);
     for (Object* o = first_object(&loaded); o; o = next_object(o, &loaded))
         o->flags &= OBJ_UNPICK_MASK;
     Object* first = node_object(loaded.head);
