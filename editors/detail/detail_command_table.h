@@ -19,8 +19,11 @@ enum DetailBuilt : int {
     BUILT = 0xfff,
     // Delete: objects and path knots (Groups, Object, Edit Path).
     BUILT_OBJECTS_AND_KNOTS = 0x803,
-    // Join and Merge of picked points (Points).
-    BUILT_POINTS = 0x010,
+    // Join and Merge: of picked objects (Groups, Object) and of picked
+    // points (Points).
+    BUILT_OBJECTS_AND_POINTS = 0x013,
+    // Randomize Face Clrs: objects and picked faces (Groups, Object, Faces).
+    BUILT_OBJECTS_AND_FACES = 0x007,
 };
 
 struct DetailCommand {

@@ -3,7 +3,6 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_command_table.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/spline/path/path_commands.h"
 #include "editors/spline/path/path_objects.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
@@ -42,27 +41,6 @@ void CDetailEditor::OnUndo()
     }
     SetDrawScheme(drawing.drawScheme);
     RedrawScene(1, 1);
-}
-
-void CDetailEditor::OnDelete()
-{
-    if (pick_mode == PICK_EDIT_PATH) {
-        if (path_delete_points(this)) {
-            UpdateObjectCache(current_object);
-            RedrawScene(1, 1);
-            RestartSolidView();
-        }
-        return;
-    }
-    if (pick_mode != PICK_GROUPS && pick_mode != PICK_OBJECT)
-        return;
-    if (!AskUndoMemory())
-        return;
-    DiscardEdgeLine();
-    DeletePickedObjects();
-    StopSolidView();
-    RedrawScene(1, 1);
-    RestartSolidView();
 }
 
 void CDetailEditor::OnTransformation()

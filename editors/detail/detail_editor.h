@@ -215,13 +215,44 @@ public:
     // Frees the established and the working edge line.
     void DiscardEdgeLine();
 
-    // --- Object/Load ------------------------------------------------------------------
+    // --- Object, file and element commands ---------------------------------------
+    // Handlers of the table (detail_load.cpp, detail_files.cpp,
+    // detail_objects_command.cpp, detail_elements_command.cpp).
+    void OnObjectSave();
+    void OnNewObject();
+    void OnJoin();
+    void OnRandomizeFaceColors();
+    void OnEdgeBits();
+    void OnPickSharpEdges();
+    void OnRelease();
+    void OnReleaseAll();
+    // Object/Load and Object/DXF/Load: the open dialog, then LoadObjectFile.
+    void LoadObjects(bool dxf);
     // Reads the file's objects, builds the display meshes of spheres and
-    // grounds and every display cache, and moves them into the editor's list
-    // with names unique there; the panes show them. 0 when nothing was
-    // loaded (the reader or this routine told the user why).
-    int LoadObjectFile(const std::string& path);
-    // The open dialog; tests put their own answer here.
+    // grounds and every display cache, takes the undo copy, offers to centre
+    // the views on the first and moves them into the editor's list with names
+    // unique there. 0 when nothing was loaded (the user was told why, or
+    // declined the undo question).
+    int LoadObjectFile(const std::string& path, bool dxf = false);
+    // Object/Save and Object/DXF/Save: one save dialog per picked object.
+    void SaveObjects(bool dxf);
+    // The object file dialog: the test hook, else the frame's.
+    bool RunObjectFileDialog(FileDialogRequest& request);
+    // Object/New: axis, sphere, ground, open or closed path (detail_objects.h).
+    void AddStandardObject(int kind);
+    // Adds an object made by a worker; a primitive moves to the views' centre.
+    void AddNewObject(Object* object, bool primitive);
+    void NewPrimitive();
+    void NewDeformTool();
+    // Join (merge 0) or Merge of the picked objects in the object modes.
+    void JoinPickedObjects(int merge);
+    // Compacts the current object after a delete in Faces, Edges or Points.
+    void DeleteElements();
+    void SetEdgeBits(uint8_t andMask, uint8_t bits);
+    // The object's freeze word, which the constrained hierarchy motion reads.
+    uint16_t FreezeWord(const Object* object) const override;
+    Vector ViewsCentre();
+    // The open and save dialogs; tests put their own answer here.
     std::function<bool(FileDialogRequest&)> fileDialog;
 
     // --- State ------------------------------------------------------------------------

@@ -42,6 +42,12 @@ void CDetailEditor::SetEdgeBits(uint8_t andMask, uint8_t bits)
     RestartSolidView();
 }
 
+void CDetailEditor::OnEdgeBits()
+{
+    if (const EdgeBitsRow* row = find_edge_bits_row(RunningCommand()))
+        SetEdgeBits(row->and_mask, row->bits);
+}
+
 void CDetailEditor::OnPickSharpEdges()
 {
     if (pick_sharp_edges(this, is_shift_down() != 0))
@@ -74,13 +80,4 @@ void CDetailEditor::OnRandomizeFaceColors()
     }
     if (perspMode > PERSP_SHADED)
         RestartSolidView();
-}
-
-void CDetailEditor::OnSnapToGrid()
-{
-    if (!AskUndoMemory())
-        return;
-    SnapPickedPoints(this);
-    RedrawViews(1);
-    RestartSolidView();
 }

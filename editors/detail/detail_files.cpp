@@ -7,6 +7,7 @@
 #include "core/files/range_check.h"
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 
 FileDialogRequest object_file_request(bool open, bool dxf)
@@ -28,6 +29,11 @@ bool CDetailEditor::RunObjectFileDialog(FileDialogRequest& request)
     if (Host())
         return Host()->RunObjectFileDialog(request);
     return run_file_dialog(nullptr, request);
+}
+
+void CDetailEditor::OnObjectSave()
+{
+    SaveObjects(RunningCommand() == ID_DXF_SAVE);
 }
 
 void CDetailEditor::SaveObjects(bool dxf)

@@ -10,6 +10,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_files.h"
 #include "editors/spline/path/knot.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/file_dialog.h"
 
@@ -66,7 +67,7 @@ void CDetailEditor::LoadObjects(bool dxf)
 
 void CDetailEditor::OnObjectLoad()
 {
-    LoadObjects(false);
+    LoadObjects(RunningCommand() == ID_DXF_LOAD);
 }
 
 int CDetailEditor::LoadObjectFile(const std::string& path, bool dxf)

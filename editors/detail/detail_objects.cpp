@@ -3,8 +3,6 @@
 #include "core/kernel/messages.h"
 #include "core/kernel/strings.h"
 #include "core/model/display_meshes.h"
-#include "core/model/state.h"
-#include "editors/common/pick_context.h"
 #include "editors/spline/path/path_objects.h"
 
 Object* make_standard_object(int kind, const Vector& centre, int sphere_points, int ground_points,
@@ -76,29 +74,4 @@ void release_all_freeze(List* list)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list))
         freeze_word(o) &= 0xF000;
-}
-
-bool states_hold_groups(const Object* object, uint16_t groups, bool descendants)
-{
-    for (const Object* o = object; o; o = descendants ? next_in_subtree(o, object) : nullptr) {
-        for (Node* n = o->states.head; n->next; n = n->next) {
-            if (reinterpret_cast<const State*>(n)->flags & groups)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool state_loss_ahead(CPickContext* ctx, uint16_t groups, bool descendants, bool all_picked)
-{
-    if (ctx->pick_mode != PICK_GROUPS && ctx->pick_mode != PICK_OBJECT)
-        return ctx->current_object && states_hold_groups(ctx->current_object, groups, false);
-    const bool below = descendants && ctx->pick_mode == PICK_GROUPS;
-    for (Node* n = ctx->picked_objects.head; n->next; n = n->next) {
-        if (states_hold_groups(pick_node_object(n), groups, below))
-            return true;
-        if (!all_picked)
-            break;
-    }
-    return false;
 }

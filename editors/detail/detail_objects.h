@@ -1,7 +1,6 @@
 // Object commands of the Detail editor that need no window: the standard
 // objects of Object/New, the placement of a worker's new object at the
-// views' centre, the freeze word and its release, and the rule of the
-// question "State data will be lost.".
+// views' centre, and the freeze word and its release.
 #pragma once
 
 #include "core/kernel/list.h"
@@ -9,8 +8,6 @@
 #include "core/model/object.h"
 
 #include <cstdint>
-
-class CPickContext;
 
 // Kinds of Object/New.
 enum StandardObject {
@@ -49,13 +46,3 @@ inline uint16_t freeze_word(const Object* object)
 void release_freeze(Object* object, bool descendants);
 // Release All: every object of the list keeps only the top four bits.
 void release_all_freeze(List* list);
-
-// Whether a state of the object (and, with descendants, of any object below
-// it) holds any of the state groups.
-bool states_hold_groups(const Object* object, uint16_t groups, bool descendants);
-
-// Whether an edit of the given state groups would lose state data: in the
-// element modes the current object's states are searched; in the object
-// modes those of the first picked object (with its descendants in Groups
-// when asked), and with all_picked those of every other picked object too.
-bool state_loss_ahead(CPickContext* ctx, uint16_t groups, bool descendants, bool all_picked);

@@ -24,13 +24,6 @@ bool object_mode(int mode)
 
 } // namespace
 
-int CDetailEditor::CheckStateLoss(uint16_t groups, int descendants, int allPicked)
-{
-    if (!state_loss_ahead(this, groups, descendants != 0, allPicked != 0))
-        return 1;
-    return ask_ok_cancel("State data will be lost.");
-}
-
 Vector CDetailEditor::ViewsCentre()
 {
     return Host() ? Host()->ViewSetup().centre : Vector{0, 0, 0};
@@ -81,7 +74,7 @@ void CDetailEditor::AddNewObject(Object* object, bool primitive)
     RestartSolidView();
 }
 
-void CDetailEditor::OnNewPrimitive()
+void CDetailEditor::NewPrimitive()
 {
     Object* object = make_primitive(Host() ? Host()->Window() : nullptr);
     if (!object)
@@ -93,7 +86,7 @@ void CDetailEditor::OnNewPrimitive()
     AddNewObject(object, true);
 }
 
-void CDetailEditor::OnNewDeformTool()
+void CDetailEditor::NewDeformTool()
 {
     Object* object = make_deform_tool(Host() ? Host()->Window() : nullptr);
     if (!object)
@@ -125,15 +118,20 @@ void CDetailEditor::OnDelete()
     if (!objects && !CheckStateLoss(0x06, 0, 0))
         return;
     if (pick_mode == PICK_EDIT_PATH) {
-        if (path_delete_points(this))
+        // The knot routine takes the undo copy itself.
+        if (path_delete_points(this)) {
+            UpdateObjectCache(current_object);
             RedrawScene(1, 1);
+            RestartSolidView();
+        }
         return;
     }
     if (!AskUndoMemory())
         return;
+    DiscardEdgeLine();
     if (objects) {
-        StopSolidView();
         DeletePickedObjects();
+        StopSolidView();
         RedrawScene(1, 1);
         RestartSolidView();
         return;
@@ -142,6 +140,40 @@ void CDetailEditor::OnDelete()
     FlushWireViews();
     DeleteElements();
     RestartSolidView();
+}
+
+void CDetailEditor::OnNewObject()
+{
+    switch (RunningCommand()) {
+    case ID_NEW_AXIS:
+        AddStandardObject(STANDARD_AXIS);
+        break;
+    case ID_NEW_SPHERE:
+        AddStandardObject(STANDARD_SPHERE);
+        break;
+    case ID_NEW_GROUND:
+        AddStandardObject(STANDARD_GROUND);
+        break;
+    case ID_NEW_OPEN_PATH:
+        AddStandardObject(STANDARD_OPEN_PATH);
+        break;
+    case ID_NEW_CLOSED_PATH:
+        AddStandardObject(STANDARD_CLOSED_PATH);
+        break;
+    case ID_NEW_PRIMITIVE:
+        NewPrimitive();
+        break;
+    case ID_NEW_DEFORM_TOOL:
+        NewDeformTool();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDetailEditor::OnJoin()
+{
+    JoinPickedObjects(RunningCommand() == ID_OBJECT_MERGE);
 }
 
 void CDetailEditor::OnRelease()
@@ -155,40 +187,7 @@ void CDetailEditor::OnReleaseAll()
     release_all_freeze(&objectList);
 }
 
-void CDetailEditor::OnConstrain()
-{
-    constrain = !constrain;
-}
-
 uint16_t CDetailEditor::FreezeWord(const Object* object) const
 {
     return freeze_word(object);
-}
-
-void CDetailEditor::RegisterObjectCommands()
-{
-    on_command(ID_OBJECT_LOAD, [this] { LoadObjects(false); });
-    on_command(ID_DXF_LOAD, [this] { LoadObjects(true); });
-    on_command(ID_OBJECT_SAVE, [this] { SaveObjects(false); });
-    on_command(ID_DXF_SAVE, [this] { SaveObjects(true); });
-    on_command(ID_NEW_AXIS, [this] { AddStandardObject(STANDARD_AXIS); });
-    on_command(ID_NEW_SPHERE, [this] { AddStandardObject(STANDARD_SPHERE); });
-    on_command(ID_NEW_GROUND, [this] { AddStandardObject(STANDARD_GROUND); });
-    on_command(ID_NEW_OPEN_PATH, [this] { AddStandardObject(STANDARD_OPEN_PATH); });
-    on_command(ID_NEW_CLOSED_PATH, [this] { AddStandardObject(STANDARD_CLOSED_PATH); });
-    on_command(ID_NEW_PRIMITIVE, [this] { OnNewPrimitive(); });
-    on_command(ID_NEW_DEFORM_TOOL, [this] { OnNewDeformTool(); });
-    on_command(ID_EDIT_DELETE, [this] { OnDelete(); });
-    on_command(ID_OBJECT_JOIN, [this] { JoinPickedObjects(0); });
-    on_command(ID_OBJECT_MERGE, [this] { JoinPickedObjects(1); });
-    on_command(ID_RELEASE, [this] { OnRelease(); });
-    on_command(ID_RELEASE_ALL, [this] { OnReleaseAll(); });
-    on_command(ID_CONSTRAIN, [this] { OnConstrain(); });
-    on_command(ID_PICK_SHARP_EDGES, [this] { OnPickSharpEdges(); });
-    on_command(ID_RANDOMIZE_FACE_COLORS, [this] { OnRandomizeFaceColors(); });
-    on_command(ID_SNAP_TO_GRID, [this] { OnSnapToGrid(); });
-    for (const EdgeBitsRow& row : edge_bits_table) {
-        const EdgeBitsRow* r = &row;
-        on_command(row.command, [this, r] { SetEdgeBits(r->and_mask, r->bits); });
-    }
 }

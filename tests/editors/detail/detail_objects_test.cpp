@@ -1,7 +1,5 @@
 #include "editors/detail/detail_objects.h"
 
-#include "core/model/state.h"
-#include "editors/common/pick_context.h"
 #include "editors/detail/mesh/primitives.h"
 #include "tests/editors/detail/mesh_builders.h"
 
@@ -63,49 +61,6 @@ TEST(Freeze, ReleaseClearsAndReleaseAllKeepsTheTopBits)
     EXPECT_EQ(freeze_word(child), 0x5000);
     release_freeze(parent, true);
     EXPECT_EQ(freeze_word(child), 0);
-    free_object_list(&list, nullptr);
-}
-
-TEST(StateLoss, WhichStatesAreSearched)
-{
-    List list;
-    list_new(&list);
-    Object* first = new_object();
-    Object* below = new_object();
-    Object* second = new_object();
-    below->parent = first;
-    list_add_tail(&first->children, &below->node);
-    list_add_tail(&list, &first->node);
-    list_add_tail(&list, &second->node);
-    list_add_tail(&below->states, &new_state("B", STATE_SHAPE)->node);
-    list_add_tail(&second->states, &new_state("C", STATE_FACE_COLORS)->node);
-    CPickContext ctx;
-    list_add_tail(&ctx.picked_objects, &first->pick_node);
-    list_add_tail(&ctx.picked_objects, &second->pick_node);
-    struct Case {
-        int mode;
-        uint16_t groups;
-        bool descendants, all;
-        bool lost;
-    };
-    const Case cases[] = {
-        {PICK_GROUPS, 6, true, false, true},   {PICK_OBJECT, 6, true, false, false},
-        {PICK_GROUPS, 6, false, false, false}, {PICK_OBJECT, 6, false, true, true},
-        {PICK_GROUPS, 2, false, true, false},  {PICK_GROUPS, 8, true, true, false},
-        {PICK_POINTS, 6, true, true, false},
-    };
-    for (const Case& c : cases) {
-        ctx.pick_mode = c.mode;
-        ctx.current_object = first;
-        EXPECT_EQ(state_loss_ahead(&ctx, c.groups, c.descendants, c.all), c.lost)
-            << c.mode << " " << c.groups << " " << c.descendants << c.all;
-    }
-    ctx.pick_mode = PICK_FACES;
-    ctx.current_object = second;
-    EXPECT_TRUE(state_loss_ahead(&ctx, 4, false, false));
-    ctx.current_object = nullptr;
-    while (list_rem_head(&ctx.picked_objects)) {
-    }
     free_object_list(&list, nullptr);
 }
 
