@@ -3,6 +3,7 @@
 // same; Delete in Points removes a point with its edges and faces.
 #include "app/shell/main_frame.h"
 #include "core/model/object_names.h"
+#include "display/pane_projection.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
 #include "platform/ui/command_center.h"
@@ -92,7 +93,7 @@ TEST_F(DetailObjectsWindow, ATorusSurvivesSaveDeleteAndLoad)
     EXPECT_EQ(torus->face_count, 576);
     const std::vector<Vector> points(torus->points, torus->points + torus->point_count);
 
-    editor->pick_mode = PICK_OBJECT;
+    editor->SetPickMode(PICK_OBJECT);
     PickObject(editor, torus, true);
     const std::string path = dir / "torus.qob";
     Answer(path);
@@ -132,9 +133,15 @@ TEST_F(DetailObjectsWindow, DeleteInPointsTakesTheEdgesAndFacesAlong)
     ASSERT_EQ(Count(), 1);
     Object* plane = node_object(editor->objectList.head);
     ASSERT_EQ(plane->point_count, 121);
-    editor->pick_mode = PICK_POINTS;
-    editor->current_object = plane;
-    ASSERT_EQ(ClearPicks(editor), 1);
+    // The new plane stands at the views' centre.
+    const Vector centre = frame->ViewSetup().centre;
+    EXPECT_FLOAT_EQ(plane->frame.origin.x, centre.x);
+    EXPECT_FLOAT_EQ(plane->points[60].z, centre.z);
+    editor->SetPickMode(PICK_OBJECT);
+    PickObject(editor, plane, true);
+    Run(ID_PICK_POINTS);
+    ASSERT_EQ(editor->pick_mode, PICK_POINTS);
+    ASSERT_EQ(editor->current_object, plane);
     ASSERT_EQ(pick_point(editor, 12), 1); // an inner point: six edges, six faces
     Run(ID_EDIT_DELETE);
     EXPECT_EQ(plane->point_count, 120);
