@@ -1,14 +1,11 @@
 // The Detail editor's object commands: Object/New, Join and Merge of picked
-// objects, Delete, the freeze commands and Constrain.
+// objects, Delete in every pick mode, Release and Release All.
 #include "core/kernel/messages.h"
-#include "core/kernel/prompts.h"
-#include "core/model/object_cache.h"
 #include "core/model/object_names.h"
 #include "display/pane_projection.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/detail_elements.h"
 #include "editors/detail/detail_objects.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
 #include "editors/detail/mesh/join.h"
