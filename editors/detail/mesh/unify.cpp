@@ -469,6 +469,20 @@ struct UnifiedArrays {
     }
 };
 
+// Whether a state of the object holds a block of that kind and size.
+bool states_describe(const Object* object, uint16_t kind, uint32_t size)
+{
+    for (Node* sn = object->states.head; sn->next; sn = sn->next) {
+        const State* state = reinterpret_cast<const State*>(sn);
+        for (Node* bn = state->blocks.head; bn->next; bn = bn->next) {
+            const StateBlock* block = reinterpret_cast<const StateBlock*>(bn);
+            if (block->kind == kind && block->size == size)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Empty arrays are kept as null, as the object model keeps them.
 template <typename T> T* install(T* array, int count)
 {
@@ -503,6 +517,11 @@ int unify_object(Object* object, const ObjectEditorHooks* hooks)
 
     const bool points_changed = t.points_n != object->point_count;
     const bool faces_changed = t.faces_n != object->face_count;
+    const bool points_described = states_describe(object, KIND_POINTS, 12u * object->point_count);
+    const bool faces_described =
+        states_describe(object, KIND_FACE_COLORS, 3u * object->face_count) ||
+        states_describe(object, KIND_FACE_FILTERS, 3u * object->face_count) ||
+        states_describe(object, KIND_FACE_REFLECTS, 3u * object->face_count);
     drop_shade_data(object, hooks);
     mem_free(object->points, 0);
     mem_free(object->point_marks, 0);
@@ -537,11 +556,12 @@ int unify_object(Object* object, const ObjectEditorHooks* hooks)
     mem_free(out.subgroup_faces, 0);
     mem_free(out.subgroup_counts, 0);
 
-    // State blocks hold one entry per point or face; once the counts changed
-    // they no longer fit the mesh.
-    if (points_changed)
+    // State blocks hold one entry per point or face: data that described the
+    // mesh as it was no longer fits it. Data that did not fit before (a mesh
+    // rebuilt by the caller) is the caller's to reconcile and report.
+    if (points_changed && points_described)
         states_delete_data(object, STATE_SHAPE);
-    if (faces_changed)
+    if (faces_changed && faces_described)
         states_delete_data(object, STATE_FACE_COLORS);
     return 1;
 }

@@ -100,9 +100,11 @@ int unify_subgroup_faces(const Subgroup* subgroup, int face_offset, int face_cou
                          const UnifyTables& tables, uint8_t* seen, uint16_t* out);
 
 // Removes duplicate points, edges and faces of the object in place and
-// renumbers every reference, the face lists of its subgroups included. The
-// Shape data of its states go when the point count changed and their Face
-// Colors data when the face count changed. Knots are not touched. 1 when the
+// renumbers every reference, the face lists of its subgroups included. When
+// the point count changed, the Shape data of its states go if they described
+// the points as they were; likewise the Face Colors data with the face count
+// (state data that already did not fit is left for the caller, which rebuilt
+// the mesh, to reconcile). Knots are not touched. 1 when the
 // object was rewritten (also when nothing changed), 0 when memory ran out,
 // with the object unchanged. The shade data of the solid view goes back
 // through the hooks of the editor that shows the object (may be null).

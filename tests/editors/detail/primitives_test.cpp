@@ -1,3 +1,4 @@
+#include "editors/detail/mesh/deform_tool.h"
 #include "editors/detail/mesh/lattice_object.h"
 #include "editors/detail/mesh/primitives.h"
 #include "editors/detail/mesh/primitives_form.h"
@@ -188,6 +189,28 @@ TEST(DeformTool, LatticeLayout)
     EXPECT_STREQ(uneven->name, "DTOOL_2_1_4");
     EXPECT_EQ(uneven->point_count, 3 * 2 * 5);
     EXPECT_EQ(uneven->edge_count, 2 * 2 * 5 + 1 * 3 * 5 + 4 * 3 * 2);
+}
+
+TEST(DeformTool, AnUnmovedLatticeLeavesAnObjectInsideAsItWas)
+{
+    ObjectPtr tool(make_deform_tool_object(110, 110, 110, 3, 2, 4));
+    int counts[3] = {};
+    ASSERT_EQ(check_deform_tool(tool.get(), counts), DTOOL_OK);
+    EXPECT_EQ(counts[0], 3);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_EQ(counts[2], 4);
+    ObjectPtr sphere(make_sphere(40, 12, 6, true));
+    Vector* a = nullptr;
+    Vector* b = nullptr;
+    ASSERT_EQ(alloc_deform_tool_scratch(tool.get(), &a, &b), 1);
+    ObjectPtr before(make_sphere(40, 12, 6, true));
+    apply_deform_tool(sphere.get(), counts, tool.get(), a, b, 0);
+    free_deform_tool_scratch(tool.get(), a, b);
+    for (int i = 0; i < sphere->point_count; i++) {
+        EXPECT_NEAR(sphere->points[i].x, before->points[i].x, 1e-3) << i;
+        EXPECT_NEAR(sphere->points[i].y, before->points[i].y, 1e-3) << i;
+        EXPECT_NEAR(sphere->points[i].z, before->points[i].z, 1e-3) << i;
+    }
 }
 
 TEST(PrimitiveForms, DefaultsAndLimits)

@@ -219,6 +219,18 @@ TEST(UnifyObject, SubgroupsAndStatesFollowTheMesh)
         EXPECT_LT(side->faces[i], mesh->face_count);
 }
 
+TEST(UnifyObject, StateDataThatDidNotFitIsLeftForTheCaller)
+{
+    // A mesh rebuilt by its caller: the state still describes 9 points.
+    auto mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, {}, {});
+    State* state = new_state("OLD", STATE_SHAPE);
+    insert_state_block(state, new_state_block(KIND_POINTS, 9 * 12, 0));
+    list_add_tail(&mesh->states, &state->node);
+    ASSERT_EQ(unify_object(mesh.get(), nullptr), 1);
+    EXPECT_EQ(mesh->point_count, 2);
+    EXPECT_NE(find_state_block(state, KIND_POINTS), nullptr);
+}
+
 TEST(UnifyObject, MarksKeepTheirViewsAndLoseThePicks)
 {
     auto mesh = make_mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
