@@ -9,6 +9,8 @@
 #include "editors/detail/detail_objects.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
 #include "editors/detail/mesh/join.h"
+#include "editors/detail/mesh/mesh_edit.h"
+#include "editors/detail/mesh/type_check.h"
 #include "editors/spline/path/path_commands.h"
 #include "platform/ui/command_ids.h"
 
@@ -99,7 +101,10 @@ void CDetailEditor::JoinPickedObjects(int merge)
 {
     if (!object_mode(pick_mode))
         return;
-    if (!CheckStateLoss(0x06, 1, 1))
+    MeshEditor types;
+    types.pick_mode = pick_mode;
+    types.picked = &picked_objects;
+    if (!check_object_types(&types) || !CheckStateLoss(0x06, 1, 1))
         return;
     StopSolidView();
     if (join_objects(this, &objectList, merge, Hooks()))
@@ -170,7 +175,10 @@ void CDetailEditor::OnNewObject()
 
 void CDetailEditor::OnJoin()
 {
-    JoinPickedObjects(RunningCommand() == ID_OBJECT_MERGE);
+    if (pick_mode == PICK_POINTS)
+        OnJoinPoints();
+    else
+        JoinPickedObjects(RunningCommand() == ID_OBJECT_MERGE);
 }
 
 void CDetailEditor::OnRelease()

@@ -75,4 +75,15 @@ TEST_F(DetailCommands, JoinAsksAboutStatesFirst)
     EXPECT_EQ(editor.objectList.head->next->next, nullptr);
 }
 
+TEST_F(DetailCommands, JoinOfObjectsNeedsPlainMeshes)
+{
+    editor.pick_mode = PICK_OBJECT;
+    Add(make_disk(5, 4));
+    Object* ball = Add(make_sphere(5, 6, 4, false));
+    ball->type = SHAPE_SPHERE;
+    editor.JoinPickedObjects(1);
+    EXPECT_EQ(messages.last_text(), "Illegal object type");
+    EXPECT_EQ(editor.picked_count, 2);
+}
+
 } // namespace
