@@ -130,6 +130,20 @@ public:
     void ShapingRedraw();
     // Object/Slice (detail_slice_command.cpp).
     void OnObjectSlice();
+    // Object/Convert Image (detail_convert_image.cpp) and Functions/Smoothing
+    // Tool (detail_smoothing.cpp).
+    void OnConvertImage();
+    void OnSmoothingTool();
+    // Object/Strip Obj. (detail_strip_object.cpp).
+    void OnStripObject();
+    // Pick/Find and Object/Check Object (detail_functions.cpp).
+    void OnFind();
+    void OnCheckObject();
+    // Functions/Particles (detail_particles.cpp).
+    void OnParticles();
+    // Functions/Wave and Functions/Apply Attributes (detail_wave_attributes.cpp).
+    void OnWave();
+    void OnApplyAttributes();
 
     // The topology commands (detail_topology_commands.cpp). Join and Merge
     // here fold the picked points of the Pick Points mode; Fracture and

@@ -1,0 +1,26 @@
+// Thin Detail commands that hand over to shared dialogs and checks: Pick/
+// Find (the Object List, then the views centred on the chosen object) and
+// Check Object (the integrity check of every picked object).
+#include "core/files/object_check.h"
+#include "core/model/object.h"
+#include "editors/common/pick_ops.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/dialogs/object_list_dlg.h"
+
+void CDetailEditor::OnFind()
+{
+    if (Object* chosen = choose_object("Object List", &objectList, ShapingDialogParent()))
+        CenterViewsOnObject(this, chosen, true);
+}
+
+void CDetailEditor::OnCheckObject()
+{
+    // Each check reports its own findings and says so when all is well.
+    for (Node* n = picked_objects.head; n->next; n = n->next) {
+        Object* root = pick_node_object(n);
+        check_object(root, CHECK_REPORT_OK);
+        if (pick_mode == PICK_GROUPS)
+            for (Object* o = next_in_subtree(root, root); o; o = next_in_subtree(o, root))
+                check_object(o, CHECK_REPORT_OK);
+    }
+}
