@@ -144,6 +144,8 @@ public:
     // Functions/Wave and Functions/Apply Attributes (detail_wave_attributes.cpp).
     void OnWave();
     void OnApplyAttributes();
+    // Functions/Face Colors (detail_face_colors.cpp).
+    void OnFaceColors();
 
     // The topology commands (detail_topology_commands.cpp). Join and Merge
     // here fold the picked points of the Pick Points mode; Fracture and

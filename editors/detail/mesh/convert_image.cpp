@@ -145,8 +145,13 @@ Object* convert_image_mask(const ImageMask& mask, bool addFaces, const ShowResul
         error_no_memory();
         return nullptr;
     }
-    // Every point visible in the four views, as the edges are.
+    // Every point, edge and face visible in the four views, so that the
+    // element modes show and pick them.
     for (int i = 0; i < object->point_count; ++i)
         object->point_marks[i] = MARK_ALL_VIEWS;
+    for (int i = 0; i < object->edge_count; ++i)
+        object->edge_marks[i] = MARK_ALL_VIEWS;
+    for (int i = 0; i < object->face_count; ++i)
+        object->face_marks[i] = MARK_ALL_VIEWS;
     return object;
 }

@@ -8,6 +8,7 @@
 #include "core/model/object.h"
 #include "display/offscreen_bitmap.h"
 #include "editors/detail/detail_editor.h"
+#include "editors/detail/dialogs/face_attr_dlg.h"
 #include "editors/detail/dialogs/image_to_object_dlg.h"
 #include "editors/detail/dialogs/object_list_dlg.h"
 #include "editors/detail/dialogs/smoothing_dlg.h"
@@ -15,6 +16,8 @@
 #include "platform/imaging/picture_library.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/controls/color_button.h"
+#include "platform/ui/controls/color_model.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -243,6 +246,25 @@ TEST_F(DetailEffectsWindow, ConvertImageSmoothAndStripADisk)
     Menu({"&States"}, ID_STRIP_OBJECT);
     for (int i = 0; i < 3 * disk->face_count; ++i)
         ASSERT_EQ(disk->face_colors[i], 255) << i;
+
+    // Face Colors on every face of the disk in Faces mode.
+    editor->SetPickMode(PICK_FACES);
+    ASSERT_EQ(editor->current_object, disk);
+    Menu({"&Pick"}, ID_PICK_ALL);
+    ASSERT_EQ(editor->picks.faces.count, disk->face_count);
+    in_dialog<CFaceAttrDlg>([](CFaceAttrDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Face Attributes");
+        EXPECT_EQ(d->color->GetColor(), make_colorref(255, 255, 255));
+        d->color->SetColor(make_colorref(10, 20, 30));
+        d->filter->SetColor(make_colorref(1, 2, 3));
+        press_ok(d);
+    });
+    Menu({"F&unctions"}, ID_FACE_COLORS);
+    for (int f = 0; f < disk->face_count; ++f) {
+        ASSERT_EQ(disk->face_colors[3 * f + 2], 30) << f;
+        ASSERT_EQ(disk->face_filters[3 * f], 1) << f;
+        ASSERT_EQ(disk->face_reflects[3 * f], 0) << f;
+    }
     EXPECT_EQ(messages.count(), 0u);
 }
 
