@@ -311,6 +311,8 @@ public:
     int perspMode = PERSP_EDIT;
     int showLines = 1;
     int blobMeshDensity = 5;
+    // 1 while the display meshes of the blobs are current; a blob change
+    // clears it and the solid view's idle step meshes them again.
     int blobsDirty = 1;
     int showBlobs = 1;
     int pickByBox = 0;

@@ -37,13 +37,13 @@ void lift_children(Object* object, List* top, bool rebase_blocks)
 
 } // namespace
 
-void mark_blob_parent(Object* parent, int* blobs_dirty)
+void mark_blob_parent(Object* parent, int* meshes_current)
 {
     if (!is_blob(parent))
         return;
     parent->state_flags |= STATE_FLAG_BLOB_PENDING;
-    if (blobs_dirty)
-        *blobs_dirty = 1;
+    if (meshes_current)
+        *meshes_current = 0;
 }
 
 void detach_object(Object* object, List* top, int pick_mode)
@@ -54,7 +54,7 @@ void detach_object(Object* object, List* top, int pick_mode)
     object->parent = nullptr;
 }
 
-int delete_picked_objects(CPathEditContext* editor, List* top, int* blobs_dirty,
+int delete_picked_objects(CPathEditContext* editor, List* top, int* meshes_current,
                           const ObjectEditorHooks* hooks)
 {
     List gone;
@@ -63,7 +63,7 @@ int delete_picked_objects(CPathEditContext* editor, List* top, int* blobs_dirty,
     while (Node* n = list_rem_head(&editor->picked_objects)) {
         Object* object = pick_node_object(n);
         --editor->picked_count;
-        mark_blob_parent(object->parent, blobs_dirty);
+        mark_blob_parent(object->parent, meshes_current);
         detach_object(object, top, editor->pick_mode);
         list_add_tail(&gone, &object->node);
         ++count;
@@ -74,13 +74,13 @@ int delete_picked_objects(CPathEditContext* editor, List* top, int* blobs_dirty,
     return count;
 }
 
-void cut_picked_objects(CPathEditContext* editor, List* top, List* clipboard, int* blobs_dirty,
+void cut_picked_objects(CPathEditContext* editor, List* top, List* clipboard, int* meshes_current,
                         const ObjectEditorHooks* hooks)
 {
     while (Node* n = list_rem_head(&editor->picked_objects)) {
         Object* object = pick_node_object(n);
         --editor->picked_count;
-        mark_blob_parent(object->parent, blobs_dirty);
+        mark_blob_parent(object->parent, meshes_current);
         if (editor->pick_mode != PICK_GROUPS)
             lift_children(object, top, true);
         list_remove(&object->node);

@@ -10,8 +10,8 @@
 #include "editors/spline/path/path_edit.h"
 
 // Marks the parent of a leaving or arriving blob member for its blob mesh
-// rebuild; sets *blobs_dirty then.
-void mark_blob_parent(Object* parent, int* blobs_dirty);
+// rebuild, and clears the editor's blob-meshes-current flag then.
+void mark_blob_parent(Object* parent, int* meshes_current);
 
 // Takes object out of its parent's children (or the top list). Outside
 // Groups mode its children first move into its place, in reverse order,
@@ -22,12 +22,12 @@ void detach_object(Object* object, List* top, int pick_mode);
 // Delete: every picked object leaves the scene and is freed. The objects
 // left that need redrawing carry OBJ_CHILD_OF_DELETED (the caller redraws
 // them and clears the mark). Returns the number deleted.
-int delete_picked_objects(CPathEditContext* editor, List* top, int* blobs_dirty,
+int delete_picked_objects(CPathEditContext* editor, List* top, int* meshes_current,
                           const ObjectEditorHooks* hooks);
 
 // Cut: every picked object moves to the end of the clipboard, without its
 // display cache and shade data and with its pick and highlight flags cleared.
-void cut_picked_objects(CPathEditContext* editor, List* top, List* clipboard, int* blobs_dirty,
+void cut_picked_objects(CPathEditContext* editor, List* top, List* clipboard, int* meshes_current,
                         const ObjectEditorHooks* hooks);
 
 // Copy: deep copies of the picked objects (without children outside Groups

@@ -22,13 +22,13 @@ bool is_blob(const Object* o)
     return o && object_shape(o) == SHAPE_SPHERE && o->blob;
 }
 
-void mark_blob(Object* o, int* blobs_dirty)
+void mark_blob(Object* o, int* meshes_current)
 {
     if (!is_blob(o))
         return;
     o->state_flags |= STATE_FLAG_BLOB_PENDING;
-    if (blobs_dirty)
-        *blobs_dirty = 1;
+    if (meshes_current)
+        *meshes_current = 0;
 }
 
 std::vector<Object*> picked_list(const CPathEditContext* editor)
@@ -57,7 +57,7 @@ State* state_at(Node* n)
 
 } // namespace
 
-int group_picked(CPathEditContext* editor, List* top, int cascade, int* blobs_dirty,
+int group_picked(CPathEditContext* editor, List* top, int cascade, int* meshes_current,
                  const ObjectEditorHooks* hooks)
 {
     (void)top;
@@ -83,13 +83,13 @@ int group_picked(CPathEditContext* editor, List* top, int cascade, int* blobs_di
         o->parent = parent;
         refresh_parent_entry(o);
         rebase_blocks_to_parent(o, parent);
-        mark_blob(o, blobs_dirty);
+        mark_blob(o, meshes_current);
         if (o->cache)
             update_object_cache(o, hooks);
         if (cascade)
             parent = o;
     }
-    mark_blob(first, blobs_dirty);
+    mark_blob(first, meshes_current);
     // Every object of the new hierarchy takes part in a blob: those without
     // blob attributes get the defaults and the root's density. A failure has
     // told the user; the group stands.
@@ -97,16 +97,16 @@ int group_picked(CPathEditContext* editor, List* top, int cascade, int* blobs_di
     return 1;
 }
 
-int ungroup_picked(CPathEditContext* editor, List* top, int* blobs_dirty,
+int ungroup_picked(CPathEditContext* editor, List* top, int* meshes_current,
                    const ObjectEditorHooks* hooks)
 {
     Object* last = list_is_empty(top) ? nullptr : node_object(top->tailpred);
     int freed = 0;
     for (Object* p : picked_list(editor)) {
-        mark_blob(p, blobs_dirty);
+        mark_blob(p, meshes_current);
         while (Node* n = list_rem_head(&p->children)) {
             Object* child = node_object(n);
-            mark_blob(child, blobs_dirty);
+            mark_blob(child, meshes_current);
             list_insert(top, &child->node, last ? &last->node : nullptr);
             child->parent = nullptr;
             reset_blocks(child, editor->pick_mode != PICK_GROUPS);
@@ -211,7 +211,7 @@ int unhook_picked(CPathEditContext* editor, List* top, const ObjectEditorHooks* 
     return 1;
 }
 
-int hook_picked(CPathEditContext* editor, List* top, int* blobs_dirty,
+int hook_picked(CPathEditContext* editor, List* top, int* meshes_current,
                 const ObjectEditorHooks* hooks)
 {
     const std::vector<Object*> picked = picked_list(editor);
@@ -270,7 +270,7 @@ int hook_picked(CPathEditContext* editor, List* top, int* blobs_dirty,
     list_insert(home, &f->node, &h->node);
     f->parent = h->parent;
     refresh_parent_entry(f);
-    mark_blob(f->parent, blobs_dirty);
+    mark_blob(f->parent, meshes_current);
     list_remove(&h->node);
     list_remove(&h->pick_node);
     --editor->picked_count;

@@ -13,14 +13,14 @@
 // and Cascade Group (cascade 1: each becomes the child of the one before).
 // 1 when grouped; 0 when fewer than two are picked or one after the first
 // already has a parent ("Object already grouped").
-int group_picked(CPathEditContext* editor, List* top, int cascade, int* blobs_dirty,
+int group_picked(CPathEditContext* editor, List* top, int cascade, int* meshes_current,
                  const ObjectEditorHooks* hooks);
 
 // The children of every picked object move to the top level, after the
 // object that was last there when the command began (in reverse order), with
 // their Grouping blocks reset; in Groups mode they join the picked set after
 // their former parent. Returns the number of children freed.
-int ungroup_picked(CPathEditContext* editor, List* top, int* blobs_dirty,
+int ungroup_picked(CPathEditContext* editor, List* top, int* meshes_current,
                    const ObjectEditorHooks* hooks);
 
 // Each picked object is replaced in its hierarchy by a new plain axis that
@@ -32,5 +32,5 @@ int unhook_picked(CPathEditContext* editor, List* top, const ObjectEditorHooks* 
 // children) is replaced by the second (a free object), which moves onto the
 // axis's frame keeping its size and takes over its Grouping blocks. 1 when
 // hooked, 0 when refused (with the message).
-int hook_picked(CPathEditContext* editor, List* top, int* blobs_dirty,
+int hook_picked(CPathEditContext* editor, List* top, int* meshes_current,
                 const ObjectEditorHooks* hooks);

@@ -159,10 +159,10 @@ TEST_F(ClipboardTest, DeletingLastBlobChildMarksTheGroup)
     clear_test_picks(c);
     pick_test_object(c, node_object(parent->children.head));
     pick_test_object(c, node_object(parent->children.tailpred));
-    int dirty = 0;
-    EXPECT_EQ(delete_picked_objects(&c, &top, &dirty, nullptr), 2);
+    int meshesCurrent = 1;
+    EXPECT_EQ(delete_picked_objects(&c, &top, &meshesCurrent, nullptr), 2);
     EXPECT_TRUE(parent->state_flags & STATE_FLAG_BLOB_PENDING);
-    EXPECT_EQ(dirty, 1);
+    EXPECT_EQ(meshesCurrent, 0);
     EXPECT_TRUE(list_is_empty(&parent->children));
 }
 

@@ -89,9 +89,9 @@ TEST_F(GroupingTest, GroupFillsInMissingBlobAttributes)
     a->blob->density = 12;
     a->blob->strength = 2.5f;
     pick({a, b, cc});
-    int blobsDirty = 0;
-    ASSERT_EQ(group_picked(&c, &top, 0, &blobsDirty, nullptr), 1);
-    EXPECT_EQ(blobsDirty, 1);
+    int meshesCurrent = 1;
+    ASSERT_EQ(group_picked(&c, &top, 0, &meshesCurrent, nullptr), 1);
+    EXPECT_EQ(meshesCurrent, 0);
     EXPECT_TRUE(a->state_flags & STATE_FLAG_BLOB_PENDING);
     for (Object* o : {b, cc}) {
         ASSERT_NE(o->blob, nullptr);
