@@ -19,6 +19,7 @@ class QEventLoop;
 struct Bar;
 struct DetailCommand;
 struct FileDialogRequest;
+struct SpecifyRange;
 
 // Object flag: the current object of an element mode.
 constexpr uint16_t OBJ_BEING_EDITED = 0x0100;
@@ -108,6 +109,10 @@ public:
     void OnGroupingCommand();
     void OnConstrain();
     void OnMeshBlobs();
+    void OnPickRange();
+    void OnUnpickRange();
+    // Both: the Specify Range dialog, then the range picked or unpicked.
+    void PickRangeCommand(bool pick);
     // Edit Axes of the attribute sheet: the interactive transform tool on the
     // axes (in the owner's frame), run until it ends; true when applied.
     bool RunAxisTool(Object* owner, FrameSize& axes);
@@ -270,6 +275,8 @@ public:
     Vector ViewsCentre();
     // The open and save dialogs; tests put their own answer here.
     std::function<bool(FileDialogRequest&)> fileDialog;
+    // The Specify Range dialog; tests put their own answer here.
+    std::function<bool(SpecifyRange*)> rangeDialog;
 
     // --- State ------------------------------------------------------------------------
     DetailClickState click;

@@ -6,6 +6,7 @@
 #include "core/model/state.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
+#include "editors/detail/dialogs/specify_range_dlg.h"
 #include "editors/spline/path/path_objects.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/keys.h"
@@ -478,6 +479,56 @@ TEST_F(DetailClicks, EditPath)
     editor.SetPickMode(PICK_OBJECT);
     EXPECT_EQ(editor.path.knot_count, 0);
     EXPECT_EQ(editor.current_object, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Pick Range and Unpick Range: the numbers the Specify Range dialog gives,
+// from its start toward its end by the step, picked or unpicked in the
+// current object; a range of several numbers needs a step.
+TEST(SpecifyRange, RefusalAndElements)
+{
+    struct Case {
+        SpecifyRange range;
+        const char* refusal;
+        std::vector<int> elements; // with 8 the highest number
+    };
+    const Case cases[] = {
+        {{3, 3, 0}, "", {3}},          {{1, 4, 0}, "Please enter a non-zero step size", {}},
+        {{1, 7, 2}, "", {1, 3, 5, 7}}, {{7, 1, -3}, "", {7, 4, 1}},
+        {{6, 20, 1}, "", {6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(specify_range_refusal(c.range), c.refusal);
+        if (!*c.refusal)
+            EXPECT_EQ(specify_range_elements(c.range, 8), c.elements);
+    }
+}
+
+TEST_F(DetailClicks, PickRangeAndUnpickRange)
+{
+    editor.SetPickMode(PICK_POINTS);
+    ASSERT_EQ(editor.current_object, grid);
+    SpecifyRange answer{1, 7, 2};
+    editor.rangeDialog = [&answer](SpecifyRange* r) {
+        *r = answer;
+        return true;
+    };
+    editor.OnPickRange();
+    std::vector<int> picked(editor.picks.points.items,
+                            editor.picks.points.items + editor.picks.points.count);
+    EXPECT_EQ(picked, (std::vector<int>{1, 3, 5, 7}));
+    answer = SpecifyRange{3, 3, 0};
+    editor.OnUnpickRange();
+    picked.assign(editor.picks.points.items, editor.picks.points.items + editor.picks.points.count);
+    EXPECT_EQ(picked, (std::vector<int>{1, 5, 7}));
+    EXPECT_FALSE(grid->point_marks[3] & OBJ_PICKED);
+    // Cancel changes nothing.
+    editor.rangeDialog = [](SpecifyRange*) { return false; };
+    editor.OnPickRange();
+    EXPECT_EQ(editor.picks.points.count, 3);
 }
 
 } // namespace
