@@ -86,6 +86,7 @@ public:
     int WriteDxf(const char* fileName, const Object* object) override;
     // The preferences that hold the remembered directories; null: none.
     void SetPreferences(Preferences* prefs) { prefs_ = prefs; }
+    int RunStateDialog(StateDialogRequest& request) override;
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 

@@ -22,6 +22,7 @@ struct FileDialogRequest;
 struct List;
 struct Object;
 struct PaneViewSetup;
+struct StateDialogRequest;
 struct TransformParams;
 
 // One item of an editor's popup menu: a command with its text, or a
@@ -148,6 +149,13 @@ public:
     {
         (void)fileName, (void)object;
         return -1;
+    }
+    // Runs the state dialog the request names (state_dialog_request.h); 1
+    // after OK, 0 after Cancel or without a dialog.
+    virtual int RunStateDialog(StateDialogRequest& request)
+    {
+        (void)request;
+        return 0;
     }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.

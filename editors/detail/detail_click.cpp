@@ -44,15 +44,16 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
         ShowWorldCoordinates(c.world);
     c.shift = (flags & MK_SHIFT) || is_shift_down();
     c.ctrl = (flags & MK_CONTROL) || is_ctrl_down();
-    // A bone subgroup waiting for its axis click takes no other click.
-    if (boneWait)
-        return 1;
-
     PickClick hit;
     hit.proj = &canvas->proj;
     hit.x = x;
     hit.y = y;
     hit.world = c.world;
+    // A bone subgroup waiting for its axis click takes no other click.
+    if (boneWait) {
+        ClickBoneAxis(FindObjectAtClick(this, hit, true));
+        return 1;
+    }
     if ((pickByBox || pickByLasso) && !adds_by_clicks(pick_mode)) {
         ClearHighlights();
         if (!c.shift)
@@ -84,6 +85,9 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
         c.point = FindPointAtClick(this, hit, 0) - 1;
     ApplyClick(c);
     RedrawViews(1);
+    // A click on a point in Drag Points drags the picked points.
+    if (pick_mode == PICK_DRAG_POINTS && c.point >= 0 && picks.points.count > 0)
+        DragPickedPoints(window, x, y);
     return 1;
 }
 

@@ -10,6 +10,9 @@
 #include "editors/common/lasso_table.h"
 #include "editors/detail/detail_command_rules.h"
 #include "editors/detail/detail_edge_line.h"
+#include "core/kernel/crt_rand.h"
+
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
@@ -167,6 +170,40 @@ public:
     void OnSmoothEdgeLine();
     // After a topology edit: the scene again and the solid view restarted.
     void RedrawAfterTopology();
+    // States of the first picked object, and the bones (detail_states.cpp).
+    void OnStateSetTo();
+    void OnStateTweenTo();
+    void OnStateUpdate();
+    void OnStateCreate();
+    void OnStateDelete();
+    void OnStateImport();
+    void OnStateClone();
+    void OnStateInfo();
+    void OnBonesUpdate();
+    int ApplyState(int tween); // 1 when the state was applied
+    Object* StateObject();
+    int RunStateDialog(struct StateDialogRequest& request);
+    void ShowStateProps(Object* object, bool group, const char* name);
+    // Pick More, Hide Unpicked, Unhide All (detail_subgroup_commands.cpp).
+    void OnPickMore();
+    void OnHideUnpicked();
+    void OnUnhideAll();
+    // Subgroups and bone subgroups (detail_subgroups.cpp).
+    void OnMakeSubgroup();
+    void OnMakeBigBoneSubgroup();
+    void OnMakeSmallBoneSubgroup();
+    void OnBoneSubgroups();
+    void BeginBoneSubgroup(int kind); // 1 small, 2 big
+    int ClickBoneAxis(Object* axis);  // the click that ends the wait
+    // Drag Points and magnetism (detail_magnet.cpp). The drag is modal: 1
+    // when the release kept the moved points.
+    void OnMagnetismSetup();
+    int DragPickedPoints(QWidget* window, int x, int y);
+    int GatherMagnetPoints();
+    double MagnetWeight(double distance) const;
+    void MoveDraggedPoints(QWidget* window, QPoint start, QPoint current);
+    void CommitDraggedPoints();
+    void FreeMagnetWork();
 
     // The Interactive toolbar (32824-32841) while the transform tool is not
     // running: its nine operations start the tool.
@@ -289,6 +326,7 @@ public:
     int magnetismOn = 0;
     int magnetCount = 0;
     float* magnetDistances = nullptr; // owned: magnetCount floats from mem_alloc
+    CrtRand magnetRand;               // draws the random gather radius
     Bar* fxSettings = nullptr;        // owned
     int fxFrame = 1;
     char chosenSubgroup[NAME_SIZE] = {};

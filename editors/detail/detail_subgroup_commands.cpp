@@ -1,0 +1,29 @@
+// Pick menu commands on the current object: Pick More, Hide Unpicked and
+// Unhide All.
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/detail_subgroup_picks.h"
+
+void CDetailEditor::OnPickMore()
+{
+    pick_more(this);
+}
+
+void CDetailEditor::OnHideUnpicked()
+{
+    if (!AskUndoMemory())
+        return;
+    ClearHighlights();
+    mark_unpicked_points(this);
+    HideHighlightedPoints();
+}
+
+void CDetailEditor::OnUnhideAll()
+{
+    if (!AskUndoMemory())
+        return;
+    if (!unhide_all(this))
+        return;
+    if (const ObjectEditorHooks* hooks = Hooks(); hooks && hooks->free_shade_data)
+        hooks->free_shade_data(hooks->context, current_object);
+    RestartSolidView();
+}

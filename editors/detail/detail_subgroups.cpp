@@ -1,0 +1,129 @@
+// Subgroups of the current object's picked faces and the bone subgroup
+// commands: Make Subgroup, Make Big/Small Bone Subgroup with their axis
+// click, and Bone Subgrps.
+#include "editors/detail/detail_subgroups.h"
+
+#include "core/kernel/memory.h"
+#include "core/kernel/messages.h"
+#include "core/model/object_attachments.h"
+#include "editors/common/editor_host.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/dialogs/subgroup_dialogs.h"
+#include "editors/detail/dialogs/subgroup_rules.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+void set_name(char* field, const std::string& name)
+{
+    std::memset(field, 0, NAME_SIZE);
+    std::strncpy(field, name.c_str(), NAME_SIZE - 1);
+}
+
+// The skin of a bone axis: its nearest ancestor with faces.
+Object* skin_of(Object* bone)
+{
+    Object* skin = bone ? bone->parent : nullptr;
+    while (skin && skin->face_count == 0)
+        skin = skin->parent;
+    return skin;
+}
+
+} // namespace
+
+int make_face_subgroup(CDetailEditor* editor, Object* bone, int kind)
+{
+    Object* object = editor->current_object;
+    if (!object)
+        return 0;
+    CSubgroupNameDlg dialog(editor->ShapingDialogParent());
+    dialog.object = object;
+    char* field = nullptr;
+    if (bone) {
+        field = kind == 1 ? bone->bone_subgroup2 : bone->bone_subgroup1;
+        dialog.name = field[0] ? std::string(field, strnlen(field, NAME_SIZE))
+                               : proposed_bone_subgroup_name(bone->name, kind);
+    }
+    if (dialog.DoModal() != static_cast<int>(IDOK))
+        return 0;
+    const int count = editor->picks.faces.count;
+    Subgroup* made = new_subgroup(dialog.name.c_str());
+    if (made && count > 0) {
+        made->faces = static_cast<uint16_t*>(mem_alloc(count * sizeof(uint16_t), MEMF_CLEAR));
+        if (made->faces) {
+            made->face_count = uint16_t(count);
+            std::memcpy(made->faces, editor->picks.faces.items, count * sizeof(uint16_t));
+        }
+    }
+    if (!made || (count > 0 && !made->faces)) {
+        free_subgroup(made);
+        error_message("Not enough memory");
+        return 0;
+    }
+    if (!editor->AskUndoMemory()) {
+        free_subgroup(made);
+        return 0;
+    }
+    if (dialog.replace) {
+        list_remove(&dialog.replace->node);
+        free_subgroup(dialog.replace);
+    }
+    list_add_head(&object->subgroups, &made->node);
+    if (field)
+        set_name(field, made->name);
+    return 1;
+}
+
+void CDetailEditor::OnMakeSubgroup()
+{
+    make_face_subgroup(this, nullptr, 0);
+}
+
+void CDetailEditor::OnMakeBigBoneSubgroup()
+{
+    BeginBoneSubgroup(2);
+}
+
+void CDetailEditor::OnMakeSmallBoneSubgroup()
+{
+    BeginBoneSubgroup(1);
+}
+
+void CDetailEditor::BeginBoneSubgroup(int kind)
+{
+    boneWait = kind;
+    if (EditorHost* host = Host())
+        host->SetStatusMessage("Click on the (bone) axis for the subgroup ... ESC to cancel", true);
+    SetDrawScheme(DETAIL_SCHEME_BONE_AXIS);
+    Drawing().DrawCurrentObjectGroup();
+}
+
+int CDetailEditor::ClickBoneAxis(Object* axis)
+{
+    // Only an axis below the current object answers the wait.
+    if (!axis || axis == current_object)
+        return 0;
+    const int kind = boneWait;
+    CancelPendingMode();
+    return make_face_subgroup(this, axis, kind);
+}
+
+void CDetailEditor::OnBoneSubgroups()
+{
+    if (list_is_empty(&picked_objects))
+        return;
+    Object* bone = pick_node_object(picked_objects.head);
+    CBoneSubgroupsDlg dialog(ShapingDialogParent());
+    dialog.skin = skin_of(bone);
+    dialog.big.assign(bone->bone_subgroup1, strnlen(bone->bone_subgroup1, NAME_SIZE));
+    dialog.small.assign(bone->bone_subgroup2, strnlen(bone->bone_subgroup2, NAME_SIZE));
+    const std::string big = dialog.big, small = dialog.small;
+    if (dialog.DoModal() != static_cast<int>(IDOK))
+        return;
+    if ((dialog.big == big && dialog.small == small) || !AskUndoMemory())
+        return;
+    set_name(bone->bone_subgroup1, dialog.big);
+    set_name(bone->bone_subgroup2, dialog.small);
+}

@@ -1,0 +1,336 @@
+// The States, subgroup, Pick More and magnetism commands in the real main
+// window on the offscreen platform, on a 3 x 3 grid of points 10 apart in
+// the front plane.
+#include "app/dialogs/state_dialogs.h"
+#include "app/shell/main_frame.h"
+#include "app/views/quad_view.h"
+#include "core/files/object_file.h"
+#include "core/kernel/prompts.h"
+#include "core/model/object_cache.h"
+#include "core/model/state.h"
+#include "editors/common/pick_ops.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/dialogs/subgroup_dialogs.h"
+#include "editors/detail/dialogs/subgroup_rules.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "tests/editors/common/drawing_test_support.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
+{
+    QList<QAction*> actions = frame->menuBar()->actions();
+    for (const char* text : path) {
+        QMenu* menu = nullptr;
+        for (QAction* a : actions)
+            if (a->menu() && a->text() == text)
+                menu = a->menu();
+        if (!menu)
+            return nullptr;
+        emit menu->aboutToShow();
+        actions = menu->actions();
+    }
+    QAction* item = frame->Commands()->action(id);
+    return actions.contains(item) ? item : nullptr;
+}
+
+template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
+{
+    QTimer::singleShot(0, [play] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        play(dialog);
+    });
+}
+
+void press_ok(QWidget* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+// Answers the value prompts from a script; Cancel when it runs out.
+class ScriptedPrompts : public PromptService {
+public:
+    ScriptedPrompts() { previous_ = set_prompt_service(this); }
+    ~ScriptedPrompts() override { set_prompt_service(previous_); }
+    bool ask_float(const std::string& prompt, float& value) override
+    {
+        asked.push_back(prompt);
+        if (floats.empty())
+            return false;
+        value = floats.front();
+        floats.pop_front();
+        return true;
+    }
+    bool ask_int(const std::string&, long&) override { return false; }
+    bool ask_choice(const std::string&, const std::vector<std::string>&, int, int&) override
+    {
+        return false;
+    }
+    bool ask_name(const std::string&, std::string&) override { return false; }
+
+    std::deque<float> floats;
+    std::vector<std::string> asked;
+
+private:
+    PromptService* previous_ = nullptr;
+};
+
+Object* make_grid()
+{
+    std::vector<std::pair<int, int>> edges;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            edges.push_back({r * 3 + c, r * 3 + c + 1});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            edges.push_back({r * 3 + c, r * 3 + c + 3});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            edges.push_back({r * 3 + c, r * 3 + c + 4});
+    auto edge = [&](int a, int b) {
+        for (size_t i = 0; i < edges.size(); ++i)
+            if ((edges[i].first == a && edges[i].second == b) ||
+                (edges[i].first == b && edges[i].second == a))
+                return int(i);
+        return -1;
+    };
+    std::vector<std::array<int, 3>> faces;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const int p = r * 3 + c;
+            faces.push_back({edge(p, p + 1), edge(p + 1, p + 4), edge(p, p + 4)});
+            faces.push_back({edge(p, p + 4), edge(p + 4, p + 3), edge(p, p + 3)});
+        }
+    Object* o = new_object_geometry(9, int(edges.size()), int(faces.size()));
+    std::strcpy(o->name, "GRID");
+    o->type = SHAPE_PLAIN;
+    for (int i = 0; i < 9; ++i)
+        o->points[i] = Vector{float(10 * (i % 3)), 0, float(10 * (i / 3))};
+    for (size_t i = 0; i < edges.size(); ++i)
+        o->edges[i] = Edge{{uint16_t(edges[i].first), uint16_t(edges[i].second)}};
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            o->faces[i].e[k] = uint16_t(faces[i][k]);
+    o->size = Vector{10, 10, 10};
+    return o;
+}
+
+class DetailSubgroupsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Object* grid = make_grid();
+        ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
+        free_object(grid, nullptr);
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        QTest::qWait(50);
+        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        front = frame->QuadPane(PANE_FRONT);
+        ASSERT_NE(front, nullptr);
+        ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
+        QTest::qWait(50);
+        ClickAt(Grid()->frame.origin);
+        ASSERT_EQ(editor->picked_count, 1);
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    void Menu(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QTest::qWait(10);
+    }
+    QPoint Pixel(const Vector& world)
+    {
+        CachePoint rec{};
+        rec.world = world;
+        PanePoint pixel;
+        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+        return QPoint(pixel.x, pixel.y);
+    }
+    void ClickAt(const Vector& world)
+    {
+        QTest::mouseClick(front, Qt::LeftButton, {}, Pixel(world));
+        QTest::qWait(10);
+    }
+    Object* Grid() const
+    {
+        return list_is_empty(&editor->objectList) ? nullptr : node_object(editor->objectList.head);
+    }
+    // Plays a drag inside the modal loop that the press starts: moves to
+    // each pixel, then releases, or presses Esc instead.
+    void Drag(QPoint from, const std::vector<QPoint>& moves, bool escape)
+    {
+        QTimer::singleShot(0, front, [this, moves, escape] {
+            for (QPoint at : moves) {
+                QMouseEvent event(QEvent::MouseMove, QPointF(at), front->mapToGlobal(QPointF(at)),
+                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(front, &event);
+            }
+            if (escape)
+                QTest::keyClick(front, Qt::Key_Escape);
+            else
+                QTest::mouseRelease(front, Qt::LeftButton, {}, moves.back());
+        });
+        editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    std::string objectPath = dir / "grid.qob";
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CDetailEditor* editor = nullptr;
+    CQuadView* front = nullptr;
+};
+
+TEST_F(DetailSubgroupsWindow, CreateAStateThenSetAndTweenTowardIt)
+{
+    Object* grid = Grid();
+    in_dialog<CNewStateDlg>([](CNewStateDlg* d) {
+        EXPECT_EQ(d->names->currentText(), "DEFAULT") << "offered on an object without states";
+        EXPECT_TRUE(d->kinds.boxes[1]->isChecked()) << "Grouping starts checked";
+        d->kinds.boxes[0]->setChecked(true); // Shape
+        press_ok(d);
+    });
+    Menu({"&States", "&States"}, ID_STATE_CREATE);
+    State* state = find_state(grid, "DEFAULT");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->flags & STATE_ALL, STATE_SHAPE | STATE_GROUPING);
+
+    const float restX = grid->points[8].x;
+    grid->points[8].x += 40;
+    auto choose_shape = [](CStateDataDlg* d) {
+        d->list->setCurrentRow(0);
+        d->kinds.boxes[0]->setChecked(true);
+        d->kinds.boxes[1]->setChecked(false);
+        press_ok(d);
+    };
+    ScriptedPrompts prompts;
+    prompts.floats = {200.5f, 50.0f};
+    in_dialog<CStateDataDlg>(choose_shape);
+    Menu({"&States", "&States"}, ID_STATE_TWEEN_TO);
+    EXPECT_EQ(messages.last_text(), "Illegal value");
+    EXPECT_EQ(grid->points[8].x, restX + 40) << "refused: nothing changes";
+    in_dialog<CStateDataDlg>(choose_shape);
+    Menu({"&States", "&States"}, ID_STATE_TWEEN_TO);
+    EXPECT_NEAR(grid->points[8].x, restX + 20, 1e-4) << "half way";
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0], "Tween Percentage");
+    in_dialog<CStateDataDlg>(choose_shape);
+    Menu({"&States", "&States"}, ID_STATE_SET_TO);
+    EXPECT_EQ(grid->points[8].x, restX);
+
+    // Cloning DEFAULT twice gives two distinct names.
+    for (int i = 0; i < 2; ++i) {
+        in_dialog<CSelectStateDlg>([](CSelectStateDlg* d) {
+            EXPECT_EQ(d->windowTitle(), "Select Source State");
+            d->list->setCurrentRow(0);
+            press_ok(d);
+        });
+        in_dialog<CStatePropsDlg>([](CStatePropsDlg* d) { d->reject(); });
+        Menu({"&States", "&States"}, ID_STATE_CLONE);
+    }
+    std::vector<std::string> names;
+    for (Node* n = grid->states.head; n->next; n = n->next)
+        names.push_back(reinterpret_cast<State*>(n)->name);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_NE(names[1], names[2]);
+    EXPECT_NE(names[1], "DEFAULT");
+}
+
+TEST_F(DetailSubgroupsWindow, PickMoreThenMakeASubgroupOfTheRing)
+{
+    editor->SetPickMode(PICK_FACES);
+    Object* grid = Grid();
+    ASSERT_EQ(editor->current_object, grid);
+    pick_point(editor, 4);
+    Menu({"&Pick"}, ID_PICK_MORE);
+    EXPECT_EQ(editor->picks.faces.count, 6);
+    in_dialog<CSubgroupNameDlg>([](CSubgroupNameDlg* d) {
+        EXPECT_EQ(d->names->count(), 0);
+        d->names->lineEdit()->setText("ring");
+        press_ok(d);
+    });
+    Menu({"F&unctions", "Ma&ke"}, ID_MAKE_SUBGROUP);
+    Subgroup* ring = find_subgroup_named(grid, "RING");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->face_count, 6);
+    EXPECT_EQ(reinterpret_cast<Subgroup*>(grid->subgroups.head), ring) << "added at the head";
+}
+
+TEST_F(DetailSubgroupsWindow, MagnetDragPullsNeighboursByTheirWeightAndEscRestores)
+{
+    Object* grid = Grid();
+    editor->magnet.radius = 10;
+    editor->magnet.percentAtRadius = 50;
+    Menu({"&Mode", "Mag&netism"}, ID_MAGNETISM_ON_OFF);
+    ASSERT_EQ(editor->magnetismOn, 1);
+    editor->SetPickMode(PICK_DRAG_POINTS);
+    const std::vector<Vector> before(grid->points, grid->points + 9);
+
+    const QPoint from = Pixel(grid->points[4]);
+    const QPoint to = from + QPoint(40, 0);
+    Vector a, b;
+    editor->PaneWorldPoint(front, from.x(), from.y(), &a);
+    editor->PaneWorldPoint(front, to.x(), to.y(), &b);
+    const double dx = b.x - a.x;
+    ASSERT_GT(dx, 4.0);
+
+    Drag(from, {from + QPoint(10, 0), to}, true);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(grid->points[i].x, before[i].x) << "Esc leaves point " << i;
+
+    Drag(from, {from + QPoint(10, 0), to}, false);
+    EXPECT_NEAR(grid->points[4].x, before[4].x + dx, 1e-3) << "the pick moves fully";
+    // The four neighbours at the radius follow by half, cut to a whole number.
+    for (int i : {1, 3, 5, 7})
+        EXPECT_EQ(grid->points[i].x, before[i].x + std::trunc(0.5 * dx)) << i;
+    // The corners lie beyond the radius.
+    for (int i : {0, 2, 6, 8})
+        EXPECT_EQ(grid->points[i].x, before[i].x) << i;
+    EXPECT_EQ(editor->magnetCount, 0) << "the work is freed";
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+} // namespace
