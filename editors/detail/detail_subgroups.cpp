@@ -10,6 +10,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
+#include "platform/ui/command_ids.h"
 
 #include <cstring>
 #include <string>

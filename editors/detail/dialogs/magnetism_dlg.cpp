@@ -1,6 +1,7 @@
 #include "editors/detail/dialogs/magnetism_dlg.h"
 
 #include "editors/detail/dialogs/magnetism_rules.h"
+#include "platform/ui/command_ids.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -4,6 +4,7 @@
 #include "core/model/object.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/command_ids.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -112,7 +112,7 @@ protected:
     {
         const Vector x = v(1, 0, 0);
         frame_rotate(&bone->frame, &x, std::cos(angle), std::sin(angle));
-        ASSERT_NEAR(bone->frame.axes.Z.y, -std::sin(-angle), 1e-9) << "the turn's sense";
+        ASSERT_NEAR(bone->frame.axes.Z.y, -std::sin(angle), 1e-9) << "the turn's sense";
     }
     void expect_near(int point, const Vector& want, const char* what)
     {
@@ -154,7 +154,7 @@ TEST_F(Bones, BoneAtRestReturnsEveryPointToRest)
 TEST_F(Bones, RightAngleBendMovesEachClassOfPoint)
 {
     Object* bone = make_bone(skin, "ELBOW", "ARM.BG", "ARM.SM", v(0, 0, 30));
-    bend(bone, -std::numbers::pi / 2); // Z turns to -Y
+    bend(bone, std::numbers::pi / 2); // Z turns to -Y
     ASSERT_EQ(update_bones(skin, 0, nullptr), 1);
     // Outside the big subgroup: rows 0 and 1 stay.
     for (int i = 0; i < 4; ++i)
@@ -197,7 +197,7 @@ TEST_F(Bones, TwoBonesActInWalkOrder)
 {
     Object* elbow = make_bone(skin, "ELBOW", "ARM.BG", "ARM.SM", v(0, 0, 30));
     Object* shift = make_bone(skin, "SHIFT", "ALL", "ALL", v(0, 0, 0));
-    bend(elbow, -std::numbers::pi / 2);
+    bend(elbow, std::numbers::pi / 2);
     shift->frame.origin = v(5, 0, 0);
     ASSERT_EQ(update_bones(skin, 0, nullptr), 1);
     // The whole skin is carried by the second bone after the first bent it.
@@ -211,7 +211,7 @@ TEST_F(Bones, MissingSubgroupPutsTheSkinBackAndSaysSo)
 {
     Object* elbow = make_bone(skin, "ELBOW", "ARM.BG", "ARM.SM", v(0, 0, 30));
     make_bone(skin, "WRIST", "NONE.BG", "NONE.SM", v(0, 0, 60));
-    bend(elbow, -std::numbers::pi / 2);
+    bend(elbow, std::numbers::pi / 2);
     for (int i = 0; i < skin->point_count; ++i)
         skin->points[i] = v(i, 1, 2);
     MessageRecorder messages;

@@ -8,6 +8,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
+#include "platform/ui/command_ids.h"
 #include "tests/support/message_recorder.h"
 
 #include <QApplication>
@@ -142,7 +143,7 @@ TEST(MagnetismDialog, RefusesAZeroRadiusAndCopiesBackOnlyOnOk)
         press(d, QDialogButtonBox::Ok);
         EXPECT_TRUE(d->isVisible()) << "a minimum above the radius is refused";
         type(d->minimum, "5");
-        QTest::mouseClick(d->curves[2], Qt::LeftButton);
+        d->curves[2]->click();
         press(d, QDialogButtonBox::Ok);
     });
     EXPECT_EQ(run_magnetism_dialog(&settings, nullptr), 1);
@@ -178,7 +179,7 @@ TEST(SubgroupNameDialog, TypedNamesAreUpperCaseAndAnExistingOneAsksFirst)
     dialog.name = "NEW";
     in_dialog<CSubgroupNameDlg>([&](CSubgroupNameDlg* d) {
         EXPECT_EQ(d->names->currentText(), "NEW") << "a given name stays in the field";
-        type(d->names->lineEdit(), "");
+        d->names->lineEdit()->clear();
         press(d, QDialogButtonBox::Ok);
         ASSERT_EQ(messages.count(), 1u);
         EXPECT_EQ(messages.last_text(), "Please enter a subgroup name");
