@@ -87,8 +87,9 @@ void CDetailEditor::MoveDraggedPoints(QWidget* window, QPoint start, QPoint curr
         if (p >= int(o->cache->point_slots))
             continue;
         Vector moved = o->points[p];
-        const Vector step =
-            i < initial ? offset : magnet_offset(offset, MagnetWeight(magnetDistances[i - initial]));
+        const Vector step = i < initial
+                                ? offset
+                                : magnet_offset(offset, MagnetWeight(magnetDistances[i - initial]));
         vadd(&moved, &moved, &step);
         cache_point_set(&o->cache->points[p], &moved);
     }

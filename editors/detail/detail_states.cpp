@@ -17,7 +17,9 @@
 #include "editors/detail/dialogs/object_list_dlg.h"
 #include "editors/detail/mesh/bones.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -145,7 +147,14 @@ void CDetailEditor::OnStateDelete()
     del.kind = STATE_DIALOG_DELETE;
     if (!RunStateDialog(del) || del.marked.empty() || !AskUndoMemory())
         return;
-    for (const std::string& name : del.marked) {
+    // The marked states go in the order of the object's state list.
+    std::vector<std::string> names;
+    for (Node* n = del.object->states.head; n->next; n = n->next) {
+        const char* name = reinterpret_cast<State*>(n)->name;
+        if (std::find(del.marked.begin(), del.marked.end(), name) != del.marked.end())
+            names.push_back(name);
+    }
+    for (const std::string& name : names) {
         if (del.group)
             state_delete_data_tree(del.object, name.c_str(), DELETE_WHOLE_STATE);
         else

@@ -45,10 +45,11 @@ void CMagnetismDlg::DoDataExchange(CDataExchange& dx)
     if (!dx.save() || dx.failed())
         return;
     if (const char* refusal = magnetism_refusal(settings)) {
-        QLineEdit* control = !(settings.radius > 0.0f) ? radius
-                             : !(settings.minimumRadius >= 0.0f && settings.minimumRadius <= settings.radius)
-                                 ? minimum
-                                 : percent;
+        QLineEdit* control =
+            !(settings.radius > 0.0f) ? radius
+            : !(settings.minimumRadius >= 0.0f && settings.minimumRadius <= settings.radius)
+                ? minimum
+                : percent;
         dx.fail(control, refusal);
     }
 }

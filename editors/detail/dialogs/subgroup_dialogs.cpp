@@ -3,8 +3,8 @@
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/message_box.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,7 +45,8 @@ bool CSubgroupListDlg::OnInitDialog()
     if (object) {
         for (Node* n = object->subgroups.head; n->next; n = n->next) {
             auto* s = reinterpret_cast<Subgroup*>(n);
-            auto* item = new QListWidgetItem(QString::fromUtf8(s->name, int(strnlen(s->name, NAME_SIZE))));
+            auto* item =
+                new QListWidgetItem(QString::fromUtf8(s->name, int(strnlen(s->name, NAME_SIZE))));
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(s)));
             list->addItem(item);
         }
@@ -178,7 +179,8 @@ void CSubgroupNameDlg::OnOK()
 
 CBoneSubgroupsDlg::CBoneSubgroupsDlg(QWidget* parent)
     : CDialogBase(parent), bigEdit(new QLineEdit(this)), smallEdit(new QLineEdit(this)),
-      bigBrowse(new QPushButton("&Browse...", this)), smallBrowse(new QPushButton("Bro&wse...", this))
+      bigBrowse(new QPushButton("&Browse...", this)),
+      smallBrowse(new QPushButton("Bro&wse...", this))
 {
     setWindowTitle("Bone Subgroups");
     bigEdit->setMaxLength(SUBGROUP_NAME_LIMIT);

@@ -13,11 +13,11 @@
 struct ObjectEditorHooks;
 
 // Point classes of one bone's run.
-constexpr uint8_t BONE_SMALL = 1;       // on a face of the small subgroup
-constexpr uint8_t BONE_FIXED = 2;       // on a face outside the big subgroup
-constexpr uint8_t BONE_BLEND = 4;       // on neither
-constexpr uint8_t BONE_NO_MOVING = 8;   // distance to the moving part not known
-constexpr uint8_t BONE_NO_FIXED = 16;   // distance to the fixed part not known
+constexpr uint8_t BONE_SMALL = 1;     // on a face of the small subgroup
+constexpr uint8_t BONE_FIXED = 2;     // on a face outside the big subgroup
+constexpr uint8_t BONE_BLEND = 4;     // on neither
+constexpr uint8_t BONE_NO_MOVING = 8; // distance to the moving part not known
+constexpr uint8_t BONE_NO_FIXED = 16; // distance to the fixed part not known
 
 // 1 when the object is a skin (points, a subgroup, a "DEFAULT" state with
 // points) with at least one valid bone below it, else 0.
@@ -39,4 +39,5 @@ double bone_bulge(double theta);
 // The frame a blend-zone point at fraction w (df / L) of a bend from rest to
 // current is carried by: rest blended toward current by w, its origin pushed
 // out by 2k w (1 - w) L along the bend's outward direction.
-AxisFrame bone_blend_frame(const AxisFrame& rest, const AxisFrame& current, double w, double length);
+AxisFrame bone_blend_frame(const AxisFrame& rest, const AxisFrame& current, double w,
+                           double length);

@@ -19,10 +19,11 @@ TEST(StateRules, TweenPercentage)
         TweenAnswer answer;
         double fraction;
     } cases[] = {
-        {0.0f, TWEEN_NOTHING, 0},      {-0.0f, TWEEN_NOTHING, 0},     {100.0f, TWEEN_APPLY, 1.0},
-        {50.0f, TWEEN_APPLY, 0.5},     {-100.0f, TWEEN_APPLY, -1.0},  {200.0f, TWEEN_APPLY, 2.0},
-        {200.5f, TWEEN_ILLEGAL, 0},    {-100.5f, TWEEN_ILLEGAL, 0},   {1e9f, TWEEN_ILLEGAL, 0},
-        {std::numeric_limits<float>::quiet_NaN(), TWEEN_ILLEGAL, 0},
+        {0.0f, TWEEN_NOTHING, 0},     {-0.0f, TWEEN_NOTHING, 0},
+        {100.0f, TWEEN_APPLY, 1.0},   {50.0f, TWEEN_APPLY, 0.5},
+        {-100.0f, TWEEN_APPLY, -1.0}, {200.0f, TWEEN_APPLY, 2.0},
+        {200.5f, TWEEN_ILLEGAL, 0},   {-100.5f, TWEEN_ILLEGAL, 0},
+        {1e9f, TWEEN_ILLEGAL, 0},     {std::numeric_limits<float>::quiet_NaN(), TWEEN_ILLEGAL, 0},
     };
     for (const Case& c : cases) {
         double fraction = -7;
@@ -46,8 +47,9 @@ ObjectPtr triangle(double x)
 TEST(StateRules, ImportRefusals)
 {
     ObjectPtr object = triangle(10), source = triangle(20), bare = triangle(5);
-    ObjectPtr bigger = make_mesh({Vector{0, 0, 0}, Vector{10, 0, 0}, Vector{0, 10, 0}, Vector{9, 9, 0}},
-                                 {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
+    ObjectPtr bigger =
+        make_mesh({Vector{0, 0, 0}, Vector{10, 0, 0}, Vector{0, 10, 0}, Vector{9, 9, 0}},
+                  {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2}});
     for (Object* o : {object.get(), source.get(), bigger.get()})
         ASSERT_EQ(state_store(o, o, "DEFAULT", STATE_NEW | STATE_SHAPE, false), 1);
     struct Case {

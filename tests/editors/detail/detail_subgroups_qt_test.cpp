@@ -266,9 +266,10 @@ TEST_F(DetailSubgroupsWindow, CreateAStateThenSetAndTweenTowardIt)
         in_dialog<CSelectStateDlg>([](CSelectStateDlg* d) {
             EXPECT_EQ(d->windowTitle(), "Select Source State");
             d->list->setCurrentRow(0);
+            // The properties of the new state follow.
+            in_dialog<CStatePropsDlg>([](CStatePropsDlg* p) { p->reject(); });
             press_ok(d);
         });
-        in_dialog<CStatePropsDlg>([](CStatePropsDlg* d) { d->reject(); });
         Menu({"&States", "&States"}, ID_STATE_CLONE);
     }
     std::vector<std::string> names;

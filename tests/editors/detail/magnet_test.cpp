@@ -44,20 +44,20 @@ TEST(Magnet, WeightsStayWithinZeroAndOneForUnsoundSettings)
     struct Case {
         double radius, percent, d;
     } cases[] = {
-        {0, 10, 5},     // no radius
-        {-5, 10, 5},    // a negative radius
-        {10, 150, 5},   // more than 100 percent
-        {10, -50, 5},   // a negative percent
-        {10, 10, 30},   // beyond the radius
-        {10, nan, 5},   // no number at all
+        {0, 10, 5},   // no radius
+        {-5, 10, 5},  // a negative radius
+        {10, 150, 5}, // more than 100 percent
+        {10, -50, 5}, // a negative percent
+        {10, 10, 30}, // beyond the radius
+        {10, nan, 5}, // no number at all
         {nan, 10, 5},
     };
     for (const Case& c : cases)
         for (int curve : {MAGNET_CONE, MAGNET_DOME, MAGNET_BELL}) {
             const double w = magnet_weight(curve, c.radius, c.percent, c.d);
             EXPECT_TRUE(w >= 0.0 && w <= 1.0)
-                << "curve " << curve << " radius " << c.radius << " percent " << c.percent
-                << " d " << c.d << ": " << w;
+                << "curve " << curve << " radius " << c.radius << " percent " << c.percent << " d "
+                << c.d << ": " << w;
         }
 }
 

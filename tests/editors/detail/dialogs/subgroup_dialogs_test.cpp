@@ -113,9 +113,9 @@ TEST(MagnetismRules, RadiusAndMinimumAreChecked)
         float radius, percent, minimum;
         bool accepted;
     } cases[] = {
-        {10, 10, 3, true},   {10, 0, 0, true},    {10, 100, 10, true}, {0, 10, 0, false},
-        {-1, 10, 0, false},  {10, 10, 11, false}, {10, 10, -1, false}, {10, 101, 3, false},
-        {10, -1, 3, false},
+        {10, 10, 3, true},   {10, 0, 0, true},    {10, 100, 10, true},
+        {0, 10, 0, false},   {-1, 10, 0, false},  {10, 10, 11, false},
+        {10, 10, -1, false}, {10, 101, 3, false}, {10, -1, 3, false},
     };
     for (const Case& c : cases) {
         MagnetismSettings s;
