@@ -178,7 +178,7 @@ TEST_F(DetailWindow, DoubleClickAndTheTransformToolsKeys)
     ASSERT_NE(editor->transformTool, nullptr);
     // While it runs every other command but the marked ones is off.
     EXPECT_EQ(editor->IsCommandEnabled(ID_PICK_OBJECT), 0);
-    EXPECT_EQ(editor->IsCommandEnabled(ID_UNHIDE_ALL), 0); // not built yet
+    EXPECT_EQ(editor->IsCommandEnabled(ID_UNHIDE_ALL), 1); // marked: stays on
     EXPECT_EQ(editor->IsCommandEnabled(ID_MAGNETISM_ON_OFF), 1);
     EXPECT_EQ(editor->OnKeyDown('Q', 1, 0), 1); // no command: taken, nothing happens
     ASSERT_NE(editor->transformTool, nullptr);
