@@ -147,10 +147,11 @@ TEST_F(TransformWindow, AxisToolMovesEntryAxesAndGivesThePicksBack)
         EXPECT_EQ(editor->RunAxisTool(cube, axes), finish);
         EXPECT_TRUE(ran);
         EXPECT_EQ(editor->transformTool, nullptr);
-        if (finish)
+        if (finish) {
             EXPECT_GT(axes.frame.origin.x, 10.0f);
-        else
+        } else {
             EXPECT_EQ(axes.frame.origin.x, 10.0f);
+        }
         EXPECT_EQ(axes.size.x, 5.0f);
         // The temporary object is gone and the cube is picked again.
         EXPECT_EQ(node_object(editor->objectList.head), cube);

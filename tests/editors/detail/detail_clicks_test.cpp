@@ -502,8 +502,9 @@ TEST(SpecifyRange, RefusalAndElements)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(specify_range_refusal(c.range), c.refusal);
-        if (!*c.refusal)
+        if (!*c.refusal) {
             EXPECT_EQ(specify_range_elements(c.range, 8), c.elements);
+        }
     }
 }
 
