@@ -18,6 +18,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/color_model.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -45,44 +46,6 @@ namespace {
 
 constexpr int SIZE = 128;
 constexpr double RADIUS = 45;
-
-QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
-{
-    QList<QAction*> actions = frame->menuBar()->actions();
-    for (const char* text : path) {
-        QMenu* menu = nullptr;
-        for (QAction* a : actions)
-            if (a->menu() && a->text() == text)
-                menu = a->menu();
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    QAction* item = frame->Commands()->action(id);
-    return actions.contains(item) ? item : nullptr;
-}
-
-// Plays the user's part in the modal dialog the next command opens.
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void press_ok(QWidget* dialog)
-{
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
 
 // A 256-colour picture: palette index 0 black, 1 white; a white disk in the
 // middle.
@@ -124,36 +87,12 @@ double face_area(const Object* o)
     return area;
 }
 
-class DetailEffectsWindow : public ::testing::Test {
+class DetailEffectsWindow : public DetailWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(write_disk_png(picturePath));
-        app = start_program_app(profile);
-        ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        QTest::qWait(50);
-        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
-        ASSERT_NE(editor, nullptr);
-    }
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-    }
-    void Menu(std::initializer_list<const char*> path, unsigned id)
-    {
-        QAction* item = menu_item(frame, path, id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QTest::qWait(10);
+        DetailWindowTest::SetUp();
     }
     void ConvertImage(const std::string& path, bool faces)
     {
@@ -167,18 +106,9 @@ protected:
         });
         Menu({"&Object"}, ID_CONVERT_IMAGE);
     }
-    Object* First() const
-    {
-        return list_is_empty(&editor->objectList) ? nullptr : node_object(editor->objectList.head);
-    }
+    Object* First() const { return FirstObject(); }
 
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
     std::string picturePath = dir / "disk.png";
-    MessageRecorder messages;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CDetailEditor* editor = nullptr;
 };
 
 TEST_F(DetailEffectsWindow, ConvertImageSmoothAndStripADisk)

@@ -43,27 +43,6 @@ namespace {
 
 constexpr int SECTIONS = 16;
 
-// Plays the user's part in the modal dialog or sheet the next command opens.
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void press_ok(QWidget* dialog)
-{
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
 // A disk of SECTIONS triangles round its centre, in the XZ plane.
 Object* make_disk()
 {

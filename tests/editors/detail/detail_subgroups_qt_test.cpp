@@ -15,6 +15,7 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -40,37 +41,6 @@
 #include <vector>
 
 namespace {
-
-QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
-{
-    QList<QAction*> actions = frame->menuBar()->actions();
-    for (const char* text : path) {
-        QMenu* menu = nullptr;
-        for (QAction* a : actions)
-            if (a->menu() && a->text() == text)
-                menu = a->menu();
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    QAction* item = frame->Commands()->action(id);
-    return actions.contains(item) ? item : nullptr;
-}
-
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void press_ok(QWidget* dialog)
-{
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
 
 // Answers the value prompts from a script; Cancel when it runs out.
 class ScriptedPrompts : public PromptService {
@@ -140,44 +110,18 @@ Object* make_grid()
     return o;
 }
 
-class DetailSubgroupsWindow : public ::testing::Test {
+class DetailSubgroupsWindow : public DetailWindowTest {
 protected:
     void SetUp() override
     {
         Object* grid = make_grid();
         ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
         free_object(grid, nullptr);
-        app = start_program_app(profile);
-        ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        QTest::qWait(50);
-        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
-        ASSERT_NE(editor, nullptr);
-        front = frame->QuadPane(PANE_FRONT);
-        ASSERT_NE(front, nullptr);
+        DetailWindowTest::SetUp();
         ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
         QTest::qWait(50);
         ClickAt(Grid()->frame.origin);
         ASSERT_EQ(editor->picked_count, 1);
-    }
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-    }
-    void Menu(std::initializer_list<const char*> path, unsigned id)
-    {
-        QAction* item = menu_item(frame, path, id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QTest::qWait(10);
     }
     QPoint Pixel(const Vector& world)
     {
@@ -187,15 +131,7 @@ protected:
         EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
         return QPoint(pixel.x, pixel.y);
     }
-    void ClickAt(const Vector& world)
-    {
-        QTest::mouseClick(front, Qt::LeftButton, {}, Pixel(world));
-        QTest::qWait(10);
-    }
-    Object* Grid() const
-    {
-        return list_is_empty(&editor->objectList) ? nullptr : node_object(editor->objectList.head);
-    }
+    Object* Grid() const { return FirstObject(); }
     // Plays a drag inside the modal loop that the press starts: moves to
     // each pixel, then releases, or presses Esc instead.
     void Drag(QPoint from, const std::vector<QPoint>& moves, bool escape)
@@ -214,14 +150,7 @@ protected:
         editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
     }
 
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
     std::string objectPath = dir / "grid.qob";
-    MessageRecorder messages;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CDetailEditor* editor = nullptr;
-    CQuadView* front = nullptr;
 };
 
 TEST_F(DetailSubgroupsWindow, CreateAStateThenSetAndTweenTowardIt)

@@ -14,11 +14,16 @@
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -40,6 +45,28 @@ inline QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> 
     }
     QAction* item = frame->Commands()->action(id);
     return actions.contains(item) ? item : nullptr;
+}
+
+// Plays the user's part in the modal dialog or sheet the next command opens.
+template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
+{
+    QTimer::singleShot(0, [play] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        play(dialog);
+    });
+}
+
+// Replaces an edit's text as typing would.
+inline void type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+inline void press_ok(QWidget* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
 class DetailWindowTest : public ::testing::Test {
