@@ -9,6 +9,7 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/editors/detail/mesh_checks.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -23,26 +24,8 @@
 
 namespace {
 
-class DetailObjectsWindow : public ::testing::Test {
+class DetailObjectsWindow : public DetailWindowTest {
 protected:
-    void SetUp() override
-    {
-        app = start_program_app(profile);
-        ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
-        ASSERT_NE(editor, nullptr);
-        QTest::qWait(20);
-    }
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-    }
     void Run(unsigned id)
     {
         frame->Commands()->execute(id);
@@ -66,13 +49,7 @@ protected:
         return n;
     }
 
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
-    MessageRecorder messages;
     PromptScript prompts;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CDetailEditor* editor = nullptr;
 };
 
 TEST_F(DetailObjectsWindow, ATorusSurvivesSaveDeleteAndLoad)
