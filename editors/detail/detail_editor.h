@@ -6,11 +6,11 @@
 // its command table (detail_command_table.h).
 #pragma once
 
+#include "core/kernel/crt_rand.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/lasso_table.h"
 #include "editors/detail/detail_command_rules.h"
 #include "editors/detail/detail_edge_line.h"
-#include "core/kernel/crt_rand.h"
 
 #include <QPoint>
 
@@ -23,6 +23,7 @@ struct Bar;
 struct DetailCommand;
 struct FileDialogRequest;
 struct SpecifyRange;
+struct Subgroup;
 
 // Object flag: the current object of an element mode.
 constexpr uint16_t OBJ_BEING_EDITED = 0x0100;
@@ -112,6 +113,16 @@ public:
     void OnGroupingCommand();
     void OnConstrain();
     void OnMeshBlobs();
+    void OnPickSubgroup();
+    void OnUnpickSubgroup();
+    void OnUnhideSubgroup();
+    void OnUnmakeSubgroup();
+    // The object of Unmake Subgroup (the first picked in the object modes,
+    // else the current one), a subgroup of it from the Subgroup List, and
+    // the pick, unpick or unhide of the chosen one in the current object.
+    Object* SubgroupObject();
+    Subgroup* ChooseSubgroup(Object* object);
+    void SubgroupPickCommand(int operation);
     void OnPickRange();
     void OnUnpickRange();
     // Both: the Specify Range dialog, then the range picked or unpicked.
@@ -314,6 +325,8 @@ public:
     std::function<bool(FileDialogRequest&)> fileDialog;
     // The Specify Range dialog; tests put their own answer here.
     std::function<bool(SpecifyRange*)> rangeDialog;
+    // The Subgroup List; tests put their own choice here.
+    std::function<Subgroup*(Object*)> subgroupChooser;
 
     // --- State ------------------------------------------------------------------------
     DetailClickState click;

@@ -2,6 +2,7 @@
 // modes, click sequences fed with their hits (pane, world point, point hit,
 // Shift) and what they add and pick, hiding points, and Esc.
 #include "core/kernel/memory.h"
+#include "core/model/object_attachments.h"
 #include "core/model/object_geometry.h"
 #include "core/model/state.h"
 #include "editors/common/pick_ops.h"
@@ -530,6 +531,44 @@ TEST_F(DetailClicks, PickRangeAndUnpickRange)
     editor.rangeDialog = [](SpecifyRange*) { return false; };
     editor.OnPickRange();
     EXPECT_EQ(editor.picks.points.count, 3);
+}
+
+} // namespace
+
+namespace {
+
+// Pick Subgroup picks the chosen subgroup's faces in Faces mode and Unpick
+// Subgroup takes them back; Unmake Subgroup deletes the chosen subgroup; no
+// choice (Cancel) does nothing.
+TEST_F(DetailClicks, SubgroupPickUnpickAndUnmake)
+{
+    Subgroup* sg = new_subgroup("PAIR");
+    ASSERT_NE(sg, nullptr);
+    sg->faces = static_cast<uint16_t*>(mem_alloc(2 * sizeof(uint16_t), MEMF_CLEAR));
+    sg->faces[0] = 1;
+    sg->faces[1] = 6;
+    sg->face_count = 2;
+    list_add_tail(&grid->subgroups, &sg->node);
+    Object* asked = nullptr;
+    editor.subgroupChooser = [&](Object* o) {
+        asked = o;
+        return sg;
+    };
+    editor.SetPickMode(PICK_FACES);
+    editor.OnPickSubgroup();
+    EXPECT_EQ(asked, grid);
+    std::vector<int> faces(editor.picks.faces.items,
+                           editor.picks.faces.items + editor.picks.faces.count);
+    EXPECT_EQ(faces, (std::vector<int>{1, 6}));
+    editor.OnUnpickSubgroup();
+    EXPECT_EQ(editor.picks.faces.count, 0);
+
+    editor.subgroupChooser = [](Object*) -> Subgroup* { return nullptr; };
+    editor.OnUnmakeSubgroup();
+    EXPECT_FALSE(list_is_empty(&grid->subgroups));
+    editor.subgroupChooser = [&](Object*) { return sg; };
+    editor.OnUnmakeSubgroup();
+    EXPECT_TRUE(list_is_empty(&grid->subgroups));
 }
 
 } // namespace
