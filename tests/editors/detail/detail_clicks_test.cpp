@@ -13,59 +13,26 @@
 #include "platform/ui/keys.h"
 #include "tests/support/message_recorder.h"
 
+#include "tests/editors/detail/grid_object.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A 3 x 3 grid of points 10 apart in the front plane (point r * 3 + c at
-// x = 10c, z = 10r), its cells split into two triangles each, and one more
-// edge 0-2 along the bottom row, so that 0, 1, 2 have edges but no face.
+// The grid with the bottom chord, every element shown in all views.
 Object* make_grid()
 {
-    std::vector<std::pair<int, int>> edges;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 2; ++c)
-            edges.push_back({r * 3 + c, r * 3 + c + 1});
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            edges.push_back({r * 3 + c, r * 3 + c + 3});
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            edges.push_back({r * 3 + c, r * 3 + c + 4});
-    edges.push_back({0, 2});
-    auto edge = [&](int a, int b) {
-        for (size_t i = 0; i < edges.size(); ++i)
-            if ((edges[i].first == a && edges[i].second == b) ||
-                (edges[i].first == b && edges[i].second == a))
-                return int(i);
-        return -1;
-    };
-    std::vector<std::array<int, 3>> faces;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c) {
-            const int p = r * 3 + c;
-            faces.push_back({edge(p, p + 1), edge(p + 1, p + 4), edge(p, p + 4)});
-            faces.push_back({edge(p, p + 4), edge(p + 4, p + 3), edge(p, p + 3)});
-        }
-    Object* o = new_object_geometry(9, int(edges.size()), int(faces.size()));
+    Object* o = make_grid_object(true);
     if (!o)
         return nullptr;
-    o->type = SHAPE_PLAIN;
-    for (int i = 0; i < 9; ++i) {
-        o->points[i] = Vector{float(10 * (i % 3)), 0, float(10 * (i / 3))};
+    for (int i = 0; i < o->point_count; ++i)
         o->point_marks[i] = ELEMENT_VIEWS;
-    }
-    for (size_t i = 0; i < edges.size(); ++i) {
-        o->edges[i] = Edge{{uint16_t(edges[i].first), uint16_t(edges[i].second)}};
+    for (int i = 0; i < o->edge_count; ++i)
         o->edge_marks[i] = ELEMENT_VIEWS;
-    }
-    for (size_t i = 0; i < faces.size(); ++i) {
-        for (int k = 0; k < 3; ++k)
-            o->faces[i].e[k] = uint16_t(faces[i][k]);
+    for (int i = 0; i < o->face_count; ++i)
         o->face_marks[i] = ELEMENT_VIEWS;
-    }
     return o;
 }
 

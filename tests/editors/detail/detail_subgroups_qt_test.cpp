@@ -20,6 +20,7 @@
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
+#include "tests/editors/detail/grid_object.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -72,40 +74,8 @@ private:
 
 Object* make_grid()
 {
-    std::vector<std::pair<int, int>> edges;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 2; ++c)
-            edges.push_back({r * 3 + c, r * 3 + c + 1});
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            edges.push_back({r * 3 + c, r * 3 + c + 3});
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            edges.push_back({r * 3 + c, r * 3 + c + 4});
-    auto edge = [&](int a, int b) {
-        for (size_t i = 0; i < edges.size(); ++i)
-            if ((edges[i].first == a && edges[i].second == b) ||
-                (edges[i].first == b && edges[i].second == a))
-                return int(i);
-        return -1;
-    };
-    std::vector<std::array<int, 3>> faces;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c) {
-            const int p = r * 3 + c;
-            faces.push_back({edge(p, p + 1), edge(p + 1, p + 4), edge(p, p + 4)});
-            faces.push_back({edge(p, p + 4), edge(p + 4, p + 3), edge(p, p + 3)});
-        }
-    Object* o = new_object_geometry(9, int(edges.size()), int(faces.size()));
+    Object* o = make_grid_object(false);
     std::strcpy(o->name, "GRID");
-    o->type = SHAPE_PLAIN;
-    for (int i = 0; i < 9; ++i)
-        o->points[i] = Vector{float(10 * (i % 3)), 0, float(10 * (i / 3))};
-    for (size_t i = 0; i < edges.size(); ++i)
-        o->edges[i] = Edge{{uint16_t(edges[i].first), uint16_t(edges[i].second)}};
-    for (size_t i = 0; i < faces.size(); ++i)
-        for (int k = 0; k < 3; ++k)
-            o->faces[i].e[k] = uint16_t(faces[i][k]);
     o->size = Vector{10, 10, 10};
     return o;
 }
