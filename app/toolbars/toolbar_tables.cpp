@@ -8,13 +8,11 @@ namespace {
 
 using Buttons = std::span<const uint16_t>;
 
-template <std::size_t N>
-using Group = std::array<uint16_t, N>;
+template <std::size_t N> using Group = std::array<uint16_t, N>;
 
 // One list made of several groups in order, built at compile time, so that
 // a group of commands that several lists offer is written once.
-template <std::size_t... N>
-constexpr Group<(N + ...)> join(const Group<N>&... groups)
+template <std::size_t... N> constexpr Group<(N + ...)> join(const Group<N>&... groups)
 {
     Group<(N + ...)> list{};
     std::size_t at = 0;

@@ -19,6 +19,64 @@ bool pane_ready(CPaneCanvas* pane)
     return pane && pane->buffer.HasBits();
 }
 
+// The canvas of a pane kind in the current layout when it has a buffer.
+CPaneCanvas* ready_pane(const CWireDrawing& d, int kind)
+{
+    int index = d.PaneIndexOfKind(kind);
+    if (index < 0)
+        return nullptr;
+    CPaneCanvas* pane = d.panes->Pane(index);
+    return pane_ready(pane) ? pane : nullptr;
+}
+
+// Calls f on each of the five pane buffers that exist.
+template <class F> void each_buffer(WirePanes* panes, F f)
+{
+    if (!panes)
+        return;
+    for (int i = 0; i < 5; ++i)
+        if (CPaneCanvas* pane = panes->Pane(i))
+            f(pane->buffer);
+}
+
+Rect whole_pane(const CPaneCanvas* pane)
+{
+    return Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()};
+}
+
+// Calls f(pane, r) for each pane-wide canvas whose recorded rectangle has a
+// part r inside the pane; with forget, the rectangle is emptied after.
+template <class F>
+void each_recorded(const CWireDrawing& d, Rect CPaneCanvas::*recorded, bool forget, F f)
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        CPaneCanvas* pane = d.WidePane(kind);
+        if (!pane)
+            continue;
+        Rect r = rect_intersect(pane->*recorded, whole_pane(pane));
+        if (!rect_is_empty(r))
+            f(pane, r);
+        if (forget)
+            pane->*recorded = Rect{};
+    }
+}
+
+// Back to the state every operation leaves: all planes, copy mode.
+void restore_copy(CWireDrawing& d)
+{
+    d.SetColor(0xFF, 0xFF);
+    d.SetRasterMode(RASTER_COPY);
+}
+
+// Clears one plane over each pane's recorded rectangle and forgets it.
+void clear_plane_over(CWireDrawing& d, uint8_t plane, Rect CPaneCanvas::*recorded)
+{
+    d.SetRasterMode(RASTER_CLEAR);
+    d.SetColor(plane, plane);
+    each_recorded(d, recorded, true, [](CPaneCanvas* pane, Rect r) { pane->buffer.FillRect(r); });
+    restore_copy(d);
+}
+
 } // namespace
 
 CPaneCanvas* CWireDrawing::DrawablePane(int kind, int bits) const
@@ -29,11 +87,7 @@ CPaneCanvas* CWireDrawing::DrawablePane(int kind, int bits) const
     // for the preview drawn over it during transforms.
     if (kind == PANE_PERSPECTIVE && (solidViewOn || perspMode) && !previewing_)
         return nullptr;
-    int index = PaneIndexOfKind(kind);
-    if (index < 0)
-        return nullptr;
-    CPaneCanvas* pane = panes->Pane(index);
-    return pane_ready(pane) ? pane : nullptr;
+    return ready_pane(*this, kind);
 }
 
 CPaneCanvas* CWireDrawing::WidePane(int kind) const
@@ -42,11 +96,7 @@ CPaneCanvas* CWireDrawing::WidePane(int kind) const
         return nullptr;
     if (kind == PANE_PERSPECTIVE && (perspMode || solidViewOn))
         return nullptr;
-    int index = PaneIndexOfKind(kind);
-    if (index < 0)
-        return nullptr;
-    CPaneCanvas* pane = panes->Pane(index);
-    return pane_ready(pane) ? pane : nullptr;
+    return ready_pane(*this, kind);
 }
 
 double CWireDrawing::ViewScale() const
@@ -86,32 +136,20 @@ void CWireDrawing::SelectSet(WireColorSet set, unsigned flags)
 // this editor; buffers that keep their own get the same values.
 void CWireDrawing::SetColor(uint8_t color, uint8_t mask)
 {
-    if (!panes)
-        return;
-    for (int i = 0; i < 5; ++i) {
-        if (CPaneCanvas* pane = panes->Pane(i)) {
-            pane->buffer.SetColor(color);
-            pane->buffer.SetWriteMask(mask);
-        }
-    }
+    each_buffer(panes, [&](CDisplayBuffer& buffer) {
+        buffer.SetColor(color);
+        buffer.SetWriteMask(mask);
+    });
 }
 
 void CWireDrawing::SetRasterMode(uint8_t mode)
 {
-    if (!panes)
-        return;
-    for (int i = 0; i < 5; ++i)
-        if (CPaneCanvas* pane = panes->Pane(i))
-            pane->buffer.SetRasterMode(mode);
+    each_buffer(panes, [&](CDisplayBuffer& buffer) { buffer.SetRasterMode(mode); });
 }
 
 void CWireDrawing::SetLinePattern(uint16_t pattern)
 {
-    if (!panes)
-        return;
-    for (int i = 0; i < 5; ++i)
-        if (CPaneCanvas* pane = panes->Pane(i))
-            pane->buffer.SetLinePattern(pattern);
+    each_buffer(panes, [&](CDisplayBuffer& buffer) { buffer.SetLinePattern(pattern); });
 }
 
 // --- Pane-wide operations --------------------------------------------------------
@@ -124,42 +162,21 @@ void CWireDrawing::ClearViews(int paneBits, uint8_t bits)
         if (!(paneBits & (1 << kind)))
             continue;
         if (CPaneCanvas* pane = WidePane(kind))
-            pane->buffer.FillRect(Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()});
+            pane->buffer.FillRect(whole_pane(pane));
     }
-    SetColor(0xFF, 0xFF);
-    SetRasterMode(RASTER_COPY);
+    restore_copy(*this);
 }
 
 void CWireDrawing::CommitOverlayRects()
 {
-    SetRasterMode(RASTER_CLEAR);
-    SetColor(PLANE_OVERLAY, PLANE_OVERLAY);
-    for (int kind = 0; kind < 4; ++kind) {
-        CPaneCanvas* pane = WidePane(kind);
-        if (!pane)
-            continue;
-        Rect r = rect_intersect(pane->overlayRect,
-                                Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()});
-        if (!rect_is_empty(r))
-            pane->buffer.FillRect(r);
-        pane->overlayRect = Rect{};
-    }
-    SetColor(0xFF, 0xFF);
-    SetRasterMode(RASTER_COPY);
+    clear_plane_over(*this, PLANE_OVERLAY, &CPaneCanvas::overlayRect);
 }
 
 void CWireDrawing::EraseDirtyRects()
 {
-    for (int kind = 0; kind < 4; ++kind) {
-        CPaneCanvas* pane = WidePane(kind);
-        if (!pane)
-            continue;
-        Rect r = rect_intersect(pane->overlayRect,
-                                Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()});
-        if (!rect_is_empty(r))
-            pane->buffer.ClearBitsWhere(0xdf, PLANE_OVERLAY, &r);
-        pane->overlayRect = Rect{};
-    }
+    each_recorded(*this, &CPaneCanvas::overlayRect, true, [](CPaneCanvas* pane, Rect r) {
+        pane->buffer.ClearBitsWhere(0xdf, PLANE_OVERLAY, &r);
+    });
 }
 
 void CWireDrawing::EraseDirtyAndDraggedEdges()
@@ -174,43 +191,22 @@ void CWireDrawing::EraseDirtyAndDraggedEdges()
     for (int i = 0; i < object->edge_count; ++i)
         if (object->edge_marks[i] & STATE_PICKED)
             DrawObjectEdge(object, i);
-    SetColor(0xFF, 0xFF);
-    SetRasterMode(RASTER_COPY);
+    restore_copy(*this);
     overlayValue = 0;
 }
 
 void CWireDrawing::FlushWireViews()
 {
-    SetRasterMode(RASTER_CLEAR);
-    SetColor(PLANE_HIGHLIGHT, PLANE_HIGHLIGHT);
-    for (int kind = 0; kind < 4; ++kind) {
-        CPaneCanvas* pane = WidePane(kind);
-        if (!pane)
-            continue;
-        Rect r = rect_intersect(pane->highlightRect,
-                                Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()});
-        if (!rect_is_empty(r))
-            pane->buffer.FillRect(r);
-        pane->highlightRect = Rect{};
-    }
-    SetColor(0xFF, 0xFF);
-    SetRasterMode(RASTER_COPY);
+    clear_plane_over(*this, PLANE_HIGHLIGHT, &CPaneCanvas::highlightRect);
 }
 
 void CWireDrawing::PromoteHighlights()
 {
-    for (int kind = 0; kind < 4; ++kind) {
-        CPaneCanvas* pane = WidePane(kind);
-        if (!pane)
-            continue;
-        Rect r = rect_intersect(pane->highlightRect,
-                                Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()});
-        if (rect_is_empty(r))
-            continue;
+    each_recorded(*this, &CPaneCanvas::highlightRect, false, [](CPaneCanvas* pane, Rect r) {
         pane->buffer.SetBitsWhere(PLANE_OVERLAY, PLANE_HIGHLIGHT, &r);
         if (pane->accountMask & PLANE_OVERLAY)
             pane->overlayRect = rect_union(pane->overlayRect, r);
-    }
+    });
 }
 
 void CWireDrawing::MarkDrawnPixelsAsGrid()
@@ -230,8 +226,7 @@ void CWireDrawing::DrawGrid()
     for (int kind = PANE_FRONT; kind <= PANE_TOP; ++kind)
         if (CPaneCanvas* pane = WidePane(kind))
             pane->DrawGrid(gridSize);
-    SetColor(0xFF, 0xFF);
-    SetRasterMode(RASTER_COPY);
+    restore_copy(*this);
 }
 
 void CWireDrawing::ClearPerspView()
@@ -243,7 +238,7 @@ void CWireDrawing::ClearPerspView()
         return;
     SetRasterMode(RASTER_CLEAR);
     SetColor(0xFF, 0xFF);
-    pane->buffer.FillRect(Rect{0, 0, pane->buffer.Width(), pane->buffer.Height()});
+    pane->buffer.FillRect(whole_pane(pane));
     SetRasterMode(RASTER_COPY);
 }
 

@@ -1,5 +1,7 @@
 #include "editors/common/drawing_schemes.h"
 
+#include <array>
+
 namespace {
 
 // Scheme rows, indexed by row offset / 4.
@@ -30,6 +32,25 @@ constexpr Row4 four(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3, uint8_t m)
     return Row4{{{c0, m}, {c1, m}, {c2, m}, {c3, m}}};
 }
 
+// Each state adds its own planes: picked the overlay, highlighted the
+// highlight.
+constexpr Row4 by_state(uint8_t c, uint8_t m)
+{
+    return four(c, c | PLANE_OVERLAY, c | PLANE_HIGHLIGHT, c | PLANE_OVERLAY | PLANE_HIGHLIGHT, m);
+}
+
+// Only the highlight shows; picking leaves the value alone.
+constexpr Row4 highlight_only(uint8_t c, uint8_t m)
+{
+    return four(c, c, c | PLANE_HIGHLIGHT, c | PLANE_HIGHLIGHT, m);
+}
+
+// Only picking shows; the highlight leaves the value alone.
+constexpr Row4 pick_only(uint8_t c, uint8_t m)
+{
+    return four(c, c | PLANE_OVERLAY, c, c | PLANE_OVERLAY, m);
+}
+
 // A picked state that only touches the overlay bit: the pair c/mask,
 // 40/40 (or 40/mask2), c2/mask, 40/40.
 constexpr Row4 overlay_pick(uint8_t c0, uint8_t c2, uint8_t m, uint8_t pickMask)
@@ -37,102 +58,88 @@ constexpr Row4 overlay_pick(uint8_t c0, uint8_t c2, uint8_t m, uint8_t pickMask)
     return Row4{{{c0, m}, {0x40, pickMask}, {c2, m}, {0x40, pickMask}}};
 }
 
-constexpr Row4 kPoints[DRAW_SCHEME_COUNT] = {
+using SchemeRows = std::array<Row4, DRAW_SCHEME_COUNT>;
+
+constexpr SchemeRows kPoints = {
     all(0x00, 0x00),
     all(0x00, 0x00),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
     overlay_pick(0x08, 0x88, 0xdf, 0x40),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
     overlay_pick(0x08, 0x88, 0xdf, 0x40),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
     all(0x00, 0x00),
     all(0x00, 0x00),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
     overlay_pick(0x08, 0x88, 0xdf, 0xdf),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
     overlay_pick(0x08, 0x88, 0xdf, 0xdf),
-    four(0x08, 0x48, 0x88, 0xc8, 0xdf),
+    by_state(PLANE_POINTS, 0xdf),
 };
 
-constexpr Row4 kEdges[DRAW_SCHEME_COUNT] = {
-    four(0x01, 0x41, 0x81, 0xc1, 0xdf),
-    four(0x01, 0x01, 0x81, 0x81, 0xdf),
-    four(0x01, 0x41, 0x01, 0x41, 0xdf),
+constexpr SchemeRows kEdges = {
+    by_state(PLANE_EDGES, 0xdf),
+    highlight_only(PLANE_EDGES, 0xdf),
+    pick_only(PLANE_EDGES, 0xdf),
     overlay_pick(0x01, 0x01, 0xdf, 0x40),
-    four(0x01, 0x41, 0x81, 0xc1, 0xdf),
-    four(0x01, 0x41, 0x01, 0x41, 0xdf),
+    by_state(PLANE_EDGES, 0xdf),
+    pick_only(PLANE_EDGES, 0xdf),
     overlay_pick(0x01, 0x01, 0xdf, 0x40),
-    four(0x01, 0x41, 0x81, 0xc1, 0xdf),
-    four(0x01, 0x41, 0x81, 0xc1, 0xdf),
-    four(0x01, 0x01, 0x81, 0x81, 0xdf),
+    by_state(PLANE_EDGES, 0xdf),
+    by_state(PLANE_EDGES, 0xdf),
+    highlight_only(PLANE_EDGES, 0xdf),
     all(0x01, 0xdf),
     overlay_pick(0x01, 0x01, 0xdf, 0xdf),
-    four(0x01, 0x41, 0x81, 0xc1, 0xdf),
-    four(0x01, 0x41, 0x01, 0x41, 0xdf),
+    by_state(PLANE_EDGES, 0xdf),
+    pick_only(PLANE_EDGES, 0xdf),
     overlay_pick(0x01, 0x01, 0xdf, 0xdf),
-    four(0x01, 0x41, 0x81, 0xc1, 0xdf),
+    by_state(PLANE_EDGES, 0xdf),
 };
 
-constexpr Row4 kLinks[DRAW_SCHEME_COUNT] = {
-    four(0x04, 0x44, 0x84, 0xc4, 0xdf),
-    four(0x04, 0x04, 0x84, 0x84, 0xdf),
-    all(0x04, 0xdf),
-    all(0x04, 0xdf),
-    all(0x04, 0xdf),
-    all(0x04, 0xdf),
-    all(0x04, 0xdf),
-    all(0x04, 0xdf),
-    four(0x04, 0x44, 0x84, 0xc4, 0xdf),
-    four(0x04, 0x04, 0x84, 0x84, 0x00),
-    all(0x04, 0x00),
-    all(0x04, 0x00),
-    all(0x04, 0x00),
-    all(0x04, 0x00),
-    all(0x04, 0x00),
-    all(0x04, 0x00),
-};
+// Links and glyphs follow one rule: the first scheme shows every state, the
+// second only the highlight, the others none; of the alternates (second
+// half) only the first one writes, the rest have a zero mask.
+constexpr SchemeRows link_rows(uint8_t c)
+{
+    SchemeRows rows{};
+    for (int alternate = 0; alternate < 2; ++alternate) {
+        const int first = alternate * DRAW_SCHEME_COUNT / 2;
+        const uint8_t m = alternate ? 0x00 : 0xdf;
+        rows[first] = by_state(c, 0xdf);
+        rows[first + 1] = highlight_only(c, m);
+        for (int i = 2; i < DRAW_SCHEME_COUNT / 2; ++i)
+            rows[first + i] = all(c, m);
+    }
+    return rows;
+}
 
-constexpr Row4 kHandles[DRAW_SCHEME_COUNT] = {
-    four(0x10, 0x50, 0x90, 0xd0, 0xdf),
+constexpr SchemeRows kLinks = link_rows(PLANE_LINKS);
+
+constexpr SchemeRows kHandles = {
+    by_state(PLANE_HANDLES, 0xdf),
     all(0x00, 0xdf),
     all(0x00, 0xdf),
     overlay_pick(0x10, 0x90, 0xdf, 0x40),
-    four(0x10, 0x50, 0x90, 0xd0, 0xdf),
+    by_state(PLANE_HANDLES, 0xdf),
     all(0x00, 0xdf),
     all(0x00, 0xdf),
-    four(0x10, 0x50, 0x90, 0xd0, 0xdf),
-    four(0x10, 0x50, 0x90, 0xd0, 0x00),
+    by_state(PLANE_HANDLES, 0xdf),
+    by_state(PLANE_HANDLES, 0x00),
     all(0x00, 0x00),
     all(0x00, 0x00),
     overlay_pick(0x10, 0x90, 0xdf, 0xdf),
-    four(0x10, 0x50, 0x90, 0xd0, 0xdf),
+    by_state(PLANE_HANDLES, 0xdf),
     all(0x00, 0x00),
     all(0x00, 0x00),
     all(0x00, 0x00),
 };
 
-constexpr Row4 kGlyphs[DRAW_SCHEME_COUNT] = {
-    four(0x02, 0x42, 0x82, 0xc2, 0xdf),
-    four(0x02, 0x02, 0x82, 0x82, 0xdf),
-    all(0x02, 0xdf),
-    all(0x02, 0xdf),
-    all(0x02, 0xdf),
-    all(0x02, 0xdf),
-    all(0x02, 0xdf),
-    all(0x02, 0xdf),
-    four(0x02, 0x42, 0x82, 0xc2, 0xdf),
-    four(0x02, 0x02, 0x82, 0x82, 0x00),
-    all(0x02, 0x00),
-    all(0x02, 0x00),
-    all(0x02, 0x00),
-    all(0x02, 0x00),
-    all(0x02, 0x00),
-    all(0x02, 0x00),
-};
+constexpr SchemeRows kGlyphs = link_rows(PLANE_GLYPHS);
 
-constexpr const Row4* kSets[WIRE_COLOR_SETS] = {kPoints, kEdges, kLinks, kHandles, kGlyphs};
+constexpr const SchemeRows* kSets[WIRE_COLOR_SETS] = {&kPoints, &kEdges, &kLinks, &kHandles,
+                                                      &kGlyphs};
 
 bool row_ok(int row)
 {
@@ -162,5 +169,5 @@ WireColor wire_color(WireColorSet set, int row, int state)
 {
     if (!row_ok(row) || state < 0 || state > 3 || set < 0 || set >= WIRE_COLOR_SETS)
         return WireColor{0, 0};
-    return kSets[set][row / 4].s[state];
+    return (*kSets[set])[row / 4].s[state];
 }
