@@ -6,6 +6,9 @@
 
 #include "editors/common/generic_editor.h"
 
+#include <cstddef>
+#include <new>
+
 struct EditorIdentity {
     int kind;            // 1 Detail, 2 Spline, 3 Forms, 4 Stage
     unsigned menuId;     // menu and accelerator table
@@ -16,6 +19,22 @@ struct EditorIdentity {
     const unsigned* textPanes;
     int textPaneCount;
 };
+
+// An identity over the editor's own lists of indicators and text panes.
+template <std::size_t Indicators, std::size_t TextPanes>
+constexpr EditorIdentity
+editor_identity(int kind, unsigned menuId, unsigned titleId, unsigned ownCommand,
+                const unsigned (&indicators)[Indicators], const unsigned (&textPanes)[TextPanes])
+{
+    return EditorIdentity{kind,       menuId,          titleId,   ownCommand,
+                          indicators, int(Indicators), textPanes, int(TextPanes)};
+}
+
+// The dynamic creation of an editor class: null when it cannot be made.
+template <class Editor> CGenericEditor* create_editor()
+{
+    return new (std::nothrow) Editor;
+}
 
 class CShellEditor : public CGenericEditor {
 public:

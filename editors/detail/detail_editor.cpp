@@ -10,16 +10,9 @@
 #include "editors/detail/detail_command_table.h"
 #include "platform/ui/command_ids.h"
 
-#include <iterator>
-#include <new>
 #include <utility>
 
 namespace {
-
-CGenericEditor* create_editor()
-{
-    return new (std::nothrow) CDetailEditor;
-}
 
 constexpr unsigned kIndicators[] = {0,
                                     ID_INDICATOR_TEXT_1,
@@ -32,10 +25,8 @@ constexpr unsigned kIndicators[] = {0,
 constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3,
                                    ID_INDICATOR_TEXT_4};
 
-const EditorIdentity kIdentity = {EDITOR_DETAIL,    IDR_DETAIL_MENU,
-                                  IDS_DETAIL_TITLE, ID_DETAIL_EDITOR,
-                                  kIndicators,      static_cast<int>(std::size(kIndicators)),
-                                  kTextPanes,       static_cast<int>(std::size(kTextPanes))};
+constexpr EditorIdentity kIdentity = editor_identity(
+    EDITOR_DETAIL, IDR_DETAIL_MENU, IDS_DETAIL_TITLE, ID_DETAIL_EDITOR, kIndicators, kTextPanes);
 
 void set_tree_highlight(Object* object)
 {
@@ -46,7 +37,8 @@ void set_tree_highlight(Object* object)
 
 } // namespace
 
-const EditorClass CDetailEditor::classCDetailEditor = {"CDetailEditor", create_editor};
+const EditorClass CDetailEditor::classCDetailEditor = {"CDetailEditor",
+                                                       create_editor<CDetailEditor>};
 
 CDetailEditor::CDetailEditor() : C3DEditor(kIdentity) {}
 

@@ -4,15 +4,7 @@
 #include "editors/common/editor_ids.h"
 #include "platform/ui/command_ids.h"
 
-#include <iterator>
-#include <new>
-
 namespace {
-
-CGenericEditor* create_editor()
-{
-    return new (std::nothrow) CFormsEditor;
-}
 
 constexpr unsigned kIndicators[] = {0,
                                     ID_INDICATOR_TEXT_2,
@@ -22,14 +14,12 @@ constexpr unsigned kIndicators[] = {0,
                                     ID_INDICATOR_NUM};
 constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3, ID_INDICATOR_TEXT_4};
 
-const EditorIdentity kIdentity = {EDITOR_FORMS,    IDR_FORMS_MENU,
-                                  IDS_FORMS_TITLE, ID_FORMS_EDITOR,
-                                  kIndicators,     static_cast<int>(std::size(kIndicators)),
-                                  kTextPanes,      static_cast<int>(std::size(kTextPanes))};
+constexpr EditorIdentity kIdentity = editor_identity(EDITOR_FORMS, IDR_FORMS_MENU, IDS_FORMS_TITLE,
+                                                     ID_FORMS_EDITOR, kIndicators, kTextPanes);
 
 } // namespace
 
-const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_editor};
+const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_editor<CFormsEditor>};
 
 CFormsEditor::CFormsEditor() : C3DEditor(kIdentity) {}
 

@@ -4,15 +4,7 @@
 #include "editors/common/editor_ids.h"
 #include "platform/ui/command_ids.h"
 
-#include <iterator>
-#include <new>
-
 namespace {
-
-CGenericEditor* create_editor()
-{
-    return new (std::nothrow) CSplineEditor;
-}
 
 constexpr unsigned kIndicators[] = {0,
                                     ID_INDICATOR_TEXT_1,
@@ -25,14 +17,13 @@ constexpr unsigned kIndicators[] = {0,
 constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3,
                                    ID_INDICATOR_TEXT_4};
 
-const EditorIdentity kIdentity = {EDITOR_SPLINE,    IDR_SPLINE_MENU,
-                                  IDS_SPLINE_TITLE, ID_SPLINE_EDITOR,
-                                  kIndicators,      static_cast<int>(std::size(kIndicators)),
-                                  kTextPanes,       static_cast<int>(std::size(kTextPanes))};
+constexpr EditorIdentity kIdentity = editor_identity(
+    EDITOR_SPLINE, IDR_SPLINE_MENU, IDS_SPLINE_TITLE, ID_SPLINE_EDITOR, kIndicators, kTextPanes);
 
 } // namespace
 
-const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor", create_editor};
+const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor",
+                                                       create_editor<CSplineEditor>};
 
 CSplineEditor::CSplineEditor() : C3DEditor(kIdentity) {}
 

@@ -3,15 +3,7 @@
 #include "editors/common/editor_ids.h"
 #include "platform/ui/command_ids.h"
 
-#include <iterator>
-#include <new>
-
 namespace {
-
-CGenericEditor* create_editor()
-{
-    return new (std::nothrow) CStageEditor;
-}
 
 constexpr unsigned kIndicators[] = {0,
                                     ID_INDICATOR_TEXT_1,
@@ -25,14 +17,12 @@ constexpr unsigned kIndicators[] = {0,
 constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_INDICATOR_TEXT_3,
                                    ID_INDICATOR_TEXT_4};
 
-const EditorIdentity kIdentity = {EDITOR_STAGE,    IDR_STAGE_MENU,
-                                  IDS_STAGE_TITLE, ID_STAGE_EDITOR,
-                                  kIndicators,     static_cast<int>(std::size(kIndicators)),
-                                  kTextPanes,      static_cast<int>(std::size(kTextPanes))};
+constexpr EditorIdentity kIdentity = editor_identity(EDITOR_STAGE, IDR_STAGE_MENU, IDS_STAGE_TITLE,
+                                                     ID_STAGE_EDITOR, kIndicators, kTextPanes);
 
 } // namespace
 
-const EditorClass CStageEditor::classCStageEditor = {"CStageEditor", create_editor};
+const EditorClass CStageEditor::classCStageEditor = {"CStageEditor", create_editor<CStageEditor>};
 
 CStageEditor::CStageEditor() : C3DEditor(kIdentity)
 {
