@@ -37,6 +37,25 @@ private:
     std::size_t count_ = 0;
 };
 
+// The work of a knot command that rebuilds the object's knots: the new
+// knots, the new place of each old knot, a flag byte per new knot and the
+// new work arrays.
+struct KnotRebuild {
+    ScratchArray<Knot> knots;
+    ScratchArray<uint16_t> map;
+    ScratchArray<uint8_t> marked;
+    PathEditArrays fresh;
+};
+
+// Makes the work for `total` new knots from `count` old ones, asks for the
+// undo memory and erases the dirty rectangles. False when memory is short
+// (after the message) or the undo memory is refused; the work arrays are
+// then given back.
+bool begin_knot_rebuild(CPathEditContext* editor, KnotRebuild* work, int count, int total);
+
+// Picks the segment that starts at knot s, once.
+void path_pick_segment(PathEditArrays* arrays, int s);
+
 // The edited object when a knot command may run on it: pick mode Edit Path,
 // at least one picked knot and arrays built for the object's knots.
 Object* path_command_object(const CPathEditContext* editor);

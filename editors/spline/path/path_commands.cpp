@@ -32,6 +32,29 @@ void path_edit_swap(CPathEditContext* editor, Object* object, Knot* knots, int c
     update_object_cache(object, nullptr);
 }
 
+bool begin_knot_rebuild(CPathEditContext* editor, KnotRebuild* work, int count, int total)
+{
+    if (!work->knots.alloc(total) || !work->map.alloc(count) || !work->marked.alloc(total) ||
+        !path_edit_arrays_alloc(&work->fresh, total)) {
+        error_no_memory();
+        return false;
+    }
+    if (!editor->AskUndoMemory()) {
+        path_edit_arrays_free(&work->fresh);
+        return false;
+    }
+    editor->EraseDirtyRects();
+    return true;
+}
+
+void path_pick_segment(PathEditArrays* arrays, int s)
+{
+    if (arrays->segment_marks[s] & KNOT_MARK_PICKED)
+        return;
+    arrays->segment_marks[s] |= KNOT_MARK_PICKED;
+    arrays->picked_segments[arrays->picked_segment_count++] = static_cast<uint16_t>(s);
+}
+
 void path_break_segments(CPathEditContext* editor)
 {
     Object* object = path_command_object(editor);

@@ -50,20 +50,12 @@ int path_delete_points(CPathEditContext* editor)
         return 0;
     }
 
-    ScratchArray<Knot> knots;
-    ScratchArray<uint16_t> map;    // old knot -> new knot, NO_KNOT when deleted
-    ScratchArray<uint8_t> bridged; // new knots whose next link was bridged
-    PathEditArrays fresh;
-    if (!knots.alloc(kept) || !map.alloc(count) || !bridged.alloc(kept) ||
-        !path_edit_arrays_alloc(&fresh, kept)) {
-        error_no_memory();
+    KnotRebuild work;
+    if (!begin_knot_rebuild(editor, &work, count, kept))
         return 0;
-    }
-    if (!editor->AskUndoMemory()) {
-        path_edit_arrays_free(&fresh);
-        return 0;
-    }
-    editor->EraseDirtyRects();
+    ScratchArray<Knot>& knots = work.knots;
+    ScratchArray<uint16_t>& map = work.map;       // old knot -> new knot, NO_KNOT when deleted
+    ScratchArray<uint8_t>& bridged = work.marked; // new knots whose next link was bridged
 
     for (int i = 0, j = 0; i < count; i++) {
         if (marks[i] & KNOT_MARK_PICKED) {
@@ -131,13 +123,11 @@ int path_delete_points(CPathEditContext* editor)
     if (opened)
         object->type &= ~TYPE_CLOSED_PATH;
 
-    path_edit_swap(editor, object, knots.release(), kept, &fresh, 0);
+    path_edit_swap(editor, object, knots.release(), kept, &work.fresh, 0);
     PathEditArrays& arrays = editor->path;
     for (int j = 0; j < kept; j++) {
-        if (bridged[j]) {
-            arrays.segment_marks[j] |= KNOT_MARK_PICKED;
-            arrays.picked_segments[arrays.picked_segment_count++] = static_cast<uint16_t>(j);
-        }
+        if (bridged[j])
+            path_pick_segment(&arrays, j);
     }
     if (arrays.picked_segment_count > 0) {
         editor->DrawPickedKnots();

@@ -10,15 +10,6 @@ namespace {
 // Every segment is split at its middle.
 constexpr double kSplitAt = 0.5;
 
-// Picks the segment that starts at knot s, once.
-void pick_segment(PathEditArrays* arrays, int s)
-{
-    if (arrays->segment_marks[s] & KNOT_MARK_PICKED)
-        return;
-    arrays->segment_marks[s] |= KNOT_MARK_PICKED;
-    arrays->picked_segments[arrays->picked_segment_count++] = static_cast<uint16_t>(s);
-}
-
 } // namespace
 
 int path_split_segments(CPathEditContext* editor)
@@ -43,20 +34,12 @@ int path_split_segments(CPathEditContext* editor)
         return 0;
     }
 
-    ScratchArray<Knot> knots;
-    ScratchArray<uint16_t> map;   // old knot -> new knot
-    ScratchArray<uint8_t> marked; // split knots and new knots, to be picked
-    PathEditArrays fresh;
-    if (!knots.alloc(total) || !map.alloc(count) || !marked.alloc(total) ||
-        !path_edit_arrays_alloc(&fresh, total)) {
-        error_no_memory();
+    KnotRebuild work;
+    if (!begin_knot_rebuild(editor, &work, count, total))
         return 0;
-    }
-    if (!editor->AskUndoMemory()) {
-        path_edit_arrays_free(&fresh);
-        return 0;
-    }
-    editor->EraseDirtyRects();
+    ScratchArray<Knot>& knots = work.knots;
+    ScratchArray<uint16_t>& map = work.map;      // old knot -> new knot
+    ScratchArray<uint8_t>& marked = work.marked; // split knots and new knots, to be picked
 
     // Copy in order, leaving an empty slot after each knot whose segment
     // is split.
@@ -112,7 +95,7 @@ int path_split_segments(CPathEditContext* editor)
         }
     }
 
-    path_edit_swap(editor, object, knots.release(), total, &fresh, 0);
+    path_edit_swap(editor, object, knots.release(), total, &work.fresh, 0);
     PathEditArrays& arrays = editor->path;
     const Knot* now = object->knots;
     for (int j = 0; j < total; j++) {
@@ -121,10 +104,10 @@ int path_split_segments(CPathEditContext* editor)
         arrays.knot_marks[j] |= KNOT_MARK_PICKED;
         arrays.picked_knots[arrays.picked_knot_count++] = static_cast<uint16_t>(j);
         if (knot_next(&now[j], total) >= 0)
-            pick_segment(&arrays, j);
+            path_pick_segment(&arrays, j);
         int prev = knot_prev(&now[j], total);
         if (prev >= 0 && knot_next(&now[prev], total) == j)
-            pick_segment(&arrays, prev);
+            path_pick_segment(&arrays, prev);
     }
     editor->DrawPickedKnots();
     editor->UpdatePicks();
