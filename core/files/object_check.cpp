@@ -111,31 +111,45 @@ private:
         list_sort(list, compare);
     }
 
+    // One phase over n elements: fill(record, i) describes element i, the
+    // records are sorted by compare and walk(list) reads them in order.
+    template <class Fill, class Walk>
+    void sorted_phase(int n, ListCompare compare, Fill fill, Walk walk)
+    {
+        CheckRecord* array = records(n);
+        if (!array)
+            return;
+        for (int i = 0; i < n; i++) {
+            fill(array[i], i);
+            array[i].index = i;
+        }
+        List list;
+        sort(&list, array, n, compare);
+        walk(list);
+        mem_free(array, sizeof(CheckRecord) * std::size_t(n));
+    }
+
     void check_points()
     {
         const int n = object_->point_count;
         if (n < 2)
             return;
-        CheckRecord* array = records(n);
-        if (!array)
-            return;
-        for (int i = 0; i < n; i++) {
-            array[i].point[0] = object_->points[i].x;
-            array[i].point[1] = object_->points[i].y;
-            array[i].point[2] = object_->points[i].z;
-            array[i].index = i;
-        }
-        List list;
-        sort(&list, array, n, compare_points);
-        for (Node* node = list.head->next; node && node->next && !cancelled_; node = node->next) {
-            const CheckRecord* a = rec(node->prev);
-            const CheckRecord* b = rec(node);
-            if (a->point[0] == b->point[0] && a->point[1] == b->point[1] &&
-                a->point[2] == b->point[2])
-                report(format("integrity check: object %s, point %ld matches point %ld",
-                              object_->name, b->index, a->index));
-        }
-        mem_free(array, sizeof(CheckRecord) * std::size_t(n));
+        auto fill = [this](CheckRecord& r, int i) {
+            r.point[0] = object_->points[i].x;
+            r.point[1] = object_->points[i].y;
+            r.point[2] = object_->points[i].z;
+        };
+        sorted_phase(n, compare_points, fill, [this](const List& list) {
+            for (Node* node = list.head->next; node && node->next && !cancelled_;
+                 node = node->next) {
+                const CheckRecord* a = rec(node->prev);
+                const CheckRecord* b = rec(node);
+                if (a->point[0] == b->point[0] && a->point[1] == b->point[1] &&
+                    a->point[2] == b->point[2])
+                    report(format("integrity check: object %s, point %ld matches point %ld",
+                                  object_->name, b->index, a->index));
+            }
+        });
     }
 
     void check_edges()
@@ -143,35 +157,30 @@ private:
         const int n = object_->edge_count;
         if (n < 1)
             return;
-        CheckRecord* array = records(n);
-        if (!array)
-            return;
-        for (int i = 0; i < n; i++) {
+        auto fill = [this](CheckRecord& r, int i) {
             const Edge& edge = object_->edges[i];
-            array[i].number[0] = std::min(edge.p[0], edge.p[1]);
-            array[i].number[1] = std::max(edge.p[0], edge.p[1]);
-            array[i].index = i;
-        }
-        List list;
-        sort(&list, array, n, compare_numbers<2>);
-        for (Node* node = list.head; node->next && !cancelled_; node = node->next) {
-            const CheckRecord* r = rec(node);
-            if (r->number[0] == r->number[1])
-                report(format("integrity check: object %s, edge %ld has duplicate points %ld",
-                              object_->name, r->index, long(r->number[0])));
-            for (int k = 0; k < 2 && !cancelled_; k++) {
-                if (r->number[k] >= object_->point_count &&
-                    (k == 0 || r->number[1] != r->number[0]))
-                    report(format("integrity check: object %s, edge %ld has bad point no %ld",
-                                  object_->name, r->index, long(r->number[k])));
+            r.number[0] = std::min(edge.p[0], edge.p[1]);
+            r.number[1] = std::max(edge.p[0], edge.p[1]);
+        };
+        sorted_phase(n, compare_numbers<2>, fill, [this](const List& list) {
+            for (Node* node = list.head; node->next && !cancelled_; node = node->next) {
+                const CheckRecord* r = rec(node);
+                if (r->number[0] == r->number[1])
+                    report(format("integrity check: object %s, edge %ld has duplicate points %ld",
+                                  object_->name, r->index, long(r->number[0])));
+                for (int k = 0; k < 2 && !cancelled_; k++) {
+                    if (r->number[k] >= object_->point_count &&
+                        (k == 0 || r->number[1] != r->number[0]))
+                        report(format("integrity check: object %s, edge %ld has bad point no %ld",
+                                      object_->name, r->index, long(r->number[k])));
+                }
+                const Node* prev = node->prev;
+                if (prev->prev && !cancelled_ && rec(prev)->number[0] == r->number[0] &&
+                    rec(prev)->number[1] == r->number[1])
+                    report(format("integrity check: object %s, edges %ld,%ld identical",
+                                  object_->name, rec(prev)->index, r->index));
             }
-            const Node* prev = node->prev;
-            if (prev->prev && !cancelled_ && rec(prev)->number[0] == r->number[0] &&
-                rec(prev)->number[1] == r->number[1])
-                report(format("integrity check: object %s, edges %ld,%ld identical", object_->name,
-                              rec(prev)->index, r->index));
-        }
-        mem_free(array, sizeof(CheckRecord) * std::size_t(n));
+        });
     }
 
     // Whether every end of each of the three edges is an end of one of the
@@ -198,44 +207,39 @@ private:
         const int n = object_->face_count;
         if (n < 1)
             return;
-        CheckRecord* array = records(n);
-        if (!array)
-            return;
-        for (int i = 0; i < n; i++) {
-            uint16_t* v = array[i].number;
-            std::copy(object_->faces[i].e, object_->faces[i].e + 3, v);
-            std::sort(v, v + 3);
-            array[i].index = i;
-        }
-        List list;
-        sort(&list, array, n, compare_numbers<3>);
-        for (Node* node = list.head; node->next && !cancelled_; node = node->next) {
-            const CheckRecord* r = rec(node);
-            const uint16_t* v = r->number;
-            for (int k = 0; k < 2 && !cancelled_; k++) {
-                if (v[k] == v[k + 1] && (k == 0 || v[0] != v[1]))
-                    report(format("integrity check: object %s, face %ld has duplicate edges %ld",
-                                  object_->name, r->index, long(v[k])));
+        auto fill = [this](CheckRecord& r, int i) {
+            std::copy(object_->faces[i].e, object_->faces[i].e + 3, r.number);
+            std::sort(r.number, r.number + 3);
+        };
+        sorted_phase(n, compare_numbers<3>, fill, [this](const List& list) {
+            for (Node* node = list.head; node->next && !cancelled_; node = node->next) {
+                const CheckRecord* r = rec(node);
+                const uint16_t* v = r->number;
+                for (int k = 0; k < 2 && !cancelled_; k++) {
+                    if (v[k] == v[k + 1] && (k == 0 || v[0] != v[1]))
+                        report(
+                            format("integrity check: object %s, face %ld has duplicate edges %ld",
+                                   object_->name, r->index, long(v[k])));
+                }
+                bool in_range = true;
+                for (int k = 0; k < 3 && !cancelled_; k++) {
+                    if (v[k] < object_->edge_count)
+                        continue;
+                    in_range = false;
+                    if (k == 0 || v[k] != v[k - 1])
+                        report(format("integrity check: object %s, face %ld has bad edge no %ld",
+                                      object_->name, r->index, long(v[k])));
+                }
+                // Edges past the edge count have no ends to test.
+                if (in_range && !cancelled_ && !forms_triangle(v))
+                    report(format("integrity check: object %s, face %ld has inconsistent edges",
+                                  object_->name, r->index));
+                const Node* prev = node->prev;
+                if (prev->prev && !cancelled_ && std::equal(v, v + 3, rec(prev)->number))
+                    report(format("integrity check: object %s, faces %ld,%ld identical",
+                                  object_->name, rec(prev)->index, r->index));
             }
-            bool in_range = true;
-            for (int k = 0; k < 3 && !cancelled_; k++) {
-                if (v[k] < object_->edge_count)
-                    continue;
-                in_range = false;
-                if (k == 0 || v[k] != v[k - 1])
-                    report(format("integrity check: object %s, face %ld has bad edge no %ld",
-                                  object_->name, r->index, long(v[k])));
-            }
-            // Edges past the edge count have no ends to test.
-            if (in_range && !cancelled_ && !forms_triangle(v))
-                report(format("integrity check: object %s, face %ld has inconsistent edges",
-                              object_->name, r->index));
-            const Node* prev = node->prev;
-            if (prev->prev && !cancelled_ && std::equal(v, v + 3, rec(prev)->number))
-                report(format("integrity check: object %s, faces %ld,%ld identical", object_->name,
-                              rec(prev)->index, r->index));
-        }
-        mem_free(array, sizeof(CheckRecord) * std::size_t(n));
+        });
     }
 
     void check_subgroups()
