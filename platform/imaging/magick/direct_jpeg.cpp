@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include <jpeglib.h>
 
@@ -38,12 +37,15 @@ void count_warning(j_common_ptr c, int level)
 
 void say_nothing(j_common_ptr) {}
 
-void quiet_errors(JpegErrors* errors)
+// The error manager of one coder: errors and too many warnings jump back to
+// the coder's setjmp, nothing is printed.
+jpeg_error_mgr* quiet_errors(JpegErrors* errors)
 {
     jpeg_std_error(&errors->manager);
     errors->manager.error_exit = stop_on_error;
     errors->manager.emit_message = count_warning;
     errors->manager.output_message = say_nothing;
+    return &errors->manager;
 }
 
 // The decoders' layouts: 8 bits a sample, three colour components or one
@@ -73,8 +75,7 @@ int read_header(const uint8_t* data, std::size_t size, PictureHeader* header)
 {
     jpeg_decompress_struct d{};
     JpegErrors errors;
-    quiet_errors(&errors);
-    d.err = &errors.manager;
+    d.err = quiet_errors(&errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&d);
         return DIRECT_DECLINED;
@@ -105,8 +106,7 @@ int decode(JpegLoad* job)
 {
     jpeg_decompress_struct d{};
     JpegErrors errors;
-    quiet_errors(&errors);
-    d.err = &errors.manager;
+    d.err = quiet_errors(&errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&d);
         return PICTURE_ERR_INVALID_FORMAT;
@@ -154,8 +154,7 @@ int encode(JpegSave* job)
 {
     jpeg_compress_struct c{};
     JpegErrors errors;
-    quiet_errors(&errors);
-    c.err = &errors.manager;
+    c.err = quiet_errors(&errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&c);
         return PICTURE_ERR_WRITE;
@@ -211,14 +210,10 @@ int jpeg_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitma
     if (bits != 24)
         return DIRECT_DECLINED;
     RowDelivery delivery = make_delivery(bitmap, 24, read_rows, user);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[delivery_buffer_bytes(delivery)]);
+    const std::unique_ptr<uint8_t[]> buffer = attach_buffer(&delivery);
     if (!buffer)
         return PICTURE_ERR_NO_MEMORY;
-    delivery.buffer = buffer.get();
-    bitmap->bits_per_pixel = 24;
-    bitmap->has_palette = 0;
-    bitmap->color_count = 0;
-    std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), RgbQuad{});
+    clear_palette(bitmap, 24);
     JpegLoad job{data, size, &delivery, bitmap, color_order};
     return decode(&job);
 }
@@ -234,15 +229,11 @@ int jpeg_direct_save(const char* file_name, PictureBitmap* bitmap, const char* s
         vertical = sampling[2] - '0';
     }
     RowSource source = make_source(bitmap, write_rows, user);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[source_buffer_bytes(source)]);
-    std::unique_ptr<uint8_t[]> expanded;
-    if (bitmap->bits_per_pixel == 8)
-        expanded.reset(new (std::nothrow) uint8_t[static_cast<std::size_t>(bitmap->width) * 3]);
-    if (!buffer || (bitmap->bits_per_pixel == 8 && !expanded))
+    SaveBuffers buffers;
+    if (!alloc_save_buffers(&source, &buffers))
         return PICTURE_ERR_NO_MEMORY;
-    source.buffer = buffer.get();
     return replace_file_with(file_name, [&](std::FILE* file) {
-        JpegSave job{file, &source, bitmap, expanded.get(), horizontal, vertical, quality};
+        JpegSave job{file, &source, bitmap, buffers.expanded.get(), horizontal, vertical, quality};
         return encode(&job);
     });
 }

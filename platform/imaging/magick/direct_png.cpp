@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -191,15 +190,11 @@ int png_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap
 {
     if (!layout_taken(data, size, bits))
         return DIRECT_DECLINED;
-    bitmap->bits_per_pixel = bits;
-    bitmap->has_palette = 0;
-    bitmap->color_count = 0;
-    std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), RgbQuad{});
+    clear_palette(bitmap, bits);
     RowDelivery delivery = make_delivery(bitmap, bits, read_rows, user);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[delivery_buffer_bytes(delivery)]);
+    const std::unique_ptr<uint8_t[]> buffer = attach_buffer(&delivery);
     if (!buffer)
         return PICTURE_ERR_NO_MEMORY;
-    delivery.buffer = buffer.get();
     PngLoad job{{data, size, 0}, &delivery, bitmap, bits, color_order};
     return decode(&job);
 }
@@ -208,15 +203,11 @@ int png_direct_save(const char* file_name, PictureBitmap* bitmap, PictureWriteRo
                     void* user)
 {
     RowSource source = make_source(bitmap, write_rows, user);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[source_buffer_bytes(source)]);
-    std::unique_ptr<uint8_t[]> expanded;
-    if (bitmap->bits_per_pixel == 8)
-        expanded.reset(new (std::nothrow) uint8_t[static_cast<std::size_t>(bitmap->width) * 3]);
-    if (!buffer || (bitmap->bits_per_pixel == 8 && !expanded))
+    SaveBuffers buffers;
+    if (!alloc_save_buffers(&source, &buffers))
         return PICTURE_ERR_NO_MEMORY;
-    source.buffer = buffer.get();
     return replace_file_with(file_name, [&](std::FILE* file) {
-        PngSave job{file, &source, bitmap, expanded.get()};
+        PngSave job{file, &source, bitmap, buffers.expanded.get()};
         return encode(&job);
     });
 }

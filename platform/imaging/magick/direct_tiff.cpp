@@ -273,10 +273,7 @@ int tiff_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitma
         TIFFScanlineSize64(tiff.get()) !=
             static_cast<uint64_t>(width) * (layout == TIFF_RGB ? 3 : 1))
         return PICTURE_ERR_INVALID_FORMAT;
-    bitmap->bits_per_pixel = bits;
-    bitmap->has_palette = 0;
-    bitmap->color_count = 0;
-    std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), RgbQuad{});
+    clear_palette(bitmap, bits);
     RgbQuad colors[256];
     if (layout == TIFF_PALETTE) {
         if (!read_palette(tiff.get(), colors))

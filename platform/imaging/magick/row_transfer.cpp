@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 RowDelivery make_delivery(PictureBitmap* bitmap, int bits, PictureReadRows read_rows, void* user)
 {
@@ -114,4 +115,32 @@ void swap_red_blue(const uint8_t* in, int width, uint8_t* out)
         out[3 * x + 1] = in[3 * x + 1];
         out[3 * x + 2] = first;
     }
+}
+
+void clear_palette(PictureBitmap* bitmap, int bits)
+{
+    bitmap->bits_per_pixel = bits;
+    bitmap->has_palette = 0;
+    bitmap->color_count = 0;
+    std::fill(std::begin(bitmap->colors), std::end(bitmap->colors), RgbQuad{});
+}
+
+std::unique_ptr<uint8_t[]> attach_buffer(RowDelivery* delivery)
+{
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[delivery_buffer_bytes(*delivery)]);
+    delivery->buffer = buffer.get();
+    return buffer;
+}
+
+bool alloc_save_buffers(RowSource* source, SaveBuffers* buffers)
+{
+    const PictureBitmap* bitmap = source->bitmap;
+    buffers->rows.reset(new (std::nothrow) uint8_t[source_buffer_bytes(*source)]);
+    if (bitmap->bits_per_pixel == 8)
+        buffers->expanded.reset(new (std::nothrow)
+                                    uint8_t[static_cast<std::size_t>(bitmap->width) * 3]);
+    if (!buffers->rows || (bitmap->bits_per_pixel == 8 && !buffers->expanded))
+        return false;
+    source->buffer = buffers->rows.get();
+    return true;
 }

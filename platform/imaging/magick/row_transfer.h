@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Rows handed to or asked from the caller per call.
 constexpr int ROWS_PER_BLOCK = 16;
@@ -66,6 +67,26 @@ std::size_t source_buffer_bytes(const RowSource& source);
 // Row `y` of the picture (top row 0), asked in increasing order; null when
 // the caller stopped the save.
 const uint8_t* source_row(RowSource* source, int y);
+
+// Readies the record for a load of `bits` without a palette; a palette the
+// file brings is set after.
+void clear_palette(PictureBitmap* bitmap, int bits);
+
+// Gives the delivery a buffer of delivery_buffer_bytes(), owned by what
+// comes back (null when memory is short). Held by the caller of the decoder.
+std::unique_ptr<uint8_t[]> attach_buffer(RowDelivery* delivery);
+
+// The buffers of a save to an encoder that takes three-byte pixels: the
+// source's rows, and the row an 8-bit record's indices are expanded into
+// (null for other records). Held by the caller of the encoder.
+struct SaveBuffers {
+    std::unique_ptr<uint8_t[]> rows;
+    std::unique_ptr<uint8_t[]> expanded;
+};
+
+// Makes the buffers and gives the source its rows; false when memory is
+// short.
+bool alloc_save_buffers(RowSource* source, SaveBuffers* buffers);
 
 // Expands one row of palette indices through `colors` into three bytes a
 // pixel, blue first when `bgr` is set, red first otherwise.
