@@ -9,6 +9,21 @@
 
 namespace {
 
+// A square "SQ" made the current object.
+Object* current_square(FakePickEditor& ed)
+{
+    Object* sq = add_square(&ed.objects, "SQ");
+    ed.current_object = sq;
+    return sq;
+}
+
+// The same with empty element pick arrays; null when they could not be made.
+Object* square_to_pick(FakePickEditor& ed)
+{
+    Object* sq = current_square(ed);
+    return ClearPicks(&ed) ? sq : nullptr;
+}
+
 std::vector<Object*> picked_objects(FakePickEditor& ed)
 {
     std::vector<Object*> out;
@@ -74,9 +89,8 @@ TEST(PickObjects, ClearAllPicksEmptiesTheListAndTheElementCounts)
     EXPECT_EQ(a->flags & OBJ_PICKED, 0);
     EXPECT_EQ(b->pick_node.next, nullptr);
 
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
     ed.pick_mode = PICK_FACES;
     pick_face(&ed, 1);
     ClearAllPicks(&ed);
@@ -189,8 +203,7 @@ TEST(HitTest, PointsCycleThroughCoincidentOnes)
 TEST(Highlight, WrapAroundSkipsHiddenElements)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
+    Object* sq = current_square(ed);
     ed.pick_mode = PICK_POINTS;
     sq->point_marks[0] = 0;
     sq->point_marks[2] = 0; // shown in no view
@@ -220,8 +233,7 @@ TEST(Highlight, WrapAroundSkipsHiddenElements)
 TEST(Highlight, AHighlightedFaceMarksItsEdges)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
+    Object* sq = current_square(ed);
     ed.pick_mode = PICK_FACES;
     MoveHighlight(&ed, HIGHLIGHT_FIRST);
     MoveHighlight(&ed, HIGHLIGHT_NEXT);
@@ -262,9 +274,8 @@ TEST(Highlight, ObjectsStepThroughTopLevelInGroupsAndAllInObjectMode)
 TEST(Cascade, PickHighlightedBringsEdgesAndPoints)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
 
     ed.pick_mode = PICK_FACES;
     ed.picks.highlight_face = 1;
@@ -301,9 +312,8 @@ TEST(Cascade, PickHighlightedBringsEdgesAndPoints)
 TEST(Cascade, UnpickLastPickedKeepsTheOrderAndSwitchesTheScheme)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
     ed.pick_mode = PICK_POINTS;
     for (int p : {3, 0, 2})
         pick_point(&ed, p);
@@ -339,9 +349,8 @@ TEST(Cascade, UnpickHighlightedObjectKeepsItsHighlight)
 TEST(Cascade, DragHighlightsBecomePicks)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
     ed.pick_mode = PICK_POINTS;
     pick_point(&ed, 2);
     for (int p : {1, 2, 3})
@@ -360,9 +369,8 @@ TEST(Cascade, DragHighlightsBecomePicks)
 TEST(Cascade, PickAllSkipsHiddenAndPickedElements)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
     ed.pick_mode = PICK_EDGES;
     sq->edge_marks[0] = 0; // hidden
     pick_edge(&ed, 3);
@@ -374,9 +382,8 @@ TEST(Cascade, PickAllSkipsHiddenAndPickedElements)
 TEST(Cascade, PickRangeClampsAndUnpicks)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
     ed.pick_mode = PICK_POINTS;
     EXPECT_EQ(PickRange(&ed, 4, 0, RANGE_SINGLE, false, false), 0);
     EXPECT_EQ(PickRange(&ed, 2, 99, RANGE_BETWEEN, false, false), 1);
@@ -392,9 +399,8 @@ TEST(Cascade, PickRangeClampsAndUnpicks)
 TEST(Elements, SyncTakesTheArraysAsTheAuthority)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
-    ASSERT_TRUE(ClearPicks(&ed));
+    Object* sq = square_to_pick(ed);
+    ASSERT_NE(sq, nullptr) << "ClearPicks";
     sq->point_marks[0] |= ELEMENT_PICKED | ELEMENT_HIGHLIGHTED;
     element_picks_append(&ed.picks.points, 2);
     element_picks_append(&ed.picks.edges, 4);
@@ -502,8 +508,7 @@ TEST(DragSelect, BoxHandsObjectsAndPointsInsideToTheCallbacks)
     PickInBox(&ed, Rect{100, 40, 120, 60}, ed.panes[PANE_FRONT], onObject, nullptr);
     EXPECT_EQ(got, (std::vector<Object*>{a, b}));
 
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
+    Object* sq = current_square(ed);
     ed.pick_mode = PICK_POINTS;
     std::vector<int> points;
     const PickElementCallback onPoint = [&](int i) {
@@ -518,8 +523,7 @@ TEST(DragSelect, BoxHandsObjectsAndPointsInsideToTheCallbacks)
 TEST(DragSelect, LassoHandsPointsInsideTheOutline)
 {
     FakePickEditor ed;
-    Object* sq = add_square(&ed.objects, "SQ");
-    ed.current_object = sq;
+    Object* sq = current_square(ed);
     ed.pick_mode = PICK_FACES; // element modes select points
     // A triangle around points 0 (100, 50) and 1 (120, 50) only.
     LassoTable lasso;
