@@ -18,6 +18,7 @@
 #include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
+#include "tests/support/prompt_script.h"
 #include "tests/support/temp_dir.h"
 
 #include "tests/editors/detail/grid_object.h"
@@ -38,39 +39,10 @@
 
 #include <array>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <vector>
 
 namespace {
-
-// Answers the value prompts from a script; Cancel when it runs out.
-class ScriptedPrompts : public PromptService {
-public:
-    ScriptedPrompts() { previous_ = set_prompt_service(this); }
-    ~ScriptedPrompts() override { set_prompt_service(previous_); }
-    bool ask_float(const std::string& prompt, float& value) override
-    {
-        asked.push_back(prompt);
-        if (floats.empty())
-            return false;
-        value = floats.front();
-        floats.pop_front();
-        return true;
-    }
-    bool ask_int(const std::string&, long&) override { return false; }
-    bool ask_choice(const std::string&, const std::vector<std::string>&, int, int&) override
-    {
-        return false;
-    }
-    bool ask_name(const std::string&, std::string&) override { return false; }
-
-    std::deque<float> floats;
-    std::vector<std::string> asked;
-
-private:
-    PromptService* previous_ = nullptr;
-};
 
 Object* make_grid()
 {
@@ -145,8 +117,9 @@ TEST_F(DetailSubgroupsWindow, CreateAStateThenSetAndTweenTowardIt)
         d->kinds.boxes[1]->setChecked(false);
         press_ok(d);
     };
-    ScriptedPrompts prompts;
-    prompts.floats = {200.5f, 50.0f};
+    PromptScript prompts;
+    prompts.answer("200.5");
+    prompts.answer("50");
     in_dialog<CStateDataDlg>(choose_shape);
     Menu({"&States", "&States"}, ID_STATE_TWEEN_TO);
     EXPECT_EQ(messages.last_text(), "Illegal value");
@@ -154,8 +127,8 @@ TEST_F(DetailSubgroupsWindow, CreateAStateThenSetAndTweenTowardIt)
     in_dialog<CStateDataDlg>(choose_shape);
     Menu({"&States", "&States"}, ID_STATE_TWEEN_TO);
     EXPECT_NEAR(grid->points[8].x, restX + 20, 1e-4) << "half way";
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(prompts.asked[0], "Tween Percentage");
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].prompt, "Tween Percentage");
     in_dialog<CStateDataDlg>(choose_shape);
     Menu({"&States", "&States"}, ID_STATE_SET_TO);
     EXPECT_EQ(grid->points[8].x, restX);

@@ -9,6 +9,7 @@
 #include "display/pane_projection.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -45,23 +46,6 @@ inline QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> 
     }
     QAction* item = frame->Commands()->action(id);
     return actions.contains(item) ? item : nullptr;
-}
-
-// Plays the user's part in the modal dialog or sheet the next command opens.
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-// Replaces an edit's text as typing would.
-inline void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 inline void press_ok(QWidget* dialog)

@@ -8,6 +8,7 @@
 #include "editors/detail/dialogs/object_list_dlg.h"
 
 #include "core/model/object.h"
+#include "tests/support/dialog_play.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,28 +27,6 @@
 #include <functional>
 
 namespace {
-
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void press(QWidget* dialog, QDialogButtonBox::StandardButton which)
-{
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    buttons->button(which)->click();
-}
-
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 TEST(FreezeDialog, AllBoxesAreThreeStateAndOkKeepsTheTopBits)
 {

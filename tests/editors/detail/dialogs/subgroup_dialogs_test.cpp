@@ -9,6 +9,7 @@
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
 #include "platform/ui/command_ids.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 
 #include <QApplication>
@@ -28,28 +29,6 @@
 #include <functional>
 
 namespace {
-
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void press(QWidget* dialog, QDialogButtonBox::StandardButton which)
-{
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    buttons->button(which)->click();
-}
-
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 // An object with subgroups ARM (3 faces) and LEG (5 faces), in that order.
 struct Skin {
