@@ -508,7 +508,7 @@ TEST(DragSelect, BoxHandsObjectsAndPointsInsideToTheCallbacks)
     PickInBox(&ed, Rect{100, 40, 120, 60}, ed.panes[PANE_FRONT], onObject, nullptr);
     EXPECT_EQ(got, (std::vector<Object*>{a, b}));
 
-    Object* sq = current_square(ed);
+    current_square(ed);
     ed.pick_mode = PICK_POINTS;
     std::vector<int> points;
     const PickElementCallback onPoint = [&](int i) {
@@ -523,7 +523,7 @@ TEST(DragSelect, BoxHandsObjectsAndPointsInsideToTheCallbacks)
 TEST(DragSelect, LassoHandsPointsInsideTheOutline)
 {
     FakePickEditor ed;
-    Object* sq = current_square(ed);
+    current_square(ed);
     ed.pick_mode = PICK_FACES; // element modes select points
     // A triangle around points 0 (100, 50) and 1 (120, 50) only.
     LassoTable lasso;
