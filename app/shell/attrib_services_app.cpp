@@ -60,6 +60,7 @@ AttribServices make_attrib_services(Preferences& prefs, ImageBrowseMemory& image
     services.transformAxes = transform_attrib_axes;
     services.objectDirectory = &prefs.directories[DIR_OBJECT];
     services.textureDirectory = &prefs.directories[DIR_TEXTURE];
+    services.fxDirectory = &prefs.directories[DIR_FX];
     services.blobMesher = BlobMeshHook{mesh_preview_blob, nullptr};
     return services;
 }

@@ -22,6 +22,8 @@ class QEventLoop;
 struct Bar;
 struct DetailCommand;
 struct FileDialogRequest;
+struct FxEditRequest;
+struct FxFrameRequest;
 struct SpecifyRange;
 struct Subgroup;
 
@@ -165,6 +167,16 @@ public:
     void OnApplyAttributes();
     // Functions/Face Colors (detail_face_colors.cpp).
     void OnFaceColors();
+    // Functions/Apply Stage F/X (detail_stage_fx.cpp): the module file, its
+    // settings and the frame, then the effect on the first picked object.
+    void OnApplyStageFx();
+    bool ChooseFxSettings(int* frame);
+    bool RunFxFileDialog(FileDialogRequest& request);
+    int RunFxFrameDialog(FxFrameRequest& request);
+    // The module's effect dialog and the frame dialog; tests put their own
+    // answers here.
+    std::function<int(FxEditRequest&)> fxEditDialog;
+    std::function<int(FxFrameRequest&)> fxFrameDialog;
 
     // The topology commands (detail_topology_commands.cpp). Join and Merge
     // here fold the picked points of the Pick Points mode; Fracture and

@@ -32,9 +32,11 @@ struct AttribServices {
     std::function<bool(QWidget* parent, FileDialogRequest& request)> fileDialog;
     // Meshes blob objects for the preview's renderer (none: blobs render as their spheres).
     BlobMeshHook blobMesher;
-    // Remembered folders of object files and texture modules; may be null.
+    // Remembered folders of object files, texture and effect modules; may be
+    // null.
     std::string* objectDirectory = nullptr;
     std::string* textureDirectory = nullptr;
+    std::string* fxDirectory = nullptr;
 };
 
 // Runs the services' transformation dialog on entry axes given in the

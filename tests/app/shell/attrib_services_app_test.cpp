@@ -37,6 +37,7 @@ TEST(AttribServicesApp, FoldersAndServicesOfTheProgram)
     AttribServices services = make_attrib_services(prefs, memory);
     EXPECT_EQ(services.objectDirectory, &prefs.directories[DIR_OBJECT]);
     EXPECT_EQ(services.textureDirectory, &prefs.directories[DIR_TEXTURE]);
+    EXPECT_EQ(services.fxDirectory, &prefs.directories[DIR_FX]);
     EXPECT_TRUE(services.browseImage);
     EXPECT_TRUE(services.showImage);
     EXPECT_TRUE(services.chooseState);

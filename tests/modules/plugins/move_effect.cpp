@@ -2,11 +2,16 @@
 // by an offset: x as a whole number (code 1), y and z in 16.16 (code 2). A
 // 20-byte text (code 0) rides along untouched. Field 8 non-zero makes the
 // effect fail; field 9 receives the rounding mode the effect ran with.
+// Variants: FX_DROP_LAST_FACE also drops the object's last face (its point
+// count stays); FX_MOVE_TARGET moves the target frame of the object's
+// per-frame blocks instead of its points, and fails unless the transform
+// block holds the object's axes.
 #include "core/model/object.h"
 #include "modules/effects/framework/fx_entry.h"
 #include "tests/modules/plugins/module_events.h"
 
 #include <cfenv>
+#include <cstring>
 
 #ifndef FX_VARIANT
 #define FX_VARIANT "move"
@@ -30,6 +35,19 @@ int32_t apply(const FxServices* services, Object* object, int32_t* fields, uint8
     const float dx = float(fields[0]);
     const float dy = float(fx_from_fixed(fields[1]));
     const float dz = float(fx_from_fixed(fields[2]));
+#ifdef FX_MOVE_TARGET
+    if (!object->frame_size_copy || !object->frame_copy ||
+        std::memcmp(&object->frame_copy->axes, &object->frame.axes, sizeof(Axes)) != 0)
+        return 0;
+    object->frame_size_copy->frame.origin.x += dx;
+    object->frame_size_copy->frame.origin.y += dy;
+    object->frame_size_copy->frame.origin.z += dz;
+    return 1;
+#endif
+#ifdef FX_DROP_LAST_FACE
+    if (object->face_count)
+        --object->face_count;
+#endif
     for (int i = 0; i < object->point_count; ++i) {
         object->points[i].x += dx;
         object->points[i].y += dy;

@@ -1,0 +1,129 @@
+// "Set Frame Number For F/X": the range labels, the frame kept within the
+// range whatever is typed, and the spin button and slider that step it.
+#include "editors/stage/dialogs/fx_frame_dlg.h"
+
+#include "platform/ui/command_ids.h"
+#include "platform/ui/controls/num_edit.h"
+#include "platform/ui/controls/spin_button_ctrl.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the dialog with the range and frame, plays the user's part and
+// returns the modal result.
+int run(CFxFrameDlg& dialog, std::function<void(CFxFrameDlg*)> play)
+{
+    QTimer::singleShot(0, [&dialog, play] { play(&dialog); });
+    return dialog.DoModal();
+}
+
+void ok(CFxFrameDlg* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+void type(CNumEdit* edit, const char* text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+TEST(FxFrameDlg, StartsWithItsDefaults)
+{
+    CFxFrameDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Set Frame Number For F/X");
+    EXPECT_EQ(dialog.lowest, 1);
+    EXPECT_EQ(dialog.highest, 9999);
+    EXPECT_EQ(dialog.frame, 1);
+    QString lowest, highest;
+    int shown = 0;
+    EXPECT_EQ(run(dialog,
+                  [&](CFxFrameDlg* d) {
+                      lowest = d->lowestLabel->text();
+                      highest = d->highestLabel->text();
+                      shown = d->frameEdit->GetPos();
+                      ok(d);
+                  }),
+              int(IDOK));
+    EXPECT_EQ(lowest, "1");
+    EXPECT_EQ(highest, "9999");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dialog.frame, 1);
+}
+
+TEST(FxFrameDlg, TheFrameTakenIsWithinTheRange)
+{
+    struct Case {
+        const char* typed;
+        int frame;
+    } const cases[] = {{"15", 15}, {"10", 10}, {"20", 20}, {"3", 10}, {"250", 20}};
+    for (const Case& c : cases) {
+        CFxFrameDlg dialog;
+        dialog.lowest = 10;
+        dialog.highest = 20;
+        dialog.frame = 12;
+        QString lowest, highest;
+        EXPECT_EQ(run(dialog,
+                      [&](CFxFrameDlg* d) {
+                          lowest = d->lowestLabel->text();
+                          highest = d->highestLabel->text();
+                          type(d->frameEdit, c.typed);
+                          ok(d);
+                      }),
+                  int(IDOK))
+            << c.typed;
+        EXPECT_EQ(lowest, "10");
+        EXPECT_EQ(highest, "20");
+        EXPECT_EQ(dialog.frame, c.frame) << c.typed;
+    }
+}
+
+TEST(FxFrameDlg, TheSpinAndTheSliderStepTheFrame)
+{
+    CFxFrameDlg dialog;
+    dialog.lowest = 1;
+    dialog.highest = 100;
+    dialog.frame = 40;
+    int sliderAtOpen = 0;
+    run(dialog, [&](CFxFrameDlg* d) {
+        sliderAtOpen = d->frameSlider->value();
+        d->frameSlider->setValue(60);
+        ok(d);
+    });
+    EXPECT_EQ(sliderAtOpen, 40);
+    EXPECT_EQ(dialog.frame, 60);
+
+    int afterSpin = 0;
+    run(dialog, [&](CFxFrameDlg* d) {
+        d->frameSpin->StepBy(1);
+        afterSpin = d->frameEdit->GetPos();
+        ok(d);
+    });
+    EXPECT_EQ(afterSpin, 61);
+    EXPECT_EQ(dialog.frame, 61);
+}
+
+TEST(FxFrameDlg, CancelLeavesTheFrame)
+{
+    CFxFrameDlg dialog;
+    dialog.frame = 5;
+    EXPECT_EQ(run(dialog,
+                  [](CFxFrameDlg* d) {
+                      type(d->frameEdit, "9");
+                      d->reject();
+                  }),
+              int(IDCANCEL));
+    EXPECT_EQ(dialog.frame, 5);
+}
+
+} // namespace
