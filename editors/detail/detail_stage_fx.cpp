@@ -2,6 +2,7 @@
 // (those of the last run of the same file are offered again), the frame
 // chosen, and the effect run on a copy of the first picked object, which
 // then takes the picked object's place.
+#include "editors/detail/detail_stage_fx.h"
 #include "core/kernel/messages.h"
 #include "core/model/bar.h"
 #include "core/model/object.h"
@@ -9,7 +10,6 @@
 #include "core/model/object_copy.h"
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/detail_stage_fx.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/mesh/effect_reconcile.h"
 #include "editors/stage/dialogs/fx_frame_dlg.h"

@@ -81,8 +81,8 @@ struct DetailStageFx : ::testing::Test {
             return true;
         };
         editor.fxEditDialog = [this](FxEditRequest& r) {
-            offers.push_back({std::vector<int32_t>(r.fields, r.fields + r.count), r.flags, r.start,
-                              r.end});
+            offers.push_back(
+                {std::vector<int32_t>(r.fields, r.fields + r.count), r.flags, r.start, r.end});
             return answerEdit(r);
         };
         editor.fxFrameDialog = [this](FxFrameRequest& r) {
@@ -223,7 +223,7 @@ TEST(FxClampFrame, KeepsTheFrameWithinStartAndEnd)
     struct Case {
         int frame, start, end, clamped;
     } const cases[] = {
-        {50, 1, 100, 50}, {0, 1, 100, 1},   {101, 1, 100, 100}, {1, 1, 100, 1},
+        {50, 1, 100, 50},   {0, 1, 100, 1},  {101, 1, 100, 100}, {1, 1, 100, 1},
         {100, 1, 100, 100}, {5, 10, 10, 10}, {15, 10, 10, 10},
     };
     for (const Case& c : cases)
@@ -318,7 +318,8 @@ TEST_F(DetailStageFx, GroupsModeReplacesTheHierarchyAndPicksItWhole)
     editor.pick_mode = 0;
     Object* child = grid("CHILD");
     Add(child, target);
-    child->flags |= OBJ_PICKED;
+    // A pick link on the old child goes with the old hierarchy.
+    Pick(child);
     editor.OnApplyStageFx();
     Object* result = First();
     ASSERT_NE(result, target);
@@ -450,19 +451,23 @@ TEST_F(DetailStageFx, FailuresLeaveThePickedObjectInPlaceAndUnchanged)
         {"global effect", qfx("invert"), ok, frameOk, {"Improper F/X type (Globals F/X)"}},
         {"edit cancelled", qfx("move"), [](FxEditRequest&) { return 0; }, frameOk, {}},
         {"frame cancelled", qfx("move"), ok, [](FxFrameRequest&) { return 0; }, {}},
-        {"effect failed", qfx("move"),
+        {"effect failed",
+         qfx("move"),
          [](FxEditRequest& r) {
              r.fields[8] = 1;
              return 1;
          },
-         frameOk, {"The F/X failed"}},
+         frameOk,
+         {"The F/X failed"}},
         // The module file went away between the dialog and the apply call.
-        {"module gone", copied,
+        {"module gone",
+         copied,
          [&copied](FxEditRequest&) {
              std::filesystem::remove(copied);
              return 1;
          },
-         frameOk, {"Error loading F/X module"}},
+         frameOk,
+         {"Error loading F/X module"}},
     };
     const std::vector<Vector> before = points_of(target);
     for (const Case& c : cases) {
