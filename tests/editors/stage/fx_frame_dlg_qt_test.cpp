@@ -5,37 +5,24 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/num_edit.h"
 #include "platform/ui/controls/spin_button_ctrl.h"
+#include "tests/support/dialog_play.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QSlider>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
-// Runs the dialog with the range and frame, plays the user's part and
-// returns the modal result.
+// Runs the dialog with the play as the user's part; the modal result.
 int run(CFxFrameDlg& dialog, std::function<void(CFxFrameDlg*)> play)
 {
-    QTimer::singleShot(0, [&dialog, play] { play(&dialog); });
+    in_dialog<CFxFrameDlg>(play);
     return dialog.DoModal();
 }
 
 void ok(CFxFrameDlg* dialog)
 {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
-void type(CNumEdit* edit, const char* text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
+    press(dialog, QDialogButtonBox::Ok);
 }
 
 TEST(FxFrameDlg, StartsWithItsDefaults)
