@@ -6,6 +6,7 @@
 #include "core/kernel/axis_frame.h"
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
+#include "editors/detail/detail_applique.h"
 #include "editors/detail/detail_editor.h"
 
 #include <QEventLoop>
@@ -27,6 +28,10 @@ bool in_list(const List* list, const Object* object)
 
 void CDetailEditor::OnTransformToolFinished(int applied)
 {
+    if (applique && !axisToolLoop_) {
+        applique_post_step(*this, applied);
+        return;
+    }
     if (!axisToolLoop_)
         return;
     axisToolApplied_ = applied != 0;

@@ -7,6 +7,7 @@
 #include "editors/common/editor_activation.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/editor_ids.h"
+#include "editors/detail/detail_applique.h"
 #include "editors/detail/detail_command_table.h"
 #include "platform/ui/command_ids.h"
 
@@ -44,6 +45,7 @@ CDetailEditor::CDetailEditor() : C3DEditor(kIdentity) {}
 
 CDetailEditor::~CDetailEditor()
 {
+    applique_abandon(*this);
     // The base destructor frees the base's undo copy only.
     edge_line_free(&undoEdgeLine);
     DiscardEdgeLine();
@@ -66,6 +68,8 @@ void CDetailEditor::Deactivate()
 {
     if (transformTool)
         FinishTransformTool();
+    // An Applique waiting for its axes ends with the editor.
+    applique_abandon(*this);
     DiscardEdgeLine();
     C3DEditor::Deactivate();
 }

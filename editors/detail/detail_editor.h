@@ -19,6 +19,7 @@
 #include <string>
 
 class QEventLoop;
+struct AppliqueSession;
 struct Bar;
 struct DetailCommand;
 struct FileDialogRequest;
@@ -177,6 +178,10 @@ public:
     // answers here.
     std::function<int(FxEditRequest&)> fxEditDialog;
     std::function<int(FxFrameRequest&)> fxFrameDialog;
+    // Functions/Applique (detail_applique*.cpp); the session is there while
+    // the dialog waits for its brush axes to be moved in the panes.
+    void OnApplique();
+    AppliqueSession* applique = nullptr;
 
     // The topology commands (detail_topology_commands.cpp). Join and Merge
     // here fold the picked points of the Pick Points mode; Fracture and

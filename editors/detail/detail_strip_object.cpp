@@ -1,5 +1,5 @@
 // Object/Strip Obj.: the data chosen in the Strip Object Data dialog are
-// removed from, or reset on, the picked objects.
+// removed from, or reset on, the picked objects, and the views redrawn.
 #include "core/model/object.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/strip_data_dlg.h"
@@ -23,6 +23,10 @@ void CDetailEditor::OnStripObject()
             if (std::find(done.begin(), done.end(), o) != done.end())
                 continue;
             strip_object_data(choice, o);
+            // An object drawn by its quick edges lost them: its display is
+            // made again.
+            if (choice.quickEdges && (o->flags & OBJ_QUICK_EDGES))
+                o->flags |= OBJ_CACHE_STALE;
             done.push_back(o);
         }
     }

@@ -141,3 +141,21 @@ TEST(Applique, BoundsOfPointsSpheresAndEmptyObjects)
     b = applique_bounds(sphere.get());
     expect_point(b.max, {3, 3, 3});
 }
+
+TEST(Applique, AFlatFitOfEveryWrapGetsSizeYOne)
+{
+    // A single point: no extent on any axis, so every fit has size Y 0.
+    AppliqueBounds b;
+    b.min = b.max = Vector{4, 5, 6};
+    for (int wrap = 0; wrap < 4; ++wrap) {
+        const FrameSize f = fit_applique_axes(wrap, b);
+        EXPECT_EQ(f.size.y, 1.0f) << wrap;
+    }
+    // Just above the limit the fitted size stays.
+    b.max = Vector{4, 5.004f, 6};
+    EXPECT_NEAR(fit_applique_axes(APPLIQUE_FLAT, b).size.y, 0.002f, 1e-5);
+    // Only the named sizes change; the others keep 32.
+    EXPECT_EQ(fit_applique_axes(APPLIQUE_CYLINDER_X, b).size.z, 32.0f);
+    EXPECT_EQ(fit_applique_axes(APPLIQUE_CYLINDER_Z, b).size.x, 32.0f);
+    EXPECT_EQ(fit_applique_axes(APPLIQUE_SPHERE_Z, b).size.x, 32.0f);
+}
