@@ -7,6 +7,7 @@
 
 #include "core/model/object.h"
 #include "platform/ui/command_ids.h"
+#include "platform/video/avi_reader.h"
 #include "tests/editors/detail/grid_object.h"
 #include "tests/support/message_recorder.h"
 
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -341,6 +343,26 @@ TEST_F(AppliqueDialog, BrowsePutsTheChosenNameInAndViewShowsIt)
     EXPECT_EQ(dialog->DoModal(), int(IDOK));
     EXPECT_EQ(shown, "/pictures/stone.png");
     EXPECT_EQ(dialog->brush.fileName, "/pictures/stone.png");
+}
+
+TEST_F(AppliqueDialog, BrowsingAnAviPutsItsFrameCountInTheFrameField)
+{
+    const char* root = std::getenv("SOLVANE_TEST_DATA");
+    ASSERT_NE(root, nullptr);
+    const std::string avi = std::string(root) + "/avi/raw24.avi";
+    const long frames = avi_frame_count(avi.c_str());
+    ASSERT_GT(frames, 0);
+    dialog->browse = [avi](std::string& path) {
+        path = avi;
+        return 1;
+    };
+    in_dialog<CAppliqueDlg>([](CAppliqueDlg* d) {
+        d->browseButton->click();
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(dialog->DoModal(), int(IDOK));
+    EXPECT_EQ(dialog->brush.fileName, avi);
+    EXPECT_EQ(dialog->brush.frame, frames);
 }
 
 } // namespace
