@@ -8,23 +8,17 @@
 #include "core/model/object.h"
 #include "platform/ui/command_ids.h"
 #include "platform/video/avi_reader.h"
+#include "tests/editors/detail/dialogs/dialog_play.h"
 #include "tests/editors/detail/grid_object.h"
 #include "tests/support/message_recorder.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -103,26 +97,6 @@ TEST(AppliqueRules, RepeatAndMirrorAreOffForTheSphereAndViewNeedsAName)
             EXPECT_EQ(on.repeatMirror, wrap != APPLIQUE_SPHERE_Z) << wrap;
             EXPECT_EQ(on.viewBrush, name);
         }
-}
-
-template <typename Dialog> void in_dialog(std::function<void(Dialog*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void press(QWidget* dialog, QDialogButtonBox::StandardButton which)
-{
-    dialog->findChild<QDialogButtonBox*>()->button(which)->click();
-}
-
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 struct ObjectDeleter {
