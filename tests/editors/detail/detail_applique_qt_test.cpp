@@ -98,6 +98,8 @@ protected:
 
 TEST_F(DetailAppliqueWindow, AWhiteBrushPushesThePointsAwayFromItsCentreAndUndoBringsThemBack)
 {
+    EXPECT_EQ(frame->Commands()->action(ID_APPLIQUE)->statusTip(),
+              "Deforms an object based on an \"brush\" image");
     in_dialog<CAppliqueDlg>([this](CAppliqueDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Applique Controls");
         type(d->fileEdit, QString::fromStdString(white));
