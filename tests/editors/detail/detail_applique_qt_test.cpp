@@ -238,8 +238,18 @@ TEST_F(DetailAppliqueWindow, EditAxesMovesTheBrushAxesWithTheTransformTool)
     }
 }
 
+// Transform Axes takes no undo copy of the tree that holds the axes object:
+// Undo after it still brings back the points an earlier Applique moved.
 TEST_F(DetailAppliqueWindow, TransformAxesMovesTheBrushAxesByTypedValues)
 {
+    in_dialog<CAppliqueDlg>([this](CAppliqueDlg* d) {
+        type(d->fileEdit, QString::fromStdString(white));
+        press_ok(d);
+    });
+    Menu({"F&unctions"}, ID_APPLIQUE);
+    ASSERT_NE(Grid()->points[0].x, start[0].x);
+    const std::vector<Vector> moved(Grid()->points, Grid()->points + Grid()->point_count);
+
     bool typed = false;
     in_dialog<CAppliqueDlg>([this, &typed](CAppliqueDlg* d) {
         QTimer::singleShot(0, [this, &typed] {
@@ -256,17 +266,25 @@ TEST_F(DetailAppliqueWindow, TransformAxesMovesTheBrushAxesByTypedValues)
             t->findChild<QPushButton*>("perform")->click();
             typed = true;
         });
+        const float sizeY = d->brush.axes.size.y;
         d->transformButton->click();
         ExpectPicksBack();
+        // The grid grew about its centre: the brush centre is still there.
         EXPECT_FLOAT_EQ(d->brush.axes.frame.origin.x, 15);
         EXPECT_FLOAT_EQ(d->brush.axes.frame.origin.z, 7);
-        EXPECT_FLOAT_EQ(d->brush.axes.size.y, 40.0f / 6);
+        EXPECT_FLOAT_EQ(d->brush.axes.size.y, sizeY);
         EXPECT_EQ(d->brush.flags & APPLIQUE_AUTO_AXES, 0);
         d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     Menu({"F&unctions"}, ID_APPLIQUE);
     EXPECT_TRUE(typed);
     ExpectPicksBack();
+    for (int p = 0; p < Grid()->point_count; ++p)
+        EXPECT_EQ(Grid()->points[p].x, moved[std::size_t(p)].x) << p;
+
+    Menu({"&Editor"}, ID_EDIT_UNDO);
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_TRUE(list_is_empty(&Grid()->children));
     for (int p = 0; p < Grid()->point_count; ++p)
         EXPECT_EQ(Grid()->points[p].x, start[std::size_t(p)].x) << p;
 }
