@@ -8,7 +8,6 @@
 #include "render/ui/attrib_entry_pages.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
