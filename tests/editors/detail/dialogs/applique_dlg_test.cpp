@@ -8,8 +8,8 @@
 #include "core/model/object.h"
 #include "platform/ui/command_ids.h"
 #include "platform/video/avi_reader.h"
-#include "tests/editors/detail/dialogs/dialog_play.h"
 #include "tests/editors/detail/grid_object.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 
 #include <QAbstractButton>
