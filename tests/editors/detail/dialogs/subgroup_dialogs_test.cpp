@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -64,7 +65,7 @@ TEST(SubgroupRules, ProposedBoneSubgroupNamesFitANameField)
     };
     for (const Case& c : cases) {
         char field[NAME_SIZE] = {};
-        std::strncpy(field, c.bone, NAME_SIZE);
+        std::memcpy(field, c.bone, std::min(std::strlen(c.bone), std::size_t(NAME_SIZE)));
         const std::string got = proposed_bone_subgroup_name(field, c.kind);
         EXPECT_EQ(got, c.want);
         EXPECT_LE(got.size(), 17u) << c.bone;
