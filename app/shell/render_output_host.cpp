@@ -13,6 +13,7 @@
 #include "platform/ui/command_ids.h"
 #include "render/driver/render_output.h"
 #include "render/output/status_sink.h"
+#include "render/ui/attrib_services.h"
 #include "render/ui/output_file_dlg.h"
 #include "render/ui/quick_render.h"
 
@@ -93,6 +94,12 @@ QuickRenderView quick_render_view(C3DEditor& editor, EditorHost& frame)
 {
     QuickRenderView view;
     view.objects = editor.ObjectList();
+    view.projectScene = editor.QuickRenderProject();
+    view.cameraView = editor.InCameraView() != 0;
+    view.secondCameraViewFlag = editor.SecondCameraViewFlag() != 0;
+    const PaneViewSetup& setup = frame.ViewSetup();
+    view.viewFrame = setup.camera;
+    view.distance = setup.viewDistance;
     CPaneCanvas* pane = nullptr;
     if (frame.QuadLayout()) {
         pane = frame.PaneCanvas(PANE_PERSPECTIVE);
@@ -103,11 +110,8 @@ QuickRenderView quick_render_view(C3DEditor& editor, EditorHost& frame)
     }
     if (!pane)
         return view;
-    const PaneViewSetup& setup = frame.ViewSetup();
     const double zoom = setup.zoomRatio > 0 ? setup.zoomRatio : 1.0;
     view.perspectivePresent = true;
-    view.viewFrame = setup.camera;
-    view.distance = setup.viewDistance;
     view.visibleWidth = pane->proj.windowWidth / zoom;
     view.visibleHeight = pane->proj.windowHeight / zoom;
     view.zoneOn = editor.zonePresent != 0;
@@ -126,7 +130,18 @@ QuickRenderView quick_render_view(C3DEditor& editor, EditorHost& frame)
 int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& host,
                      QuickRenderValues* remembered)
 {
-    return quick_render(quick_render_view(editor, frame), remembered, false, &host, frame.Window());
+    const QuickRenderView view = quick_render_view(editor, frame);
+    // The sheet's global settings stand in for a project's, so the Stage
+    // editor, which renders with its project's, goes without them.
+    std::function<bool(QWidget*, std::string&)> browse;
+    if (const AttribServices* services = frame.AttributeServices();
+        services && services->browseImage)
+        browse = [browseImage = services->browseImage](QWidget* parent, std::string& path) {
+            std::string title;
+            return browseImage(parent, path, title);
+        };
+    return quick_render(view, remembered, view.projectScene == nullptr, &host, frame.Window(),
+                        browse);
 }
 
 bool run_output_file_dialog(QWidget* parent, OutputFileChoice& choice, Preferences* prefs)

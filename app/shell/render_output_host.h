@@ -25,8 +25,9 @@ struct QuickRenderValues;
 struct QuickRenderView;
 
 // What the frame's perspective pane shows of the editor: its objects, the
-// view's camera and extent and the editor's zone. perspectivePresent is
-// false when the layout shows no perspective pane.
+// view's camera and extent and the editor's zone, and what the Stage editor
+// says of its project and camera view. perspectivePresent is false when the
+// layout shows no perspective pane.
 QuickRenderView quick_render_view(C3DEditor& editor, EditorHost& frame);
 
 // The QuickRender command of the 3D editors: the sheet, then a render output

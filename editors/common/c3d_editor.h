@@ -27,6 +27,7 @@
 
 class CBoxTracker;
 class CDragTracker;
+class CScene;
 class CLassoTracker;
 class COffscreenBitmap;
 class CTransformTool;
@@ -172,6 +173,12 @@ public:
     virtual int InCameraView() { return 0; }
     virtual int GridSuppressed() { return 0; }
     int InCameraViewAlone() override { return InCameraView() && layout == 0 ? 1 : 0; }
+    // What QuickRender asks of the Stage editor: the project's scene, whose
+    // settings and actors' "CAMERA" a QuickRender takes (null in the other
+    // editors), and its second camera-view flag; while that flag is clear,
+    // the camera view shows the project's camera as placed.
+    virtual const CScene* QuickRenderProject() const { return nullptr; }
+    virtual int SecondCameraViewFlag() const { return 0; }
     // The points placed so far in Add Faces and Add Edges.
     virtual int PointsPlaced() { return 0; }
     // While the coordinates display is on: the point in status panes 104-106.

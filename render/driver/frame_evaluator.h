@@ -14,8 +14,11 @@ class CScene;
 class CFrameEvaluator {
 public:
     virtual ~CFrameEvaluator() = default;
-    // Builds the objects of (frame, subFrame 0..255) into *outputList; 1 or
-    // 0 on failure (told through messageWindow when one is set).
+    // Builds the objects of (frame, subFrame 0..255) into *outputList and
+    // writes the frame's global settings into *scene, its four global-effect
+    // bar pointers included (null for none); the bars stay the evaluator's,
+    // the output copies them. 1, or 0 on failure (told through
+    // messageWindow when one is set).
     virtual int EvaluateFrame(int frame, int subFrame) = 0;
 
     CScene* scene = nullptr;       // the output's scene

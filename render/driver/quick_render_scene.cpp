@@ -97,86 +97,62 @@ void quick_fog(double length, double top, double bottom, float fog[4])
         fog[0] = fog[3] = 0.0f;
 }
 
-int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
-                       const QuickRenderValues& values, void* messageWindow)
+bool quick_render_view_usable(const QuickRenderView& view)
 {
-    if (!view.perspectivePresent) {
-        tell(messageWindow, "Requires Perspective View Displayed");
-        return 0;
-    }
-    CScene& scene = output.scene;
-    free_object_list(&scene.objects, scene.hooks);
-    scene.Reset();
-    auto fail = [&]() {
-        free_object_list(&scene.objects, scene.hooks);
-        scene.camera = nullptr;
-        tell(messageWindow, "Not enough memory");
-        return 0;
-    };
-    if (view.objects) {
-        for (Object* o = first_object(view.objects); o; o = next_object(o, view.objects)) {
-            Object* copy = copy_object(o);
-            if (!copy)
-                return fail();
-            copy->parent = nullptr;
-            // Spheres and grounds are rendered from their shape; the renderer
-            // builds what it needs, so the display mesh is not carried.
-            const uint16_t shape = object_shape(copy);
-            if (shape == SHAPE_SPHERE || shape == SHAPE_GROUND)
-                free_object_geometry(copy, scene.hooks);
-            set_quick_brush_frames(copy);
-            list_add_tail(&scene.objects, &copy->node);
-        }
-    }
+    return view.perspectivePresent || (view.projectScene && view.cameraView);
+}
 
-    SceneGlobals& g = scene.globals;
+bool quick_camera_from_view(const QuickRenderView& view)
+{
+    if (view.projectScene && view.cameraView && !view.secondCameraViewFlag)
+        return false;
+    // Without a perspective pane (the Stage editor's camera view alone) there
+    // is no view to place it from: the project's camera stays.
+    return view.perspectivePresent;
+}
+
+namespace {
+
+// The copied object named "CAMERA" among those that belong to actors.
+Object* find_actor_camera(List* objects)
+{
+    for (Object* o = first_object(objects); o; o = next_object(o, objects))
+        if (o->actor && std::strcmp(o->name, "CAMERA") == 0)
+            return o;
+    return nullptr;
+}
+
+// The sheet's Globals and Stars/Fog values, which stand in for a project's
+// global settings outside the Stage editor.
+void take_sheet_globals(CRenderOutput& output, const QuickRenderValues& values)
+{
+    SceneGlobals& g = output.scene.globals;
     for (int i = 0; i < 3; ++i) {
         g.horizon[i] = g.zenith[i] = g.nadir[i] = float(values.background[i]) / 256.0f;
         g.ambient[i] = float(values.ambient[i]) / 256.0f;
         g.fog_color[i] = float(values.fogColor[i]) / 256.0f;
     }
+    std::memset(g.global_brush, 0, sizeof g.global_brush);
     std::strncpy(g.global_brush, values.globalBrush.c_str(), sizeof g.global_brush - 1);
     g.global_brush_frame = 1;
     quick_fog(values.fogLength, values.fogTop, values.fogBottom, g.fog);
-    g.genlock_color = values.general.genlockColor;
     output.settings.backdropName = values.backdrop;
     output.settings.backdropFrame = 1;
     output.settings.starDensity = values.starDensity;
     output.settings.starSize = values.starSize;
     output.settings.starColor = values.starColor;
+}
+
+// The sheet's picture and render switches, in every editor.
+void take_sheet_switches(CRenderOutput& output, const QuickRenderView& view,
+                         const QuickRenderValues& values)
+{
+    CScene& scene = output.scene;
+    scene.globals.genlock_color = values.general.genlockColor;
     output.settings.quickModes.lineColor = values.general.lineColor;
     output.settings.quickModes.showLines = values.general.showLines;
     output.settings.quickModes.spherePoints = values.general.spherePoints;
     output.settings.quickModes.groundPoints = values.general.groundPoints;
-
-    if (values.addLight) {
-        Object* light = named_object("LIGHTSOURCE");
-        if (!light)
-            return fail();
-        light->type = kLightType;
-        light->lamp = kLightLamp;
-        // Light colours are kept as colour x intensity on a 0..255 scale.
-        light->intensity = Vector{float(values.lightColor[0] * values.intensity),
-                                  float(values.lightColor[1] * values.intensity),
-                                  float(values.lightColor[2] * values.intensity)};
-        light->frame.origin = quick_light_position(view.viewFrame, view.distance,
-                                                   values.lightHorizontal, values.lightVertical);
-        light->frame.axes = view.viewFrame.axes;
-        list_add_head(&scene.objects, &light->node);
-    }
-    Object* camera = named_object("CAMERA");
-    if (!camera)
-        return fail();
-    camera->frame = view.viewFrame;
-    camera->size =
-        Vector{float(view.visibleWidth), float(view.distance), float(view.visibleHeight)};
-    camera->lamp = kCameraLamp;
-    const double aperture =
-        values.general.width > 0 ? values.defocus / values.general.width * view.visibleWidth : 0.0;
-    camera->intensity = Vector{1.0f, float(aperture), 0.0f};
-    list_add_head(&scene.objects, &camera->node);
-    scene.camera = camera;
-
     scene.width = uint32_t(std::max(values.general.width, 1));
     scene.height = uint32_t(std::max(values.general.height, 1));
     scene.aspect_x = uint32_t(std::max(values.general.aspectX, 0));
@@ -188,10 +164,107 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
     scene.zone_y = zone.y;
     scene.zone_width = zone.width;
     scene.zone_height = zone.height;
-    scene.settings16[0] = uint16_t(values.general.betterAntiAlias ? 1 : 0);
+    // The first setting picks the ray tracer's anti-aliasing: 1 one ray per
+    // pixel centre, 0 the better (slower) corner subdivision.
+    scene.settings16[0] = uint16_t(values.general.betterAntiAlias ? 0 : 1);
     scene.settings16[1] = uint16_t(std::clamp(values.general.threshold, 0, 255));
     scene.settings16[2] = uint16_t(std::clamp(values.general.rayLimit, 1, 256));
     scene.settings16[3] = uint16_t(std::clamp(values.general.resolveDepth, 1, 100));
     scene.settings16[5] = uint16_t(std::clamp(values.general.softShadow, 1, 255));
+}
+
+} // namespace
+
+int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
+                       const QuickRenderValues& values, void* messageWindow)
+{
+    if (!quick_render_view_usable(view)) {
+        tell(messageWindow, "Requires Perspective View Displayed");
+        return 0;
+    }
+    CScene& scene = output.scene;
+    const bool stage = view.projectScene != nullptr;
+    auto clear = [&]() {
+        free_object_list(&scene.objects, scene.hooks);
+        scene.camera = nullptr;
+    };
+    auto fail = [&](const char* text) {
+        clear();
+        tell(messageWindow, text);
+        return 0;
+    };
+    clear();
+    if (stage) {
+        // The project's settings and copies of its global-effect bars.
+        if (!scene.Copy(*view.projectScene))
+            return fail("Not enough memory");
+    } else {
+        scene.Reset();
+    }
+    if (view.objects) {
+        for (Object* o = first_object(view.objects); o; o = next_object(o, view.objects)) {
+            Object* copy = copy_object(o);
+            if (!copy)
+                return fail("Not enough memory");
+            copy->parent = nullptr;
+            // Spheres and grounds are rendered from their shape; the renderer
+            // builds what it needs, so the display mesh is not carried.
+            const uint16_t shape = object_shape(copy);
+            if (shape == SHAPE_SPHERE || shape == SHAPE_GROUND)
+                free_object_geometry(copy, scene.hooks);
+            // A project's brushes show the frame its evaluation chose.
+            if (!stage)
+                set_quick_brush_frames(copy);
+            list_add_tail(&scene.objects, &copy->node);
+        }
+    }
+
+    Object* camera = nullptr;
+    if (stage) {
+        camera = find_actor_camera(&scene.objects);
+        if (!camera)
+            return fail("Can't find camera object");
+    } else {
+        take_sheet_globals(output, values);
+        camera = named_object("CAMERA");
+        if (!camera)
+            return fail("Not enough memory");
+        list_add_head(&scene.objects, &camera->node);
+    }
+    scene.camera = camera;
+    if (quick_camera_from_view(view)) {
+        camera->frame = view.viewFrame;
+        camera->size =
+            Vector{float(view.visibleWidth), float(view.distance), float(view.visibleHeight)};
+        camera->lamp = kCameraLamp;
+        // Depth of field is a QuickRender of single objects; a project's view
+        // is rendered sharp.
+        const double aperture = !stage && values.general.width > 0
+                                    ? values.defocus / values.general.width * view.visibleWidth
+                                    : 0.0;
+        camera->intensity = Vector{1.0f, float(aperture), 0.0f};
+    }
+
+    if (values.addLight) {
+        Object* light = named_object("LIGHTSOURCE");
+        if (!light)
+            return fail("Not enough memory");
+        light->type = kLightType;
+        light->lamp = kLightLamp;
+        // Light colours are kept as colour x intensity on a 0..255 scale.
+        light->intensity = Vector{float(values.lightColor[0] * values.intensity),
+                                  float(values.lightColor[1] * values.intensity),
+                                  float(values.lightColor[2] * values.intensity)};
+        light->frame.origin = quick_light_position(view.viewFrame, view.distance,
+                                                   values.lightHorizontal, values.lightVertical);
+        light->frame.axes = view.viewFrame.axes;
+        list_add_head(&scene.objects, &light->node);
+        // The new camera leads the list, as the camera of a frame does.
+        if (!stage) {
+            list_remove(&camera->node);
+            list_add_head(&scene.objects, &camera->node);
+        }
+    }
+    take_sheet_switches(output, view, values);
     return 1;
 }

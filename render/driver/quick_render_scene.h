@@ -15,6 +15,7 @@
 struct Object;
 
 class CRenderOutput;
+class CScene;
 
 // What QuickRender takes from the editor.
 struct QuickRenderView {
@@ -26,6 +27,14 @@ struct QuickRenderView {
     double visibleHeight = 1.0;
     bool zoneOn = false;
     double zone[4] = {0.0, 0.0, 1.0, 1.0}; // left, top, right, bottom, fractions of the view
+    // The Stage editor: its project's scene (null in the other editors), from
+    // which the render takes its settings and the actors' "CAMERA"; whether
+    // it looks through that camera, and its second camera-view flag. In the
+    // camera view with that flag clear the camera stays as the project
+    // placed it; otherwise it is placed from the perspective view.
+    const CScene* projectScene = nullptr;
+    bool cameraView = false;
+    bool secondCameraViewFlag = false;
 };
 
 // The values of the QuickRender settings sheet.
@@ -86,7 +95,22 @@ void quick_fog(double length, double top, double bottom, float fog[4]);
 // frame count; a numbered image sequence gets its name's number set to 1.
 void set_quick_brush_frames(Object* object);
 
+// Whether the view allows a QuickRender: a perspective pane, or the Stage
+// editor looking through its camera.
+bool quick_render_view_usable(const QuickRenderView& view);
+
+// Whether the camera is placed from the perspective view (else the Stage
+// project's camera stays as it is).
+bool quick_camera_from_view(const QuickRenderView& view);
+
 // Fills the output's scene; 1, or 0 after "Requires Perspective View
-// Displayed" or "Not enough memory" (the scene is left empty).
+// Displayed", "Not enough memory" or, in the Stage editor, "Can't find
+// camera object" (the scene is left empty).
+//
+// In the other editors the scene starts from the defaults and takes the
+// sheet's background, ambient light, global brush, backdrop, stars and fog,
+// and a new "CAMERA" heads its list. In the Stage editor it starts from the
+// project's scene settings and its camera is the copied object named
+// "CAMERA" that belongs to an actor.
 int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
                        const QuickRenderValues& values, void* messageWindow);

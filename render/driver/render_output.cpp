@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -88,10 +89,15 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
     const int height = imageTarget.height;
     // More extra images than the settings offer are not taken.
     settings.blurImages = std::clamp(settings.blurImages, 0, MAX_BLUR_IMAGES);
-    if (settings.fields)
-        fieldBuffer.assign(std::size_t(imageTarget.image.RowBytes()) * ((height + 1) / 2), 0);
-    if (settings.blurImages)
-        accumBuffer.assign(std::size_t(width) * height * 3, 0);
+    try {
+        if (settings.fields)
+            fieldBuffer.assign(std::size_t(imageTarget.image.RowBytes()) * ((height + 1) / 2), 0);
+        if (settings.blurImages)
+            accumBuffer.assign(std::size_t(width) * height * 3, 0);
+    } catch (const std::bad_alloc&) {
+        Tell(kNoMemory);
+        return 0;
+    }
 
     fxGlobals.width = width;
     fxGlobals.height = height;
@@ -332,7 +338,19 @@ void CRenderOutput::Evaluate()
     }
     subFrame = sub_frame_of(imageIndex, settings.blurImages, settings.blurLength,
                             settings.fields && fieldNumber == 1);
+    // Outside an evaluation the scene's global-effect bars are its own
+    // copies; the evaluator writes pointers to the frame's bars, which stay
+    // the evaluator's and are copied below.
+    for (Bar*& bar : scene.global_bars) {
+        free_bar(bar);
+        bar = nullptr;
+    }
+    auto forget_evaluator_bars = [this]() {
+        for (Bar*& bar : scene.global_bars)
+            bar = nullptr;
+    };
     if (!evaluator || !evaluator->EvaluateFrame(frame, subFrame)) {
+        forget_evaluator_bars();
         Fail("Frame " + std::to_string(frame) + " could not be evaluated");
         return;
     }
@@ -343,6 +361,7 @@ void CRenderOutput::Evaluate()
             scene.camera = reinterpret_cast<Object*>(node);
     }
     if (!scene.camera) {
+        forget_evaluator_bars();
         Fail("Frame " + std::to_string(frame) + " has no objects");
         return;
     }

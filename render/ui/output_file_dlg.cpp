@@ -2,10 +2,9 @@
 
 #include "platform/ui/file_dialog.h"
 #include "render/driver/render_settings.h"
+#include "render/ui/sheet_controls.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -15,37 +14,16 @@ COutputFileDlg::COutputFileDlg(QWidget* parent) : CDialogBase(parent)
 {
     setWindowTitle("Output File");
     auto* layout = new QVBoxLayout(this);
-    auto* typeLabel = new QLabel("File &Type", this);
-    type_ = new QComboBox(this);
-    typeLabel->setBuddy(type_);
-    for (int i = 0; i < IMAGE_FILE_TYPE_COUNT; ++i)
-        type_->addItem(image_file_types()[i].label, image_file_types()[i].format);
-    layout->addWidget(typeLabel);
-    layout->addWidget(type_);
+    type_ = image_type_box(layout, this);
 
-    qualityLabel_ = new QLabel("Compressed Image &Quality", this);
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setRange(QUALITY_SLIDER_MIN, QUALITY_SLIDER_MAX);
+    qualityRow_ = labelled_slider(layout, "Compressed Image &Quality", "Low", "High",
+                                  QUALITY_SLIDER_MIN, QUALITY_SLIDER_MAX, this);
+    slider_ = qualityRow_.slider;
     slider_->setPageStep(QUALITY_SLIDER_PAGE);
-    qualityLabel_->setBuddy(slider_);
-    low_ = new QLabel("Low", this);
-    high_ = new QLabel("High", this);
-    auto* sliderRow = new QHBoxLayout;
-    sliderRow->addWidget(low_);
-    sliderRow->addWidget(slider_, 1);
-    sliderRow->addWidget(high_);
-    layout->addWidget(qualityLabel_);
-    layout->addLayout(sliderRow);
 
-    auto* nameLabel = new QLabel("File&name(s)", this);
-    name_ = new QLineEdit(this);
-    nameLabel->setBuddy(name_);
-    browse_ = new QPushButton("&Browse", this);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(name_, 1);
-    nameRow->addWidget(browse_);
-    layout->addWidget(nameLabel);
-    layout->addLayout(nameRow);
+    const FileNameRow file = labelled_file_name(layout, "File&name(s)", "&Browse", this);
+    name_ = file.edit;
+    browse_ = file.browse;
     add_ok_cancel(layout);
 
     connect(type_, &QComboBox::currentIndexChanged, this, [this] { UpdateQualityEnable(); });
@@ -78,11 +56,8 @@ void COutputFileDlg::DoDataExchange(CDataExchange& dx)
 
 void COutputFileDlg::UpdateQualityEnable()
 {
-    const bool on =
-        type_->currentIndex() >= 0 && image_type_compressed(type_->currentData().toInt());
-    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(low_),
-                       static_cast<QWidget*>(high_), static_cast<QWidget*>(qualityLabel_)})
-        w->setEnabled(on);
+    qualityRow_.SetEnabled(type_->currentIndex() >= 0 &&
+                           image_type_compressed(type_->currentData().toInt()));
 }
 
 FileDialogRequest COutputFileDlg::BrowseRequest() const

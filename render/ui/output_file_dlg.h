@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/ui/dialog.h"
+#include "render/ui/sheet_controls.h"
 
 #include <string>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -45,9 +45,7 @@ private:
 
     QComboBox* type_;
     QSlider* slider_;
-    QLabel* low_;
-    QLabel* high_;
-    QLabel* qualityLabel_;
+    LabelledSlider qualityRow_;
     QLineEdit* name_;
     QPushButton* browse_;
 };

@@ -6,10 +6,12 @@
 #include "render/ui/quick_render_sheet.h"
 
 int quick_render(const QuickRenderView& view, QuickRenderValues* remembered, bool globals,
-                 CRenderOutputHost* host, QWidget* viewWindow)
+                 CRenderOutputHost* host, QWidget* viewWindow,
+                 const std::function<bool(QWidget*, std::string&)>& browseImage)
 {
     CQuickRenderSheet sheet(remembered, globals, viewWindow);
-    if (!view.perspectivePresent) {
+    sheet.globalsPage->browseImage = browseImage;
+    if (!quick_render_view_usable(view)) {
         report_message("Requires Perspective View Displayed", {}, ICON_WARNING, viewWindow);
         return 0;
     }

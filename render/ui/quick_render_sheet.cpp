@@ -3,6 +3,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/color_button.h"
 #include "render/ui/render_pages.h"
+#include "render/ui/sheet_controls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -84,12 +85,23 @@ CQuickRenderPage1::CQuickRenderPage1(QuickRenderValues* values, QWidget* parent)
     background = swatch(form, "Ba&ckground", this);
     ambient = swatch(form, "&Ambient Light", this);
     defocus = add_num_field(form, "&Defocusing (Pixels)", true, this);
-    globalBrush = new QLineEdit(this);
-    backdrop = new QLineEdit(this);
-    form->addRow(new QLabel("&Global Brush", this), globalBrush);
-    form->addRow(new QLabel("Backdrop &Picture", this), backdrop);
+    const FileNameRow brush = labelled_file_name(form, "&Global Brush", "&Browse", this);
+    globalBrush = brush.edit;
+    browseBrush = brush.browse;
+    const FileNameRow picture = labelled_file_name(form, "Backdrop &Picture", "B&rowse", this);
+    backdrop = picture.edit;
+    browseBackdrop = picture.browse;
+    connect(browseBrush, &QPushButton::clicked, this, [this] { OnBrowse(globalBrush); });
+    connect(browseBackdrop, &QPushButton::clicked, this, [this] { OnBrowse(backdrop); });
     layout->addLayout(form);
     layout->addStretch(1);
+}
+
+void CQuickRenderPage1::OnBrowse(QLineEdit* name)
+{
+    std::string path = name->text().toStdString();
+    if (browseImage && browseImage(this, path))
+        name->setText(QString::fromStdString(path));
 }
 
 void CQuickRenderPage1::DoDataExchange(CDataExchange& dx)
@@ -99,6 +111,10 @@ void CQuickRenderPage1::DoDataExchange(CDataExchange& dx)
     exchange_num_field(dx, defocus, DEFOCUS_SCALE, values_->defocus);
     dx.text(globalBrush, values_->globalBrush);
     dx.text(backdrop, values_->backdrop);
+    if (!dx.save()) {
+        browseBrush->setEnabled(bool(browseImage));
+        browseBackdrop->setEnabled(bool(browseImage));
+    }
 }
 
 CQuickRenderPage2::CQuickRenderPage2(QuickRenderValues* values, QWidget* parent)

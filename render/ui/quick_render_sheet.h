@@ -8,7 +8,9 @@
 #include "render/driver/quick_render_scene.h"
 #include "render/ui/num_field.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class CColorButton;
 class CRenderPage4;
@@ -16,6 +18,7 @@ class CRenderPage5;
 class CRenderPage6;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 
 class CQuickRenderPage0 : public CPropertyPage {
     Q_OBJECT
@@ -42,12 +45,18 @@ public:
     CColorButton* ambient;
     NumField defocus;
     QLineEdit* globalBrush;
+    QPushButton* browseBrush;
     QLineEdit* backdrop;
+    QPushButton* browseBackdrop;
+    // The program's picture file dialog behind the two Browse buttons (path
+    // in and out; false when cancelled); without it they stay disabled.
+    std::function<bool(QWidget*, std::string&)> browseImage;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
+    void OnBrowse(QLineEdit* name);
     QuickRenderValues* values_;
 };
 

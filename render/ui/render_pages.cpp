@@ -1,6 +1,7 @@
 #include "render/ui/render_pages.h"
 
 #include "platform/ui/controls/color_button.h"
+#include "render/ui/sheet_controls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,31 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* labelled_edit(QFormLayout* form, const char* label, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(edit);
-    form->addRow(text, edit);
-    return edit;
-}
-
-QSlider* labelled_slider(QVBoxLayout* layout, const char* label, const char* low, const char* high,
-                         int min, int max, QWidget* parent)
-{
-    auto* text = new QLabel(label, parent);
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setRange(min, max);
-    text->setBuddy(slider);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(low, parent));
-    row->addWidget(slider, 1);
-    row->addWidget(new QLabel(high, parent));
-    layout->addWidget(text);
-    layout->addLayout(row);
-    return slider;
-}
 
 void exchange_int(CDataExchange& dx, QLineEdit* edit, int& value, long min, long max)
 {
@@ -114,10 +90,12 @@ CRenderPage5::CRenderPage5(RenderGeneralValues* values, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     threshold =
-        labelled_slider(layout, "&Anti-Aliasing (Threshold Value)", "Off", "Best", 0, 255, this);
+        labelled_slider(layout, "&Anti-Aliasing (Threshold Value)", "Off", "Best", 0, 255, this)
+            .slider;
     better = new QCheckBox("&Use Better Anti Aliasing (slower, Rayrace only)", this);
     layout->addWidget(better);
-    rayLimit = labelled_slider(layout, "Anti-Aliasing (&Ray Limit)", "Low", "High", 1, 256, this);
+    rayLimit =
+        labelled_slider(layout, "Anti-Aliasing (&Ray Limit)", "Low", "High", 1, 256, this).slider;
     layout->addStretch(1);
 }
 

@@ -7,6 +7,7 @@
 #include "render/driver/frame_passes.h"
 #include "render/ui/encoder_dialogs.h"
 #include "render/ui/render_pages.h"
+#include "render/ui/sheet_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,15 +23,6 @@
 #include <cfenv>
 
 namespace {
-
-QLineEdit* edit_row(QFormLayout* form, const char* label, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(edit);
-    form->addRow(text, edit);
-    return edit;
-}
 
 int int_of(QLineEdit* edit, bool* ok)
 {
@@ -67,9 +59,9 @@ CRenderPage0::CRenderPage0(RenderSheetValues* values, int frameCount, QWidget* p
     layout->addLayout(left, 1);
     auto* right = new QVBoxLayout;
     auto* form = new QFormLayout;
-    from = edit_row(form, "&From", this);
-    to = edit_row(form, "&To", this);
-    step = edit_row(form, "&Step", this);
+    from = labelled_edit(form, "&From", this);
+    to = labelled_edit(form, "&To", this);
+    step = labelled_edit(form, "&Step", this);
     right->addLayout(form);
     add = new QPushButton("&Add", this);
     remove = new QPushButton("&Remove", this);
@@ -187,29 +179,14 @@ CRenderPage1::CRenderPage1(RenderSheetValues* values, QWidget* parent)
     skip = new QCheckBox("Skip/Use &Existing Files", this);
     layout->addWidget(save);
     layout->addWidget(skip);
-    auto* nameLabel = new QLabel("File&name(s)", this);
-    name = new QLineEdit(this);
-    nameLabel->setBuddy(name);
-    browse = new QPushButton("&Browse", this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(name, 1);
-    row->addWidget(browse);
-    layout->addWidget(nameLabel);
-    layout->addLayout(row);
-    auto* typeLabel = new QLabel("File &Type", this);
-    type = new QComboBox(this);
-    typeLabel->setBuddy(type);
-    for (int i = 0; i < IMAGE_FILE_TYPE_COUNT; ++i)
-        type->addItem(image_file_types()[i].label, image_file_types()[i].format);
-    layout->addWidget(typeLabel);
-    layout->addWidget(type);
-    auto* qualityLabel = new QLabel("Compressed Image &Quality", this);
-    quality = new QSlider(Qt::Horizontal, this);
-    quality->setRange(QUALITY_SLIDER_MIN, QUALITY_SLIDER_MAX);
+    const FileNameRow file = labelled_file_name(layout, "File&name(s)", "&Browse", this);
+    name = file.edit;
+    browse = file.browse;
+    type = image_type_box(layout, this);
+    qualityRow = labelled_slider(layout, "Compressed Image &Quality", "Low", "High",
+                                 QUALITY_SLIDER_MIN, QUALITY_SLIDER_MAX, this);
+    quality = qualityRow.slider;
     quality->setPageStep(QUALITY_SLIDER_PAGE);
-    qualityLabel->setBuddy(quality);
-    layout->addWidget(qualityLabel);
-    layout->addWidget(quality);
     layout->addStretch(1);
     connect(save, &QCheckBox::toggled, this, [this] { UpdateEnable(); });
     connect(type, &QComboBox::currentIndexChanged, this, [this] { UpdateEnable(); });
@@ -222,8 +199,8 @@ void CRenderPage1::UpdateEnable()
     for (QWidget* w :
          {static_cast<QWidget*>(name), static_cast<QWidget*>(browse), static_cast<QWidget*>(type)})
         w->setEnabled(on);
-    quality->setEnabled(on && type->currentIndex() >= 0 &&
-                        image_type_compressed(type->currentData().toInt()));
+    qualityRow.SetEnabled(on && type->currentIndex() >= 0 &&
+                          image_type_compressed(type->currentData().toInt()));
 }
 
 void CRenderPage1::DoDataExchange(CDataExchange& dx)
@@ -277,15 +254,9 @@ CRenderPage2::CRenderPage2(RenderSheetValues* values, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     generate = new QCheckBox("&Generate AVI file", this);
     layout->addWidget(generate);
-    auto* nameLabel = new QLabel("AVI &Filename", this);
-    name = new QLineEdit(this);
-    nameLabel->setBuddy(name);
-    browse = new QPushButton("&Browse", this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(name, 1);
-    row->addWidget(browse);
-    layout->addWidget(nameLabel);
-    layout->addLayout(row);
+    const FileNameRow file = labelled_file_name(layout, "AVI &Filename", "&Browse", this);
+    name = file.edit;
+    browse = file.browse;
     auto* compressorLabel = new QLabel("&Compressor", this);
     compressor = new QComboBox(this);
     compressorLabel->setBuddy(compressor);
@@ -297,20 +268,25 @@ CRenderPage2::CRenderPage2(RenderSheetValues* values, QWidget* parent)
     crow->addWidget(configure);
     layout->addWidget(compressorLabel);
     layout->addLayout(crow);
-    auto* qualityLabel = new QLabel("Compression &Quality", this);
-    quality = new QSlider(Qt::Horizontal, this);
-    quality->setRange(0, 10000);
-    qualityLabel->setBuddy(quality);
-    layout->addWidget(qualityLabel);
-    layout->addWidget(quality);
-    auto* form = new QFormLayout;
+    qualityRow = labelled_slider(layout, "Compression &Quality", "Low", "High", 0, 10000, this);
+    quality = qualityRow.slider;
+    // "Key Frame Every" n "Frames", "Data Rate" n "Kb/sec".
+    auto counted = [this, layout](QCheckBox* check, QLineEdit* edit, const char* unit) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(unit, this);
+        label->setBuddy(edit);
+        row->addWidget(check);
+        row->addWidget(edit);
+        row->addWidget(label);
+        layout->addLayout(row);
+        return label;
+    };
     keyFrameOn = new QCheckBox("&Key Frame Every", this);
     keyFrames = new QLineEdit(this);
-    form->addRow(keyFrameOn, keyFrames);
+    keyFramesUnit = counted(keyFrameOn, keyFrames, "&Frames");
     dataRateOn = new QCheckBox("&Data Rate", this);
     dataRate = new QLineEdit(this);
-    form->addRow(dataRateOn, dataRate);
-    layout->addLayout(form);
+    dataRateUnit = counted(dataRateOn, dataRate, "Kb/s&ec");
     layout->addStretch(1);
     connect(generate, &QCheckBox::toggled, this, [this] { UpdateEnable(); });
     connect(compressor, &QComboBox::currentIndexChanged, this, [this] { UpdateEnable(); });
@@ -370,9 +346,10 @@ void CRenderPage2::UpdateEnable()
         w->setEnabled(on);
     about->setEnabled(on && known && info.has_about);
     configure->setEnabled(on && known && info.has_configure);
-    for (QWidget* w : {static_cast<QWidget*>(quality), static_cast<QWidget*>(keyFrameOn),
-                       static_cast<QWidget*>(keyFrames), static_cast<QWidget*>(dataRateOn),
-                       static_cast<QWidget*>(dataRate)})
+    qualityRow.SetEnabled(on && known);
+    for (QWidget* w : {static_cast<QWidget*>(keyFrameOn), static_cast<QWidget*>(keyFrames),
+                       static_cast<QWidget*>(keyFramesUnit), static_cast<QWidget*>(dataRateOn),
+                       static_cast<QWidget*>(dataRate), static_cast<QWidget*>(dataRateUnit)})
         w->setEnabled(on && known);
 }
 

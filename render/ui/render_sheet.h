@@ -7,6 +7,7 @@
 #include "platform/ui/property_sheet.h"
 #include "render/driver/render_settings.h"
 #include "render/ui/num_field.h"
+#include "render/ui/sheet_controls.h"
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@ public:
     QPushButton* browse;
     QComboBox* type;
     QSlider* quality;
+    LabelledSlider qualityRow; // the quality slider with its labels
     // The remembered image folder for Browse; may be null.
     std::string* imageDirectory = nullptr;
     void UpdateEnable();
@@ -82,10 +84,13 @@ public:
     QPushButton* about;
     QPushButton* configure;
     QSlider* quality;
+    LabelledSlider qualityRow;
     QCheckBox* keyFrameOn;
     QLineEdit* keyFrames;
+    QLabel* keyFramesUnit;
     QCheckBox* dataRateOn;
     QLineEdit* dataRate;
+    QLabel* dataRateUnit;
     // The encoder's own dialogs, which the application provides.
     std::function<void(QWidget*, uint32_t)> showAbout;
     std::function<int(QWidget*, uint32_t, std::vector<uint8_t>&)> runConfigure;

@@ -2,17 +2,22 @@
 // primitive sphere renders into a picture viewer in every mode that has a
 // renderer, and the finished picture saves as a PNG of the render's size.
 #include "app/shell/main_frame.h"
+#include "app/shell/render_output_host.h"
+#include "app/shell/render_output_queue.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/picture_io.h"
+#include "core/model/actor.h"
 #include "core/model/object.h"
+#include "core/model/scene.h"
 #include "display/offscreen_bitmap.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
 #include "editors/spline/spline_editor.h"
 #include "editors/stage/stage_editor.h"
+#include "render/driver/render_output.h"
 #include "render/ui/quick_render_sheet.h"
 #include "resources/menus/menu_tables.h"
 #include "tests/support/message_recorder.h"
@@ -47,6 +52,49 @@ void accept_sheet_soon()
             if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible())
                 sheet->accept();
     });
+}
+
+// Presses OK on the QuickRender sheet once it shows, noting its tab titles.
+void accept_sheet_soon(std::vector<std::string>* tabs)
+{
+    QTimer::singleShot(0, [tabs] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible()) {
+                for (int i = 0; i < sheet->GetPageCount(); ++i)
+                    tabs->push_back(sheet->GetPage(i)->title().toStdString());
+                sheet->accept();
+            }
+    });
+}
+
+// What the Stage editor stand-in answers: its project's scene and its two
+// camera-view flags.
+struct StageAnswers {
+    CScene project;
+    int cameraView = 1;
+    int secondFlag = 0;
+};
+StageAnswers* stage_answers = nullptr;
+
+// The Stage editor as QuickRender sees it.
+class CStageStandIn : public CStageEditor {
+public:
+    static const EditorClass classCStageStandIn;
+    const EditorClass* GetRuntimeClass() const override { return &classCStageStandIn; }
+    const CScene* QuickRenderProject() const override { return &stage_answers->project; }
+    int InCameraView() override { return stage_answers->cameraView; }
+    int SecondCameraViewFlag() const override { return stage_answers->secondFlag; }
+};
+
+const EditorClass CStageStandIn::classCStageStandIn = {
+    "CStageStandIn", []() -> CGenericEditor* { return new CStageStandIn; }};
+
+CRenderOutput* only_output(CSolvaneApp& app)
+{
+    if (app.renderOutputs.Count() != 1)
+        return nullptr;
+    auto* task = dynamic_cast<CRenderOutputTask*>(app.renderOutputs.At(0));
+    return task ? task->Output() : nullptr;
 }
 
 class QuickRenderAppTest : public ::testing::Test {
@@ -137,6 +185,110 @@ TEST_F(QuickRenderAppTest, OnePaneTopViewRequiresThePerspectiveView)
     EXPECT_EQ(messages.last_text(), "Requires Perspective View Displayed");
     EXPECT_EQ(app->renderOutputs.Count(), 0);
     Stop(*app);
+}
+
+// The Detail editor renders with the sheet's global settings: its sheet has
+// the Globals and Stars/Fog pages.
+TEST_F(QuickRenderAppTest, DetailSheetOffersTheGlobalSettings)
+{
+    auto app = Start();
+    app->quickRenderValues.valid = true;
+    app->quickRenderValues.general.width = 40;
+    app->quickRenderValues.general.height = 30;
+    app->quickRenderValues.general.modeIndex = 5; // B/W Wire
+    std::vector<std::string> tabs;
+    accept_sheet_soon(&tabs);
+    app->OnQuickRender();
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Lighting", "Globals", "Stars/Fog",
+                                              "Anti-Alias", "Options"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 20000));
+    delete finished_viewer();
+    Stop(*app);
+}
+
+// The Stage editor renders its project through the actors' "CAMERA": without
+// one nothing starts; in its camera view the camera stays where the project
+// put it and no perspective pane is needed; outside it the camera is placed
+// from the perspective view.
+TEST_F(QuickRenderAppTest, StageRendersThroughTheProjectsCamera)
+{
+    StageAnswers answers;
+    answers.project.width = 640;
+    answers.project.height = 480;
+    stage_answers = &answers;
+    Actor* actor = new_actor();
+    ASSERT_NE(actor, nullptr);
+    EditorClasses editors = program_editors();
+    editors.stage = &CStageStandIn::classCStageStandIn;
+    auto app = start_program_app(profile, editors);
+    ASSERT_NE(app->SwitchEditor(&CStageStandIn::classCStageStandIn), 0);
+    auto* stage = dynamic_cast<CStageStandIn*>(app->CurrentEditor());
+    ASSERT_NE(stage, nullptr);
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame->SetViewLayout(0, 3), 0); // the single top pane
+    app->quickRenderValues.valid = true;
+    app->quickRenderValues.general.width = 40;
+    app->quickRenderValues.general.height = 30;
+    app->quickRenderValues.general.modeIndex = 5; // B/W Wire
+
+    Object* floor = new_object();
+    std::strcpy(floor->name, "FLOOR");
+    floor->actor = actor;
+    list_add_tail(stage->ObjectList(), &floor->node);
+    Object* stray = new_object(); // named so, but no actor's
+    std::strcpy(stray->name, "CAMERA");
+    list_add_tail(stage->ObjectList(), &stray->node);
+    messages.clear();
+    std::vector<std::string> tabs;
+    accept_sheet_soon(&tabs);
+    app->OnQuickRender();
+    EXPECT_EQ(messages.last_text(), "Can't find camera object");
+    EXPECT_EQ(app->renderOutputs.Count(), 0);
+    // The project's own settings are rendered: no Globals or Stars/Fog pages.
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Lighting", "Anti-Alias", "Options"}));
+
+    Object* camera = new_object();
+    std::strcpy(camera->name, "CAMERA");
+    camera->actor = actor;
+    camera->frame = AxisFrame{{10, -900, 20}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    camera->size = Vector{320, 400, 240};
+    camera->lamp = 100;
+    camera->intensity = Vector{1, 0, 0};
+    list_add_tail(stage->ObjectList(), &camera->node);
+    accept_sheet_soon(&tabs);
+    app->OnQuickRender();
+    CRenderOutput* output = only_output(*app);
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(output->scene.camera, nullptr);
+    EXPECT_NE(output->scene.camera, camera);
+    EXPECT_FLOAT_EQ(output->scene.camera->frame.origin.y, -900.0f);
+    EXPECT_FLOAT_EQ(output->scene.camera->size.y, 400.0f);
+    ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 20000));
+    delete finished_viewer();
+
+    // Outside the camera view the perspective pane is needed, and the camera
+    // is placed where it looks from.
+    answers.cameraView = 0;
+    messages.clear();
+    app->OnQuickRender();
+    EXPECT_EQ(messages.last_text(), "Requires Perspective View Displayed");
+    EXPECT_EQ(app->renderOutputs.Count(), 0);
+    ASSERT_NE(frame->SetViewLayout(1, 0), 0);
+    accept_sheet_soon(&tabs);
+    app->OnQuickRender();
+    output = only_output(*app);
+    ASSERT_NE(output, nullptr);
+    const AxisFrame& eye = frame->ViewSetup().camera;
+    EXPECT_FLOAT_EQ(output->scene.camera->frame.origin.x, eye.origin.x);
+    EXPECT_FLOAT_EQ(output->scene.camera->frame.origin.y, eye.origin.y);
+    EXPECT_FLOAT_EQ(output->scene.camera->size.y, float(frame->ViewSetup().viewDistance));
+    EXPECT_STREQ(output->scene.camera->name, "CAMERA");
+    ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 20000));
+    delete finished_viewer();
+    Stop(*app);
+    app.reset();
+    free_actor(actor);
+    stage_answers = nullptr;
 }
 
 // With SOLVANE_SCREENSHOT set, writes a picture of a ray-traced QuickRender

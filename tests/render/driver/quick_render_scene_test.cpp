@@ -2,6 +2,7 @@
 
 #include "core/kernel/message_sink.h"
 #include "core/kernel/strings.h"
+#include "core/model/actor.h"
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
 #include "render/driver/render_output.h"
@@ -9,12 +10,27 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 AxisFrame view_frame_at(Vector origin = {0, 0, 0})
 {
     return AxisFrame{origin, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+}
+
+// A perspective view standing 5 back from the origin, 4 x 3 across.
+QuickRenderView perspective_view(const List* objects)
+{
+    QuickRenderView view;
+    view.objects = objects;
+    view.perspectivePresent = true;
+    view.viewFrame = view_frame_at({0, -5, 0});
+    view.distance = 5.0;
+    view.visibleWidth = 4.0;
+    view.visibleHeight = 3.0;
+    return view;
 }
 
 class NoHost : public CRenderOutputHost {
@@ -118,13 +134,7 @@ TEST(QuickRenderScene, BuildsCameraLightAndCopiesOfTheObjects)
     std::strcpy(sphere->name, "BALL");
     list_add_tail(&editorObjects, &sphere->node);
 
-    QuickRenderView view;
-    view.objects = &editorObjects;
-    view.perspectivePresent = true;
-    view.viewFrame = view_frame_at({0, -5, 0});
-    view.distance = 5.0;
-    view.visibleWidth = 4.0;
-    view.visibleHeight = 3.0;
+    const QuickRenderView view = perspective_view(&editorObjects);
     QuickRenderValues values;
     values.general.modeIndex = 0;
     values.defocus = 32.0;
@@ -210,13 +220,7 @@ TEST(QuickRenderScene, BrushFramesAreSetAndSphereMeshesAreNotCopied)
 
     NoHost host;
     CRenderOutput output(&host);
-    QuickRenderView view;
-    view.objects = &editorObjects;
-    view.perspectivePresent = true;
-    view.viewFrame = view_frame_at({0, -5, 0});
-    view.distance = 5.0;
-    view.visibleWidth = 4.0;
-    view.visibleHeight = 3.0;
+    const QuickRenderView view = perspective_view(&editorObjects);
     QuickRenderValues values;
     ASSERT_EQ(build_quick_render(output, view, values, nullptr), 1);
 
@@ -245,4 +249,277 @@ TEST(QuickRenderScene, BrushFramesAreSetAndSphereMeshesAreNotCopied)
     // The editor's own entries are untouched.
     EXPECT_STREQ(reinterpret_cast<const MapEntry*>(sphere->maps.head)->name, "wood0007.tga");
     free_object_list(&editorObjects, nullptr);
+}
+
+namespace {
+
+// A Stage project: its scene settings and the current frame's objects, some
+// of them belonging to actors.
+struct StageProject {
+    StageProject()
+    {
+        list_new(&objects);
+        actor = new_actor();
+        scene.width = 640;
+        scene.height = 480;
+        scene.mode = 1;
+        for (int i = 0; i < 3; ++i)
+            scene.globals.horizon[i] = 0.25f;
+        std::strcpy(scene.globals.global_brush, "sky.tga");
+    }
+    ~StageProject()
+    {
+        free_object_list(&objects, nullptr);
+        free_actor(actor);
+    }
+    Object* Add(const char* name, bool ofActor)
+    {
+        Object* o = new_object();
+        std::strcpy(o->name, name);
+        o->actor = ofActor ? actor : nullptr;
+        list_add_tail(&objects, &o->node);
+        return o;
+    }
+    QuickRenderView View(bool cameraView, bool secondFlag, bool perspective = true)
+    {
+        QuickRenderView view = perspective_view(&objects);
+        view.projectScene = &scene;
+        view.cameraView = cameraView;
+        view.secondCameraViewFlag = secondFlag;
+        view.perspectivePresent = perspective;
+        return view;
+    }
+
+    CScene scene;
+    List objects;
+    Actor* actor;
+};
+
+struct RecordedMessages {
+    RecordedMessages()
+    {
+        previous = set_message_sink([this](const MessageRequest& m) {
+            texts.push_back(m.text);
+            return int(ANSWER_OK);
+        });
+    }
+    ~RecordedMessages() { set_message_sink(previous); }
+    std::vector<std::string> texts;
+    MessageSink previous;
+};
+
+Object* find_named(List* objects, const char* name)
+{
+    for (Object* o = first_object(objects); o; o = next_object(o, objects))
+        if (std::strcmp(o->name, name) == 0)
+            return o;
+    return nullptr;
+}
+
+} // namespace
+
+// The Stage editor renders its project: the camera is the actors' "CAMERA",
+// kept as the project placed it in the camera view with the second flag
+// clear, otherwise placed from the perspective view with no aperture.
+TEST(QuickRenderStage, CameraIsTheActorsCameraKeptOrPlacedFromTheView)
+{
+    struct Case {
+        bool cameraView, secondFlag, perspective;
+        bool placed;
+    } cases[] = {
+        {true, false, true, false},  // looking through the camera: kept
+        {true, false, false, false}, // the camera view alone needs no perspective pane
+        {true, true, true, true},    // the second flag: placed
+        {false, false, true, true},  // outside the camera view: placed
+        {false, true, true, true},   // likewise
+        {true, true, false, false},  // nothing to place it from
+    };
+    for (const Case& c : cases) {
+        StageProject project;
+        project.Add("FLOOR", true);
+        Object* camera = project.Add("CAMERA", true);
+        camera->frame = view_frame_at({7, 8, 9});
+        camera->size = Vector{2, 6, 1.5f};
+        camera->lamp = 100;
+        camera->intensity = Vector{2.0f, 0.75f, 0.0f};
+        NoHost host;
+        CRenderOutput output(&host);
+        QuickRenderValues values;
+        values.defocus = 40.0; // the sheet's depth of field is not the project's
+        values.addLight = 0;
+        ASSERT_EQ(build_quick_render(output,
+                                     project.View(c.cameraView, c.secondFlag, c.perspective),
+                                     values, nullptr),
+                  1)
+            << c.cameraView << c.secondFlag << c.perspective;
+        Object* used = output.scene.camera;
+        ASSERT_NE(used, nullptr);
+        EXPECT_NE(used, camera); // a copy
+        EXPECT_STREQ(used->name, "CAMERA");
+        if (c.placed) {
+            EXPECT_FLOAT_EQ(used->frame.origin.y, -5.0f);
+            EXPECT_FLOAT_EQ(used->size.x, 4.0f);
+            EXPECT_FLOAT_EQ(used->size.y, 5.0f);
+            EXPECT_FLOAT_EQ(used->size.z, 3.0f);
+            EXPECT_FLOAT_EQ(used->intensity.x, 1.0f);
+            EXPECT_FLOAT_EQ(used->intensity.y, 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(used->frame.origin.x, 7.0f);
+            EXPECT_FLOAT_EQ(used->size.y, 6.0f);
+            EXPECT_FLOAT_EQ(used->intensity.x, 2.0f);
+            EXPECT_FLOAT_EQ(used->intensity.y, 0.75f);
+        }
+        // No second camera is made; the objects are the project's, in order.
+        int cameras = 0;
+        for (Object* o = first_object(&output.scene.objects); o;
+             o = next_object(o, &output.scene.objects))
+            cameras += std::strcmp(o->name, "CAMERA") == 0;
+        EXPECT_EQ(cameras, 1);
+        EXPECT_STREQ(first_object(&output.scene.objects)->name, "FLOOR");
+    }
+}
+
+TEST(QuickRenderStage, WithoutAnActorsCameraNothingIsRendered)
+{
+    struct Case {
+        const char* name;
+        bool ofActor;
+    } cases[] = {
+        {"FLOOR", true},   // no camera at all
+        {"CAMERA", false}, // a camera that belongs to no actor
+        {"camera", true},  // names are exact
+    };
+    for (const Case& c : cases) {
+        StageProject project;
+        project.Add(c.name, c.ofActor);
+        RecordedMessages messages;
+        NoHost host;
+        CRenderOutput output(&host);
+        int window = 0;
+        EXPECT_EQ(
+            build_quick_render(output, project.View(true, false), QuickRenderValues{}, &window), 0)
+            << c.name;
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"Can't find camera object"});
+        EXPECT_TRUE(list_is_empty(&output.scene.objects)); // the copies are freed
+        EXPECT_EQ(output.scene.camera, nullptr);
+        EXPECT_STREQ(first_object(&project.objects)->name, c.name); // the project is untouched
+    }
+}
+
+// Outside the camera view the Stage editor needs the perspective pane like
+// every editor.
+TEST(QuickRenderStage, OutsideTheCameraViewThePerspectivePaneIsNeeded)
+{
+    StageProject project;
+    project.Add("CAMERA", true);
+    RecordedMessages messages;
+    NoHost host;
+    CRenderOutput output(&host);
+    int window = 0;
+    EXPECT_EQ(
+        build_quick_render(output, project.View(false, false, false), QuickRenderValues{}, &window),
+        0);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Requires Perspective View Displayed"});
+    EXPECT_TRUE(list_is_empty(&output.scene.objects));
+}
+
+// The project's global settings stay; the sheet gives the picture and render
+// switches and the optional light.
+TEST(QuickRenderStage, ProjectSettingsStayTheSheetsSwitchesApply)
+{
+    StageProject project;
+    project.Add("CAMERA", true);
+    NoHost host;
+    CRenderOutput output(&host);
+    QuickRenderValues values;
+    values.background[0] = values.background[1] = values.background[2] = 200;
+    values.globalBrush = "other.tga";
+    values.backdrop = "back.tga";
+    values.starDensity = 0.5;
+    values.fogLength = 100;
+    values.fogTop = 50;
+    values.general.width = 160;
+    values.general.height = 120;
+    values.general.modeIndex = 1; // Scanline
+    values.addLight = 1;
+    ASSERT_EQ(build_quick_render(output, project.View(true, false), values, nullptr), 1);
+    const CScene& scene = output.scene;
+    EXPECT_FLOAT_EQ(scene.globals.horizon[0], 0.25f);
+    EXPECT_STREQ(scene.globals.global_brush, "sky.tga");
+    EXPECT_FLOAT_EQ(scene.globals.fog[0], 0.0f);
+    EXPECT_TRUE(output.settings.backdropName.empty());
+    EXPECT_EQ(output.settings.starDensity, 0.0);
+    EXPECT_EQ(scene.width, 160u);
+    EXPECT_EQ(scene.height, 120u);
+    EXPECT_EQ(scene.mode, 4u);
+    EXPECT_EQ(scene.zone_width, 160u);
+    Object* light = first_object(&output.scene.objects);
+    ASSERT_NE(light, nullptr);
+    EXPECT_STREQ(light->name, "LIGHTSOURCE");
+    EXPECT_EQ(find_named(&output.scene.objects, "CAMERA"), scene.camera);
+    // The project keeps its own settings.
+    EXPECT_EQ(project.scene.width, 640u);
+    EXPECT_TRUE(list_is_empty(&project.scene.objects));
+}
+
+// The sheet's global values do land in the scene outside the Stage editor.
+TEST(QuickRenderScene, SheetGlobalsReplaceTheDefaultsOutsideTheStage)
+{
+    NoHost host;
+    CRenderOutput output(&host);
+    const QuickRenderView view = perspective_view(nullptr);
+    QuickRenderValues values;
+    values.background[0] = 128;
+    values.ambient[2] = 64;
+    values.globalBrush = "other.tga";
+    values.backdrop = "back.tga";
+    values.starDensity = 0.5;
+    values.starSize = 2.0;
+    values.fogLength = 100;
+    values.fogTop = 50;
+    values.fogBottom = 10;
+    ASSERT_EQ(build_quick_render(output, view, values, nullptr), 1);
+    const SceneGlobals& g = output.scene.globals;
+    EXPECT_FLOAT_EQ(g.horizon[0], 0.5f);
+    EXPECT_FLOAT_EQ(g.zenith[0], 0.5f);
+    EXPECT_FLOAT_EQ(g.nadir[0], 0.5f);
+    EXPECT_FLOAT_EQ(g.ambient[2], 0.25f);
+    EXPECT_STREQ(g.global_brush, "other.tga");
+    EXPECT_EQ(g.global_brush_frame, 1u);
+    EXPECT_FLOAT_EQ(g.fog[3], 40.0f);
+    EXPECT_EQ(output.settings.backdropName, "back.tga");
+    EXPECT_EQ(output.settings.backdropFrame, 1);
+    EXPECT_EQ(output.settings.starDensity, 0.5);
+    EXPECT_EQ(output.settings.starSize, 2.0);
+}
+
+// The sheet's Anti-Alias and Options values reach the scene's render
+// settings; "Use Better Anti Aliasing" selects the ray tracer's corner
+// subdivision (setting 0), its absence the pixel centres (1).
+TEST(QuickRenderScene, AntiAliasAndOptionsReachTheRenderSettings)
+{
+    struct Case {
+        int better;
+        uint16_t method;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        NoHost host;
+        CRenderOutput output(&host);
+        const QuickRenderView view = perspective_view(nullptr);
+        QuickRenderValues values;
+        values.general.betterAntiAlias = c.better;
+        values.general.threshold = 0;
+        values.general.rayLimit = 256;
+        values.general.resolveDepth = 3;
+        values.general.softShadow = 9;
+        values.general.genlockColor = 0x00123456;
+        ASSERT_EQ(build_quick_render(output, view, values, nullptr), 1);
+        const CScene& scene = output.scene;
+        EXPECT_EQ(scene.settings16[0], c.method) << c.better;
+        EXPECT_EQ(scene.settings16[1], 0);
+        EXPECT_EQ(scene.settings16[2], 256);
+        EXPECT_EQ(scene.settings16[3], 3);
+        EXPECT_EQ(scene.settings16[5], 9);
+        EXPECT_EQ(scene.globals.genlock_color, 0x00123456u);
+    }
 }

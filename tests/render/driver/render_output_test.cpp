@@ -5,9 +5,12 @@
 #include "render/driver/render_output.h"
 
 #include "core/kernel/message_sink.h"
+#include "core/kernel/strings.h"
+#include "core/model/bar.h"
 #include "core/model/object.h"
 #include "platform/video/avi_reader.h"
 #include "render/driver/frame_evaluator.h"
+#include "render/driver/frame_passes.h"
 #include "render/driver/render_output_host.h"
 #include "render/output/status_sink.h"
 #include "render/renderer/renderer.h"
@@ -168,6 +171,7 @@ public:
     {
         record->subFrames.push_back(subFrame);
         *paint_ = paintOf.count(subFrame) ? paintOf[subFrame] : frame;
+        scene->global_bars[1] = effectBar;
         if (empty)
             return 1;
         Object* camera = new_object();
@@ -181,6 +185,7 @@ public:
     Record* record;
     std::map<int, int> paintOf;
     bool empty = false;
+    Bar* effectBar = nullptr; // the frame's global effect, the evaluator's own
 
 private:
     int* paint_;
@@ -461,4 +466,43 @@ TEST_F(RenderOutputTest, QuickRenderStillStartsWithTheSceneObjects)
     EXPECT_EQ(record.titles.back(), "Finished");
     EXPECT_TRUE(record.notices.empty()); // a QuickRender is not quiet
     EXPECT_EQ(record.beeps, 1);
+}
+
+// The frame's global-effect bar stays the evaluator's: the output runs the
+// effect from a copy per frame (here a module that does not load, which ends
+// the frame's effects quietly) and frees its copies, never the evaluator's
+// bar, also when the frame fails.
+TEST_F(RenderOutputTest, GlobalEffectBarsAreCopiedPerFrameNeverTaken)
+{
+    for (bool empty : {false, true}) {
+        record = Record{};
+        Bar* own = alloc_bar(20, BAR_EFFECT | BAR_NAMED);
+        ASSERT_NE(own, nullptr);
+        own->name = str_dup("nosuch.qfx");
+        CRenderOutput* output = MakeProject({1, 2, 3});
+        fakeEvaluator->effectBar = own;
+        fakeEvaluator->empty = empty;
+        output->outputName = Path("fx0000.bmp");
+        ASSERT_EQ(output->Open(nullptr, 0), 1);
+        host.Run();
+        EXPECT_EQ(record.saved.size(), empty ? 0u : 3u);
+        EXPECT_EQ(record.notices.back(),
+                  empty ? "Render failed: Frame 1 has no objects" : "Finished");
+        EXPECT_STREQ(own->name, "nosuch.qfx"); // still the evaluator's, unchanged
+        free_bar(own);
+    }
+}
+
+// More extra images than the settings offer are not taken: the output takes
+// at most the cap, whose sums the accumulation holds (frame passes test).
+TEST_F(RenderOutputTest, MotionBlurImagesAreBoundedByTheSettingsCap)
+{
+    for (int asked : {MAX_BLUR_IMAGES + 1, 100000, -5}) {
+        CRenderOutput* output = MakeProject({1});
+        output->settings.blurImages = asked;
+        ASSERT_EQ(output->Open(nullptr, 0), 1);
+        EXPECT_EQ(output->settings.blurImages, std::clamp(asked, 0, MAX_BLUR_IMAGES));
+        EXPECT_EQ(output->accumBuffer.size(), asked > 0 ? std::size_t(4 * 3 * 3) : 0u);
+        host.EndOutput(output);
+    }
 }

@@ -1,5 +1,7 @@
 #include "render/driver/render_settings.h"
 
+#include "core/model/scene.h"
+
 #include <gtest/gtest.h>
 
 TEST(RenderSettings, SixteenTypesWithTheirCodesAndCompression)
@@ -102,6 +104,13 @@ TEST(RenderSettings, DefaultsAreTheSceneRecords)
     RenderGeneralValues g;
     EXPECT_EQ(g.threshold, 32);
     EXPECT_EQ(g.rayLimit, 20);
+    // One set of anti-aliasing defaults: a new scene's and the sheets'.
+    const CScene scene;
+    EXPECT_EQ(g.threshold, scene.settings16[1]);
+    EXPECT_EQ(g.rayLimit, scene.settings16[2]);
+    EXPECT_EQ(g.resolveDepth, scene.settings16[3]);
+    EXPECT_EQ(g.softShadow, scene.settings16[5]);
+    EXPECT_EQ(g.betterAntiAlias ? 0 : 1, scene.settings16[0]);
     EXPECT_EQ(g.modeIndex, 1);
     int w = 0, h = 0;
     ASSERT_TRUE(preset_size(1, &w, &h));

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -127,4 +128,48 @@ TEST(QuickRenderSheet, TypedNumbersMoveTheSliderAndAreClampedOnOk)
     EXPECT_EQ(result, 1);
     EXPECT_DOUBLE_EQ(memory.lightVertical, 45.0);
     EXPECT_EQ(memory.general.spherePoints, 50);
+}
+
+// The Globals page's two Browse buttons run the program's picture dialog
+// into their name boxes; without one they stay disabled.
+TEST(QuickRenderSheet, GlobalsBrowseFillsTheBrushAndBackdropNames)
+{
+    QuickRenderValues memory;
+    {
+        CQuickRenderSheet sheet(&memory, true);
+        std::vector<std::string> asked;
+        sheet.globalsPage->browseImage = [&](QWidget*, std::string& path) {
+            asked.push_back(path);
+            if (path == "cancel")
+                return false;
+            path = "/pictures/" + std::to_string(asked.size()) + ".tga";
+            return true;
+        };
+        const int result = run(sheet, [&] {
+            sheet.SetActivePage(2);
+            CQuickRenderPage1& page = *sheet.globalsPage;
+            EXPECT_TRUE(page.browseBrush->isEnabled());
+            EXPECT_EQ(page.browseBrush->text(), "&Browse");
+            EXPECT_EQ(page.browseBackdrop->text(), "B&rowse");
+            page.globalBrush->setText("old.tga");
+            page.browseBrush->click();
+            page.backdrop->setText("cancel");
+            page.browseBackdrop->click(); // cancelled: the name stays
+            EXPECT_EQ(page.backdrop->text(), "cancel");
+            page.backdrop->setText("");
+            page.browseBackdrop->click();
+            sheet.accept();
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(asked, (std::vector<std::string>{"old.tga", "cancel", ""}));
+    }
+    EXPECT_EQ(memory.globalBrush, "/pictures/1.tga");
+    EXPECT_EQ(memory.backdrop, "/pictures/3.tga");
+
+    CQuickRenderSheet plain(&memory, true);
+    run(plain, [&] {
+        plain.SetActivePage(2);
+        EXPECT_FALSE(plain.globalsPage->browseBrush->isEnabled());
+        EXPECT_FALSE(plain.globalsPage->browseBackdrop->isEnabled());
+    });
 }

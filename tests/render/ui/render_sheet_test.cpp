@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,4 +185,59 @@ TEST_F(RenderSheetTest, AviPageShowsTheEncodersDialogsAndKeepsTheRounding)
                                        memory.compressorState.size(), &values),
               1);
     EXPECT_EQ(values[0], 1);
+}
+
+// The Image Files page's quality slider and its "Low" and "High" labels are
+// live only for a compressed type while images are saved.
+TEST_F(RenderSheetTest, ImageQualityRowFollowsSaveAndTheType)
+{
+    RenderSheetValues memory;
+    CRenderSheet sheet(&memory, 10);
+    run(sheet, [&] {
+        sheet.SetActivePage(2);
+        CRenderPage1& page = *sheet.imageFiles;
+        EXPECT_EQ(page.qualityRow.low->text(), "Low");
+        EXPECT_EQ(page.qualityRow.high->text(), "High");
+        struct Case {
+            bool save;
+            const char* type;
+            bool live;
+        } cases[] = {
+            {true, "JFIF 4:2:2 (.JPG)", true},
+            {true, "LEAD 24 (.CMP)", true},
+            {true, "CompuServe PNG 24 (.PNG)", false},
+            {false, "JFIF 4:2:2 (.JPG)", false},
+        };
+        for (const Case& c : cases) {
+            page.save->setChecked(c.save);
+            page.type->setCurrentIndex(page.type->findText(c.type));
+            for (QWidget* w :
+                 {static_cast<QWidget*>(page.qualityRow.label), static_cast<QWidget*>(page.quality),
+                  static_cast<QWidget*>(page.qualityRow.low),
+                  static_cast<QWidget*>(page.qualityRow.high)})
+                EXPECT_EQ(w->isEnabled(), c.live) << c.type << " " << c.save;
+            EXPECT_EQ(page.name->isEnabled(), c.save);
+        }
+    });
+}
+
+// The AVI page names the units of its counts and keeps them with their edits.
+TEST_F(RenderSheetTest, AviCountsShowTheirUnits)
+{
+    RenderSheetValues memory;
+    CRenderSheet sheet(&memory, 10);
+    run(sheet, [&] {
+        sheet.SetActivePage(3);
+        CRenderPage2& page = *sheet.aviFile;
+        EXPECT_EQ(page.keyFramesUnit->text(), "&Frames");
+        EXPECT_EQ(page.keyFramesUnit->buddy(), page.keyFrames);
+        EXPECT_EQ(page.dataRateUnit->text(), "Kb/s&ec");
+        EXPECT_EQ(page.dataRateUnit->buddy(), page.dataRate);
+        // Full frames take no quality, key frames or data rate.
+        page.generate->setChecked(true);
+        page.compressor->setCurrentIndex(0);
+        EXPECT_FALSE(page.qualityRow.low->isEnabled());
+        EXPECT_FALSE(page.keyFramesUnit->isEnabled());
+        EXPECT_TRUE(page.name->isEnabled());
+    });
 }
