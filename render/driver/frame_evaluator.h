@@ -24,6 +24,8 @@ public:
     CScene* scene = nullptr;       // the output's scene
     List* outputList = nullptr;    // the frame's objects, in order; the first is the camera
     void* messageWindow = nullptr; // null: quiet
+    // The project's frame range, set by the creator; when both are 0 the
+    // output sets the range of the frames it renders.
     int16_t firstFrame = 0;
     int16_t lastFrame = 0;
 };

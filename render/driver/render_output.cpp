@@ -32,6 +32,12 @@ bool file_exists(const std::string& name)
     return true;
 }
 
+// Frame numbers are 16-bit for the evaluator.
+int16_t frame16(int frame)
+{
+    return int16_t(std::clamp(frame, -32768, 32767));
+}
+
 } // namespace
 
 CRenderOutput::CRenderOutput(CRenderOutputHost* host) : host_(host)
@@ -69,6 +75,7 @@ void CRenderOutput::Tell(const char* text) const
 
 int CRenderOutput::Open(void* messageWindow_, int interactive_)
 {
+    void* callerWindow = messageWindow_;
     messageWindow = messageWindow_;
     interactive = interactive_;
     imageTarget.width = int32_t(scene.width);
@@ -113,8 +120,14 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
         if (evaluator) {
             evaluator->scene = &scene;
             evaluator->outputList = &evaluatorOutput;
-            evaluator->firstFrame = int16_t(*std::min_element(frameList.begin(), frameList.end()));
-            evaluator->lastFrame = int16_t(*std::max_element(frameList.begin(), frameList.end()));
+            // The project's frame range as the creator gave it; without one,
+            // the range of the requested frames.
+            if (evaluator->firstFrame == 0 && evaluator->lastFrame == 0) {
+                evaluator->firstFrame =
+                    frame16(*std::min_element(frameList.begin(), frameList.end()));
+                evaluator->lastFrame =
+                    frame16(*std::max_element(frameList.begin(), frameList.end()));
+            }
         }
         state = OUTPUT_NEXT_FRAME;
         frameIndex = 0;
@@ -155,7 +168,8 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
     }
     if (interactive) {
         renderer->messageWindow = messageWindow;
-        fxHost.window = effectWindow;
+        // Global effects tell their messages over the caller's window.
+        fxHost.window = effectWindow ? effectWindow : callerWindow;
         if (evaluator)
             evaluator->messageWindow = messageWindow;
     }

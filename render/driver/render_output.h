@@ -110,7 +110,8 @@ public:
     std::unique_ptr<CFrameEvaluator> evaluator;
     // Makes the renderer of the scene's mode; make_renderer by default.
     RendererFactory makeRenderer;
-    // The window that owns the messages of global effects (the caller's).
+    // The window that owns the messages of global effects in an interactive
+    // render; null: the window given to Open.
     void* effectWindow = nullptr;
 
     // --- Progress ---

@@ -506,3 +506,30 @@ TEST_F(RenderOutputTest, MotionBlurImagesAreBoundedByTheSettingsCap)
         host.EndOutput(output);
     }
 }
+
+// The evaluator learns the project's frame range from the creator, or else
+// the range of the frames asked for; global effects of an interactive render
+// tell their messages over the caller's window, a quiet render's over none.
+TEST_F(RenderOutputTest, OpenHandsTheEvaluatorItsRangeAndEffectsTheirWindow)
+{
+    struct Case {
+        int16_t first, last; // as the creator set them
+        int interactive;
+        int16_t expectFirst, expectLast;
+    } cases[] = {
+        {0, 0, 0, 3, 12},
+        {1, 100, 0, 1, 100},
+        {0, 0, 1, 3, 12},
+    };
+    for (const Case& c : cases) {
+        CRenderOutput* output = MakeProject({12, 3, 7});
+        fakeEvaluator->firstFrame = c.first;
+        fakeEvaluator->lastFrame = c.last;
+        ASSERT_EQ(output->Open(c.interactive ? &windowToken : nullptr, c.interactive), 1);
+        EXPECT_EQ(fakeEvaluator->firstFrame, c.expectFirst);
+        EXPECT_EQ(fakeEvaluator->lastFrame, c.expectLast);
+        EXPECT_EQ(fakeEvaluator->scene, &output->scene);
+        EXPECT_EQ(output->fxHost.window, c.interactive ? &windowToken : nullptr);
+        host.EndOutput(output);
+    }
+}
