@@ -46,7 +46,7 @@ struct QuickRenderValues {
     double lightHorizontal = 0.0; // degrees
     double lightVertical = 0.0;
     uint8_t lightColor[3] = {255, 255, 255};
-    double intensity = 1.0;
+    double intensity = 255.0; // the light's colour x intensity / 255 on a 0..255 scale
     // Globals
     uint8_t background[3] = {0, 0, 0};
     uint8_t ambient[3] = {40, 40, 40};

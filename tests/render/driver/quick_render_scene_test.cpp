@@ -138,7 +138,7 @@ TEST(QuickRenderScene, BuildsCameraLightAndCopiesOfTheObjects)
     QuickRenderValues values;
     values.general.modeIndex = 0;
     values.defocus = 32.0;
-    values.intensity = 0.5;
+    values.intensity = 127.5;
     ASSERT_EQ(build_quick_render(output, view, values, nullptr), 1);
 
     Object* camera = first_object(&output.scene.objects);
@@ -153,7 +153,10 @@ TEST(QuickRenderScene, BuildsCameraLightAndCopiesOfTheObjects)
     ASSERT_NE(light, nullptr);
     EXPECT_STREQ(light->name, "LIGHTSOURCE");
     EXPECT_EQ(light->type, 256);
-    EXPECT_FLOAT_EQ(light->intensity.x, 127.5f);
+    EXPECT_FLOAT_EQ(light->intensity.x, 127.5f); // colour x intensity / 255
+    EXPECT_FLOAT_EQ(light->intensity.y, 127.5f);
+    // The default intensity lights with the colour itself.
+    EXPECT_EQ(QuickRenderValues{}.intensity, 255.0);
     Object* copy = next_object(light, &output.scene.objects);
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->name, "BALL");
