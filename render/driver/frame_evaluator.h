@@ -8,6 +8,7 @@
 #include "core/kernel/list.h"
 
 #include <cstdint>
+#include <functional>
 
 class CScene;
 
@@ -20,6 +21,11 @@ public:
     // the output copies them. 1, or 0 on failure (told through
     // messageWindow when one is set).
     virtual int EvaluateFrame(int frame, int subFrame) = 0;
+
+    // Loads the objects of an object file to the tail of a list; 1, or 0
+    // with the list untouched. The output installs one that tells the user
+    // of failures only in an interactive render.
+    std::function<int(const char* fileName, List* into)> loadObjectFile;
 
     CScene* scene = nullptr;       // the output's scene
     List* outputList = nullptr;    // the frame's objects, in order; the first is the camera

@@ -1,5 +1,6 @@
 #include "render/driver/render_output.h"
 
+#include "core/files/object_file.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/bar.h"
 #include "core/model/object.h"
@@ -120,6 +121,9 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
         if (evaluator) {
             evaluator->scene = &scene;
             evaluator->outputList = &evaluatorOutput;
+            evaluator->loadObjectFile = [this](const char* fileName, List* into) {
+                return load_object_file(fileName, into, interactive ? messageWindow : nullptr, 0);
+            };
             // The project's frame range as the creator gave it; without one,
             // the range of the requested frames.
             if (evaluator->firstFrame == 0 && evaluator->lastFrame == 0) {

@@ -509,7 +509,8 @@ TEST_F(RenderOutputTest, MotionBlurImagesAreBoundedByTheSettingsCap)
 
 // The evaluator learns the project's frame range from the creator, or else
 // the range of the frames asked for; global effects of an interactive render
-// tell their messages over the caller's window, a quiet render's over none.
+// tell their messages over the caller's window, a quiet render's over none,
+// and so does the evaluator's object file loader.
 TEST_F(RenderOutputTest, OpenHandsTheEvaluatorItsRangeAndEffectsTheirWindow)
 {
     struct Case {
@@ -530,6 +531,14 @@ TEST_F(RenderOutputTest, OpenHandsTheEvaluatorItsRangeAndEffectsTheirWindow)
         EXPECT_EQ(fakeEvaluator->lastFrame, c.expectLast);
         EXPECT_EQ(fakeEvaluator->scene, &output->scene);
         EXPECT_EQ(output->fxHost.window, c.interactive ? &windowToken : nullptr);
+        // Its object file loader tells of a failure only when interactive.
+        ASSERT_TRUE(fakeEvaluator->loadObjectFile);
+        messages.clear();
+        List loaded;
+        list_new(&loaded);
+        EXPECT_EQ(fakeEvaluator->loadObjectFile(Path("missing.qob").c_str(), &loaded), 0);
+        EXPECT_TRUE(list_is_empty(&loaded));
+        EXPECT_EQ(messages.size(), c.interactive ? 1u : 0u);
         host.EndOutput(output);
     }
 }
