@@ -71,6 +71,8 @@ public:
     CRenderOutputWindow* CreateOutputWindow(CRenderOutput*, const char*,
                                             const COffscreenBitmap*) override
     {
+        if (noWindow)
+            return nullptr;
         windows.push_back(std::make_unique<FakeWindow>(record));
         return windows.back().get();
     }
@@ -120,6 +122,7 @@ public:
     std::vector<CRenderOutput*> outputs;
     int lastSavedTopLeft = -1;
     std::vector<int> lastSavedRows;
+    bool noWindow = false;
 };
 
 // Paints every pixel with the value `paint` (as a byte) over `steps` steps.
@@ -540,5 +543,72 @@ TEST_F(RenderOutputTest, OpenHandsTheEvaluatorItsRangeAndEffectsTheirWindow)
         EXPECT_TRUE(list_is_empty(&loaded));
         EXPECT_EQ(messages.size(), c.interactive ? 1u : 0u);
         host.EndOutput(output);
+    }
+}
+
+namespace {
+
+// A QuickRender still of a 4 x 3 image with the fakes, its scene holding a
+// camera.
+CRenderOutput* quick_still(CRenderOutputHost* host, Record* record, const int* paint)
+{
+    auto* output = new CRenderOutput(host);
+    output->scene.width = 4;
+    output->scene.height = 3;
+    output->scene.zone_width = 4;
+    output->scene.zone_height = 3;
+    Object* camera = new_object();
+    list_add_tail(&output->scene.objects, &camera->node);
+    output->scene.camera = camera;
+    output->makeRenderer = [record, paint](int, std::string*) {
+        return std::make_unique<FakeRenderer>(record, paint, 3);
+    };
+    return output;
+}
+
+} // namespace
+
+// A backdrop that does not load: an interactive render asks whether to cancel
+// (Yes stops it, No paints the gradient and goes on); a quiet render asks
+// nothing and paints the gradient.
+TEST_F(RenderOutputTest, BackdropThatDoesNotLoadAsksOnlyWhenInteractive)
+{
+    struct Case {
+        int interactive;
+        int answer;
+        bool finished;
+    } cases[] = {
+        {1, ANSWER_YES, false},
+        {1, ANSWER_NO, true},
+        {0, ANSWER_YES, true},
+    };
+    for (const Case& c : cases) {
+        record = Record{};
+        messages.clear();
+        answer = c.answer;
+        CRenderOutput* output = quick_still(&host, &record, &paint);
+        output->settings.backdropName = Path("missing.bmp");
+        ASSERT_EQ(output->Open(c.interactive ? &windowToken : nullptr, c.interactive), 1);
+        host.Run();
+        const bool asked = std::find(messages.begin(), messages.end(),
+                                     "Error loading backdrop.\n\nCancel ?") != messages.end();
+        EXPECT_EQ(asked, c.interactive == 1) << c.interactive << c.answer;
+        EXPECT_EQ(record.begins, c.finished ? 1 : 0);
+        EXPECT_EQ(!record.titles.empty() && record.titles.back() == "Finished", c.finished);
+        EXPECT_EQ(record.beeps, 1);
+    }
+}
+
+TEST_F(RenderOutputTest, NoOutputWindowMeansNoRender)
+{
+    for (int interactive : {1, 0}) {
+        messages.clear();
+        host.noWindow = true;
+        CRenderOutput* output = quick_still(&host, &record, &paint);
+        EXPECT_EQ(output->Open(interactive ? &windowToken : nullptr, interactive), 0);
+        EXPECT_EQ(messages, interactive ? std::vector<std::string>{"Failed to create output window"}
+                                        : std::vector<std::string>{});
+        EXPECT_TRUE(host.outputs.empty());
+        delete output; // the creator deletes an output that did not open
     }
 }
