@@ -131,8 +131,7 @@ int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& ho
                      QuickRenderValues* remembered)
 {
     const QuickRenderView view = quick_render_view(editor, frame);
-    // The sheet's global settings stand in for a project's, so the Stage
-    // editor, which renders with its project's, goes without them.
+    // The Globals page browses with the program's picture dialog.
     std::function<bool(QWidget*, std::string&)> browse;
     if (const AttribServices* services = frame.AttributeServices();
         services && services->browseImage)
@@ -140,6 +139,8 @@ int run_quick_render(C3DEditor& editor, EditorHost& frame, CRenderOutputHost& ho
             std::string title;
             return browseImage(parent, path, title);
         };
+    // The sheet's global settings stand in for a project's, so the Stage
+    // editor, which renders with its project's, goes without them.
     return quick_render(view, remembered, view.projectScene == nullptr, &host, frame.Window(),
                         browse);
 }

@@ -27,9 +27,9 @@
 
 class CBoxTracker;
 class CDragTracker;
-class CScene;
 class CLassoTracker;
 class COffscreenBitmap;
+class CScene;
 class CTransformTool;
 
 // Perspective display modes.
