@@ -235,6 +235,23 @@ protected:
         };
         return output;
     }
+    // A QuickRender still of a 4 x 3 image with the fake renderer, its scene
+    // holding a camera.
+    CRenderOutput* MakeStill()
+    {
+        auto* output = new CRenderOutput(&host);
+        output->scene.width = 4;
+        output->scene.height = 3;
+        output->scene.zone_width = 4;
+        output->scene.zone_height = 3;
+        Object* camera = new_object();
+        list_add_tail(&output->scene.objects, &camera->node);
+        output->scene.camera = camera;
+        output->makeRenderer = [this](int, std::string*) {
+            return std::make_unique<FakeRenderer>(&record, &paint, 3);
+        };
+        return output;
+    }
     std::string Path(const char* name) const { return (dir / name).string(); }
 
     fs::path dir;
@@ -448,18 +465,8 @@ TEST_F(RenderOutputTest, ModeSixOrHigherIsRefusedWithAMessage)
 
 TEST_F(RenderOutputTest, QuickRenderStillStartsWithTheSceneObjects)
 {
-    auto* output = new CRenderOutput(&host);
-    output->scene.width = 4;
-    output->scene.height = 3;
-    output->scene.zone_width = 4;
-    output->scene.zone_height = 3;
-    Object* camera = new_object();
-    list_add_tail(&output->scene.objects, &camera->node);
-    output->scene.camera = camera;
+    CRenderOutput* output = MakeStill();
     paint = 77;
-    output->makeRenderer = [this](int, std::string*) {
-        return std::make_unique<FakeRenderer>(&record, &paint, 3);
-    };
     ASSERT_EQ(output->Open(&windowToken, 1), 1);
     EXPECT_EQ(output->State(), OUTPUT_BACKGROUND);
     host.Run();
@@ -546,28 +553,6 @@ TEST_F(RenderOutputTest, OpenHandsTheEvaluatorItsRangeAndEffectsTheirWindow)
     }
 }
 
-namespace {
-
-// A QuickRender still of a 4 x 3 image with the fakes, its scene holding a
-// camera.
-CRenderOutput* quick_still(CRenderOutputHost* host, Record* record, const int* paint)
-{
-    auto* output = new CRenderOutput(host);
-    output->scene.width = 4;
-    output->scene.height = 3;
-    output->scene.zone_width = 4;
-    output->scene.zone_height = 3;
-    Object* camera = new_object();
-    list_add_tail(&output->scene.objects, &camera->node);
-    output->scene.camera = camera;
-    output->makeRenderer = [record, paint](int, std::string*) {
-        return std::make_unique<FakeRenderer>(record, paint, 3);
-    };
-    return output;
-}
-
-} // namespace
-
 // A backdrop that does not load: an interactive render asks whether to cancel
 // (Yes stops it, No paints the gradient and goes on); a quiet render asks
 // nothing and paints the gradient.
@@ -586,7 +571,7 @@ TEST_F(RenderOutputTest, BackdropThatDoesNotLoadAsksOnlyWhenInteractive)
         record = Record{};
         messages.clear();
         answer = c.answer;
-        CRenderOutput* output = quick_still(&host, &record, &paint);
+        CRenderOutput* output = MakeStill();
         output->settings.backdropName = Path("missing.bmp");
         ASSERT_EQ(output->Open(c.interactive ? &windowToken : nullptr, c.interactive), 1);
         host.Run();
@@ -604,7 +589,7 @@ TEST_F(RenderOutputTest, NoOutputWindowMeansNoRender)
     for (int interactive : {1, 0}) {
         messages.clear();
         host.noWindow = true;
-        CRenderOutput* output = quick_still(&host, &record, &paint);
+        CRenderOutput* output = MakeStill();
         EXPECT_EQ(output->Open(interactive ? &windowToken : nullptr, interactive), 0);
         EXPECT_EQ(messages, interactive ? std::vector<std::string>{"Failed to create output window"}
                                         : std::vector<std::string>{});
