@@ -11,14 +11,15 @@
 #include <functional>
 
 class CScene;
+struct RenderOutputSettings;
 
 class CFrameEvaluator {
 public:
     virtual ~CFrameEvaluator() = default;
     // Builds the objects of (frame, subFrame 0..255) into *outputList and
-    // writes the frame's global settings into *scene, its four global-effect
-    // bar pointers included (null for none); the bars stay the evaluator's,
-    // the output copies them. 1, or 0 on failure (told through
+    // writes the frame's global settings into *scene and *settings, the
+    // scene's four global-effect bar pointers included (null for none); the
+    // bars stay the evaluator's, the output copies them. 1, or 0 on failure (told through
     // messageWindow when one is set).
     virtual int EvaluateFrame(int frame, int subFrame) = 0;
 
@@ -27,7 +28,10 @@ public:
     // of failures only in an interactive render.
     std::function<int(const char* fileName, List* into)> loadObjectFile;
 
-    CScene* scene = nullptr;       // the output's scene
+    CScene* scene = nullptr; // the output's scene
+    // The frame's settings kept beside the scene record: the backdrop and
+    // the star field, which the evaluator writes with the global settings.
+    RenderOutputSettings* settings = nullptr;
     List* outputList = nullptr;    // the frame's objects, in order; the first is the camera
     void* messageWindow = nullptr; // null: quiet
     // The project's frame range, set by the creator; when both are 0 the

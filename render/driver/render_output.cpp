@@ -120,6 +120,7 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
     } else {
         if (evaluator) {
             evaluator->scene = &scene;
+            evaluator->settings = &settings;
             evaluator->outputList = &evaluatorOutput;
             evaluator->loadObjectFile = [this](const char* fileName, List* into) {
                 return load_object_file(fileName, into, interactive ? messageWindow : nullptr, 0);

@@ -540,6 +540,7 @@ TEST_F(RenderOutputTest, OpenHandsTheEvaluatorItsRangeAndEffectsTheirWindow)
         EXPECT_EQ(fakeEvaluator->firstFrame, c.expectFirst);
         EXPECT_EQ(fakeEvaluator->lastFrame, c.expectLast);
         EXPECT_EQ(fakeEvaluator->scene, &output->scene);
+        EXPECT_EQ(fakeEvaluator->settings, &output->settings);
         EXPECT_EQ(output->fxHost.window, c.interactive ? &windowToken : nullptr);
         // Its object file loader tells of a failure only when interactive.
         ASSERT_TRUE(fakeEvaluator->loadObjectFile);
