@@ -77,10 +77,7 @@ protected:
 
 TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)
 {
-    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
-    QTest::qWait(50);
-    ClickAt(Vector{0, 0, 0});
-    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath, Vector{0, 0, 0}));
 
     in_dialog<CPropertySheet>([](CPropertySheet* sheet) {
         EXPECT_EQ(sheet->windowTitle(), "Extrusion Controls");
@@ -123,10 +120,7 @@ TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)
 
 TEST_F(DetailShapingWindow, TwistWithTheTransformTool)
 {
-    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
-    QTest::qWait(50);
-    ClickAt(Vector{0, 0, 0});
-    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath, Vector{0, 0, 0}));
     ASSERT_EQ(editor->StartTransformTool('T', 0), 1);
     ASSERT_NE(editor->transformTool, nullptr);
     // 150 pixels twist by 90° over the disk's Z size of 40: a point at
@@ -192,10 +186,7 @@ TEST_F(DetailShapingWindow, DeformToolChosenFromTheObjectList)
 
 TEST_F(DetailShapingWindow, EdgeFilterPicksTheEdgesBetweenTwoFaces)
 {
-    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
-    QTest::qWait(50);
-    ClickAt(Vector{0, 0, 0});
-    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath, Vector{0, 0, 0}));
     Menu({"&Mode", "&Pick"}, ID_PICK_EDGES);
     ASSERT_EQ(editor->pick_mode, PICK_EDGES);
     in_dialog<CEdgeFilterDlg>([](CEdgeFilterDlg* d) { press_ok(d); });

@@ -60,10 +60,7 @@ protected:
         ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
         free_object(grid, nullptr);
         DetailWindowTest::SetUp();
-        ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
-        QTest::qWait(50);
-        ClickAt(Grid()->frame.origin);
-        ASSERT_EQ(editor->picked_count, 1);
+        ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath));
     }
     QPoint Pixel(const Vector& world)
     {

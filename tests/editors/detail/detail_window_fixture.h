@@ -98,6 +98,24 @@ protected:
         QTest::mouseClick(front, Qt::LeftButton, {}, QPoint(pixel.x, pixel.y));
         QTest::qWait(10);
     }
+    // Loads the object file and picks its object by a click on `at` in the
+    // front pane.
+    void LoadAndPick(const std::string& path, const Vector& at)
+    {
+        ASSERT_EQ(editor->LoadObjectFile(path), 1);
+        QTest::qWait(50);
+        ClickAt(at);
+        ASSERT_EQ(editor->picked_count, 1);
+    }
+    // The same with a click on the loaded object's origin.
+    void LoadAndPick(const std::string& path)
+    {
+        ASSERT_EQ(editor->LoadObjectFile(path), 1);
+        QTest::qWait(50);
+        ASSERT_NE(FirstObject(), nullptr);
+        ClickAt(FirstObject()->frame.origin);
+        ASSERT_EQ(editor->picked_count, 1);
+    }
     // The first object of the editor's list, or null.
     Object* FirstObject() const
     {

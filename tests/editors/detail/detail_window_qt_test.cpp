@@ -89,10 +89,7 @@ TEST_F(DetailWindow, PickAFaceAddAPointUndoAndRedo)
 
 TEST_F(DetailWindow, DeleteByItsAccelerator)
 {
-    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
-    QTest::qWait(50);
-    ClickAt(Vector{0, 0, 0});
-    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath, Vector{0, 0, 0}));
     QTest::keyClick(front, Qt::Key_Delete);
     QTest::qWait(10);
     EXPECT_EQ(Cube(), nullptr);
@@ -156,10 +153,7 @@ TEST_F(DetailWindow, RegionPicks)
 // transform tool and, while it runs, keys become its commands.
 TEST_F(DetailWindow, DoubleClickAndTheTransformToolsKeys)
 {
-    ASSERT_EQ(editor->LoadObjectFile(objectPath), 1);
-    QTest::qWait(50);
-    ClickAt(Vector{0, 0, 0});
-    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath, Vector{0, 0, 0}));
     Menu({"&Mode", "&Pick"}, ID_PICK_POINTS);
     // Nothing picked: Move is off; no deformations in Points.
     EXPECT_FALSE(frame->Commands()->execute(ID_INTERACTIVE_MOVE));
