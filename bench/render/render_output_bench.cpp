@@ -1,21 +1,68 @@
 // The idle passes of a running render: a render output steps the ray
 // tracer's benchmark scene (four meshed spheres over a ground, two shadowing
 // lights, 640 x 480) one Step per idle pass, as the application does. Reports
-// the longest single pass, which bounds how long the user interface waits
-// for the next event while a render runs (the aim is well under 50 ms).
+// the longest single pass, in wall-clock and in CPU time, which bounds how
+// long the user interface waits for the next event while a render runs (the
+// aim is well under 50 ms); the longest single renderer step, which is what
+// a pass can overrun its time budget by; and the whole frame's time.
 #include "core/model/object.h"
 #include "core/model/scene.h"
 #include "render/driver/render_output.h"
 #include "render/driver/render_output_host.h"
 #include "render/output/status_sink.h"
+#include "render/scanline/scanline_renderer.h"
+#include "render/tracer/ray_tracer.h"
+#include "render/wire/wire_renderer.h"
 #include "tests/render/scanline/scan_scenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of this thread: what the pass itself cost, whatever else the
+// machine was doing.
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// A renderer of the mode's kind that notes how long its longest Step took.
+template <class R> class TimedSteps : public R {
+public:
+    explicit TimedSteps(double* longest) : longest_(longest) {}
+    int Step() override
+    {
+        const auto start = Clock::now();
+        const int r = R::Step();
+        *longest_ = std::max(*longest_, milliseconds_since(start));
+        return r;
+    }
+
+private:
+    double* longest_;
+};
+
+std::unique_ptr<CRenderer> make_timed_renderer(int mode, double* longest)
+{
+    if (mode <= 3)
+        return std::make_unique<TimedSteps<CWireRenderer>>(longest);
+    if (mode == 4)
+        return std::make_unique<TimedSteps<CScanlineRenderer>>(longest);
+    return std::make_unique<TimedSteps<CRayTracer>>(longest);
+}
 
 class QuietWindow : public CRenderOutputWindow, public CRenderStatusSink {
 public:
@@ -54,15 +101,26 @@ public:
     CRenderOutput* output = nullptr;
 };
 
+// Arguments: the render mode, and the anti-aliasing: 0 off (the largest
+// threshold, which marks no pixel), 1 on as a new scene has it, 2 the ray
+// tracer's corner method.
 void BM_RenderOutputIdlePasses(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
-    double longest = 0.0;
+    const int antialias = static_cast<int>(state.range(1));
+    double longestPass = 0.0, longestPassCpu = 0.0, longestStep = 0.0, frames = 0.0;
     long passes = 0;
     for (auto _ : state) {
         BenchHost host;
         auto* output = new CRenderOutput(&host);
+        output->makeRenderer = [&longestStep](int m, std::string*) {
+            return make_timed_renderer(m, &longestStep);
+        };
         build_bench_scene(&output->scene, mode);
+        if (antialias == 0)
+            output->scene.settings16[1] = 255;
+        if (antialias == 2)
+            output->scene.settings16[0] = 0;
         // The scene's camera: where the renderers' benchmark looks from.
         Object* camera = new_object();
         camera->frame = AxisFrame{{0.0f, -9.0f, 1.0f}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
@@ -75,30 +133,39 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
         output->scene.zone_width = 640;
         output->scene.zone_height = 480;
         output->scene.mode = uint32_t(mode);
+        const auto frameStart = Clock::now();
         if (!output->Open(nullptr, 1)) {
             delete output;
             state.SkipWithError("the render did not start");
             return;
         }
         while (host.output) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
+            const double cpuStart = thread_cpu_ms();
             host.output->Step();
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            longest = std::max(longest, took.count());
+            longestPassCpu = std::max(longestPassCpu, thread_cpu_ms() - cpuStart);
+            longestPass = std::max(longestPass, milliseconds_since(start));
             ++passes;
         }
+        frames += milliseconds_since(frameStart);
         if (passes < 3)
             state.SkipWithError("the render stopped early");
     }
-    state.counters["longest_pass_ms"] = longest;
-    state.counters["passes"] = double(passes) / double(state.iterations());
+    const double n = double(state.iterations());
+    state.counters["longest_pass_ms"] = longestPass;
+    state.counters["longest_pass_cpu_ms"] = longestPassCpu;
+    state.counters["longest_step_ms"] = longestStep;
+    state.counters["frame_ms"] = frames / n;
+    state.counters["passes"] = double(passes) / n;
 }
 
 } // namespace
 
 BENCHMARK(BM_RenderOutputIdlePasses)
-    ->DenseRange(0, 5)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {1}})
+    ->Args({4, 0})
+    ->Args({5, 0})
+    ->Args({5, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
