@@ -9,6 +9,7 @@
 #include "render/renderer/phong.h"
 #include "render/scanline/scan_objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,12 @@ constexpr int STEP_TARGET_FAILED_CODE = 2;
 constexpr int SETTING_THRESHOLD = 1;
 constexpr int SETTING_RAY_LIMIT = 2;
 constexpr int SETTING_RESOLVE_DEPTH = 3;
+
+// The most samples and bucket columns of one step, and the most pixels
+// written in one: each step stays far below the time of an idle pass.
+constexpr int SAMPLES_PER_STEP = 24;
+constexpr int COLUMNS_PER_STEP = 512;
+constexpr int PIXELS_OUT_PER_STEP = 256;
 
 // Sub-phases of the preparation.
 constexpr int PREP_START = 0;
@@ -272,6 +279,7 @@ int CScanlineRenderer::Step()
         if (!walkObject) {
             scanPhase = 5;
             imageRow = 0;
+            rowPart = ROW_START;
             return STEP_MORE;
         } else {
             Object* o = walkObject;
@@ -318,78 +326,81 @@ float CScanlineRenderer::Sample(int hx, int hy, ScanSpan* spans, float* rgb, flo
     return target->spread * 0.25f;
 }
 
-// One image row per step: black outside the zone; inside, the centre
-// samples, the marks, the row visited again for the marked pixels, and the
-// pixels out.
+// An image row takes several steps, each of a bounded amount of work: the
+// centre samples a few at a time, then for a row with marked pixels their
+// left samples and their two upper samples a few at a time, then the pixels
+// out a stretch at a time. Between steps the buckets hold their place in the
+// sweep, so the row comes out as it would in one go.
 int CScanlineRenderer::RowStep()
+{
+    switch (rowPart) {
+    case ROW_START:
+        return StartRow();
+    case ROW_CENTRES:
+    case ROW_LEFT_SAMPLES:
+    case ROW_UPPER_SAMPLES:
+        return SampleStep();
+    default:
+        return WriteStep();
+    }
+}
+
+// Black rows outside the zone; inside, the buckets advanced to the row's
+// lower half (bucket row 2r + 1) and the sweep started at the zone's left.
+int CScanlineRenderer::StartRow()
 {
     if (imageRow >= height) {
         scanPhase = 6;
         return STEP_MORE;
     }
-    const int r = imageRow++;
-    if (r < zoneTop || r > zoneBottom)
+    const int r = imageRow;
+    if (r < zoneTop || r > zoneBottom) {
+        ++imageRow;
         return target->SkipPixels(width) ? STEP_MORE : STEP_TARGET_FAILED_CODE;
-
-    float* colors = colorRows[r & 1];
-    const float* above = colorRows[(r & 1) ^ 1];
-    float* trans = keepTransparency ? transRows[r & 1] : nullptr;
-    const float* transAbove = keepTransparency ? transRows[(r & 1) ^ 1] : nullptr;
-    const int first = 2 * zoneLeft;
-    const int last = 2 * zoneRight + 1;
-
+    }
     bucketRow = 2 * r;
     buckets.BeginRow(bucketRow);
     buckets.EndRow();
     bucketRow = 2 * r + 1;
     buckets.BeginRow(bucketRow);
-    buckets.StartColumns();
-    for (bucketColumn = first; bucketColumn <= last; ++bucketColumn) {
-        buckets.ActivateColumn(bucketColumn);
-        if (bucketColumn & 1) {
-            const int x = bucketColumn / 2;
-            const float q = Sample(bucketColumn, bucketRow, buckets.ActiveSpans(), colors + 3 * x,
-                                   trans ? trans + 3 * x : nullptr);
-            if (spreads)
-                spreads[x] = q;
-        }
-        buckets.StepColumn();
-    }
+    StartSweep(ROW_CENTRES);
+    return STEP_MORE;
+}
 
-    const bool anyMarked =
-        mark_antialias(colors, r > zoneTop ? above : nullptr, trans,
-                       r > zoneTop ? transAbove : nullptr, zoneLeft, zoneRight, threshold, marks);
-    if (anyMarked) {
-        // The four samples of a marked pixel, summed into its row values.
-        float rgb[3], tr[3];
-        float* trOut = trans ? tr : nullptr;
-        auto add = [&](int x, float q) {
-            for (int c = 0; c < 3; ++c) {
-                colors[3 * x + c] += rgb[c];
-                if (trans)
-                    trans[3 * x + c] += tr[c];
-            }
-            if (spreads)
-                spreads[x] += q;
-        };
-        buckets.StartColumns();
-        for (bucketColumn = first; bucketColumn <= last; ++bucketColumn) {
-            buckets.ActivateColumn(bucketColumn);
-            const int x = bucketColumn / 2;
-            if (!(bucketColumn & 1) && marks[x])
-                add(x, Sample(bucketColumn, bucketRow, buckets.ActiveSpans(), rgb, trOut));
-            buckets.StepColumn();
-        }
+void CScanlineRenderer::StartSweep(int part)
+{
+    rowPart = part;
+    buckets.StartColumns();
+    bucketColumn = 2 * zoneLeft;
+}
+
+int CScanlineRenderer::SampleStep()
+{
+    const int r = imageRow;
+    float* colors = colorRows[r & 1];
+    float* trans = keepTransparency ? transRows[r & 1] : nullptr;
+    if (!SweepColumns(colors, trans))
+        return STEP_MORE;
+    switch (rowPart) {
+    case ROW_CENTRES: {
+        const float* above = colorRows[(r & 1) ^ 1];
+        const float* transAbove = keepTransparency ? transRows[(r & 1) ^ 1] : nullptr;
+        const bool anyMarked = mark_antialias(colors, r > zoneTop ? above : nullptr, trans,
+                                              r > zoneTop ? transAbove : nullptr, zoneLeft,
+                                              zoneRight, threshold, marks);
+        if (anyMarked)
+            StartSweep(ROW_LEFT_SAMPLES);
+        else
+            EndRowSamples();
+        return STEP_MORE;
+    }
+    case ROW_LEFT_SAMPLES:
         buckets.BackRow();
-        buckets.StartColumns();
-        for (bucketColumn = first; bucketColumn <= last; ++bucketColumn) {
-            buckets.ActivateColumn(bucketColumn);
-            const int x = bucketColumn / 2;
-            if (marks[x])
-                add(x, Sample(bucketColumn, bucketRow - 1, buckets.ActiveSpans(), rgb, trOut));
-            buckets.StepColumn();
-        }
+        StartSweep(ROW_UPPER_SAMPLES);
+        return STEP_MORE;
+    default:
         buckets.ForwardRow();
+        // A marked pixel holds the sum of its four samples.
         for (int x = zoneLeft; x <= zoneRight; ++x)
             if (marks[x])
                 for (int c = 0; c < 3; ++c) {
@@ -397,16 +408,83 @@ int CScanlineRenderer::RowStep()
                     if (trans)
                         trans[3 * x + c] *= 0.25f;
                 }
+        EndRowSamples();
+        return STEP_MORE;
     }
-    buckets.EndRow();
-    return WriteRow(r) ? STEP_MORE : STEP_TARGET_FAILED_CODE;
 }
 
-int CScanlineRenderer::WriteRow(int row)
+void CScanlineRenderer::EndRowSamples()
+{
+    buckets.EndRow();
+    rowPart = ROW_WRITE;
+    writeColumn = 0;
+}
+
+// Walks the bucket columns from bucketColumn on, taking the samples the
+// row's part wants, until the zone's right end (true) or the step's share of
+// work is done (false). The centre part samples every pixel at its centre
+// (odd columns of bucket row 2r + 1); the left part samples the marked
+// pixels at the even columns of that row; the upper part samples them at
+// both columns of bucket row 2r, adding to the pixel's sums.
+bool CScanlineRenderer::SweepColumns(float* colors, float* trans)
+{
+    const int last = 2 * zoneRight + 1;
+    int samples = 0;
+    int columns = 0;
+    float rgb[3], tr[3];
+    while (bucketColumn <= last) {
+        if (samples == SAMPLES_PER_STEP || columns == COLUMNS_PER_STEP)
+            return false;
+        buckets.ActivateColumn(bucketColumn);
+        const int x = bucketColumn / 2;
+        const bool odd = (bucketColumn & 1) != 0;
+        if (rowPart == ROW_CENTRES) {
+            if (odd) {
+                const float q = Sample(bucketColumn, bucketRow, buckets.ActiveSpans(),
+                                       colors + 3 * x, trans ? trans + 3 * x : nullptr);
+                if (spreads)
+                    spreads[x] = q;
+                ++samples;
+            }
+        } else if (marks[x] && (rowPart == ROW_UPPER_SAMPLES || !odd)) {
+            const int hy = rowPart == ROW_UPPER_SAMPLES ? bucketRow - 1 : bucketRow;
+            const float q =
+                Sample(bucketColumn, hy, buckets.ActiveSpans(), rgb, trans ? tr : nullptr);
+            for (int c = 0; c < 3; ++c) {
+                colors[3 * x + c] += rgb[c];
+                if (trans)
+                    trans[3 * x + c] += tr[c];
+            }
+            if (spreads)
+                spreads[x] += q;
+            ++samples;
+        }
+        buckets.StepColumn();
+        ++bucketColumn;
+        ++columns;
+    }
+    return true;
+}
+
+// The finished row out, a stretch of pixels a step; then the next row.
+int CScanlineRenderer::WriteStep()
+{
+    const int end = std::min(width, writeColumn + PIXELS_OUT_PER_STEP);
+    if (!WritePixels(imageRow, writeColumn, end))
+        return STEP_TARGET_FAILED_CODE;
+    writeColumn = end;
+    if (writeColumn >= width) {
+        ++imageRow;
+        rowPart = ROW_START;
+    }
+    return STEP_MORE;
+}
+
+int CScanlineRenderer::WritePixels(int row, int from, int to)
 {
     const float* colors = colorRows[row & 1];
     const float* trans = keepTransparency ? transRows[row & 1] : nullptr;
-    for (int x = 0; x < width; ++x) {
+    for (int x = from; x < to; ++x) {
         target->ClearPixel();
         if (x >= zoneLeft && x <= zoneRight) {
             std::memcpy(target->color, colors + 3 * x, sizeof target->color);

@@ -54,17 +54,28 @@ private:
     int PrepareStep();
     int StartBlobs();
     int StartMaps();
+    // The parts of an image row, each taking one or more steps.
+    enum RowPart { ROW_START, ROW_CENTRES, ROW_LEFT_SAMPLES, ROW_UPPER_SAMPLES, ROW_WRITE };
     int RowStep();
+    int StartRow();
+    void StartSweep(int part);
+    int SampleStep();
+    bool SweepColumns(float* colors, float* trans);
+    void EndRowSamples();
+    int WriteStep();
     // Shades the view ray at half-pixel position (hx, hy) against spans;
     // rgb and trans get its colours, the return value a quarter of its
     // spread (depth of field only).
     float Sample(int hx, int hy, ScanSpan* spans, float* rgb, float* trans);
-    int WriteRow(int row);
+    // Pixels from..to - 1 of the row to the target, black outside the zone.
+    int WritePixels(int row, int from, int to);
 
     Object* walkObject = nullptr;
     bool keepTransparency = false;
     bool depthOfField = false;
     int imageRow = 0;
+    int rowPart = ROW_START;
+    int writeColumn = 0; // the next pixel of the row to write
     // Colours of the current row and the row before, three floats a pixel.
     float* colorRows[2] = {};
     float* transRows[2] = {};

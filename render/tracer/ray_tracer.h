@@ -138,6 +138,11 @@ public:
     // Pixel-centre method: two rows of R, G, B, depth and the second R, G, B.
     float* centreRows[7] = {};
     int centreHalf = 0;
+    // The pixel being traced: its sums until its extra rays are in.
+    float pixelColour[3] = {};
+    float pixelSecond[3] = {};
+    float pixelDepth = 0.0f;
+    int extraRay = 0; // the next of the three extra rays
     // Corner method: two rows of W + 1 corner samples.
     CornerSample* cornerRows = nullptr;
     int cornerHalf = 0;
@@ -162,6 +167,8 @@ private:
     int TraceLoop();
     int StartRow();
     int CentrePixel();
+    int CentreExtraRay();
+    int CentrePixelOut();
     int CornerFirstRow();
     int CornerPixel();
     int SubdivideStep();

@@ -1,8 +1,8 @@
-// The trace loop: one unit of work per call (a pixel, or one extra ray of
-// the corner method's subdivision), rows from the top, the render region's
-// outside skipped at the target. The pixel-centre method traces one ray per
-// pixel centre and three more where a pixel differs from its left or upper
-// neighbour.
+// The trace loop: one unit of work per call (at most one ray: a pixel
+// centre, a corner, or one extra anti-aliasing ray), rows from the top, the
+// render region's outside skipped at the target. The pixel-centre method
+// traces one ray per pixel centre and, one a call, three more where a pixel
+// differs from its left or upper neighbour.
 #include "core/kernel/memory.h"
 #include "render/output/frame_target.h"
 #include "render/tracer/ray_tracer.h"
@@ -23,6 +23,7 @@ constexpr int TS_CORNER_PIXEL = 17;
 constexpr int TS_SUBDIVIDE_START = 18;
 constexpr int TS_SUBDIVIDE = 19;
 constexpr int TS_SUBDIVIDED_OUT = 20;
+constexpr int TS_CENTRE_EXTRA = 21;
 
 } // namespace
 
@@ -137,6 +138,8 @@ int CRayTracer::TraceLoop()
     }
     case TS_CENTRE_PIXEL:
         return CentrePixel();
+    case TS_CENTRE_EXTRA:
+        return CentreExtraRay();
     case TS_CORNER_PIXEL:
         return CornerPixel();
     case TS_SUBDIVIDE_START:
@@ -179,14 +182,20 @@ int CRayTracer::StartRow()
 int CRayTracer::CentrePixel()
 {
     TraceThrough(point);
-    float colour[3] = {primary.color.x, primary.color.y, primary.color.z};
-    float second[3] = {primary.color2.x, primary.color2.y, primary.color2.z};
-    float depth = primary.resultDistance;
+    float* colour = pixelColour;
+    float* second = pixelSecond;
+    colour[0] = primary.color.x;
+    colour[1] = primary.color.y;
+    colour[2] = primary.color.z;
+    second[0] = primary.color2.x;
+    second[1] = primary.color2.y;
+    second[2] = primary.color2.z;
+    pixelDepth = primary.resultDistance;
     if (!settings.singleRay) {
         const int w = width;
         const int here = centreHalf * w + column;
         const int above = (centreHalf ^ 1) * w + column;
-        const float values[7] = {colour[0], colour[1], colour[2], depth,
+        const float values[7] = {colour[0], colour[1], colour[2], pixelDepth,
                                  second[0], second[1], second[2]};
         for (int i = 0; i < 7; ++i)
             centreRows[i][here] = values[i];
@@ -204,35 +213,59 @@ int CRayTracer::CentrePixel()
             (column > zoneLeft && aa_row_test(mine, leftValues, channels, thresholdUnit)) ||
             (row > zoneTop && aa_row_test(mine, aboveValues, channels, thresholdUnit));
         if (differs) {
-            // The pixel's corner toward the previous column and row, and the
-            // midpoints of the two edges beside it.
-            Vector at[3];
-            vsub(&at[0], &point, &halfX);
-            vsub(&at[1], &at[0], &halfY);
-            vsub(&at[2], &point, &halfY);
-            for (const Vector& p : at) {
-                TraceThrough(p);
-                colour[0] += primary.color.x;
-                colour[1] += primary.color.y;
-                colour[2] += primary.color.z;
-                second[0] += primary.color2.x;
-                second[1] += primary.color2.y;
-                second[2] += primary.color2.z;
-                depth += primary.resultDistance;
-            }
-            for (int i = 0; i < 3; ++i) {
-                colour[i] *= 0.25f;
-                second[i] *= 0.25f;
-            }
-            depth *= 0.25f;
+            // Three more rays, one a step.
+            extraRay = 0;
+            traceState = TS_CENTRE_EXTRA;
+            return STEP_MORE;
         }
     }
-    int r = OutputPixel(colour, second, depth);
+    return CentrePixelOut();
+}
+
+// One of the three extra rays of a pixel that differs from its neighbours:
+// the pixel's corner toward the previous column and row, and the midpoints
+// of the two edges beside it. After the third the pixel is the mean of its
+// four rays.
+int CRayTracer::CentreExtraRay()
+{
+    Vector at;
+    switch (extraRay) {
+    case 0:
+        vsub(&at, &point, &halfX);
+        break;
+    case 1:
+        vsub(&at, &point, &halfX);
+        vsub(&at, &at, &halfY);
+        break;
+    default:
+        vsub(&at, &point, &halfY);
+        break;
+    }
+    TraceThrough(at);
+    pixelColour[0] += primary.color.x;
+    pixelColour[1] += primary.color.y;
+    pixelColour[2] += primary.color.z;
+    pixelSecond[0] += primary.color2.x;
+    pixelSecond[1] += primary.color2.y;
+    pixelSecond[2] += primary.color2.z;
+    pixelDepth += primary.resultDistance;
+    if (++extraRay < 3)
+        return STEP_MORE;
+    for (int i = 0; i < 3; ++i) {
+        pixelColour[i] *= 0.25f;
+        pixelSecond[i] *= 0.25f;
+    }
+    pixelDepth *= 0.25f;
+    return CentrePixelOut();
+}
+
+int CRayTracer::CentrePixelOut()
+{
+    int r = OutputPixel(pixelColour, pixelSecond, pixelDepth);
     if (r != STEP_MORE)
         return r;
     ++column;
     vadd(&point, &point, &pixelStepX);
-    if (column > zoneRight)
-        traceState = TS_ROW_END;
+    traceState = column > zoneRight ? TS_ROW_END : TS_CENTRE_PIXEL;
     return STEP_MORE;
 }
