@@ -1,5 +1,5 @@
-// The exact output of the ray tracer: a small scene with a matte and a
-// mirror sphere, a glass box, a ground and two shadowing lights, traced with
+// The exact output of the ray tracer: the golden picture's scene (a matte and
+// a mirror sphere, a glass box, a ground and two shadowing lights) traced with
 // each anti-aliasing method (pixel centres, corners with subdivision, single
 // rays, none), with depth-of-field values and a background, and in a zone,
 // hashed bit for bit against a table. However the tracer splits its work into
@@ -13,39 +13,11 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 constexpr int W = 80;
 constexpr int H = 60;
-
-void hash_scene(CScene* scene)
-{
-    Object* matte = make_sphere_object({-1.2f, 0.5f, 0.0f}, 1.0f, 220, 60, 50);
-    matte->specular[1] = matte->specular[2] = matte->specular[3] = 200;
-    matte->properties[1] = 40; // hardness
-    add_object(scene, matte);
-    Object* mirror = make_sphere_object({1.3f, 1.5f, 0.2f}, 1.2f, 40, 40, 40);
-    mirror->reflect[1] = mirror->reflect[2] = mirror->reflect[3] = 200;
-    add_object(scene, mirror);
-    Object* glass = make_box({-0.4f, -2.0f, -0.98f}, {0.6f, -1.2f, 0.2f}, 230, 240, 255);
-    glass->filter[1] = glass->filter[2] = glass->filter[3] = 220;
-    glass->properties[4] = 50; // index 1.5
-    set_face_lists(glass);
-    add_object(scene, glass);
-    add_object(scene, make_ground(-1.0f, 90, 160, 90));
-    add_object(scene, make_point_light({-4, -6, 6}, 200.0f, true));
-    add_object(scene, make_point_light({5, -3, 4}, 120.0f, true));
-    const float horizon[3] = {0.55f, 0.65f, 0.9f};
-    const float zenith[3] = {0.1f, 0.2f, 0.6f};
-    std::memcpy(scene->globals.horizon, horizon, sizeof horizon);
-    std::memcpy(scene->globals.zenith, zenith, sizeof zenith);
-    std::memcpy(scene->globals.nadir, horizon, sizeof horizon);
-    const float ambient[3] = {0.1f, 0.1f, 0.1f};
-    std::memcpy(scene->globals.ambient, ambient, sizeof ambient);
-    scene->settings16[5] = 4; // soft-shadow elements: few, to keep the test quick
-}
 
 struct TraceHashCase {
     const char* name;
@@ -69,7 +41,8 @@ TEST_P(TraceOutputHash, FrameIsBitForBitTheSame)
 {
     const TraceHashCase& c = GetParam();
     CScene scene;
-    hash_scene(&scene);
+    build_golden_scene(&scene);
+    scene.settings16[5] = 4; // soft-shadow elements: few, to keep the test quick
     set_anti_aliasing(&scene, c.pixelCentre, c.threshold, c.rayLimit);
     scene.globals.single_ray = c.singleRay ? 1 : 0;
     CPixelHashTarget target(W, H, Vector{0.0f, -9.0f, 1.0f}, 0.9f);

@@ -155,3 +155,31 @@ void set_anti_aliasing(CScene* scene, bool pixelCentre, int threshold, int rayLi
     scene->settings16[1] = static_cast<uint16_t>(threshold);
     scene->settings16[2] = static_cast<uint16_t>(rayLimit);
 }
+
+// Two spheres (one a mirror), a glass box, a ground and two lights that cast
+// shadows.
+void build_golden_scene(CScene* scene)
+{
+    Object* matte = make_sphere_object({-1.2f, 0.5f, 0.0f}, 1.0f, 220, 60, 50);
+    matte->specular[1] = matte->specular[2] = matte->specular[3] = 200;
+    matte->properties[1] = 40; // hardness
+    add_object(scene, matte);
+    Object* mirror = make_sphere_object({1.3f, 1.5f, 0.2f}, 1.2f, 40, 40, 40);
+    mirror->reflect[1] = mirror->reflect[2] = mirror->reflect[3] = 200;
+    add_object(scene, mirror);
+    Object* glass = make_box({-0.4f, -2.0f, -0.98f}, {0.6f, -1.2f, 0.2f}, 230, 240, 255);
+    glass->filter[1] = glass->filter[2] = glass->filter[3] = 220;
+    glass->properties[4] = 50; // index 1.5
+    set_face_lists(glass);
+    add_object(scene, glass);
+    add_object(scene, make_ground(-1.0f, 90, 160, 90));
+    add_object(scene, make_point_light({-4, -6, 6}, 200.0f, true));
+    add_object(scene, make_point_light({5, -3, 4}, 120.0f, true));
+    const float horizon[3] = {0.55f, 0.65f, 0.9f};
+    const float zenith[3] = {0.1f, 0.2f, 0.6f};
+    std::memcpy(scene->globals.horizon, horizon, sizeof horizon);
+    std::memcpy(scene->globals.zenith, zenith, sizeof zenith);
+    std::memcpy(scene->globals.nadir, horizon, sizeof horizon);
+    const float ambient[3] = {0.1f, 0.1f, 0.1f};
+    std::memcpy(scene->globals.ambient, ambient, sizeof ambient);
+}

@@ -45,3 +45,7 @@ int render(CRayTracer* tracer, TestFrame* frame, CScene* scene, long* steps = nu
 // A scene with the settings a test wants: pixel-centre or corner method,
 // threshold, ray limit.
 void set_anti_aliasing(CScene* scene, bool pixelCentre, int threshold, int rayLimit);
+
+// Two spheres (one a mirror), a glass box, a ground and two lights that cast
+// shadows, under a sky gradient: the scene of the golden picture.
+void build_golden_scene(CScene* scene);
