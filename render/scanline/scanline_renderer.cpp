@@ -24,10 +24,13 @@ constexpr int SETTING_RAY_LIMIT = 2;
 constexpr int SETTING_RESOLVE_DEPTH = 3;
 
 // The most samples and bucket columns of one step, and the most pixels
-// written in one: each step stays far below the time of an idle pass.
+// written in one: each step stays far below the time of an idle pass. A
+// depth-of-field target spreads each pixel over a disc of its own, which can
+// take a millisecond or more, so it gets two pixels a step.
 constexpr int SAMPLES_PER_STEP = 24;
 constexpr int COLUMNS_PER_STEP = 512;
 constexpr int PIXELS_OUT_PER_STEP = 256;
+constexpr int SPREAD_PIXELS_OUT_PER_STEP = 2;
 
 // Sub-phases of the preparation.
 constexpr int PREP_START = 0;
@@ -469,7 +472,8 @@ bool CScanlineRenderer::SweepColumns(float* colors, float* trans)
 // The finished row out, a stretch of pixels a step; then the next row.
 int CScanlineRenderer::WriteStep()
 {
-    const int end = std::min(width, writeColumn + PIXELS_OUT_PER_STEP);
+    const int perStep = depthOfField ? SPREAD_PIXELS_OUT_PER_STEP : PIXELS_OUT_PER_STEP;
+    const int end = std::min(width, writeColumn + perStep);
     if (!WritePixels(imageRow, writeColumn, end))
         return STEP_TARGET_FAILED_CODE;
     writeColumn = end;
