@@ -101,13 +101,16 @@ public:
     CRenderOutput* output = nullptr;
 };
 
-// Arguments: the render mode, and the anti-aliasing: 0 off (the largest
+// Arguments: the render mode; the anti-aliasing: 0 off (the largest
 // threshold, which marks no pixel), 1 on as a new scene has it, 2 the ray
-// tracer's corner method.
+// tracer's corner method; and the camera's aperture (0: no depth of field;
+// 255 the largest blur, every pixel spread over a disc of up to 50 pixels'
+// radius by the depth-of-field target).
 void BM_RenderOutputIdlePasses(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
     const int antialias = static_cast<int>(state.range(1));
+    const float aperture = static_cast<float>(state.range(2));
     double longestPass = 0.0, longestPassCpu = 0.0, longestStep = 0.0, frames = 0.0;
     long passes = 0;
     for (auto _ : state) {
@@ -125,6 +128,7 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
         Object* camera = new_object();
         camera->frame = AxisFrame{{0.0f, -9.0f, 1.0f}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
         camera->size = Vector{1.0f, 1.0f, 0.75f};
+        camera->intensity = Vector{1.0f, aperture, 0.0f}; // zoom, aperture
         list_add_head(&output->scene.objects, &camera->node);
         output->scene.camera = camera;
         output->scene.width = 640;
@@ -162,10 +166,12 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RenderOutputIdlePasses)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {1}})
-    ->Args({4, 0})
-    ->Args({5, 0})
-    ->Args({5, 2})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {1}, {0}})
+    ->Args({4, 0, 0})
+    ->Args({5, 0, 0})
+    ->Args({5, 2, 0})
+    ->Args({4, 1, 255})
+    ->Args({5, 1, 255})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
