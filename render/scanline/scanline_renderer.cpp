@@ -8,6 +8,7 @@
 #include "render/output/frame_target.h"
 #include "render/renderer/phong.h"
 #include "render/scanline/scan_objects.h"
+#include "render/scanline/scan_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,17 +166,27 @@ bool CScanlineRenderer::MeshingBlobs() const
     return scanPhase == 2 && subPhase == PREP_BLOBS && walkObject;
 }
 
-int CScanlineRenderer::StartBlobs()
+// Loads one particle object a step (start: the first); the blob meshing
+// follows the last.
+int CScanlineRenderer::ParticlesStep(int start)
 {
+    subPhase = PREP_PARTICLES;
+    const int r = LoadParticlesStep(start);
+    if (r == STEP_MORE)
+        return STEP_MORE;
+    if (r != STEP_DONE)
+        return STEP_FAILED;
     subPhase = PREP_BLOBS;
     walkObject = first_object(&objects);
     return STEP_MORE;
 }
 
-int CScanlineRenderer::StartMaps()
+// Builds one render map a step (start: the first); the objects follow the
+// last.
+int CScanlineRenderer::MapsStep(int start)
 {
     subPhase = PREP_MAPS;
-    const int r = LoadMapsStep(1);
+    const int r = LoadMapsStep(start);
     if (r == STEP_MORE)
         return STEP_MORE;
     if (r != STEP_DONE)
@@ -192,42 +203,21 @@ int CScanlineRenderer::PrepareStep()
         if (!PrepareMapSubgroups(&objects))
             return STEP_PREPARE_FAILED_CODE;
         PrepareTackingStates(&objects);
-        const int r = LoadParticlesStep(1);
-        if (r == STEP_MORE) {
-            subPhase = PREP_PARTICLES;
-            return STEP_MORE;
-        }
-        if (r != STEP_DONE)
-            return STEP_FAILED;
-        return StartBlobs();
+        return ParticlesStep(1);
     }
-    case PREP_PARTICLES: {
-        const int r = LoadParticlesStep(0);
-        if (r == STEP_MORE)
-            return STEP_MORE;
-        if (r != STEP_DONE)
-            return STEP_FAILED;
-        return StartBlobs();
-    }
+    case PREP_PARTICLES:
+        return ParticlesStep(0);
     case PREP_BLOBS: {
         if (!walkObject)
-            return StartMaps();
+            return MapsStep(1);
         Object* o = walkObject;
         if (!mesh_scan_blob(o, spherePoints, blobMesher, messageWindow))
             return STEP_PREPARE_FAILED_CODE;
         walkObject = next_object(o, &objects); // after: split pieces are children
         return STEP_MORE;
     }
-    case PREP_MAPS: {
-        const int r = LoadMapsStep(0);
-        if (r == STEP_MORE)
-            return STEP_MORE;
-        if (r != STEP_DONE)
-            return STEP_FAILED;
-        subPhase = PREP_OBJECTS;
-        walkObject = first_object(&objects);
-        return STEP_MORE;
-    }
+    case PREP_MAPS:
+        return MapsStep(0);
     default:
         break;
     }
@@ -237,7 +227,7 @@ int CScanlineRenderer::PrepareStep()
         host.SetUp(this, resolveDepth, keepTransparency);
         if (!buckets.ReserveObjectPoints(&objects))
             return STEP_FAILED;
-        scanPhase = 3;
+        scanPhase = SCAN_WALK_BUCKETS;
         walkObject = first_object(&objects);
         return STEP_MORE;
     }
@@ -265,32 +255,15 @@ int CScanlineRenderer::Step()
         return STEP_MORE;
     case 2:
         return PrepareStep();
-    case 3:
-        if (!walkObject) {
-            buckets.SkipToZone();
-            scanPhase = 4;
-            walkObject = first_object(&objects);
-            return STEP_MORE;
-        } else {
-            Object* o = walkObject;
-            walkObject = next_object(o, &objects);
-            if (!buckets.AddDrawnObject(this, o))
-                return STEP_FAILED;
-            return STEP_MORE;
-        }
-    case 4:
-        if (!walkObject) {
-            scanPhase = 5;
+    case SCAN_WALK_BUCKETS:
+    case SCAN_WALK_FACES: {
+        const int r = scan_walk_step(this, &buckets, 0, &scanPhase, &walkObject);
+        if (scanPhase == SCAN_WALK_DONE) {
             imageRow = 0;
             rowPart = ROW_START;
-            return STEP_MORE;
-        } else {
-            Object* o = walkObject;
-            walkObject = next_object(o, &objects);
-            if (object_render_face_count(o) > 0)
-                PrepareFaceEdges(o, 0);
-            return STEP_MORE;
         }
+        return r;
+    }
     case 5:
         return RowStep();
     case 6:

@@ -52,8 +52,8 @@ public:
 private:
     void FreeRows();
     int PrepareStep();
-    int StartBlobs();
-    int StartMaps();
+    int ParticlesStep(int start);
+    int MapsStep(int start);
     // The parts of an image row, each taking one or more steps.
     enum RowPart { ROW_START, ROW_CENTRES, ROW_LEFT_SAMPLES, ROW_UPPER_SAMPLES, ROW_WRITE };
     int RowStep();

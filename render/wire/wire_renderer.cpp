@@ -8,6 +8,7 @@
 #include "core/model/state.h"
 #include "render/output/frame_target.h"
 #include "render/scanline/scan_objects.h"
+#include "render/scanline/scan_walk.h"
 #include "render/wire/face_colour.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ int CWireRenderer::PrepareObjectStep()
         }
         if (!buckets.ReserveObjectPoints(&objects))
             return STEP_FAILED;
-        wirePhase = 3;
+        wirePhase = SCAN_WALK_BUCKETS;
         walkObject = first_object(&objects);
         return STEP_MORE;
     }
@@ -204,32 +205,13 @@ int CWireRenderer::Step()
         return STEP_MORE;
     case 2:
         return PrepareObjectStep();
-    case 3:
-        // One object into the buckets per step.
-        if (!walkObject) {
-            buckets.SkipToZone();
-            wirePhase = 4;
-            walkObject = first_object(&objects);
-            return STEP_MORE;
-        } else {
-            Object* o = walkObject;
-            walkObject = next_object(o, &objects);
-            if (!buckets.AddDrawnObject(this, o))
-                return STEP_FAILED;
-            return STEP_MORE;
-        }
-    case 4:
-        if (!walkObject) {
-            wirePhase = 5;
+    case SCAN_WALK_BUCKETS:
+    case SCAN_WALK_FACES: {
+        const int r = scan_walk_step(this, &buckets, 1, &wirePhase, &walkObject);
+        if (wirePhase == SCAN_WALK_DONE)
             subPhase = 8;
-            return STEP_MORE;
-        } else {
-            Object* o = walkObject;
-            walkObject = next_object(o, &objects);
-            if (object_render_face_count(o) > 0)
-                PrepareFaceEdges(o, 1);
-            return STEP_MORE;
-        }
+        return r;
+    }
     case 5:
         return OutputRowStep();
     case 6:
