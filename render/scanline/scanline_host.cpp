@@ -7,6 +7,7 @@
 #include "render/renderer/renderer.h"
 #include "render/scanline/scan_buckets.h"
 #include "render/shading/sample_maps.h"
+#include "render/shading/shading_math.h"
 
 #include <cmath>
 
@@ -18,27 +19,17 @@ constexpr float WALK_EPSILON = 1e-3f;
 // Slack of the inside test, in units of the triangle's heights.
 constexpr double INSIDE_SLACK = 1e-5;
 
-Vector vec3(double x, double y, double z)
-{
-    return Vector{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-}
-
-bool zero3(const Vector& v)
-{
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-
 } // namespace
 
 void CScanlineHost::SetUp(CRenderer* renderer, int resolveDepth, bool secondColour)
 {
     owner = renderer;
     scene = TraceScene{};
-    scene.ambient = vec3(renderer->ambient[0], renderer->ambient[1], renderer->ambient[2]);
+    scene.ambient = v3(renderer->ambient[0], renderer->ambient[1], renderer->ambient[2]);
     const float(*g)[3] = renderer->gradient;
-    scene.horizon = vec3(g[0][0], g[0][1], g[0][2]);
-    scene.zenith = vec3(g[1][0], g[1][1], g[1][2]);
-    scene.nadir = vec3(g[2][0], g[2][1], g[2][2]);
+    scene.horizon = v3(g[0][0], g[0][1], g[0][2]);
+    scene.zenith = v3(g[1][0], g[1][1], g[1][2]);
+    scene.nadir = v3(g[2][0], g[2][1], g[2][2]);
     scene.zenithOn = renderer->skyGradient;
     scene.nadirOn = renderer->groundGradient;
     // Fog values: length, top height, bottom height, thickness.
@@ -46,7 +37,7 @@ void CScanlineHost::SetUp(CRenderer* renderer, int resolveDepth, bool secondColo
     scene.fogLength = renderer->fog[0];
     scene.fogTop = renderer->fog[1];
     scene.fogBottom = renderer->fog[2];
-    scene.fogColor = vec3(renderer->fogColor[0], renderer->fogColor[1], renderer->fogColor[2]);
+    scene.fogColor = v3(renderer->fogColor[0], renderer->fogColor[1], renderer->fogColor[2]);
     scene.globalBrush = renderer->globalBrush;
     scene.secondColorInUse = secondColour ? 1 : 0;
     scene.resolveDepth = resolveDepth;
@@ -155,50 +146,14 @@ void CScanlineHost::DescribeHit(const TraceRay* ray, HitGeometry* out)
 
 // --- Sample shading ----------------------------------------------------------------
 
-namespace {
-
-// A child of the ray's hit: one level deeper, from the hit point, starting
-// on the hit item.
-void start_child(TraceRay* child, const TraceRay* parent, CScanlineHost* host)
-{
-    init_trace_ray(child, host);
-    child->depth = parent->depth + 1;
-    child->origin = parent->sample.point;
-    child->inside = parent->inside;
-    child->inFog = parent->inFog;
-    child->fogEntryColor = parent->fogEntryColor;
-    child->fogEntryLength = parent->fogEntryLength;
-    child->child = 1;
-    child->skip.item = parent->hitItem;
-    child->skip.kind = parent->hitKind;
-}
-
-} // namespace
-
 void scanline_trace(TraceRay* ray, CScanlineHost* host)
 {
     const TraceScene& scene = host->Scene();
-    ray->fogAmount = 0.0f;
-    ray->fogColor = Vector{};
-    ray->resultDistance = 0.0f;
-    ray->color = Vector{};
-    ray->color2 = Vector{};
-    ray->specularSum = Vector{};
-    ray->reflectedColor = Vector{};
-    ray->transmittedColor = Vector{};
-    ray->transmittedColor2 = Vector{};
-    ray->transmitted = 0.0f;
-    ray->fresnel = 0.0f;
-    ray->refractRatio = 0.0f;
-    ray->refractTerm = 0.0f;
-    ray->hit = nullptr;
-
+    clear_ray_results(ray);
     HitGeometry hit{};
     if (!find_surface(ray, &hit)) {
         host->ReleaseSkips(ray);
-        shade_background(ray);
-        colour_to_bytes(&ray->color, ray->bytes);
-        colour_to_bytes(&ray->color2, ray->bytes2);
+        finish_missed_ray(ray);
         return;
     }
     host->ReleaseSkips(ray);
@@ -206,7 +161,7 @@ void scanline_trace(TraceRay* ray, CScanlineHost* host)
     light_hit(ray, false);
 
     const ShadeSample& s = ray->sample;
-    if (!zero3(s.filter) || s.shininess != 0.0f) {
+    if (!is_zero3(s.filter) || s.shininess != 0.0f) {
         if (fresnel_refract(ray)) {
             if (ray->depth >= scene.resolveDepth) {
                 ray->transmittedColor = Vector{};
@@ -214,7 +169,8 @@ void scanline_trace(TraceRay* ray, CScanlineHost* host)
             } else {
                 // Straight on, no bending, through the same spans.
                 TraceRay child;
-                start_child(&child, ray, host);
+                start_child_ray(&child, ray);
+                child.skip.kind = ray->hitKind;
                 child.direction = ray->direction;
                 const bool spans = host->walkSpans;
                 scanline_trace(&child, host);
@@ -228,14 +184,15 @@ void scanline_trace(TraceRay* ray, CScanlineHost* host)
         ray->fresnel = 0.0f;
     }
 
-    if (!zero3(s.reflect) || ray->fresnel != 0.0f) {
+    if (!is_zero3(s.reflect) || ray->fresnel != 0.0f) {
         if (!environment_brush_lookup(ray)) {
             if (ray->depth >= scene.resolveDepth) {
                 ray->reflectedColor = Vector{};
             } else {
                 // The mirrored ray sees only the grounds and the background.
                 TraceRay child;
-                start_child(&child, ray, host);
+                start_child_ray(&child, ray);
+                child.skip.kind = ray->hitKind;
                 const Vector& d = ray->direction;
                 const Vector& n = ray->sample.normal;
                 child.direction = d;
@@ -249,8 +206,5 @@ void scanline_trace(TraceRay* ray, CScanlineHost* host)
         }
     }
 
-    combine_colour(ray);
-    ray->resultDistance = ray->hitT;
-    colour_to_bytes(&ray->color, ray->bytes);
-    colour_to_bytes(&ray->color2, ray->bytes2);
+    finish_hit_ray(ray);
 }

@@ -69,6 +69,16 @@ void trace_ray(TraceRay* ray);
 bool find_surface(TraceRay* ray, HitGeometry* hit);
 void trace_reflection(TraceRay* ray);
 void trace_refraction(TraceRay* ray);
+// The steps every shading of a ray shares, whatever its renderer walks:
+// the results cleared before the walk; a ray that leaves the scene takes the
+// background; a shaded hit combines its colours and keeps its distance; both
+// end with their colour bytes.
+void clear_ray_results(TraceRay* ray);
+void finish_missed_ray(TraceRay* ray);
+void finish_hit_ray(TraceRay* ray);
+// A child ray of the parent's hit: depth one more, starting at the hit point
+// on the hit item, inside and fog state inherited, the parent's tracer.
+void start_child_ray(TraceRay* child, const TraceRay* parent);
 
 // Sets the hit point, the sample's kind word, sphere flag and face weights.
 void hit_point_and_weights(TraceRay* ray, const HitGeometry& hit);

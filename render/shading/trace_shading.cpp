@@ -111,11 +111,7 @@ int fresnel_refract(TraceRay* ray)
     return coated ? 0 : 1;
 }
 
-namespace {
-
-// A child ray of the parent's hit: depth one more, starting at the hit point
-// on the hit item, inside and fog state inherited.
-void start_child(TraceRay* child, const TraceRay* parent)
+void start_child_ray(TraceRay* child, const TraceRay* parent)
 {
     init_trace_ray(child, parent->tracer);
     child->depth = parent->depth + 1;
@@ -128,12 +124,10 @@ void start_child(TraceRay* child, const TraceRay* parent)
     child->skip.item = parent->hitItem;
 }
 
-} // namespace
-
 void trace_reflection(TraceRay* ray)
 {
     TraceRay child;
-    start_child(&child, ray);
+    start_child_ray(&child, ray);
     const Vector& d = ray->direction;
     const Vector& n = ray->sample.normal;
     child.direction = madd3(d, -2.0 * dot3(d, n), n);
@@ -147,7 +141,7 @@ void trace_reflection(TraceRay* ray)
 void trace_refraction(TraceRay* ray)
 {
     TraceRay child;
-    start_child(&child, ray);
+    start_child_ray(&child, ray);
     child.skip.kind = ray->hitKind;
     if (ray->refractRatio != 0.0f) {
         child.direction = unit3(madd3(scale3(ray->direction, ray->refractRatio), -ray->refractTerm,
@@ -250,10 +244,8 @@ bool find_surface(TraceRay* ray, HitGeometry* hit)
     }
 }
 
-void trace_ray(TraceRay* ray)
+void clear_ray_results(TraceRay* ray)
 {
-    CTraceHost* host = ray->tracer;
-    const TraceScene& scene = host->Scene();
     ray->fogAmount = 0.0f;
     ray->fogColor = zero3();
     ray->resultDistance = 0.0f;
@@ -268,14 +260,33 @@ void trace_ray(TraceRay* ray)
     ray->refractRatio = 0.0f;
     ray->refractTerm = 0.0f;
     ray->hit = nullptr;
+}
 
+void finish_missed_ray(TraceRay* ray)
+{
+    shade_background(ray);
+    ray->resultDistance = 0.0f;
+    colour_to_bytes(&ray->color, ray->bytes);
+    colour_to_bytes(&ray->color2, ray->bytes2);
+}
+
+void finish_hit_ray(TraceRay* ray)
+{
+    combine_colour(ray);
+    ray->resultDistance = ray->hitT;
+    colour_to_bytes(&ray->color, ray->bytes);
+    colour_to_bytes(&ray->color2, ray->bytes2);
+}
+
+void trace_ray(TraceRay* ray)
+{
+    CTraceHost* host = ray->tracer;
+    const TraceScene& scene = host->Scene();
+    clear_ray_results(ray);
     HitGeometry hit{};
     if (!find_surface(ray, &hit)) {
         host->ReleaseSkips(ray);
-        shade_background(ray);
-        ray->resultDistance = 0.0f;
-        colour_to_bytes(&ray->color, ray->bytes);
-        colour_to_bytes(&ray->color2, ray->bytes2);
+        finish_missed_ray(ray);
         return;
     }
     host->ReleaseSkips(ray);
@@ -308,8 +319,5 @@ void trace_ray(TraceRay* ray)
         }
     }
 
-    combine_colour(ray);
-    ray->resultDistance = ray->hitT;
-    colour_to_bytes(&ray->color, ray->bytes);
-    colour_to_bytes(&ray->color2, ray->bytes2);
+    finish_hit_ray(ray);
 }
