@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
 
 namespace {
 
@@ -65,9 +63,7 @@ TEST_P(ScanOutputHash, FrameIsBitForBitTheSame)
     }
     ASSERT_EQ(render_frame(*renderer, target, scene), STEP_DONE);
     EXPECT_EQ(target.pixels, long(W) * H);
-    char actual[32];
-    std::snprintf(actual, sizeof actual, "0x%016" PRIx64, target.hash);
-    EXPECT_EQ(target.hash, c.expected) << c.name << " hashes to " << actual;
+    EXPECT_TRUE(hashes_to(target, c.expected)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,8 +9,11 @@
 
 #include "render/output/frame_target.h"
 
+#include <gtest/gtest.h>
+
+#include <cinttypes>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 
 class CPixelHashTarget : public CFrameTarget {
 public:
@@ -75,3 +78,14 @@ private:
         }
     }
 };
+
+// Success when the frame hashed to `expected`; the failure names the hash it
+// came to, for the table.
+inline ::testing::AssertionResult hashes_to(const CPixelHashTarget& target, uint64_t expected)
+{
+    if (target.hash == expected)
+        return ::testing::AssertionSuccess();
+    char actual[32];
+    std::snprintf(actual, sizeof actual, "0x%016" PRIx64, target.hash);
+    return ::testing::AssertionFailure() << "the frame hashes to " << actual;
+}

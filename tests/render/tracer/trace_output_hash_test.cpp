@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
 
 namespace {
 
@@ -62,9 +60,7 @@ TEST_P(TraceOutputHash, FrameIsBitForBitTheSame)
     tracer.End(&scene);
     ASSERT_EQ(result, STEP_DONE);
     EXPECT_EQ(target.pixels, long(W) * H);
-    char actual[32];
-    std::snprintf(actual, sizeof actual, "0x%016" PRIx64, target.hash);
-    EXPECT_EQ(target.hash, c.expected) << c.name << " hashes to " << actual;
+    EXPECT_TRUE(hashes_to(target, c.expected)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
