@@ -3,8 +3,9 @@
 // lights, 640 x 480) one Step per idle pass, as the application does. Reports
 // the longest single pass, in wall-clock and in CPU time, which bounds how
 // long the user interface waits for the next event while a render runs (the
-// aim is well under 50 ms); the longest single renderer step, which is what
-// a pass can overrun its time budget by; and the whole frame's time.
+// aim is well under 50 ms) and how many passes reach 50 ms; the longest
+// single renderer step, which is what a pass can overrun its time budget by;
+// and the whole frame's time.
 #include "core/model/object.h"
 #include "core/model/scene.h"
 #include "render/driver/render_output.h"
@@ -112,7 +113,7 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
     const int antialias = static_cast<int>(state.range(1));
     const float aperture = static_cast<float>(state.range(2));
     double longestPass = 0.0, longestPassCpu = 0.0, longestStep = 0.0, frames = 0.0;
-    long passes = 0;
+    long passes = 0, slowPasses = 0;
     for (auto _ : state) {
         BenchHost host;
         auto* output = new CRenderOutput(&host);
@@ -148,7 +149,9 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
             const double cpuStart = thread_cpu_ms();
             host.output->Step();
             longestPassCpu = std::max(longestPassCpu, thread_cpu_ms() - cpuStart);
-            longestPass = std::max(longestPass, milliseconds_since(start));
+            const double took = milliseconds_since(start);
+            longestPass = std::max(longestPass, took);
+            slowPasses += took >= 50.0;
             ++passes;
         }
         frames += milliseconds_since(frameStart);
@@ -161,6 +164,9 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
     state.counters["longest_step_ms"] = longestStep;
     state.counters["frame_ms"] = frames / n;
     state.counters["passes"] = double(passes) / n;
+    // Passes of 50 ms or more: a few stray ones on a busy machine, or a
+    // step that is really too long.
+    state.counters["passes_50ms_up"] = double(slowPasses) / n;
 }
 
 } // namespace
