@@ -3,9 +3,9 @@
 // lights, 640 x 480) one Step per idle pass, as the application does. Reports
 // the longest single pass, in wall-clock and in CPU time, which bounds how
 // long the user interface waits for the next event while a render runs (the
-// aim is well under 50 ms) and how many passes reach 50 ms; the longest
-// single renderer step, which is what a pass can overrun its time budget by;
-// and the whole frame's time.
+// aim is well under 50 ms), the pass that 99 in 100 stay within, and how
+// many passes reach 50 ms; the longest single renderer step, which is what a
+// pass can overrun its time budget by; and the whole frame's time.
 #include "core/model/object.h"
 #include "core/model/scene.h"
 #include "render/driver/render_output.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,7 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
     const float aperture = static_cast<float>(state.range(2));
     double longestPass = 0.0, longestPassCpu = 0.0, longestStep = 0.0, frames = 0.0;
     long passes = 0, slowPasses = 0;
+    std::vector<double> passTimes;
     for (auto _ : state) {
         BenchHost host;
         auto* output = new CRenderOutput(&host);
@@ -152,6 +154,7 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
             const double took = milliseconds_since(start);
             longestPass = std::max(longestPass, took);
             slowPasses += took >= 50.0;
+            passTimes.push_back(took);
             ++passes;
         }
         frames += milliseconds_since(frameStart);
@@ -167,6 +170,13 @@ void BM_RenderOutputIdlePasses(benchmark::State& state)
     // Passes of 50 ms or more: a few stray ones on a busy machine, or a
     // step that is really too long.
     state.counters["passes_50ms_up"] = double(slowPasses) / n;
+    // The pass that 99 in 100 passes do not exceed: what the user feels, and
+    // unlike the longest pass hardly moved by a stray stall of the machine.
+    if (!passTimes.empty()) {
+        const size_t at = passTimes.size() * 99 / 100;
+        std::nth_element(passTimes.begin(), passTimes.begin() + long(at), passTimes.end());
+        state.counters["pass_p99_ms"] = passTimes[at];
+    }
 }
 
 } // namespace
