@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -264,6 +265,54 @@ TEST(ScanlineRendererTest, StepOutsideAFrameIsTheWrongPhase)
 {
     CScanlineRenderer renderer;
     EXPECT_EQ(renderer.Step(), STEP_WRONG_PHASE);
+}
+
+// Counts the samples (each asks the depth-of-field target for its spread)
+// and the pixels out of the step running now.
+class StepCountingTarget : public CPackedTarget {
+public:
+    StepCountingTarget(int w, int h, double viewWidth) : CPackedTarget(w, h, viewWidth) {}
+    void ComputeSpread() override
+    {
+        CPackedTarget::ComputeSpread();
+        ++samples;
+    }
+    int PutPixel() override
+    {
+        ++pixels;
+        return CPackedTarget::PutPixel();
+    }
+    int samples = 0;
+    int pixels = 0;
+};
+
+// An idle pass can end after any step, so no step takes a whole row: a few
+// dozen samples at the most, and with a depth-of-field target, whose blur of
+// a pixel is slow, two pixels out at the most.
+TEST(ScanlineRendererTest, NoStepTakesAWholeRow)
+{
+    CScene scene;
+    build_two_sphere_scene(&scene, RENDER_SCANLINE);
+    scene.settings16[1] = 0; // every pixel anti-aliased: five samples each
+    StepCountingTarget target(96, 24, 0.9);
+    target.camera.origin = {0.0f, -9.0f, 1.0f};
+    target.isDepthOfField = 1;
+    CScanlineRenderer renderer;
+    ASSERT_TRUE(renderer.Begin(&target, &scene));
+    int result = STEP_MORE, mostSamples = 0, mostPixels = 0, samples = 0;
+    for (int guard = 0; guard < 1000000 && result == STEP_MORE; ++guard) {
+        target.samples = target.pixels = 0;
+        result = renderer.Step();
+        mostSamples = std::max(mostSamples, target.samples);
+        mostPixels = std::max(mostPixels, target.pixels);
+        samples += target.samples;
+    }
+    renderer.End(&scene);
+    EXPECT_EQ(result, STEP_DONE);
+    EXPECT_EQ(target.spreads.size(), size_t(96 * 24));
+    EXPECT_GT(samples, 96 * 24 * 3); // the anti-aliasing samples were taken
+    EXPECT_LE(mostSamples, 32);
+    EXPECT_LE(mostPixels, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -139,6 +140,31 @@ TEST(TraceLoop, RowTest)
     EXPECT_EQ(aa_row_test(a, b, 3, 0.2f), 0);
     EXPECT_EQ(aa_row_test(a, b, 3, 0.05f), 1);
     EXPECT_EQ(aa_row_test(a, b, 6, 0.2f), 1);
+}
+
+// Each step of the loop traces one ray at the most, whichever method runs:
+// an idle pass can end after any step, so no step may bundle a pixel's rays.
+TEST(TraceLoop, NoStepTracesMoreThanOneRay)
+{
+    for (bool pixelCentre : {true, false}) {
+        CScene scene;
+        edge_scene(&scene);
+        set_anti_aliasing(&scene, pixelCentre, 0, 20); // every pixel anti-aliased
+        TestFrame frame(W, H);
+        CRayTracer tracer;
+        ASSERT_TRUE(tracer.Begin(&frame.target, &scene));
+        int result = STEP_MORE;
+        long most = 0;
+        for (int guard = 0; guard < 1000000 && result == STEP_MORE; ++guard) {
+            const long long before = tracer.raysTraced;
+            result = tracer.Step();
+            most = std::max(most, static_cast<long>(tracer.raysTraced - before));
+        }
+        tracer.End(&scene);
+        EXPECT_EQ(result, STEP_DONE);
+        EXPECT_EQ(most, 1) << (pixelCentre ? "pixel centres" : "corners");
+        EXPECT_GT(tracer.raysTraced, long(W) * H); // extra rays were traced
+    }
 }
 
 } // namespace
