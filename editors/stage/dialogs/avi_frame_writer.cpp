@@ -1,0 +1,136 @@
+#include "editors/stage/dialogs/avi_frame_writer.h"
+
+#include "core/kernel/messages.h"
+
+#include <cstring>
+#include <new>
+
+const char* avi_frame_writer_message(int result)
+{
+    switch (result) {
+    case AVI_WRITE_NO_MEMORY:
+        return "Memory allocation failed";
+    case AVI_WRITE_COMPRESSOR:
+        return "Video compressor failed.";
+    case AVI_WRITE_COMPRESSOR_START:
+        return "Video compressor failed to initialize.\nTry making every frame a key frame.";
+    case AVI_WRITE_COMPRESS:
+        return "Video compressor failed";
+    case AVI_WRITE_WRITE:
+        return "AVI write failed";
+    case AVI_WRITE_NO_LIBRARY:
+    case AVI_WRITE_CREATE:
+    default:
+        return "Failed to create AVI file";
+    }
+}
+
+AviFrameWriter::AviFrameWriter(const VideoLibrary* library) : library_(library) {}
+
+AviFrameWriter::~AviFrameWriter()
+{
+    End(0);
+}
+
+int AviFrameWriter::Fail(int result)
+{
+    error_message(avi_frame_writer_message(result));
+    End(0);
+    return 0;
+}
+
+int AviFrameWriter::Begin(const BitmapInfoHeader& format, const RgbQuad* colors, long total,
+                          AviFrameSettings settings, const std::string& fileName)
+{
+    End(0);
+    settings_ = std::move(settings);
+    total_ = total;
+    nextFrame_ = 0;
+    keyFrames_ = 0;
+    const int bitCount = format.biBitCount;
+    const int32_t width = format.biWidth;
+    const int32_t height = format.biHeight < 0 ? -format.biHeight : format.biHeight;
+    if ((bitCount != 24 && bitCount != 8) || width <= 0 || height <= 0 || total <= 0 ||
+        (bitCount == 8 && !colors))
+        return Fail(AVI_WRITE_CREATE);
+
+    frameFormat_ = BitmapInfoHeader{};
+    frameFormat_.biWidth = width;
+    frameFormat_.biHeight = height;
+    frameFormat_.biBitCount = static_cast<uint16_t>(bitCount);
+    frameFormat_.biSizeImage = static_cast<uint32_t>(avi_row_bytes(width, bitCount)) * height;
+    sourceTopDown_ = format.biHeight < 0;
+
+    // Top-down pictures are turned bottom-up through a buffer of one frame.
+    conversion_.clear();
+    if (sourceTopDown_) {
+        try {
+            conversion_.assign(frameFormat_.biSizeImage, 0);
+        } catch (const std::bad_alloc&) {
+            return Fail(AVI_WRITE_NO_MEMORY);
+        }
+    }
+
+    AviWriterSettings ws;
+    ws.encoder = settings_.compressor;
+    if (settings_.compressor) {
+        ws.quality = settings_.quality;
+        ws.key_frame_rate = settings_.keyFramesOn ? settings_.keyFrameInterval : 0;
+        ws.data_rate = settings_.dataRateOn ? settings_.dataRate : 0;
+        ws.state = settings_.state;
+    }
+    streamQuality_ = settings_.compressor ? settings_.quality : -1;
+
+    writer_.reset(new (std::nothrow) CAviWriter(library_));
+    if (!writer_)
+        return Fail(AVI_WRITE_NO_MEMORY);
+    if (!writer_->Create(fileName.c_str(), PREVIEW_AVI_RATE, 1))
+        return Fail(writer_->result != AVI_WRITE_OK ? writer_->result : AVI_WRITE_CREATE);
+    if (!writer_->SetFormat(frameFormat_, colors, ws))
+        return Fail(writer_->result != AVI_WRITE_OK ? writer_->result : AVI_WRITE_CREATE);
+    outputFormatSize_ = writer_->OutputFormatSize();
+    writing_ = 1;
+    return 1;
+}
+
+int AviFrameWriter::WriteFrame(const uint8_t* bits)
+{
+    if (!writing_)
+        return 0;
+    if (!bits)
+        return Fail(AVI_WRITE_WRITE);
+    const uint8_t* frame = bits;
+    if (sourceTopDown_) {
+        const std::size_t stride = avi_row_bytes(frameFormat_.biWidth, frameFormat_.biBitCount);
+        const int32_t height = frameFormat_.biHeight;
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(conversion_.data() + (height - 1 - y) * stride, bits + y * stride, stride);
+        frame = conversion_.data();
+    }
+    int key = 0;
+    if (!writer_->WriteFrame(nextFrame_, frame, &key))
+        return Fail(writer_->result != AVI_WRITE_OK ? writer_->result : AVI_WRITE_WRITE);
+    if (key)
+        ++keyFrames_;
+    ++nextFrame_;
+    return 1;
+}
+
+int AviFrameWriter::End(int keep)
+{
+    const int wasWriting = writing_;
+    writing_ = 0;
+    int kept = 0;
+    if (writer_) {
+        kept = writer_->Finish(keep && wasWriting);
+        writer_.reset();
+    }
+    conversion_.clear();
+    conversion_.shrink_to_fit();
+    settings_.state.clear();
+    // A file that could not be finished is gone; the run must not pass for
+    // a success.
+    if (keep && wasWriting && !kept)
+        error_message(avi_frame_writer_message(AVI_WRITE_WRITE));
+    return kept;
+}
