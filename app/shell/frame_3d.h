@@ -87,6 +87,10 @@ public:
     // The preferences that hold the remembered directories; null: none.
     void SetPreferences(Preferences* prefs) { prefs_ = prefs; }
     int RunStateDialog(StateDialogRequest& request) override;
+    // Play AVI of the editors' dialogs, and the folders they remember
+    // (frame_avi.cpp).
+    void PlayAviFile(const std::string& fileName) override;
+    std::string* RememberedDirectory(const char* kind) override;
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 

@@ -207,6 +207,8 @@ public:
     void OnStateImport();
     void OnStateClone();
     void OnStateInfo();
+    // States/Animate: the State Animation dialog (detail_state_animate.cpp).
+    void OnAnimate();
     void OnBonesUpdate();
     int ApplyState(int tween); // 1 when the state was applied
     Object* StateObject();

@@ -1,0 +1,119 @@
+// States/Animate in the real main window on the offscreen platform: an
+// object with two states, both added to the State Animation list, an AVI
+// generated through the AVI File dialog one step at a time, read back with
+// its frame count; the editor keeps its object and picks afterwards.
+#include "app/dialogs/state_dialogs.h"
+#include "core/files/object_file.h"
+#include "core/model/state.h"
+#include "core/model/state_store.h"
+#include "editors/stage/dialogs/avi_options_dlg.h"
+#include "editors/stage/dialogs/state_anim_dlg.h"
+#include "platform/ui/command_ids.h"
+#include "platform/video/avi_reader.h"
+#include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/editors/detail/grid_object.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+class DetailStateAnimateWindow : public DetailWindowTest {
+protected:
+    void SetUp() override
+    {
+        Object* grid = make_grid_object(false);
+        std::strcpy(grid->name, "GRID");
+        grid->size = Vector{10, 10, 10};
+        ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
+        free_object(grid, nullptr);
+        DetailWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath));
+    }
+
+    std::string objectPath = dir / "grid.qob";
+};
+
+// Adds the state at `row` of the Select State list with `count` frames.
+void add_state(CStateAnimDlg* d, int row, const char* count)
+{
+    type(d->frameCountEdit, count);
+    in_dialog<CSelectStateDlg>([row](CSelectStateDlg* s) {
+        s->list->setCurrentRow(row);
+        press_ok(s);
+    });
+    d->addButton->click();
+}
+
+TEST_F(DetailStateAnimateWindow, AnimateWritesAnAviOfTheBlendedStates)
+{
+    Object* grid = FirstObject();
+    QAction* item = menu_item(frame, {"&States", "&States"}, ID_STATE_ANIMATE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled()) << "the object has no states yet";
+
+    ASSERT_EQ(state_store(grid, grid, "FLAT", STATE_NEW | STATE_SHAPE, false), 1);
+    const float restZ = grid->points[8].z;
+    grid->points[8].z += 60;
+    ASSERT_EQ(state_store(grid, grid, "RAISED", STATE_NEW | STATE_SHAPE, false), 1);
+    grid->points[8].z = restZ;
+
+    avi_last_settings() = AviLastSettings{};
+    const std::string aviPath = dir / "states.avi";
+    std::vector<std::string> entries;
+    long total = 0;
+    int writingAfter = 1;
+    in_dialog<CStateAnimDlg>([&](CStateAnimDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "State Animation");
+        add_state(d, 0, "4");
+        add_state(d, 1, "4");
+        entries = d->Entries();
+        in_dialog<CAviOptionsDlg>([&](CAviOptionsDlg* o) {
+            type(o->nameEdit, QString::fromStdString(aviPath));
+            o->compressorList->setCurrentIndex(o->compressorList->count() - 1);
+            o->OnCompressorChanged();
+            press_ok(o);
+        });
+        d->generateButton->click();
+        total = d->Total();
+        for (int guard = 0; d->Writing() && guard < 50; ++guard)
+            d->OnAviStep();
+        writingAfter = d->Writing();
+        d->cancelButton->click();
+    });
+    Menu({"&States", "&States"}, ID_STATE_ANIMATE);
+
+    EXPECT_EQ(entries, (std::vector<std::string>{"FLAT,4", "RAISED,4"}));
+    EXPECT_EQ(total, 5) << "the last entry counts one frame";
+    EXPECT_EQ(writingAfter, 0);
+    EXPECT_EQ(messages.count(), 0u) << messages.last_text();
+    ASSERT_TRUE(std::filesystem::exists(aviPath));
+    EXPECT_EQ(avi_frame_count(aviPath.c_str()), 5);
+
+    // The first frame shows FLAT, the last RAISED: the pictures differ.
+    CAviReader reader;
+    ASSERT_TRUE(reader.Open(aviPath.c_str()));
+    ASSERT_TRUE(reader.OpenDecompressor(nullptr, 0));
+    ASSERT_TRUE(reader.GetFrame(1));
+    const auto* header = reinterpret_cast<const BitmapInfoHeader*>(reader.frame);
+    const std::size_t size = header->biSizeImage ? header->biSizeImage
+                                                 : std::size_t(avi_row_bytes(header->biWidth, 24)) *
+                                                       std::abs(header->biHeight);
+    const std::vector<uint8_t> first(reader.frame + header->biSize,
+                                     reader.frame + header->biSize + size);
+    ASSERT_TRUE(reader.GetFrame(5));
+    const std::vector<uint8_t> last(reader.frame + header->biSize,
+                                    reader.frame + header->biSize + size);
+    EXPECT_NE(first, last);
+    reader.Close(0);
+
+    // The editor has its own object back, picked, unchanged.
+    ASSERT_EQ(FirstObject(), grid);
+    EXPECT_EQ(editor->picked_count, 1);
+    EXPECT_EQ(grid->points[8].z, restZ);
+}
+
+} // namespace
