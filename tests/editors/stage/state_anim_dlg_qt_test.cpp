@@ -12,11 +12,13 @@
 #include "tests/support/scratch_dir.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -57,10 +59,12 @@ public:
     }
     void RestoreViews() override { ++restored; }
     void PlayAvi(const std::string& fileName) override { played.push_back(fileName); }
+    std::string* AviDirectory() override { return &aviDirectory; }
 
     std::vector<std::string> names;
     std::vector<Drawn> drawn;
     std::vector<std::string> played;
+    std::string aviDirectory;
     bool paneThere = true;
     int width = 20;
     int captures = 0;
@@ -251,6 +255,48 @@ TEST(StateAnimDlg, CancellingTheAviFileDialogOrHavingNoPaneStartsNothing)
     EXPECT_EQ(writingAfterCancel, 0);
     EXPECT_EQ(writingWithoutPane, 0);
     EXPECT_TRUE(host.drawn.empty());
+}
+
+// Picks `path` in the open dialog that the next call shows.
+void pick_file(const std::string& path, QString* shownDirectory)
+{
+    in_dialog<QFileDialog>([path, shownDirectory](QFileDialog* f) {
+        *shownDirectory = f->directory().absolutePath();
+        f->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(f)->accept();
+    });
+}
+
+TEST(StateAnimDlg, PlayAndDeleteAviStartInTheRememberedFolder)
+{
+    MessageRecorder messages;
+    const std::string dir = scratch_dir("state_anim_files");
+    const std::string name = dir + "/old.avi";
+    std::ofstream(name) << "x";
+    FakeHost host;
+    host.aviDirectory = dir;
+    CStateAnimDlg dialog(&host);
+    QString playDirectory, deleteDirectory;
+    bool keptAfterNo = false;
+    run(dialog, [&](CStateAnimDlg* d) {
+        pick_file(name, &playDirectory);
+        d->playButton->click();
+        messages.answer(ANSWER_NO);
+        pick_file(name, &deleteDirectory);
+        d->deleteButton->click();
+        keptAfterNo = std::filesystem::exists(name);
+        messages.answer(ANSWER_YES);
+        pick_file(name, &deleteDirectory);
+        d->deleteButton->click();
+        d->cancelButton->click();
+    });
+    EXPECT_EQ(playDirectory.toStdString(), dir);
+    EXPECT_EQ(host.played, std::vector<std::string>{name});
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_FALSE(std::filesystem::exists(name));
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.messages()[0].text, "Delete file \"" + name + "\" ?");
+    EXPECT_EQ(host.aviDirectory, dir);
 }
 
 } // namespace
