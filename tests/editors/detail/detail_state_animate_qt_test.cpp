@@ -48,72 +48,102 @@ void add_state(CStateAnimDlg* d, int row, const char* count)
     d->addButton->click();
 }
 
-TEST_F(DetailStateAnimateWindow, AnimateWritesAnAviOfTheBlendedStates)
+// Frame `n` of the AVI file, decoded; empty when it cannot be read.
+std::vector<uint8_t> avi_frame(CAviReader& reader, long n)
 {
-    Object* grid = FirstObject();
-    QAction* item = menu_item(frame, {"&States", "&States"}, ID_STATE_ANIMATE);
-    ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(item->isEnabled()) << "the object has no states yet";
+    if (!reader.GetFrame(n))
+        return {};
+    const auto* header = reinterpret_cast<const BitmapInfoHeader*>(reader.frame);
+    const std::size_t size = std::size_t(avi_row_bytes(header->biWidth, header->biBitCount)) *
+                             std::abs(header->biHeight);
+    return std::vector<uint8_t>(reader.frame + header->biSize,
+                                reader.frame + header->biSize + size);
+}
 
-    ASSERT_EQ(state_store(grid, grid, "FLAT", STATE_NEW | STATE_SHAPE, false), 1);
-    const float restZ = grid->points[8].z;
-    grid->points[8].z += 60;
-    ASSERT_EQ(state_store(grid, grid, "RAISED", STATE_NEW | STATE_SHAPE, false), 1);
-    grid->points[8].z = restZ;
+class DetailStateAnimateRun : public DetailStateAnimateWindow {
+protected:
+    // Gives the grid the states FLAT and RAISED (a corner 60 up).
+    void MakeStates()
+    {
+        grid = FirstObject();
+        ASSERT_EQ(state_store(grid, grid, "FLAT", STATE_NEW | STATE_SHAPE, false), 1);
+        restZ = grid->points[8].z;
+        grid->points[8].z += 60;
+        ASSERT_EQ(state_store(grid, grid, "RAISED", STATE_NEW | STATE_SHAPE, false), 1);
+        grid->points[8].z = restZ;
+    }
+    // Opens States/Animate, lists FLAT,4 and RAISED,4, generates the AVI
+    // with full frames, steps it to the end and closes the dialog.
+    void Animate()
+    {
+        avi_last_settings() = AviLastSettings{};
+        in_dialog<CStateAnimDlg>([this](CStateAnimDlg* d) {
+            EXPECT_EQ(d->windowTitle(), "State Animation");
+            add_state(d, 0, "4");
+            add_state(d, 1, "4");
+            entries = d->Entries();
+            in_dialog<CAviOptionsDlg>([this](CAviOptionsDlg* o) {
+                type(o->nameEdit, QString::fromStdString(aviPath));
+                o->compressorList->setCurrentIndex(o->compressorList->count() - 1);
+                o->OnCompressorChanged();
+                press_ok(o);
+            });
+            d->generateButton->click();
+            total = d->Total();
+            for (int guard = 0; d->Writing() && guard < 50; ++guard)
+                d->OnAviStep();
+            writingAfter = d->Writing();
+            d->cancelButton->click();
+        });
+        Menu({"&States", "&States"}, ID_STATE_ANIMATE);
+    }
+    // The file holds five frames, the first (FLAT) unlike the last
+    // (RAISED); the editor has its own object back, picked, unchanged.
+    void CheckRun()
+    {
+        EXPECT_EQ(entries, (std::vector<std::string>{"FLAT,4", "RAISED,4"}));
+        EXPECT_EQ(total, 5) << "the last entry counts one frame";
+        EXPECT_EQ(writingAfter, 0);
+        EXPECT_EQ(messages.count(), 0u) << messages.last_text();
+        ASSERT_TRUE(std::filesystem::exists(aviPath));
+        EXPECT_EQ(avi_frame_count(aviPath.c_str()), 5);
+        CAviReader reader;
+        ASSERT_TRUE(reader.Open(aviPath.c_str()));
+        ASSERT_TRUE(reader.OpenDecompressor(nullptr, 0));
+        const std::vector<uint8_t> first = avi_frame(reader, 1);
+        const std::vector<uint8_t> last = avi_frame(reader, 5);
+        ASSERT_FALSE(first.empty());
+        EXPECT_NE(first, last);
+        reader.Close(0);
+        ASSERT_EQ(FirstObject(), grid);
+        EXPECT_EQ(editor->picked_count, 1);
+        EXPECT_EQ(grid->points[8].z, restZ);
+    }
 
-    avi_last_settings() = AviLastSettings{};
-    const std::string aviPath = dir / "states.avi";
+    Object* grid = nullptr;
+    float restZ = 0;
+    std::string aviPath = dir / "states.avi";
     std::vector<std::string> entries;
     long total = 0;
     int writingAfter = 1;
-    in_dialog<CStateAnimDlg>([&](CStateAnimDlg* d) {
-        EXPECT_EQ(d->windowTitle(), "State Animation");
-        add_state(d, 0, "4");
-        add_state(d, 1, "4");
-        entries = d->Entries();
-        in_dialog<CAviOptionsDlg>([&](CAviOptionsDlg* o) {
-            type(o->nameEdit, QString::fromStdString(aviPath));
-            o->compressorList->setCurrentIndex(o->compressorList->count() - 1);
-            o->OnCompressorChanged();
-            press_ok(o);
-        });
-        d->generateButton->click();
-        total = d->Total();
-        for (int guard = 0; d->Writing() && guard < 50; ++guard)
-            d->OnAviStep();
-        writingAfter = d->Writing();
-        d->cancelButton->click();
-    });
-    Menu({"&States", "&States"}, ID_STATE_ANIMATE);
+};
 
-    EXPECT_EQ(entries, (std::vector<std::string>{"FLAT,4", "RAISED,4"}));
-    EXPECT_EQ(total, 5) << "the last entry counts one frame";
-    EXPECT_EQ(writingAfter, 0);
-    EXPECT_EQ(messages.count(), 0u) << messages.last_text();
-    ASSERT_TRUE(std::filesystem::exists(aviPath));
-    EXPECT_EQ(avi_frame_count(aviPath.c_str()), 5);
+TEST_F(DetailStateAnimateRun, AnimateWritesAnAviOfTheBlendedStates)
+{
+    QAction* item = menu_item(frame, {"&States", "&States"}, ID_STATE_ANIMATE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled()) << "the object has no states yet";
+    ASSERT_NO_FATAL_FAILURE(MakeStates());
+    ASSERT_NO_FATAL_FAILURE(Animate());
+    CheckRun();
+}
 
-    // The first frame shows FLAT, the last RAISED: the pictures differ.
-    CAviReader reader;
-    ASSERT_TRUE(reader.Open(aviPath.c_str()));
-    ASSERT_TRUE(reader.OpenDecompressor(nullptr, 0));
-    ASSERT_TRUE(reader.GetFrame(1));
-    const auto* header = reinterpret_cast<const BitmapInfoHeader*>(reader.frame);
-    const std::size_t size = header->biSizeImage ? header->biSizeImage
-                                                 : std::size_t(avi_row_bytes(header->biWidth, 24)) *
-                                                       std::abs(header->biHeight);
-    const std::vector<uint8_t> first(reader.frame + header->biSize,
-                                     reader.frame + header->biSize + size);
-    ASSERT_TRUE(reader.GetFrame(5));
-    const std::vector<uint8_t> last(reader.frame + header->biSize,
-                                    reader.frame + header->biSize + size);
-    EXPECT_NE(first, last);
-    reader.Close(0);
-
-    // The editor has its own object back, picked, unchanged.
-    ASSERT_EQ(FirstObject(), grid);
-    EXPECT_EQ(editor->picked_count, 1);
-    EXPECT_EQ(grid->points[8].z, restZ);
+TEST_F(DetailStateAnimateRun, AShadedPerspectivePaneIsCapturedComplete)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStates());
+    editor->SetPerspMode(PERSP_SHADED);
+    ASSERT_NO_FATAL_FAILURE(Animate());
+    CheckRun();
 }
 
 } // namespace
