@@ -136,6 +136,10 @@ TEST_F(DetailStateAnimateRun, AnimateWritesAnAviOfTheBlendedStates)
     ASSERT_NO_FATAL_FAILURE(MakeStates());
     ASSERT_NO_FATAL_FAILURE(Animate());
     CheckRun();
+    // The dialogs' file choosers share the program's remembered AVI folder.
+    EXPECT_NE(frame->RememberedDirectory("AVI"), nullptr);
+    EXPECT_EQ(frame->RememberedDirectory("avi"), frame->RememberedDirectory("AVI"));
+    EXPECT_EQ(frame->RememberedDirectory("Nothing"), nullptr);
 }
 
 TEST_F(DetailStateAnimateRun, AShadedPerspectivePaneIsCapturedComplete)
