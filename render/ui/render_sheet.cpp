@@ -271,22 +271,12 @@ CRenderPage2::CRenderPage2(RenderSheetValues* values, QWidget* parent)
     qualityRow = labelled_slider(layout, "Compression &Quality", "Low", "High", 0, 10000, this);
     quality = qualityRow.slider;
     // "Key Frame Every" n "Frames", "Data Rate" n "Kb/sec".
-    auto counted = [this, layout](QCheckBox* check, QLineEdit* edit, const char* unit) {
-        auto* row = new QHBoxLayout;
-        auto* label = new QLabel(unit, this);
-        label->setBuddy(edit);
-        row->addWidget(check);
-        row->addWidget(edit);
-        row->addWidget(label);
-        layout->addLayout(row);
-        return label;
-    };
     keyFrameOn = new QCheckBox("&Key Frame Every", this);
     keyFrames = new QLineEdit(this);
-    keyFramesUnit = counted(keyFrameOn, keyFrames, "&Frames");
+    keyFramesUnit = counted_row(layout, keyFrameOn, keyFrames, "&Frames", this);
     dataRateOn = new QCheckBox("&Data Rate", this);
     dataRate = new QLineEdit(this);
-    dataRateUnit = counted(dataRateOn, dataRate, "Kb/s&ec");
+    dataRateUnit = counted_row(layout, dataRateOn, dataRate, "Kb/s&ec", this);
     layout->addStretch(1);
     connect(generate, &QCheckBox::toggled, this, [this] { UpdateEnable(); });
     connect(compressor, &QComboBox::currentIndexChanged, this, [this] { UpdateEnable(); });

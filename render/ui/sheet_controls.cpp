@@ -3,6 +3,7 @@
 #include "render/driver/render_settings.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -43,6 +44,19 @@ LabelledSlider labelled_slider(QBoxLayout* layout, const char* label, const char
     layout->addWidget(row.label);
     layout->addLayout(line);
     return row;
+}
+
+QLabel* counted_row(QBoxLayout* layout, QCheckBox* check, QLineEdit* edit, const char* unit,
+                    QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(unit, parent);
+    label->setBuddy(edit);
+    row->addWidget(check);
+    row->addWidget(edit);
+    row->addWidget(label);
+    layout->addLayout(row);
+    return label;
 }
 
 namespace {

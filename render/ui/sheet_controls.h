@@ -5,6 +5,7 @@
 #pragma once
 
 class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -28,6 +29,11 @@ struct LabelledSlider {
 // Adds the label and then the row low - slider - high to the layout.
 LabelledSlider labelled_slider(QBoxLayout* layout, const char* label, const char* low,
                                const char* high, int min, int max, QWidget* parent);
+
+// A check box, its count edit and the count's unit ("&Frames") in one row;
+// the unit label (the edit's buddy) is returned.
+QLabel* counted_row(QBoxLayout* layout, QCheckBox* check, QLineEdit* edit, const char* unit,
+                    QWidget* parent);
 
 // A file name box with its Browse button beside it.
 struct FileNameRow {

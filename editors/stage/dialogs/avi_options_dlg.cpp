@@ -4,6 +4,7 @@
 #include "platform/video/avi_encoders.h"
 #include "platform/video/video_library.h"
 #include "render/ui/encoder_dialogs.h"
+#include "render/ui/sheet_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,15 +42,9 @@ CAviOptionsDlg::CAviOptionsDlg(QWidget* parent)
     setWindowTitle("AVI File");
     auto* column = new QVBoxLayout(this);
 
-    auto* nameCaption = new QLabel("AVI &Filename", this);
-    nameEdit = new QLineEdit(this);
-    browseButton = new QPushButton("&Browse", this);
-    nameCaption->setBuddy(nameEdit);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(nameEdit, 1);
-    nameRow->addWidget(browseButton);
-    column->addWidget(nameCaption);
-    column->addLayout(nameRow);
+    const FileNameRow name = labelled_file_name(column, "AVI &Filename", "&Browse", this);
+    nameEdit = name.edit;
+    browseButton = name.browse;
 
     auto* compressorCaption = new QLabel("&Compressor", this);
     compressorList = new QComboBox(this);
@@ -63,36 +58,20 @@ CAviOptionsDlg::CAviOptionsDlg(QWidget* parent)
     column->addWidget(compressorCaption);
     column->addLayout(compressorRow);
 
-    qualityLabel = new QLabel("Compression &Quality", this);
-    qualitySlider = new QSlider(Qt::Horizontal, this);
-    qualityLabel->setBuddy(qualitySlider);
-    qualitySlider->setRange(0, 10000);
+    const LabelledSlider quality =
+        labelled_slider(column, "Compression &Quality", "Low", "High", 0, 10000, this);
+    qualityLabel = quality.label;
+    qualitySlider = quality.slider;
     qualitySlider->setPageStep(100);
-    lowLabel = new QLabel("Low", this);
-    highLabel = new QLabel("High", this);
-    auto* qualityRow = new QHBoxLayout;
-    qualityRow->addWidget(lowLabel);
-    qualityRow->addWidget(qualitySlider, 1);
-    qualityRow->addWidget(highLabel);
-    column->addWidget(qualityLabel);
-    column->addLayout(qualityRow);
+    lowLabel = quality.low;
+    highLabel = quality.high;
 
-    auto counted = [this, column](QCheckBox* check, QLineEdit* edit, const char* unit) {
-        auto* row = new QHBoxLayout;
-        auto* label = new QLabel(unit, this);
-        label->setBuddy(edit);
-        row->addWidget(check);
-        row->addWidget(edit);
-        row->addWidget(label);
-        column->addLayout(row);
-        return label;
-    };
     keyFramesCheck = new QCheckBox("&Key Frame Every", this);
     keyFramesEdit = new QLineEdit(this);
-    keyFramesLabel = counted(keyFramesCheck, keyFramesEdit, "&Frames");
+    keyFramesLabel = counted_row(column, keyFramesCheck, keyFramesEdit, "&Frames", this);
     dataRateCheck = new QCheckBox("&Data Rate", this);
     dataRateEdit = new QLineEdit(this);
-    dataRateLabel = counted(dataRateCheck, dataRateEdit, "Kb/s&ec");
+    dataRateLabel = counted_row(column, dataRateCheck, dataRateEdit, "Kb/s&ec", this);
     add_ok_cancel(column);
 
     // Only the user's choice counts as a change; filling the list does not.
