@@ -1,28 +1,18 @@
 #include "editors/stage/dialogs/avi_frame_writer.h"
 
 #include "core/kernel/messages.h"
+#include "render/output/avi_output.h"
 
 #include <cstring>
 #include <new>
 
 const char* avi_frame_writer_message(int result)
 {
-    switch (result) {
-    case AVI_WRITE_NO_MEMORY:
-        return "Memory allocation failed";
-    case AVI_WRITE_COMPRESSOR:
-        return "Video compressor failed.";
-    case AVI_WRITE_COMPRESSOR_START:
+    // The render output's texts, but a compressor that will not start is
+    // told how to get past it.
+    if (result == AVI_WRITE_COMPRESSOR_START)
         return "Video compressor failed to initialize.\nTry making every frame a key frame.";
-    case AVI_WRITE_COMPRESS:
-        return "Video compressor failed";
-    case AVI_WRITE_WRITE:
-        return "AVI write failed";
-    case AVI_WRITE_NO_LIBRARY:
-    case AVI_WRITE_CREATE:
-    default:
-        return "Failed to create AVI file";
-    }
+    return render_avi_message(result);
 }
 
 AviFrameWriter::AviFrameWriter(const VideoLibrary* library) : library_(library) {}
