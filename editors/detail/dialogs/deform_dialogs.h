@@ -1,7 +1,7 @@
 // The parameter dialogs of the six deformations (Stretch 179, Twist 180,
-// Taper 178, Pinch 181, Bend 182, Shear 183). They share one base,
-// CDeformDlg, which keeps the deformation-axis captions in step with the
-// length axis and the Begin/End edits with the limits.
+// Taper 178, Pinch 181, Bend 182, Shear 183): one class, CDeformDlg, made
+// with the deformation's kind. It keeps the deformation-axis captions in
+// step with the length axis and the Begin/End edits with the limits.
 #pragma once
 
 #include "editors/detail/mesh/deform.h"
@@ -39,49 +39,6 @@ private:
 
     int kind_;
     DeformParams& params_;
-};
-
-class CStretchDlg : public CDeformDlg {
-public:
-    explicit CStretchDlg(DeformParams& p, QWidget* parent = nullptr)
-        : CDeformDlg(DEFORM_STRETCH, p, parent)
-    {
-    }
-};
-class CTwistDlg : public CDeformDlg {
-public:
-    explicit CTwistDlg(DeformParams& p, QWidget* parent = nullptr)
-        : CDeformDlg(DEFORM_TWIST, p, parent)
-    {
-    }
-};
-class CTaperDlg : public CDeformDlg {
-public:
-    explicit CTaperDlg(DeformParams& p, QWidget* parent = nullptr)
-        : CDeformDlg(DEFORM_TAPER, p, parent)
-    {
-    }
-};
-class CPinchDlg : public CDeformDlg {
-public:
-    explicit CPinchDlg(DeformParams& p, QWidget* parent = nullptr)
-        : CDeformDlg(DEFORM_PINCH, p, parent)
-    {
-    }
-};
-class CBendDlg : public CDeformDlg {
-public:
-    explicit CBendDlg(DeformParams& p, QWidget* parent = nullptr)
-        : CDeformDlg(DEFORM_BEND, p, parent)
-    {
-    }
-};
-class CShearDlg : public CDeformDlg {
-public:
-    explicit CShearDlg(DeformParams& p, QWidget* parent = nullptr)
-        : CDeformDlg(DEFORM_SHEAR, p, parent)
-    {
-    }
 };
 
 // Runs the dialog of the kind on its defaults; 1 with the parameters on OK,

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/num_edit.h"
 #include "resources/menus/menu_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -35,17 +36,13 @@
 
 namespace {
 
-class TransformWindow : public ::testing::Test {
+class TransformWindow : public DetailWindowTest {
 protected:
+    // The program with a picked 60-unit cube in Object mode.
     void SetUp() override
     {
-        app = start_program_app(profile);
+        DetailWindowTest::SetUp();
         ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
-        ASSERT_NE(editor, nullptr);
-        QTest::qWait(50);
         cube = make_test_cube(60);
         ASSERT_NE(cube, nullptr);
         list_add_tail(&editor->objectList, &cube->node);
@@ -54,16 +51,6 @@ protected:
         list_add_tail(&editor->picked_objects, &cube->pick_node);
         editor->picked_count = 1;
         editor->pick_mode = PICK_OBJECT;
-        front = frame->QuadPane(PANE_FRONT);
-        ASSERT_NE(front, nullptr);
-    }
-    void TearDown() override
-    {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
     }
     void move(int x, int y)
     {
@@ -83,14 +70,7 @@ protected:
     }
     void release(int x) { QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(x, 100)); }
 
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
-    MessageRecorder messages;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
-    CDetailEditor* editor = nullptr;
     Object* cube = nullptr;
-    CQuadView* front = nullptr;
 };
 
 TEST_F(TransformWindow, MoveWithTheMouseAndEscapeBringsBackTheEarlierDrag)
