@@ -2,6 +2,7 @@
 
 #include "core/kernel/strings.h"
 #include "core/model/object.h"
+#include "editors/detail/dialogs/dialog_rows.h"
 #include "editors/detail/dialogs/object_list_dlg.h"
 #include "platform/ui/command_ids.h"
 
@@ -17,17 +18,6 @@ namespace {
 
 constexpr double VALUE_LIMIT = 1000000.0;
 
-QLineEdit* row(QWidget* parent, QGridLayout* grid, int at, const char* label, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(edit);
-    grid->addWidget(text, at, 0);
-    grid->addWidget(edit, at, 1);
-    return edit;
-}
-
 } // namespace
 
 CConformSphereDlg::CConformSphereDlg(ConformParams& params, QWidget* parent)
@@ -37,8 +27,8 @@ CConformSphereDlg::CConformSphereDlg(ConformParams& params, QWidget* parent)
     setWindowTitle(sphere ? "Conform to Sphere" : "Conform to Cylinder");
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    radius = row(this, grid, 0, sphere ? "&Sphere Radius" : "&Cylinder Radius", "radius");
-    extent = row(this, grid, 1, sphere ? "&Object Radius" : "&Object Width", "extent");
+    radius = grid_edit_row(this, grid, 0, sphere ? "&Sphere Radius" : "&Cylinder Radius", "radius");
+    extent = grid_edit_row(this, grid, 1, sphere ? "&Object Radius" : "&Object Width", "extent");
     column->addLayout(grid);
     add_ok_cancel(column);
 }
@@ -62,7 +52,7 @@ CConformPathDlg::CConformPathDlg(ConformParams& params, const List* objects, QWi
     setWindowTitle("Conform to Path");
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    path = row(this, grid, 0, "&Path Object", "path");
+    path = grid_edit_row(this, grid, 0, "&Path Object", "path");
     browse = new QPushButton("&Browse...", this);
     browse->setObjectName("browse");
     browse->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "editors/detail/dialogs/deform_dialogs.h"
 
 #include "editors/detail/dialogs/deform_dialog_rules.h"
+#include "editors/detail/dialogs/dialog_rows.h"
 #include "platform/ui/command_ids.h"
 
 #include <QButtonGroup>
@@ -17,40 +18,6 @@ namespace {
 // Entered values may be any coordinate, angle or factor the model holds.
 constexpr double VALUE_LIMIT = 1000000.0;
 
-std::vector<QAbstractButton*> radio_group(QWidget* parent, const QString& title,
-                                          std::initializer_list<const char*> texts,
-                                          QBoxLayout* into, const char* name)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    std::vector<QAbstractButton*> buttons;
-    int i = 0;
-    for (const char* text : texts) {
-        auto* button = new QRadioButton(text, box);
-        button->setObjectName(QString("%1%2").arg(name).arg(i++));
-        group->addButton(button);
-        layout->addWidget(button);
-        buttons.push_back(button);
-    }
-    into->addWidget(box);
-    return buttons;
-}
-
-QLineEdit* value_row(QWidget* parent, QGridLayout* grid, int row, const char* label,
-                     const char* name, QLabel** labelOut = nullptr)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(edit);
-    grid->addWidget(text, row, 0);
-    grid->addWidget(edit, row, 1);
-    if (labelOut)
-        *labelOut = text;
-    return edit;
-}
-
 } // namespace
 
 CDeformDlg::CDeformDlg(int kind, DeformParams& params, QWidget* parent)
@@ -60,20 +27,21 @@ CDeformDlg::CDeformDlg(int kind, DeformParams& params, QWidget* parent)
     setWindowTitle(layout.caption);
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    amount = value_row(this, grid, 0, layout.amount_label, "amount");
-    begin = value_row(this, grid, 1, "&Begin At", "begin", &beginLabel);
-    end = value_row(this, grid, 2, "E&nd At", "end", &endLabel);
+    amount = grid_edit_row(this, grid, 0, layout.amount_label, "amount");
+    begin = grid_edit_row(this, grid, 1, "&Begin At", "begin", &beginLabel);
+    end = grid_edit_row(this, grid, 2, "E&nd At", "end", &endLabel);
     column->addLayout(grid);
 
     auto* row = new QHBoxLayout;
     lengthAxis =
-        radio_group(this, "&Length Axis", {"Local &X", "Local &Y", "Local &Z"}, row, "length");
-    limits = radio_group(this, "Limits", {"&Entire Axis", "Begin/End &Values"}, row, "limits");
+        radio_group_box(this, "&Length Axis", {"Local &X", "Local &Y", "Local &Z"}, row, "length");
+    limits = radio_group_box(this, "Limits", {"&Entire Axis", "Begin/End &Values"}, row, "limits");
     if (layout.axis_label) {
         if (layout.both_axes)
-            axis = radio_group(this, layout.axis_label, {"In &X", "In &Y", "B&oth"}, row, "axis");
+            axis =
+                radio_group_box(this, layout.axis_label, {"In &X", "In &Y", "B&oth"}, row, "axis");
         else
-            axis = radio_group(this, layout.axis_label, {"In &X", "In &Y"}, row, "axis");
+            axis = radio_group_box(this, layout.axis_label, {"In &X", "In &Y"}, row, "axis");
     }
     column->addLayout(row);
     if (layout.smooth_label) {

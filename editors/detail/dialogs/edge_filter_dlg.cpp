@@ -1,5 +1,6 @@
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 
+#include "editors/detail/dialogs/dialog_rows.h"
 #include "platform/ui/command_ids.h"
 
 #include <QButtonGroup>
@@ -11,42 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-std::vector<QAbstractButton*> radios(QWidget* parent, const char* title,
-                                     std::initializer_list<const char*> texts, QLayout* into,
-                                     const char* name)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    std::vector<QAbstractButton*> out;
-    int i = 0;
-    for (const char* text : texts) {
-        auto* b = new QRadioButton(text, box);
-        b->setObjectName(QString("%1%2").arg(name).arg(i++));
-        group->addButton(b);
-        layout->addWidget(b);
-        out.push_back(b);
-    }
-    into->addWidget(box);
-    return out;
-}
-
-QLineEdit* edit_row(QWidget* parent, QGridLayout* grid, int row, const char* label,
-                    const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(edit);
-    grid->addWidget(text, row, 1);
-    grid->addWidget(edit, row, 2);
-    return edit;
-}
-
-} // namespace
-
 CEdgeFilterDlg::CEdgeFilterDlg(EdgeFilterSettings& settings, QWidget* parent)
     : CDialogBase(parent), settings_(settings)
 {
@@ -56,19 +21,20 @@ CEdgeFilterDlg::CEdgeFilterDlg(EdgeFilterSettings& settings, QWidget* parent)
     byAngle = new QCheckBox("Select by Face &Angle", this);
     byAngle->setObjectName("by_angle");
     grid->addWidget(byAngle, 0, 0, 1, 3);
-    minAngle = edit_row(this, grid, 1, "M&in. Angle", "min_angle");
-    maxAngle = edit_row(this, grid, 2, "&Max. Angle", "max_angle");
+    minAngle = grid_edit_row(this, grid, 1, "M&in. Angle", "min_angle", nullptr, 1);
+    maxAngle = grid_edit_row(this, grid, 2, "&Max. Angle", "max_angle", nullptr, 1);
     byCount = new QCheckBox("Select by Face &Count", this);
     byCount->setObjectName("by_count");
     grid->addWidget(byCount, 3, 0, 1, 3);
-    minCount = edit_row(this, grid, 4, "Mi&n. Count", "min_count");
-    maxCount = edit_row(this, grid, 5, "Ma&x. Count", "max_count");
+    minCount = grid_edit_row(this, grid, 4, "Mi&n. Count", "min_count", nullptr, 1);
+    maxCount = grid_edit_row(this, grid, 5, "Ma&x. Count", "max_count", nullptr, 1);
     column->addLayout(grid);
     auto* row = new QHBoxLayout;
-    action = radios(this, "Action", {"&Pick Edges", "&Unpick Edges"}, row, "action");
-    shading = radios(this, "Shading", {"&Don't Care", "S&harp Only", "So&ft Only"}, row, "shading");
-    quickdraw = radios(this, "Quickdraw", {"D&on' t Care", "Q&uickdraw Only", "No&rmal Only"}, row,
-                       "quickdraw");
+    action = radio_group_box(this, "Action", {"&Pick Edges", "&Unpick Edges"}, row, "action");
+    shading = radio_group_box(this, "Shading", {"&Don't Care", "S&harp Only", "So&ft Only"}, row,
+                              "shading");
+    quickdraw = radio_group_box(
+        this, "Quickdraw", {"D&on' t Care", "Q&uickdraw Only", "No&rmal Only"}, row, "quickdraw");
     column->addLayout(row);
     add_ok_cancel(column);
 }

@@ -1,6 +1,7 @@
 #include "editors/detail/dialogs/mold_dialogs.h"
 
 #include "core/kernel/strings.h"
+#include "editors/detail/dialogs/dialog_rows.h"
 #include "editors/detail/dialogs/mold_dialog_rules.h"
 #include "platform/ui/command_ids.h"
 
@@ -16,20 +17,6 @@
 namespace {
 
 constexpr double VALUE_LIMIT = 1000000.0;
-
-QLineEdit* row(QWidget* parent, QGridLayout* grid, int at, const char* label, const char* name,
-               QLabel** labelOut = nullptr)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    auto* text = new QLabel(label, parent);
-    text->setBuddy(edit);
-    grid->addWidget(text, at, 0);
-    grid->addWidget(edit, at, 1);
-    if (labelOut)
-        *labelOut = text;
-    return edit;
-}
 
 QCheckBox* box(QWidget* parent, QGridLayout* grid, int at, const char* text, const char* name)
 {
@@ -65,11 +52,11 @@ CExtrudeGeneralPage::CExtrudeGeneralPage(ExtrudeGeneral& values, int replicate, 
     }
     column->addWidget(methods);
     auto* grid = new QGridLayout;
-    length = row(this, grid, 0, "&Length", "length");
-    path = row(this, grid, 1, "&Path Name", "path");
+    length = grid_edit_row(this, grid, 0, "&Length", "length");
+    path = grid_edit_row(this, grid, 1, "&Path Name", "path");
     alignY = box(this, grid, 2, "Align &Y-Axis to Path", "align_y");
     keepX = box(this, grid, 3, "Keep &X-Axis Horizontal", "keep_x");
-    sections = row(this, grid, 4, extrude_count_label(replicate), "sections");
+    sections = grid_edit_row(this, grid, 4, extrude_count_label(replicate), "sections");
     mirror = box(this, grid, 5, "&Mirror Ends", "mirror");
     column->addLayout(grid);
     connect(alignY, &QAbstractButton::clicked, this, [this] { update_enables(); });
@@ -110,11 +97,11 @@ CExtrudeTransformsPage::CExtrudeTransformsPage(ExtrudeTransforms& values, QWidge
 {
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    rotation = row(this, grid, 0, "Y &Rotation", "y_rotation");
-    xScale = row(this, grid, 1, "X &Scaling", "x_scaling");
-    zScale = row(this, grid, 2, "Z S&caling", "z_scaling");
-    xMove = row(this, grid, 3, "X &Translation", "x_translation");
-    zMove = row(this, grid, 4, "Z T&ranslation", "z_translation");
+    rotation = grid_edit_row(this, grid, 0, "Y &Rotation", "y_rotation");
+    xScale = grid_edit_row(this, grid, 1, "X &Scaling", "x_scaling");
+    zScale = grid_edit_row(this, grid, 2, "Z S&caling", "z_scaling");
+    xMove = grid_edit_row(this, grid, 3, "X &Translation", "x_translation");
+    zMove = grid_edit_row(this, grid, 4, "Z T&ranslation", "z_translation");
     column->addLayout(grid);
     column->addStretch(1);
 }
@@ -154,8 +141,8 @@ CSpinDlg::CSpinDlg(SpinParams& params, int sweep, QWidget* parent)
     setWindowTitle(spin_dialog_caption(sweep));
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    angle = row(this, grid, 0, spin_angle_label(sweep), "angle", &angleLabel);
-    sections = row(this, grid, 1, "Number of &Sections", "sections");
+    angle = grid_edit_row(this, grid, 0, spin_angle_label(sweep), "angle", &angleLabel);
+    sections = grid_edit_row(this, grid, 1, "Number of &Sections", "sections");
     column->addLayout(grid);
     add_ok_cancel(column);
 }
