@@ -65,11 +65,19 @@ protected:
         frame->resize(1000, 720);
         frame->show();
         QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         QTest::qWait(50);
         editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
         ASSERT_NE(editor, nullptr);
         front = frame->QuadPane(PANE_FRONT);
         ASSERT_NE(front, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    // Waits until the idle pump has redrawn the editor in full: its panes'
+    // caches and pictures are current, so clicks hit what the test placed.
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->fullRedrawPending; }, 10000));
     }
     void TearDown() override
     {
@@ -104,6 +112,7 @@ protected:
     {
         ASSERT_EQ(editor->LoadObjectFile(path), 1);
         QTest::qWait(50);
+        ASSERT_NO_FATAL_FAILURE(Settle());
         ClickAt(at);
         ASSERT_EQ(editor->picked_count, 1);
     }
@@ -112,6 +121,7 @@ protected:
     {
         ASSERT_EQ(editor->LoadObjectFile(path), 1);
         QTest::qWait(50);
+        ASSERT_NO_FATAL_FAILURE(Settle());
         ASSERT_NE(FirstObject(), nullptr);
         ClickAt(FirstObject()->frame.origin);
         ASSERT_EQ(editor->picked_count, 1);
