@@ -3,10 +3,12 @@
 #include "core/kernel/message_sink.h"
 #include "platform/video/avi_encoders.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cfenv>
 
 CEncoderConfigureDlg::CEncoderConfigureDlg(uint32_t fourcc, const std::vector<uint8_t>& state,
                                            QWidget* parent)
@@ -62,4 +64,26 @@ void show_avi_encoder_about(QWidget* parent, uint32_t fourcc)
     request.caption = "About " + fourcc_text(fourcc);
     request.icon = ICON_INFORMATION;
     show_message(request);
+}
+
+int fill_avi_encoder_list(QComboBox* list, const BitmapInfoHeader& input, bool fullFramesFirst)
+{
+    constexpr const char* kFullFrames = "Full Frames (Uncompressed)";
+    if (fullFramesFirst)
+        list->addItem(kFullFrames, 0u);
+    std::fenv_t saved;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fegetenv(&saved);
+    const std::vector<AviEncoderInfo> encoders = list_avi_encoders(input);
+    std::fesetenv(&saved);
+    int added = 0;
+    for (const AviEncoderInfo& info : encoders) {
+        if (info.name.empty())
+            continue;
+        list->addItem(QString::fromStdString(info.name.substr(0, 127)), info.fourcc);
+        ++added;
+    }
+    if (!fullFramesFirst)
+        list->addItem(kFullFrames, 0u);
+    return added;
 }

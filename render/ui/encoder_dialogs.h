@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class QComboBox;
 class QSpinBox;
+struct BitmapInfoHeader;
 
 class CEncoderConfigureDlg : public QDialog {
     Q_OBJECT
@@ -30,3 +32,11 @@ int configure_avi_encoder(QWidget* parent, uint32_t fourcc, std::vector<uint8_t>
 
 // Shows the encoder's About text, owned by `parent`.
 void show_avi_encoder_about(QWidget* parent, uint32_t fourcc);
+
+// Fills `list` with every named encoder that takes `input` frames (names cut
+// to 127 characters, each item's data its four-character code) and the
+// "Full Frames (Uncompressed)" item (data 0), first or last. The encoders are
+// asked under a guard that clears the floating-point flags before and puts
+// the state back afterwards, since an encoder may change it. Returns the
+// number of encoder items added.
+int fill_avi_encoder_list(QComboBox* list, const BitmapInfoHeader& input, bool fullFramesFirst);

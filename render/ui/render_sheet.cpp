@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <cfenv>
 
 namespace {
 
@@ -298,23 +297,13 @@ bool CRenderPage2::OnInitDialog()
 {
     // Full frames first, then every encoder that takes the render's frames.
     compressor->clear();
-    compressor->addItem("Full Frames (Uncompressed)", 0u);
     BitmapInfoHeader input{};
     input.biSize = sizeof input;
     input.biWidth = values_->general.width;
     input.biHeight = values_->general.height;
     input.biPlanes = 1;
     input.biBitCount = 24;
-    // An encoder may change the floating-point state while it is asked; the
-    // sheet's own state is cleared before and put back afterwards.
-    std::fenv_t saved;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::fegetenv(&saved);
-    const std::vector<AviEncoderInfo> encoders = list_avi_encoders(input);
-    std::fesetenv(&saved);
-    for (const AviEncoderInfo& info : encoders)
-        if (!info.name.empty())
-            compressor->addItem(QString::fromStdString(info.name.substr(0, 127)), info.fourcc);
+    fill_avi_encoder_list(compressor, input, true);
     state_ = values_->compressorState;
     return CPropertyPage::OnInitDialog();
 }

@@ -15,12 +15,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <cfenv>
 #include <filesystem>
 
 namespace {
 
-constexpr const char* kFullFrames = "Full Frames (Uncompressed)";
 constexpr const char* kGreaterThanZero = "Please enter a number greater than zero";
 
 std::string folder_of(const std::string& path)
@@ -138,21 +136,12 @@ void CAviOptionsDlg::BuildCompressorList()
         EnableCompressorControls(false);
         return;
     }
-    // An encoder may change the floating-point state while it is asked.
-    std::fenv_t saved;
-    std::fegetenv(&saved);
-    const std::vector<AviEncoderInfo> encoders = list_avi_encoders(*inputFormat);
-    std::fesetenv(&saved);
+    const int encoders = fill_avi_encoder_list(compressorList, *inputFormat, false);
     int selected = -1;
-    for (const AviEncoderInfo& info : encoders) {
-        if (info.name.empty())
-            continue;
-        compressorList->addItem(QString::fromStdString(info.name.substr(0, 127)), info.fourcc);
-        if (info.fourcc == compressor)
-            selected = listCount;
-        ++listCount;
-    }
-    compressorList->addItem(kFullFrames, 0u);
+    for (int i = 0; i < encoders; ++i)
+        if (compressorList->itemData(i).toUInt() == compressor)
+            selected = i;
+    listCount = encoders;
     if (selected < 0) {
         selected = listCount;
         compressor = 0;
