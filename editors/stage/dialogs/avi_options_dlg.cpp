@@ -56,13 +56,8 @@ CAviOptionsDlg::CAviOptionsDlg(QWidget* parent)
     column->addWidget(compressorCaption);
     column->addLayout(compressorRow);
 
-    const LabelledSlider quality =
-        labelled_slider(column, "Compression &Quality", "Low", "High", 0, 10000, this);
-    qualityLabel = quality.label;
-    qualitySlider = quality.slider;
-    qualitySlider->setPageStep(100);
-    lowLabel = quality.low;
-    highLabel = quality.high;
+    qualityRow = labelled_slider(column, "Compression &Quality", "Low", "High", 0, 10000, this);
+    qualityRow.slider->setPageStep(100);
 
     keyFramesCheck = new QCheckBox("&Key Frame Every", this);
     keyFramesEdit = new QLineEdit(this);
@@ -150,9 +145,9 @@ void CAviOptionsDlg::BuildCompressorList()
     }
     ++listCount;
     compressorList->setCurrentIndex(selected);
-    qualitySlider->setRange(0, 10000);
-    qualitySlider->setPageStep(100);
-    qualitySlider->setValue(quality);
+    qualityRow.slider->setRange(0, 10000);
+    qualityRow.slider->setPageStep(100);
+    qualityRow.slider->setValue(quality);
     EnableCompressorControls(true);
 }
 
@@ -173,9 +168,7 @@ void CAviOptionsDlg::EnableCompressorControls(bool on)
     for (QWidget* w : {static_cast<QWidget*>(dataRateCheck), static_cast<QWidget*>(dataRateEdit),
                        static_cast<QWidget*>(dataRateLabel)})
         w->setEnabled(crunch);
-    for (QWidget* w : {static_cast<QWidget*>(qualitySlider), static_cast<QWidget*>(qualityLabel),
-                       static_cast<QWidget*>(lowLabel), static_cast<QWidget*>(highLabel)})
-        w->setEnabled(withQuality);
+    qualityRow.SetEnabled(withQuality);
 }
 
 void CAviOptionsDlg::OnCompressorChanged()
@@ -205,7 +198,7 @@ void CAviOptionsDlg::OnCompressorChanged()
                 dataRateEdit->setText("300");
         }
         if (flags & AVI_ENCODER_QUALITY)
-            qualitySlider->setValue(info.default_quality);
+            qualityRow.slider->setValue(info.default_quality);
     }
     EnableCompressorControls(true);
 }
@@ -255,7 +248,7 @@ void CAviOptionsDlg::DoDataExchange(CDataExchange& dx)
     dx.check(dataRateCheck, dataRateOn);
     dx.text(dataRateEdit, dataRate);
     if (!dx.save()) {
-        qualitySlider->setValue(quality);
+        qualityRow.slider->setValue(quality);
         return;
     }
     if (dx.failed())
@@ -277,5 +270,5 @@ void CAviOptionsDlg::DoDataExchange(CDataExchange& dx)
         dx.fail(dataRateEdit, kGreaterThanZero);
         return;
     }
-    quality = (flags & AVI_ENCODER_QUALITY) ? qualitySlider->value() : 0;
+    quality = (flags & AVI_ENCODER_QUALITY) ? qualityRow.slider->value() : 0;
 }

@@ -8,6 +8,7 @@
 #include "editors/stage/dialogs/avi_frame_writer.h"
 #include "platform/ui/dialog.h"
 #include "platform/video/avi_types.h"
+#include "render/ui/sheet_controls.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 
 // The settings last confirmed in the dialog.
 struct AviLastSettings {
@@ -83,10 +83,7 @@ public:
     QLineEdit* nameEdit;
     QPushButton* browseButton;
     QComboBox* compressorList;
-    QSlider* qualitySlider;
-    QLabel* qualityLabel;
-    QLabel* lowLabel;
-    QLabel* highLabel;
+    LabelledSlider qualityRow; // the quality slider with its three labels
     QPushButton* aboutButton;
     QPushButton* configureButton;
     QCheckBox* keyFramesCheck;

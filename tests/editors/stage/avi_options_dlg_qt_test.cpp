@@ -72,7 +72,7 @@ TEST_F(AviOptionsDlgTest, WithoutAnEncoderForTheFormatOnlyFullFramesAreOffered)
         for (QWidget* w :
              {static_cast<QWidget*>(d->keyFramesCheck), static_cast<QWidget*>(d->keyFramesEdit),
               static_cast<QWidget*>(d->dataRateCheck), static_cast<QWidget*>(d->dataRateEdit),
-              static_cast<QWidget*>(d->qualitySlider), static_cast<QWidget*>(d->aboutButton),
+              static_cast<QWidget*>(d->qualityRow.slider), static_cast<QWidget*>(d->aboutButton),
               static_cast<QWidget*>(d->configureButton)})
             anyOn = anyOn || w->isEnabled();
         press(d, QDialogButtonBox::Cancel);
@@ -147,7 +147,7 @@ TEST_F(AviOptionsDlgTest, AnEncoderWithoutKeyFramesNeverGetsAnInterval)
         d->keyFramesCheck->setChecked(true);
         choose(d, MJPG);
         keyFramesEnabled = d->keyFramesCheck->isEnabled();
-        qualityEnabled = d->qualitySlider->isEnabled();
+        qualityEnabled = d->qualityRow.slider->isEnabled();
         type(d->nameEdit, "/tmp/x.avi");
         press(d, QDialogButtonBox::Ok);
     });
@@ -168,7 +168,7 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
         ASSERT_EQ(run(dialog,
                       [&](CAviOptionsDlg* d) {
                           choose(d, FMP4);
-                          d->qualitySlider->setValue(4200);
+                          d->qualityRow.slider->setValue(4200);
                           d->keyFramesCheck->setChecked(true);
                           type(d->keyFramesEdit, "9");
                           d->dataRateCheck->setChecked(true);
@@ -189,7 +189,7 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
         dialog.inputFormat = &input;
         dialog.LoadLastSettings();
         run(dialog, [&](CAviOptionsDlg* d) {
-            d->qualitySlider->setValue(100);
+            d->qualityRow.slider->setValue(100);
             press(d, QDialogButtonBox::Cancel);
         });
     }
@@ -202,7 +202,7 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
     run(dialog, [&](CAviOptionsDlg* d) {
         name = d->nameEdit->text();
         chosen = d->compressorList->currentData().toString();
-        quality = d->qualitySlider->value();
+        quality = d->qualityRow.slider->value();
         keyOn = d->keyFramesCheck->isChecked();
         interval = d->keyFramesEdit->text();
         rateOn = d->dataRateCheck->isChecked();
