@@ -77,49 +77,22 @@ CAviOptionsDlg::CAviOptionsDlg(QWidget* parent)
 int CAviOptionsDlg::LoadLastSettings()
 {
     const AviLastSettings& last = avi_last_settings();
-    if (!last.kept)
-        return 1;
-    dataRateOn = last.dataRateOn;
-    dataRate = last.dataRate;
-    keyFramesOn = last.keyFramesOn;
-    keyFrameInterval = last.keyFrameInterval;
-    compressor = last.compressor;
-    quality = last.quality;
-    flags = last.flags;
-    hasAbout = last.hasAbout;
-    hasConfigure = last.hasConfigure;
-    state = last.state;
+    if (last.kept)
+        settings = last;
     return 1;
 }
 
 int CAviOptionsDlg::SaveLastSettings()
 {
-    AviLastSettings& last = avi_last_settings();
-    last.kept = 1;
-    last.dataRateOn = dataRateOn;
-    last.dataRate = dataRate;
-    last.keyFramesOn = keyFramesOn;
-    last.keyFrameInterval = keyFrameInterval;
-    last.compressor = compressor;
-    last.quality = quality;
-    last.flags = flags;
-    last.hasAbout = hasAbout;
-    last.hasConfigure = hasConfigure;
-    last.state = state;
+    avi_last_settings() = settings;
+    avi_last_settings().kept = 1;
     return 1;
 }
 
 AviFrameSettings CAviOptionsDlg::TakeSettings()
 {
-    AviFrameSettings s;
-    s.compressor = compressor;
-    s.quality = quality;
-    s.dataRateOn = dataRateOn;
-    s.dataRate = dataRate;
-    s.keyFramesOn = keyFramesOn;
-    s.keyFrameInterval = keyFrameInterval;
-    s.state = std::move(state);
-    state.clear();
+    AviFrameSettings s = std::move(settings.frame);
+    settings.frame.state.clear();
     return s;
 }
 
@@ -134,20 +107,20 @@ void CAviOptionsDlg::BuildCompressorList()
     const int encoders = fill_avi_encoder_list(compressorList, *inputFormat, false);
     int selected = -1;
     for (int i = 0; i < encoders; ++i)
-        if (compressorList->itemData(i).toUInt() == compressor)
+        if (compressorList->itemData(i).toUInt() == settings.frame.compressor)
             selected = i;
     listCount = encoders;
     if (selected < 0) {
         selected = listCount;
-        compressor = 0;
-        flags = hasAbout = hasConfigure = 0;
-        state.clear();
+        settings.frame.compressor = 0;
+        settings.flags = settings.hasAbout = settings.hasConfigure = 0;
+        settings.frame.state.clear();
     }
     ++listCount;
     compressorList->setCurrentIndex(selected);
     qualityRow.slider->setRange(0, 10000);
     qualityRow.slider->setPageStep(100);
-    qualityRow.slider->setValue(quality);
+    qualityRow.slider->setValue(settings.frame.quality);
     EnableCompressorControls(true);
 }
 
@@ -156,12 +129,12 @@ void CAviOptionsDlg::EnableCompressorControls(bool on)
     for (QWidget* w : {static_cast<QWidget*>(nameEdit), static_cast<QWidget*>(browseButton),
                        static_cast<QWidget*>(compressorList)})
         w->setEnabled(on);
-    const bool chosen = on && compressor != 0;
-    aboutButton->setEnabled(chosen && hasAbout);
-    configureButton->setEnabled(chosen && hasConfigure);
-    const bool temporal = chosen && (flags & AVI_ENCODER_TEMPORAL);
-    const bool crunch = chosen && (flags & AVI_ENCODER_CRUNCH);
-    const bool withQuality = chosen && (flags & AVI_ENCODER_QUALITY);
+    const bool chosen = on && settings.frame.compressor != 0;
+    aboutButton->setEnabled(chosen && settings.hasAbout);
+    configureButton->setEnabled(chosen && settings.hasConfigure);
+    const bool temporal = chosen && (settings.flags & AVI_ENCODER_TEMPORAL);
+    const bool crunch = chosen && (settings.flags & AVI_ENCODER_CRUNCH);
+    const bool withQuality = chosen && (settings.flags & AVI_ENCODER_QUALITY);
     for (QWidget* w : {static_cast<QWidget*>(keyFramesCheck), static_cast<QWidget*>(keyFramesEdit),
                        static_cast<QWidget*>(keyFramesLabel)})
         w->setEnabled(temporal);
@@ -173,31 +146,32 @@ void CAviOptionsDlg::EnableCompressorControls(bool on)
 
 void CAviOptionsDlg::OnCompressorChanged()
 {
-    state.clear();
-    compressor = 0;
-    flags = 0;
-    hasAbout = 0;
-    hasConfigure = 0;
+    settings.frame.state.clear();
+    settings.frame.compressor = 0;
+    settings.flags = 0;
+    settings.hasAbout = 0;
+    settings.hasConfigure = 0;
     const int index = compressorList->currentIndex();
     if (index >= 0)
-        compressor = compressorList->itemData(index).toUInt();
+        settings.frame.compressor = compressorList->itemData(index).toUInt();
     AviEncoderInfo info;
-    if (compressor && inputFormat && query_avi_encoder(compressor, *inputFormat, &info)) {
-        hasAbout = info.has_about;
-        hasConfigure = info.has_configure;
-        flags = info.flags;
-        if (flags & AVI_ENCODER_TEMPORAL)
+    if (settings.frame.compressor && inputFormat &&
+        query_avi_encoder(settings.frame.compressor, *inputFormat, &info)) {
+        settings.hasAbout = info.has_about;
+        settings.hasConfigure = info.has_configure;
+        settings.flags = info.flags;
+        if (settings.flags & AVI_ENCODER_TEMPORAL)
             keyFramesEdit->setText(QString::number(info.default_key_frame_rate));
         else
             keyFramesCheck->setChecked(false);
-        if (!(flags & AVI_ENCODER_CRUNCH)) {
+        if (!(settings.flags & AVI_ENCODER_CRUNCH)) {
             dataRateCheck->setChecked(false);
         } else {
             const QString rate = dataRateEdit->text().trimmed();
             if (rate.isEmpty() || rate.toLong() == 0)
                 dataRateEdit->setText("300");
         }
-        if (flags & AVI_ENCODER_QUALITY)
+        if (settings.flags & AVI_ENCODER_QUALITY)
             qualityRow.slider->setValue(info.default_quality);
     }
     EnableCompressorControls(true);
@@ -205,17 +179,17 @@ void CAviOptionsDlg::OnCompressorChanged()
 
 void CAviOptionsDlg::OnAbout()
 {
-    if (hasAbout && compressor && showAbout)
-        showAbout(this, compressor);
+    if (settings.hasAbout && settings.frame.compressor && showAbout)
+        showAbout(this, settings.frame.compressor);
 }
 
 void CAviOptionsDlg::OnConfigure()
 {
-    if (!hasConfigure || !compressor || !runConfigure)
+    if (!settings.hasConfigure || !settings.frame.compressor || !runConfigure)
         return;
-    std::vector<uint8_t> edited = state;
-    if (runConfigure(this, compressor, edited))
-        state = std::move(edited);
+    std::vector<uint8_t> edited = settings.frame.state;
+    if (runConfigure(this, settings.frame.compressor, edited))
+        settings.frame.state = std::move(edited);
 }
 
 void CAviOptionsDlg::OnBrowse()
@@ -243,12 +217,12 @@ bool CAviOptionsDlg::OnInitDialog()
 void CAviOptionsDlg::DoDataExchange(CDataExchange& dx)
 {
     dx.text(nameEdit, fileName);
-    dx.check(keyFramesCheck, keyFramesOn);
-    dx.text(keyFramesEdit, keyFrameInterval);
-    dx.check(dataRateCheck, dataRateOn);
-    dx.text(dataRateEdit, dataRate);
+    dx.check(keyFramesCheck, settings.frame.keyFramesOn);
+    dx.text(keyFramesEdit, settings.frame.keyFrameInterval);
+    dx.check(dataRateCheck, settings.frame.dataRateOn);
+    dx.text(dataRateEdit, settings.frame.dataRate);
     if (!dx.save()) {
-        qualityRow.slider->setValue(quality);
+        qualityRow.slider->setValue(settings.frame.quality);
         return;
     }
     if (dx.failed())
@@ -258,17 +232,18 @@ void CAviOptionsDlg::DoDataExchange(CDataExchange& dx)
         return;
     }
     // Settings the chosen encoder does not take are switched off.
-    if (!(flags & AVI_ENCODER_TEMPORAL))
-        keyFramesOn = 0;
-    if (keyFramesOn && keyFrameInterval <= 0) {
+    if (!(settings.flags & AVI_ENCODER_TEMPORAL))
+        settings.frame.keyFramesOn = 0;
+    if (settings.frame.keyFramesOn && settings.frame.keyFrameInterval <= 0) {
         dx.fail(keyFramesEdit, kGreaterThanZero);
         return;
     }
-    if (!(flags & AVI_ENCODER_CRUNCH))
-        dataRateOn = 0;
-    if (dataRateOn && dataRate <= 0) {
+    if (!(settings.flags & AVI_ENCODER_CRUNCH))
+        settings.frame.dataRateOn = 0;
+    if (settings.frame.dataRateOn && settings.frame.dataRate <= 0) {
         dx.fail(dataRateEdit, kGreaterThanZero);
         return;
     }
-    quality = (flags & AVI_ENCODER_QUALITY) ? qualityRow.slider->value() : 0;
+    settings.frame.quality =
+        (settings.flags & AVI_ENCODER_QUALITY) ? qualityRow.slider->value() : 0;
 }

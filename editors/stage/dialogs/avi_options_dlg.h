@@ -22,17 +22,11 @@ class QPushButton;
 
 // The settings last confirmed in the dialog.
 struct AviLastSettings {
-    int kept = 0;
-    int dataRateOn = 0;
-    int dataRate = 300;
-    int keyFramesOn = 0;
-    int keyFrameInterval = 15;
-    uint32_t compressor = 0;
-    int quality = 10000;
-    int flags = 0;
+    int kept = 0;           // 1 once the dialog was confirmed
+    AviFrameSettings frame; // what the writer takes
+    int flags = 0;          // the chosen encoder's abilities
     int hasAbout = 0;
     int hasConfigure = 0;
-    std::vector<uint8_t> state;
 };
 
 // The one record of the program's run.
@@ -60,18 +54,10 @@ public:
     // offered and the controls stay off.
     const BitmapInfoHeader* inputFormat = nullptr;
 
-    int dataRateOn = 0;
-    int dataRate = 300;
-    int keyFramesOn = 0;
-    int keyFrameInterval = 15;
+    // The settings shown, with the encoder's abilities (kept is unused here).
+    AviLastSettings settings;
     std::string fileName;
     int listCount = 0;
-    std::vector<uint8_t> state;
-    uint32_t compressor = 0;
-    int flags = 0;
-    int quality = 10000;
-    int hasAbout = 0;
-    int hasConfigure = 0;
 
     // The remembered "AVI" directory Browse starts in and updates (may be
     // null).

@@ -95,8 +95,8 @@ TEST_F(AviOptionsDlgTest, FullFramesIsTheLastEntryAndTheDefault)
         press(d, QDialogButtonBox::Ok);
     });
     EXPECT_EQ(current, last);
-    EXPECT_EQ(dialog.compressor, 0u);
-    EXPECT_EQ(dialog.quality, 0) << "full frames take no quality";
+    EXPECT_EQ(dialog.settings.frame.compressor, 0u);
+    EXPECT_EQ(dialog.settings.frame.quality, 0) << "full frames take no quality";
     EXPECT_EQ(dialog.fileName, "/tmp/out.avi");
 }
 
@@ -131,8 +131,8 @@ TEST_F(AviOptionsDlgTest, OkChecksTheFileNameAndTheNumbers)
     EXPECT_EQ(said[0], "Please specify a filename");
     EXPECT_EQ(said[1], "Please enter a number greater than zero");
     EXPECT_EQ(said[2], "Please enter a number greater than zero");
-    EXPECT_EQ(dialog.dataRateOn, 0) << "unchecked, the zero rate passes";
-    EXPECT_EQ(dialog.compressor, FMP4);
+    EXPECT_EQ(dialog.settings.frame.dataRateOn, 0) << "unchecked, the zero rate passes";
+    EXPECT_EQ(dialog.settings.frame.compressor, FMP4);
 }
 
 TEST_F(AviOptionsDlgTest, AnEncoderWithoutKeyFramesNeverGetsAnInterval)
@@ -153,7 +153,7 @@ TEST_F(AviOptionsDlgTest, AnEncoderWithoutKeyFramesNeverGetsAnInterval)
     });
     EXPECT_FALSE(keyFramesEnabled);
     EXPECT_TRUE(qualityEnabled);
-    EXPECT_EQ(dialog.keyFramesOn, 0);
+    EXPECT_EQ(dialog.settings.frame.keyFramesOn, 0);
     EXPECT_EQ(dialog.TakeSettings().keyFramesOn, 0);
 }
 
@@ -177,11 +177,11 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
                           press(d, QDialogButtonBox::Ok);
                       }),
                   int(IDOK));
-        dialog.state = {1, 2, 3};
+        dialog.settings.frame.state = {1, 2, 3};
         dialog.SaveLastSettings();
         const AviFrameSettings taken = dialog.TakeSettings();
         EXPECT_EQ(taken.state, (std::vector<uint8_t>{1, 2, 3}));
-        EXPECT_TRUE(dialog.state.empty()) << "the block moved to the caller";
+        EXPECT_TRUE(dialog.settings.frame.state.empty()) << "the block moved to the caller";
     }
     {
         // Cancel keeps nothing.
@@ -216,8 +216,8 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
     EXPECT_EQ(interval, "9");
     EXPECT_TRUE(rateOn);
     EXPECT_EQ(rate, "640");
-    EXPECT_EQ(dialog.state, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(avi_last_settings().quality, 4200);
+    EXPECT_EQ(dialog.settings.frame.state, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(avi_last_settings().frame.quality, 4200);
 }
 
 TEST_F(AviOptionsDlgTest, ConfigureKeepsTheEncodersSettingsAndAChangeDropsThem)
@@ -236,9 +236,9 @@ TEST_F(AviOptionsDlgTest, ConfigureKeepsTheEncodersSettingsAndAChangeDropsThem)
         choose(d, FMP4);
         configureOn = d->configureButton->isEnabled();
         d->OnConfigure();
-        afterConfigure = d->state;
+        afterConfigure = d->settings.frame.state;
         choose(d, 0);
-        afterChange = d->state;
+        afterChange = d->settings.frame.state;
         press(d, QDialogButtonBox::Cancel);
     });
     EXPECT_TRUE(configureOn);
