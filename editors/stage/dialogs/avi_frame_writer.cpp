@@ -3,7 +3,6 @@
 #include "core/kernel/messages.h"
 #include "render/output/avi_output.h"
 
-#include <cstring>
 #include <new>
 
 const char* avi_frame_writer_message(int result)
@@ -49,17 +48,11 @@ int AviFrameWriter::Begin(const BitmapInfoHeader& format, const RgbQuad* colors,
     frameFormat_.biHeight = height;
     frameFormat_.biBitCount = static_cast<uint16_t>(bitCount);
     frameFormat_.biSizeImage = static_cast<uint32_t>(avi_row_bytes(width, bitCount)) * height;
-    sourceTopDown_ = format.biHeight < 0;
-
-    // Top-down pictures are turned bottom-up through a buffer of one frame.
-    conversion_.clear();
-    if (sourceTopDown_) {
-        try {
-            conversion_.assign(frameFormat_.biSizeImage, 0);
-        } catch (const std::bad_alloc&) {
-            return Fail(AVI_WRITE_NO_MEMORY);
-        }
-    }
+    // The file writer takes top-down rows (a negative height) as they come
+    // and stores them bottom-up; the frame format shown stays positive.
+    BitmapInfoHeader given = frameFormat_;
+    if (format.biHeight < 0)
+        given.biHeight = -height;
 
     AviWriterSettings ws;
     ws.encoder = settings_.compressor;
@@ -76,7 +69,7 @@ int AviFrameWriter::Begin(const BitmapInfoHeader& format, const RgbQuad* colors,
         return Fail(AVI_WRITE_NO_MEMORY);
     if (!writer_->Create(fileName.c_str(), PREVIEW_AVI_RATE, 1))
         return Fail(writer_->result != AVI_WRITE_OK ? writer_->result : AVI_WRITE_CREATE);
-    if (!writer_->SetFormat(frameFormat_, colors, ws))
+    if (!writer_->SetFormat(given, colors, ws))
         return Fail(writer_->result != AVI_WRITE_OK ? writer_->result : AVI_WRITE_CREATE);
     outputFormatSize_ = writer_->OutputFormatSize();
     writing_ = 1;
@@ -89,16 +82,8 @@ int AviFrameWriter::WriteFrame(const uint8_t* bits)
         return 0;
     if (!bits)
         return Fail(AVI_WRITE_WRITE);
-    const uint8_t* frame = bits;
-    if (sourceTopDown_) {
-        const std::size_t stride = avi_row_bytes(frameFormat_.biWidth, frameFormat_.biBitCount);
-        const int32_t height = frameFormat_.biHeight;
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(conversion_.data() + (height - 1 - y) * stride, bits + y * stride, stride);
-        frame = conversion_.data();
-    }
     int key = 0;
-    if (!writer_->WriteFrame(nextFrame_, frame, &key))
+    if (!writer_->WriteFrame(nextFrame_, bits, &key))
         return Fail(writer_->result != AVI_WRITE_OK ? writer_->result : AVI_WRITE_WRITE);
     if (key)
         ++keyFrames_;
@@ -115,8 +100,6 @@ int AviFrameWriter::End(int keep)
         kept = writer_->Finish(keep && wasWriting);
         writer_.reset();
     }
-    conversion_.clear();
-    conversion_.shrink_to_fit();
     settings_.state.clear();
     // A file that could not be finished is gone; the run must not pass for
     // a success.

@@ -65,8 +65,6 @@ private:
     std::unique_ptr<CAviWriter> writer_;
     AviFrameSettings settings_;
     BitmapInfoHeader frameFormat_; // bottom-up
-    int sourceTopDown_ = 0;
-    std::vector<uint8_t> conversion_;
     long total_ = 0;
     long nextFrame_ = 0;
     long keyFrames_ = 0;
