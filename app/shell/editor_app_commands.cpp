@@ -84,11 +84,7 @@ int run_editor_preferences(C3DEditor& editor, Preferences& prefs, QWidget* paren
 void run_play_avi(Preferences& prefs, QWidget* parent,
                   const std::function<bool(FileDialogRequest&)>& dialog)
 {
-    FileDialogRequest request;
-    request.open = true;
-    request.filter = "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||";
-    request.default_ext = "avi";
-    request.must_exist = true;
+    FileDialogRequest request = avi_open_request();
     set_dialog_initial_dir(prefs, DIR_AVI, &request.initial_dir);
     const bool chosen = dialog ? dialog(request) : run_file_dialog(parent, request);
     if (!chosen || request.file_name.empty())

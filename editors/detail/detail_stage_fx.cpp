@@ -19,7 +19,6 @@
 #include "render/ui/attrib_services.h"
 
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -44,17 +43,12 @@ bool CDetailEditor::RunFxFileDialog(FileDialogRequest& request)
 {
     const AttribServices* services = Host() ? Host()->AttributeServices() : nullptr;
     std::string* directory = services ? services->fxDirectory : nullptr;
-    if (directory)
-        request.initial_dir = *directory;
-    bool chosen;
+    FileDialogRunner run;
     if (fileDialog)
-        chosen = fileDialog(request);
-    else if (services && services->fileDialog)
-        chosen = services->fileDialog(ShapingDialogParent(), request);
-    else
-        chosen = run_file_dialog(ShapingDialogParent(), request);
-    if (chosen && directory && !request.file_name.empty())
-        *directory = std::filesystem::path(request.file_name).parent_path().string();
+        run = [this](QWidget*, FileDialogRequest& r) { return fileDialog(r); };
+    else if (services)
+        run = services->fileDialog;
+    const bool chosen = run_file_dialog_in(ShapingDialogParent(), request, directory, run);
     return chosen && !request.file_name.empty();
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 
 bool run_file_dialog(QWidget* parent, FileDialogRequest& request)
@@ -75,4 +76,25 @@ void set_chosen_file(FileDialogRequest& request, const std::string& path)
     std::string name = path.substr(std::size_t(request.file_offset));
     std::size_t dot = name.find_last_of('.');
     request.file_title = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool run_file_dialog_in(QWidget* parent, FileDialogRequest& request, std::string* directory,
+                        const FileDialogRunner& run)
+{
+    if (directory)
+        request.initial_dir = *directory;
+    const bool chosen = run ? run(parent, request) : run_file_dialog(parent, request);
+    if (chosen && directory && !request.file_name.empty())
+        *directory = std::filesystem::path(request.file_name).parent_path().string();
+    return chosen;
+}
+
+FileDialogRequest avi_open_request()
+{
+    FileDialogRequest request;
+    request.open = true;
+    request.filter = "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||";
+    request.default_ext = "avi";
+    request.must_exist = true;
+    return request;
 }

@@ -1,6 +1,7 @@
 // The open and save file dialogs, taking the program's filter strings.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -27,3 +28,15 @@ bool run_file_dialog(QWidget* parent, FileDialogRequest& request);
 
 // Fills the outputs of a request from a chosen path.
 void set_chosen_file(FileDialogRequest& request, const std::string& path);
+
+// A dialog runner: the standard one, or a stand-in of a test or a host.
+using FileDialogRunner = std::function<bool(QWidget* parent, FileDialogRequest& request)>;
+
+// Runs the dialog (through `run` when set, the standard one otherwise)
+// starting in the remembered folder `directory`, and on a chosen file keeps
+// that file's folder there. `directory` may be null. True when chosen.
+bool run_file_dialog_in(QWidget* parent, FileDialogRequest& request, std::string* directory,
+                        const FileDialogRunner& run = {});
+
+// The request that opens an existing AVI file.
+FileDialogRequest avi_open_request();

@@ -18,7 +18,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -388,13 +387,7 @@ void CAttribSheet::hideEvent(QHideEvent* event)
 bool CAttribSheet::RunFileDialog(QWidget* parent, FileDialogRequest& request,
                                  std::string* directory)
 {
-    if (directory)
-        request.initial_dir = *directory;
-    const bool chosen = services_.fileDialog ? services_.fileDialog(parent, request)
-                                             : run_file_dialog(parent, request);
-    if (chosen && directory)
-        *directory = std::filesystem::path(request.file_name).parent_path().string();
-    return chosen;
+    return run_file_dialog_in(parent, request, directory, services_.fileDialog);
 }
 
 bool transform_entry_axes(const AttribServices& services, QWidget* parent, const Object* object,

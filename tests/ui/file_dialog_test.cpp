@@ -108,4 +108,41 @@ TEST(FileDialog, ParentDeletedWhileTheDialogRunsCancels)
     EXPECT_EQ(request.file_name, "kept.bmp");
 }
 
+TEST(FileDialog, RememberedFolderStartsTheDialogAndKeepsTheChosenOne)
+{
+    struct Case {
+        const char* answer; // nullptr: cancelled
+        bool chosen;
+        const char* folderAfter;
+    };
+    const Case cases[] = {
+        {"/films/new/run.avi", true, "/films/new"},
+        {nullptr, false, "/films/old"},
+        {"", true, "/films/old"}, // an empty choice leaves the folder alone
+    };
+    for (const Case& c : cases) {
+        std::string folder = "/films/old";
+        std::string started;
+        FileDialogRequest request = avi_open_request();
+        const bool chosen =
+            run_file_dialog_in(nullptr, request, &folder, [&](QWidget*, FileDialogRequest& r) {
+                started = r.initial_dir;
+                if (!c.answer)
+                    return false;
+                r.file_name = c.answer;
+                return true;
+            });
+        EXPECT_EQ(started, "/films/old");
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(folder, c.folderAfter);
+    }
+    FileDialogRequest request = avi_open_request();
+    EXPECT_TRUE(request.open && request.must_exist);
+    EXPECT_EQ(request.default_ext, "avi");
+    EXPECT_TRUE(run_file_dialog_in(nullptr, request, nullptr, [](QWidget*, FileDialogRequest& r) {
+        r.file_name = "/a/b.avi";
+        return true;
+    })) << "no remembered folder is fine";
+}
+
 } // namespace

@@ -15,16 +15,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 namespace {
 
 constexpr const char* kGreaterThanZero = "Please enter a number greater than zero";
-
-std::string folder_of(const std::string& path)
-{
-    return std::filesystem::path(path).parent_path().string();
-}
 
 } // namespace
 
@@ -199,12 +192,8 @@ void CAviOptionsDlg::OnBrowse()
     request.filter = "AVI files (*.avi)|*.avi|All Files (*.*)|*.*||";
     request.default_ext = "avi";
     request.overwrite_prompt = true;
-    if (aviDirectory)
-        request.initial_dir = *aviDirectory;
-    if (!run_file_dialog(this, request))
+    if (!run_file_dialog_in(this, request, aviDirectory))
         return;
-    if (aviDirectory)
-        *aviDirectory = folder_of(request.file_name);
     nameEdit->setText(QString::fromStdString(request.file_name));
 }
 

@@ -294,18 +294,9 @@ void CStateAnimDlg::OnCancel()
 
 bool CStateAnimDlg::ChooseAviFile(std::string* fileName)
 {
-    FileDialogRequest request;
-    request.open = true;
-    request.filter = "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||";
-    request.default_ext = "avi";
-    request.must_exist = true;
-    std::string* directory = host_ ? host_->AviDirectory() : nullptr;
-    if (directory)
-        request.initial_dir = *directory;
-    if (!run_file_dialog(this, request))
+    FileDialogRequest request = avi_open_request();
+    if (!run_file_dialog_in(this, request, host_ ? host_->AviDirectory() : nullptr))
         return false;
-    if (directory)
-        *directory = std::filesystem::path(request.file_name).parent_path().string();
     *fileName = request.file_name;
     return true;
 }
