@@ -90,7 +90,7 @@ public:
     // Play AVI of the editors' dialogs, and the folders they remember
     // (frame_avi.cpp).
     void PlayAviFile(const std::string& fileName) override;
-    std::string* RememberedDirectory(const char* kind) override;
+    std::string* AviDirectory() override;
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 

@@ -1,22 +1,15 @@
 // What the editors' animation dialogs reach through the frame: the player
-// window for an AVI file and the remembered folders of the preferences.
+// window for an AVI file and the preferences' remembered AVI folder.
 #include "app/preferences/preferences.h"
 #include "app/shell/frame_3d.h"
 #include "app/viewer/avi_player.h"
-
-#include <strings.h>
 
 void C3DFrame::PlayAviFile(const std::string& fileName)
 {
     play_avi_file(fileName, this);
 }
 
-std::string* C3DFrame::RememberedDirectory(const char* kind)
+std::string* C3DFrame::AviDirectory()
 {
-    if (!prefs_ || !kind)
-        return nullptr;
-    for (int i = 0; i < DIRECTORY_KINDS; ++i)
-        if (strcasecmp(directory_key(DirectoryKind(i)), kind) == 0)
-            return &prefs_->directories[i];
-    return nullptr;
+    return prefs_ ? &prefs_->directories[DIR_AVI] : nullptr;
 }

@@ -159,13 +159,9 @@ public:
     }
     // Shows an AVI file in the program's player window.
     virtual void PlayAviFile(const std::string& fileName) { (void)fileName; }
-    // The remembered folder of a kind of file ("AVI", ...) that file dialogs
-    // start in and update; null when there is none.
-    virtual std::string* RememberedDirectory(const char* kind)
-    {
-        (void)kind;
-        return nullptr;
-    }
+    // The remembered AVI folder that file dialogs start in and update; null
+    // when there is none.
+    virtual std::string* AviDirectory() { return nullptr; }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.
     virtual int PaneKindOf(const QWidget* window) const

@@ -78,7 +78,7 @@ public:
 
     std::string* AviDirectory() override
     {
-        return editor_.Host() ? editor_.Host()->RememberedDirectory("AVI") : nullptr;
+        return editor_.Host() ? editor_.Host()->AviDirectory() : nullptr;
     }
 
 private:

@@ -137,9 +137,8 @@ TEST_F(DetailStateAnimateRun, AnimateWritesAnAviOfTheBlendedStates)
     ASSERT_NO_FATAL_FAILURE(Animate());
     CheckRun();
     // The dialogs' file choosers share the program's remembered AVI folder.
-    EXPECT_NE(frame->RememberedDirectory("AVI"), nullptr);
-    EXPECT_EQ(frame->RememberedDirectory("avi"), frame->RememberedDirectory("AVI"));
-    EXPECT_EQ(frame->RememberedDirectory("Nothing"), nullptr);
+    EXPECT_NE(frame->AviDirectory(), nullptr);
+    EXPECT_EQ(frame->AviDirectory(), frame->AviDirectory());
 }
 
 TEST_F(DetailStateAnimateRun, AShadedPerspectivePaneIsCapturedComplete)
