@@ -146,6 +146,16 @@ struct BlobAttributes {
     uint16_t density;
 };
 
+// Indices into Object::properties: the surface and display bytes that the
+// attribute pages edit and the renderers read.
+constexpr int PROPERTY_BRIGHTNESS = 0;
+constexpr int PROPERTY_HARDNESS = 1;
+constexpr int PROPERTY_ROUGHNESS = 2;
+constexpr int PROPERTY_SHININESS = 3;
+constexpr int PROPERTY_REFRACTION = 4; // (index - 1) x 100
+constexpr int PROPERTY_QUICKDRAW = 5;  // 0 off, 1 bounding box, 2 quick edges
+constexpr int PROPERTY_PHONG = 6;      // non-zero: smooth (Phong) shading
+
 struct Object {
     Node node;      // link in the parent's children or in a top-level list
     Object* parent; // null at top level; not owning
@@ -157,7 +167,7 @@ struct Object {
     int32_t reserved_id;
     AxisFrame frame; // world position and unit axes
     Vector size;     // half-extent along each axis
-    uint8_t properties[8];
+    uint8_t properties[8]; // indexed by PROPERTY_* above
     char name[NAME_SIZE];
     uint16_t flags;
     uint16_t knot_count;

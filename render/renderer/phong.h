@@ -16,6 +16,3 @@ int setup_phongs(Object* object, void* messageWindow);
 // After the render faces exist: a zero corner normal becomes the face
 // normal, one pointing away from the face normal is turned round.
 void orient_corner_normals(Object* object);
-
-// The property byte that switches smoothing on.
-constexpr int PROPERTY_PHONG = 6;

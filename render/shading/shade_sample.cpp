@@ -31,11 +31,11 @@ void load_surface(ShadeSample* sample, const Object* object, int face)
     bytes_to_colour(&sample->filter,
                     face_bytes(object->face_filters, object->filter, object, face));
     bytes_to_colour(&sample->specular, object->specular + 1);
-    sample->shininess = byte_to_unit(object->properties[PROP_SHININESS]);
-    sample->brightness = byte_to_unit(object->properties[PROP_BRIGHTNESS]);
-    sample->roughness = byte_to_unit(object->properties[PROP_ROUGHNESS]);
-    sample->hardness = object->properties[PROP_HARDNESS];
-    sample->refraction = 1.0f + object->properties[PROP_REFRACTION] / 100.0f;
+    sample->shininess = byte_to_unit(object->properties[PROPERTY_SHININESS]);
+    sample->brightness = byte_to_unit(object->properties[PROPERTY_BRIGHTNESS]);
+    sample->roughness = byte_to_unit(object->properties[PROPERTY_ROUGHNESS]);
+    sample->hardness = object->properties[PROPERTY_HARDNESS];
+    sample->refraction = 1.0f + object->properties[PROPERTY_REFRACTION] / 100.0f;
     sample->fogLength = object->fog_length;
     sample->ambient = Vector{0.0f, 0.0f, 0.0f};
 }

@@ -60,13 +60,6 @@ inline float byte_to_unit(uint8_t c)
     return static_cast<float>(c * 257) / 65536.0f;
 }
 
-// Property bytes of an object as the attribute pages store them.
-constexpr int PROP_BRIGHTNESS = 0;
-constexpr int PROP_HARDNESS = 1;
-constexpr int PROP_ROUGHNESS = 2;
-constexpr int PROP_SHININESS = 3;
-constexpr int PROP_REFRACTION = 4; // (index - 1) x 100
-
 // Loads the surface values of the object into the sample: the colour,
 // reflect and filter bytes from the per-face lists when the object has them
 // and face is a face number (else -1), otherwise the object's own; specular,

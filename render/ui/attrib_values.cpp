@@ -138,7 +138,7 @@ void load_attrib_values(const Object* object, int mode, AttribValues& values)
     values.color = color_of(object->color);
     values.specular = color_of(object->specular);
     values.colorAllFaces = mode == ATTRIB_LOAD_OWN ? 0 : values.hasFaces;
-    values.phong = object->properties[PROPERTY_PHONG_SHADED] != 0;
+    values.phong = object->properties[PROPERTY_PHONG] != 0;
     values.hardness = object->properties[PROPERTY_HARDNESS];
     if (mode == ATTRIB_LOAD_OWN)
         values.quickdraw = std::min<int>(object->properties[PROPERTY_QUICKDRAW], 2);
@@ -181,7 +181,7 @@ void store_attrib_values(const AttribValues& values, Object* object, bool strip)
     // Basic
     put_color(object->color, values.color);
     put_color(object->specular, values.specular);
-    object->properties[PROPERTY_PHONG_SHADED] = values.phong && !strip ? 1 : 0;
+    object->properties[PROPERTY_PHONG] = values.phong && !strip ? 1 : 0;
     object->properties[PROPERTY_HARDNESS] = values.hardness;
     object->properties[PROPERTY_QUICKDRAW] = uint8_t(std::clamp(values.quickdraw, 0, 2));
     // Per-face lists

@@ -14,15 +14,6 @@ struct Object;
 // A colour as the pages show it: 0x00BBGGRR.
 using AttribColor = uint32_t;
 
-// Property bytes of an object.
-constexpr int PROPERTY_BRIGHTNESS = 0;
-constexpr int PROPERTY_HARDNESS = 1;
-constexpr int PROPERTY_ROUGHNESS = 2;
-constexpr int PROPERTY_SHININESS = 3;
-constexpr int PROPERTY_REFRACTION = 4; // (index - 1) x 100
-constexpr int PROPERTY_QUICKDRAW = 5;  // 0 off, 1 bounding box, 2 quick edges
-constexpr int PROPERTY_PHONG_SHADED = 6;
-
 struct AttribValues {
     // Basic
     int phong = 0;

@@ -138,14 +138,14 @@ void build_two_sphere_scene(CScene* scene, int mode)
     scene->mode = uint32_t(mode);
     Object* matte = perfect_sphere({-1.2f, 0.5f, 0.0f}, 1.0f, 220, 60, 50);
     set_bytes(matte->specular, 200, 200, 200);
-    matte->properties[PROP_HARDNESS] = 40;
+    matte->properties[PROPERTY_HARDNESS] = 40;
     adopt(&scene->objects, matte);
     Object* mirror = perfect_sphere({1.3f, 1.5f, 0.2f}, 1.2f, 40, 40, 40);
     set_bytes(mirror->reflect, 200, 200, 200);
     adopt(&scene->objects, mirror);
     Object* glass = box({-0.4f, -2.0f, -0.98f}, {0.6f, -1.2f, 0.2f}, 230, 240, 255);
     set_bytes(glass->filter, 220, 220, 220);
-    glass->properties[PROP_REFRACTION] = 50; // index 1.5
+    glass->properties[PROPERTY_REFRACTION] = 50; // index 1.5
     fill_face_colors(glass, 0, glass->face_count);
     adopt(&scene->objects, glass);
     adopt(&scene->objects, ground_at(-1.0f, 90, 160, 90));

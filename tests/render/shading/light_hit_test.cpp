@@ -171,9 +171,9 @@ TEST_F(SurfacePoint, ShadowsThroughFiltersAndOpaqueBlockers)
     // The ray passes two surfaces of the sphere, each filtering by 128/255.
     const double f = 128 * 257 / 65536.0;
     EXPECT_NEAR(lit(), f * f, 1e-6);
-    glass->properties[PROP_SHININESS] = 10; // shiny blockers cast full shadow
+    glass->properties[PROPERTY_SHININESS] = 10; // shiny blockers cast full shadow
     EXPECT_EQ(lit(), 0.0);
-    glass->properties[PROP_SHININESS] = 0;
+    glass->properties[PROPERTY_SHININESS] = 0;
     glass->filter[1] = glass->filter[2] = glass->filter[3] = 0; // opaque
     EXPECT_EQ(lit(), 0.0);
     light->lamp = 1; // no shadows

@@ -163,7 +163,7 @@ TEST_F(LitSphere, ObliqueLightGivesTheCosine)
 
 TEST_F(LitSphere, BrightnessShowsTheColourAlmostUnlit)
 {
-    sphere->properties[PROP_BRIGHTNESS] = 255;
+    sphere->properties[PROPERTY_BRIGHTNESS] = 255;
     Vector c = centre_pixel(); // no light at all
     const double b = 255 * 257 / 65536.0;
     EXPECT_NEAR(c.x, 200 * 257 / 65536.0 * b, 1e-6);

@@ -31,7 +31,7 @@ Object* surfaced_object()
     o->properties[PROPERTY_SHININESS] = 78;
     o->properties[PROPERTY_REFRACTION] = 33;
     o->properties[PROPERTY_QUICKDRAW] = 1;
-    o->properties[PROPERTY_PHONG_SHADED] = 1;
+    o->properties[PROPERTY_PHONG] = 1;
     o->fog_length = 250.0f;
     o->lamp = 0x0185;
     o->intensity = Vector{255, 51, 0};
@@ -172,7 +172,7 @@ TEST(AttribSheetModelTest, CopyStoreWithAnOpenEntryTakesOnlyItsEditedCopy)
     EXPECT_EQ(reads, 0);                   // a brush has no module pages
     // The working entry itself is untouched until its pages close.
     EXPECT_EQ(std::string(model.openEntry->brush.label), "WOOD");
-    EXPECT_EQ(sample->properties[PROPERTY_PHONG_SHADED], 0);
+    EXPECT_EQ(sample->properties[PROPERTY_PHONG], 0);
 
     model.openEntry = map_at(&model.maps, 1);
     load_entry_values(model.openEntry, model.entry);

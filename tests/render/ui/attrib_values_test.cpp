@@ -104,7 +104,7 @@ TEST(AttribValuesObject, LoadsOwnAndOtherObjects)
     o->color[1] = 10, o->color[2] = 20, o->color[3] = 30;
     o->properties[PROPERTY_QUICKDRAW] = 7;
     o->properties[PROPERTY_REFRACTION] = 33;
-    o->properties[PROPERTY_PHONG_SHADED] = 1;
+    o->properties[PROPERTY_PHONG] = 1;
     set_name_field(o->name, "PLATE");
 
     AttribValues own;
@@ -153,7 +153,7 @@ TEST(AttribValuesObject, StoreWritesFaceListsOnlyWhenAsked)
     v.name = "A_NAME_LONGER_THAN_SEVENTEEN";
     store_attrib_values(v, o, false);
     EXPECT_EQ(o->color[1], 0x11);
-    EXPECT_EQ(o->properties[PROPERTY_PHONG_SHADED], 1);
+    EXPECT_EQ(o->properties[PROPERTY_PHONG], 1);
     EXPECT_EQ(o->properties[PROPERTY_REFRACTION], 22);
     EXPECT_EQ(std::string(o->name), "A_NAME_LONGER_THA");
     EXPECT_NE(o->face_colors[0], 0x11); // boxes off: faces keep their colours
@@ -167,7 +167,7 @@ TEST(AttribValuesObject, StoreWritesFaceListsOnlyWhenAsked)
     // A stripped sample: every list recoloured, Phong off.
     store_attrib_values(v, o, true);
     EXPECT_EQ(o->face_reflects[0], 0x44);
-    EXPECT_EQ(o->properties[PROPERTY_PHONG_SHADED], 0);
+    EXPECT_EQ(o->properties[PROPERTY_PHONG], 0);
     free_object(o, nullptr);
 }
 
