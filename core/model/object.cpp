@@ -159,6 +159,14 @@ Object* new_object()
     return object;
 }
 
+Object* new_named_object(const char* name)
+{
+    Object* object = new_object();
+    if (object && name)
+        set_name_field(object->name, name);
+    return object;
+}
+
 Object* new_object_geometry(int points, int edges, int faces)
 {
     if (points < 0 || edges < 0 || faces < 0 || points > MAX_ELEMENTS || edges > MAX_ELEMENTS ||

@@ -273,6 +273,10 @@ Object* next_in_subtree(const Object* object, const Object* root);
 // A zeroed object with the defaults of a new object, or null.
 Object* new_object();
 
+// A new object (as new_object) with the given name, or null. A null name
+// leaves the name empty.
+Object* new_named_object(const char* name);
+
 // A new object with arrays for exactly these counts and its display cache, or
 // null (a count above 32767, or memory exhausted). Point, edge and face arrays
 // are left for the caller to fill; marks are 15 and the per-face colour lists

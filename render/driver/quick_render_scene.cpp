@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-constexpr uint16_t kCameraLamp = 100;
 constexpr uint16_t kLightType = 256;
 constexpr uint16_t kLightLamp = 1;
 
@@ -30,14 +29,6 @@ void tell(void* window, const char* text)
 {
     if (window)
         report_message(text, {}, ICON_WARNING, window);
-}
-
-Object* named_object(const char* name)
-{
-    Object* object = new_object();
-    if (object)
-        std::strncpy(object->name, name, sizeof object->name - 1);
-    return object;
 }
 
 } // namespace
@@ -226,7 +217,7 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
             return fail("Can't find camera object");
     } else {
         take_sheet_globals(output, values);
-        camera = named_object("CAMERA");
+        camera = new_named_object("CAMERA");
         if (!camera)
             return fail("Not enough memory");
         list_add_head(&scene.objects, &camera->node);
@@ -236,7 +227,7 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
         camera->frame = view.viewFrame;
         camera->size =
             Vector{float(view.visibleWidth), float(view.distance), float(view.visibleHeight)};
-        camera->lamp = kCameraLamp;
+        camera->lamp = QUICK_CAMERA_LAMP;
         // Depth of field is a QuickRender of single objects; a project's view
         // is rendered sharp.
         const double aperture = !stage && values.general.width > 0
@@ -246,7 +237,7 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
     }
 
     if (values.addLight) {
-        Object* light = named_object("LIGHTSOURCE");
+        Object* light = new_named_object("LIGHTSOURCE");
         if (!light)
             return fail("Not enough memory");
         light->type = kLightType;

@@ -14,6 +14,10 @@
 
 struct Object;
 
+// The lamp word of the camera that QuickRender and the attribute preview
+// place for their view.
+constexpr uint16_t QUICK_CAMERA_LAMP = 100;
+
 class CRenderOutput;
 class CScene;
 

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr uint16_t kCameraType = 0x800;
-constexpr uint16_t kCameraLamp = 100;
 constexpr uint16_t kPointLight = 1;
 constexpr float kCameraDistance = -402.7862f;
 constexpr float kCameraWidth = 139.1869f;
@@ -69,14 +68,6 @@ Vector through(const AxisFrame& view, const Vector& p)
 void place(Object* object, const AxisFrame& local, const AxisFrame& view)
 {
     frame_to_world(&object->frame, &local, &view);
-}
-
-Object* named(const char* name)
-{
-    Object* object = new_object();
-    if (object && name)
-        set_name_field(object->name, name);
-    return object;
 }
 
 // The edited object as the Object sample: no children, no maps, no soft
@@ -228,7 +219,7 @@ int build_preview_scene(CScene& scene, const PreviewOptions& o, int width, int h
     const AxisFrame view = preview_view_frame(o.view);
 
     // Camera
-    Object* camera = named("CAMERA");
+    Object* camera = new_named_object("CAMERA");
     if (!camera)
         return fail();
     camera->type = kCameraType;
@@ -239,7 +230,7 @@ int build_preview_scene(CScene& scene, const PreviewOptions& o, int width, int h
         size.z = float(double(height) * size.x / width);
     else if (width > height)
         size.x = float(double(width) * kCameraWidth / height);
-    camera->lamp = kCameraLamp;
+    camera->lamp = QUICK_CAMERA_LAMP;
     camera->intensity = Vector{1.0f, 0.0f, 0.25f};
     if (scaling) {
         local.origin = scaled(local.origin, s);
