@@ -217,6 +217,27 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
             return fail("Can't find camera object");
     } else {
         take_sheet_globals(output, values);
+    }
+    if (values.addLight) {
+        Object* light = new_named_object("LIGHTSOURCE");
+        if (!light)
+            return fail("Not enough memory");
+        light->type = kLightType;
+        light->lamp = kLightLamp;
+        // Light colours are kept as colour x intensity on a 0..255 scale; the
+        // sheet's intensity is on the attribute sheet's scale (255 full).
+        const double scale = values.intensity / 255.0;
+        light->intensity = Vector{float(values.lightColor[0] * scale),
+                                  float(values.lightColor[1] * scale),
+                                  float(values.lightColor[2] * scale)};
+        light->frame.origin = quick_light_position(view.viewFrame, view.distance,
+                                                   values.lightHorizontal, values.lightVertical);
+        light->frame.axes = view.viewFrame.axes;
+        list_add_head(&scene.objects, &light->node);
+    }
+    if (!stage) {
+        // The new camera leads the list (ahead of the light), as the camera
+        // of a frame does.
         camera = new_named_object("CAMERA");
         if (!camera)
             return fail("Not enough memory");
@@ -236,28 +257,6 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
         camera->intensity = Vector{1.0f, float(aperture), 0.0f};
     }
 
-    if (values.addLight) {
-        Object* light = new_named_object("LIGHTSOURCE");
-        if (!light)
-            return fail("Not enough memory");
-        light->type = kLightType;
-        light->lamp = kLightLamp;
-        // Light colours are kept as colour x intensity on a 0..255 scale; the
-        // sheet's intensity is on the attribute sheet's scale (255 full).
-        const double scale = values.intensity / 255.0;
-        light->intensity = Vector{float(values.lightColor[0] * scale),
-                                  float(values.lightColor[1] * scale),
-                                  float(values.lightColor[2] * scale)};
-        light->frame.origin = quick_light_position(view.viewFrame, view.distance,
-                                                   values.lightHorizontal, values.lightVertical);
-        light->frame.axes = view.viewFrame.axes;
-        list_add_head(&scene.objects, &light->node);
-        // The new camera leads the list, as the camera of a frame does.
-        if (!stage) {
-            list_remove(&camera->node);
-            list_add_head(&scene.objects, &camera->node);
-        }
-    }
     take_sheet_switches(output, view, values);
     return 1;
 }
