@@ -174,19 +174,13 @@ void CAttribSheet::PostEditAxes(int index, MapEntry* entry)
         this, [this, index, entry] { OnEditAxes(index, entry); }, Qt::QueuedConnection);
 }
 
-void CAttribSheet::ReleaseMapsRequest()
+void CAttribSheet::ReleaseRequest(bool general)
 {
-    if (maps_->pending) {
-        maps_->pending = false;
-        --maps_->busy;
-    }
-}
-
-void CAttribSheet::ReleaseGeneralRequest()
-{
-    if (general_->pending) {
-        general_->pending = false;
-        --general_->busy;
+    bool& pending = general ? general_->pending : maps_->pending;
+    int& busy = general ? general_->busy : maps_->busy;
+    if (pending) {
+        pending = false;
+        --busy;
     }
 }
 
@@ -195,7 +189,7 @@ int CAttribSheet::OnMapProperties(int index, MapEntry* entry)
     if (!maps_->pending || index < 0 || !entry)
         return 0;
     auto fail = [this] {
-        ReleaseMapsRequest();
+        ReleaseRequest(false);
         return 0;
     };
     if (!Apply() || GetActivePage() != maps_.get() || map_at(&model_.maps, index) != entry)
@@ -284,7 +278,7 @@ bool CAttribSheet::CloseModulePages(bool save)
     CloseTextureModule(save);
     model_.openEntry = nullptr;
     model_.mapsRefill = true;
-    ReleaseMapsRequest();
+    ReleaseRequest(false);
     preview_->EnableFileButtons(true);
     SetActivePage(GetPageIndex(maps_.get()));
     return true;
@@ -300,7 +294,7 @@ int CAttribSheet::OnEditAxes(int index, MapEntry* entry)
         return 0;
     }
     auto fail = [this, fromGeneral] {
-        fromGeneral ? ReleaseGeneralRequest() : ReleaseMapsRequest();
+        ReleaseRequest(fromGeneral);
         return 0;
     };
     if (!Apply())
@@ -319,10 +313,7 @@ void CAttribSheet::FinishEditAxes(bool changed)
 {
     const bool fromGeneral = (model_.entryMode & ~ENTRY_EDIT_AXES) != ENTRY_NONE;
     attrib_finish_edit_axes(model_, changed);
-    if (fromGeneral)
-        ReleaseGeneralRequest();
-    else
-        ReleaseMapsRequest();
+    ReleaseRequest(fromGeneral);
     rebuild_ = true;
 }
 

@@ -127,8 +127,10 @@ private:
     // first page that stays comes forward before it goes.
     void RemovePages(const std::vector<CPropertyPage*>& pages);
     std::vector<CPropertyPage*> ObjectPages() const;
-    void ReleaseMapsRequest();
-    void ReleaseGeneralRequest();
+    // Ends the queued request of the Maps page or (general) of the entry's
+    // General page: clears its pending flag and lowers the busy count that
+    // the request raised. Nothing when no request is pending.
+    void ReleaseRequest(bool general);
     void CloseTextureModule(bool save);
 
     AttribSheetModel model_;
