@@ -167,7 +167,7 @@ struct Object {
     int32_t reserved_id;
     AxisFrame frame; // world position and unit axes
     Vector size;     // half-extent along each axis
-    uint8_t properties[8]; // indexed by PROPERTY_* above
+    uint8_t properties[8];
     char name[NAME_SIZE];
     uint16_t flags;
     uint16_t knot_count;
