@@ -2,7 +2,6 @@
 // routing, highlights, and the undo copy of its own state.
 #include "editors/detail/detail_editor.h"
 
-#include "core/kernel/memory.h"
 #include "core/model/bar.h"
 #include "editors/common/editor_activation.h"
 #include "editors/common/editor_host.h"
@@ -51,10 +50,7 @@ CDetailEditor::~CDetailEditor()
     DiscardEdgeLine();
     free_bar(fxSettings);
     fxSettings = nullptr;
-    if (magnetDistances)
-        mem_free(magnetDistances, static_cast<std::size_t>(magnetCount) * sizeof(float));
-    magnetDistances = nullptr;
-    magnetCount = 0;
+    FreeMagnetWork();
 }
 
 int CDetailEditor::CanClose()

@@ -7,13 +7,12 @@
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
 #include "editors/common/pick_ops.h"
+#include "editors/common/transform.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/magnetism_dlg.h"
 #include "editors/detail/mesh/magnet.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/tracking.h"
-
-#include <cmath>
 
 namespace {
 
@@ -109,8 +108,7 @@ void CDetailEditor::CommitDraggedPoints()
         CachePoint* record = &o->cache->points[p];
         Vector at = record->world;
         if (gridSnap && grid > 0) {
-            vset(&at, std::round(at.x / grid) * grid, std::round(at.y / grid) * grid,
-                 std::round(at.z / grid) * grid);
+            snap_to_grid(&at, grid);
             cache_point_set(record, &at);
         }
         o->points[p] = at;
