@@ -175,6 +175,13 @@ void update_list_caches(List* list, const ObjectEditorHooks* hooks)
         update_object_cache(o, hooks);
 }
 
+void update_tree_caches(Object* object, const ObjectEditorHooks* hooks)
+{
+    update_object_cache(object, hooks);
+    for (Node* n = object->children.head; n->next; n = n->next)
+        update_tree_caches(node_object(n), hooks);
+}
+
 int ensure_object_cache(Object* object, const ObjectEditorHooks* hooks)
 {
     if (!object->cache && !alloc_object_cache(object))

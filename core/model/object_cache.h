@@ -90,6 +90,8 @@ void update_axis_cache(Object* object);
 // made anew; when that fails the array is dropped and the user told.
 void update_object_cache(Object* object, const ObjectEditorHooks* hooks);
 void update_list_caches(List* list, const ObjectEditorHooks* hooks);
+// update_object_cache for the object and then each descendant, depth first.
+void update_tree_caches(Object* object, const ObjectEditorHooks* hooks);
 
 // Allocates a missing cache (recursively for the children) and updates it.
 int ensure_object_cache(Object* object, const ObjectEditorHooks* hooks);

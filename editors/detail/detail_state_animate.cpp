@@ -24,13 +24,6 @@ constexpr uint16_t STATE_ANIM_MASK = 0x1f;
 // view from hanging the run.
 constexpr long SOLID_VIEW_STEP_LIMIT = 10000000;
 
-void refresh_tree_caches(Object* object, const ObjectEditorHooks* hooks)
-{
-    update_object_cache(object, hooks);
-    for (Node* n = object->children.head; n->next; n = n->next)
-        refresh_tree_caches(node_object(n), hooks);
-}
-
 class CDetailStateAnimHost : public StateAnimHost {
 public:
     CDetailStateAnimHost(CDetailEditor& editor, Object* object) : editor_(editor), object_(object)
@@ -144,7 +137,7 @@ void CDetailStateAnimHost::RenderFrame(const std::string& from, const std::strin
         if (fraction > 0)
             state_restore(copy, to.c_str(), STATE_ANIM_MASK, fraction, false);
     }
-    refresh_tree_caches(copy, editor_.Hooks());
+    update_tree_caches(copy, editor_.Hooks());
     Redraw();
 
     list_remove(&copy->node);

@@ -5,6 +5,7 @@
 // host.
 #include "core/kernel/messages.h"
 #include "core/kernel/prompts.h"
+#include "core/kernel/strings.h"
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
 #include "core/model/state_copy.h"
@@ -18,7 +19,6 @@
 #include "editors/detail/mesh/bones.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,19 +26,6 @@ namespace {
 constexpr int PICK_MODE_OBJECT = 1;
 // Every group and "create": deleting with it removes the state itself.
 constexpr uint16_t DELETE_WHOLE_STATE = STATE_NEW | STATE_ALL;
-
-void copy_name(char* field, const std::string& name)
-{
-    std::memset(field, 0, NAME_SIZE);
-    std::strncpy(field, name.c_str(), NAME_SIZE - 1);
-}
-
-void refresh_caches(Object* object, const ObjectEditorHooks* hooks)
-{
-    update_object_cache(object, hooks);
-    for (Node* n = object->children.head; n->next; n = n->next)
-        refresh_caches(node_object(n), hooks);
-}
 
 } // namespace
 
@@ -92,7 +79,7 @@ int CDetailEditor::ApplyState(int tween)
             ok = 0;
         }
     }
-    refresh_caches(object, Hooks());
+    update_tree_caches(object, Hooks());
     RedrawAllObjects();
     RestartSolidView();
     return ok;
@@ -185,7 +172,7 @@ void CDetailEditor::OnStateImport()
     if (!Host() || !Host()->RunStateDialog(select) || !select.state)
         return;
     char name[NAME_SIZE];
-    copy_name(name, select.state->name);
+    set_name_field(name, select.state->name);
     const uint16_t mask = STATE_NEW | (select.state->flags & STATE_ALL);
     make_state_name_unique(name, object, group);
     if (!AskUndoMemory())
@@ -204,7 +191,7 @@ void CDetailEditor::OnStateClone()
     if (!RunStateDialog(select) || !select.state)
         return;
     char name[NAME_SIZE];
-    copy_name(name, select.state->name);
+    set_name_field(name, select.state->name);
     const std::string from = select.state->name;
     const uint16_t mask = STATE_NEW | (select.state->flags & STATE_ALL);
     make_state_name_unique(name, select.object, select.group);

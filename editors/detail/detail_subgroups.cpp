@@ -5,6 +5,7 @@
 
 #include "core/kernel/memory.h"
 #include "core/kernel/messages.h"
+#include "core/kernel/strings.h"
 #include "core/model/object_attachments.h"
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace {
-
-void set_name(char* field, const std::string& name)
-{
-    std::memset(field, 0, NAME_SIZE);
-    std::strncpy(field, name.c_str(), NAME_SIZE - 1);
-}
 
 // The skin of a bone axis: its nearest ancestor with faces.
 Object* skin_of(Object* bone)
@@ -73,7 +68,7 @@ int make_face_subgroup(CDetailEditor* editor, Object* bone, int kind)
     }
     list_add_head(&object->subgroups, &made->node);
     if (field)
-        set_name(field, made->name);
+        set_name_field(field, made->name);
     return 1;
 }
 
@@ -125,6 +120,6 @@ void CDetailEditor::OnBoneSubgroups()
         return;
     if ((dialog.big == big && dialog.small == small) || !AskUndoMemory())
         return;
-    set_name(bone->bone_subgroup1, dialog.big);
-    set_name(bone->bone_subgroup2, dialog.small);
+    set_name_field(bone->bone_subgroup1, dialog.big.c_str());
+    set_name_field(bone->bone_subgroup2, dialog.small.c_str());
 }
