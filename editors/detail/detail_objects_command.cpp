@@ -2,6 +2,7 @@
 // objects, Delete in every pick mode, Release and Release All.
 #include "core/kernel/messages.h"
 #include "core/model/object_names.h"
+#include "core/model/state.h"
 #include "display/pane_projection.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/pick_ops.h"
@@ -104,7 +105,7 @@ void CDetailEditor::JoinPickedObjects(int merge)
     MeshEditor types;
     types.pick_mode = pick_mode;
     types.picked = &picked_objects;
-    if (!check_object_types(&types) || !CheckStateLoss(0x06, 1, 1))
+    if (!check_object_types(&types) || !CheckStateLoss(STATE_SHAPE | STATE_FACE_COLORS, 1, 1))
         return;
     StopSolidView();
     if (join_objects(this, &objectList, merge, Hooks()))
@@ -117,7 +118,7 @@ void CDetailEditor::OnDelete()
     if (transformTool)
         return;
     const bool objects = object_mode(pick_mode);
-    if (!objects && !CheckStateLoss(0x06, 0, 0))
+    if (!objects && !CheckStateLoss(STATE_SHAPE | STATE_FACE_COLORS, 0, 0))
         return;
     if (pick_mode == PICK_EDIT_PATH) {
         // The knot routine takes the undo copy itself.

@@ -5,6 +5,7 @@
 // the tool commits. Each runs its dialog, asks its questions, calls its
 // worker (editors/detail/mesh) and redraws.
 #include "core/kernel/messages.h"
+#include "core/model/state.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/pick_ops.h"
 #include "editors/common/transform_tool.h"
@@ -28,7 +29,7 @@
 namespace {
 
 // State groups a mold destroys: shape and face colours.
-constexpr uint16_t SHAPE_AND_COLOURS = 0x06;
+constexpr uint16_t SHAPE_AND_COLOURS = STATE_SHAPE | STATE_FACE_COLORS;
 
 int deform_kind_of(unsigned id)
 {

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int PICK_MODE_OBJECT = 1;
 // Every group and "create": deleting with it removes the state itself.
 constexpr uint16_t DELETE_WHOLE_STATE = STATE_NEW | STATE_ALL;
 
@@ -37,7 +36,7 @@ Object* CDetailEditor::StateObject()
 int CDetailEditor::RunStateDialog(StateDialogRequest& request)
 {
     request.object = StateObject();
-    request.group = pick_mode != PICK_MODE_OBJECT;
+    request.group = pick_mode != PICK_OBJECT;
     return Host() ? Host()->RunStateDialog(request) : 0;
 }
 
@@ -157,7 +156,7 @@ void CDetailEditor::OnStateImport()
     Object* object = StateObject();
     if (!object)
         return;
-    const bool group = pick_mode != PICK_MODE_OBJECT;
+    const bool group = pick_mode != PICK_OBJECT;
     Object* source = choose_object("Select Source Object", &objectList, ShapingDialogParent());
     if (!source)
         return;

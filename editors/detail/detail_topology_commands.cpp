@@ -5,6 +5,7 @@
 // MeshEditor record, takes the pick lists and the edge line back, and
 // redraws.
 #include "core/kernel/prompts.h"
+#include "core/model/state.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
@@ -107,7 +108,7 @@ void CDetailEditor::OnJoinPoints()
     if (pick_mode != PICK_POINTS)
         return;
     TopologyRun run(this);
-    if (!check_object_types(&run.m) || !CheckStateLoss(0x06, 1, 1))
+    if (!check_object_types(&run.m) || !CheckStateLoss(STATE_SHAPE | STATE_FACE_COLORS, 1, 1))
         return;
     ClearHighlights();
     join_picked_points(&run.m, RunningCommand() == ID_OBJECT_MERGE);
@@ -118,7 +119,7 @@ void CDetailEditor::OnJoinPoints()
 void CDetailEditor::OnSkin()
 {
     TopologyRun run(this);
-    if (!check_object_types(&run.m) || !CheckStateLoss(0x06, 0, 1))
+    if (!check_object_types(&run.m) || !CheckStateLoss(STATE_SHAPE | STATE_FACE_COLORS, 0, 1))
         return;
     ClearHighlights();
     EraseDirtyRects();
@@ -128,7 +129,7 @@ void CDetailEditor::OnSkin()
 
 void CDetailEditor::OnFracture()
 {
-    if (!CheckStateLoss(0x06, 1, 1))
+    if (!CheckStateLoss(STATE_SHAPE | STATE_FACE_COLORS, 1, 1))
         return;
     if (pick_mode == PICK_EDIT_PATH) {
         if (path_split_segments(this))
@@ -153,7 +154,7 @@ void CDetailEditor::OnFracture()
 
 void CDetailEditor::OnSplit()
 {
-    if (!current_object || !CheckStateLoss(0x06, 0, 0))
+    if (!current_object || !CheckStateLoss(STATE_SHAPE | STATE_FACE_COLORS, 0, 0))
         return;
     TopologyRun run(this);
     ClearHighlights();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t STATE_GROUPS_SHAPE_AND_COLOURS = 0x06;
+constexpr uint16_t STATE_GROUPS_SHAPE_AND_COLOURS = STATE_SHAPE | STATE_FACE_COLORS;
 
 // Places every point the rebuild repeated or moved: place(local point in
 // the object's frame as it was, section, far-end copy) gives its world
