@@ -87,7 +87,7 @@ bool CDetailEditor::RunAxisTool(Object* owner, FrameSize& axes)
             frame_to_local(&axes.frame, &owner->frame, &tool->frame);
             axes.size = tool->size;
         }
-        if (in_list(&picked_objects, tool) || tool->pick_node.next)
+        if (tool->pick_node.next) // still picked: unpicking clears the pick node
             list_remove(&tool->pick_node);
         list_remove(&tool->node);
         free_object(tool, Hooks());
