@@ -7,10 +7,10 @@
 #include "editors/detail/applique_brush.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/applique_dlg.h"
+#include "editors/detail/image_services.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "render/brushes/brush_image.h"
-#include "render/ui/attrib_services.h"
 
 #include <memory>
 #include <new>
@@ -30,19 +30,9 @@ void applique_start(CDetailEditor& editor, Object* object)
         report_message("Not enough memory");
         return;
     }
-    // The program's image dialog and picture viewer, as the attribute sheet
-    // uses them.
     EditorHost* host = editor.Host();
-    const AttribServices* services = host ? host->AttributeServices() : nullptr;
-    if (services && services->browseImage)
-        dialog->browse = [services, dialog](std::string& path) {
-            std::string title;
-            return services->browseImage(dialog, path, title) ? 1 : 0;
-        };
-    if (services && services->showImage)
-        dialog->view = [services, dialog](const std::string& path) {
-            services->showImage(dialog, path);
-        };
+    wire_image_services(host ? host->AttributeServices() : nullptr, dialog, dialog->browse,
+                        dialog->view);
     dialog->transformAxes = [&editor, object](FrameSize& axes) {
         return applique_transform_axes(editor, object, axes);
     };

@@ -10,11 +10,11 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/image_to_object_dlg.h"
+#include "editors/detail/image_services.h"
 #include "editors/detail/mesh/convert_image.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "render/pictures/render_picture.h"
-#include "render/ui/attrib_services.h"
 
 namespace {
 
@@ -41,19 +41,8 @@ void CDetailEditor::OnConvertImage()
 {
     ImageToObjectParams params;
     CImageToObjectDlg dialog(&params, ShapingDialogParent());
-    // The program's image dialog and picture viewer, as the attribute sheet
-    // uses them.
-    const AttribServices* services = Host() ? Host()->AttributeServices() : nullptr;
-    if (services && services->browseImage) {
-        dialog.browse = [services, &dialog](std::string& path) {
-            std::string title;
-            return services->browseImage(&dialog, path, title) ? 1 : 0;
-        };
-    }
-    if (services && services->showImage)
-        dialog.view = [services, &dialog](const std::string& path) {
-            services->showImage(&dialog, path);
-        };
+    wire_image_services(Host() ? Host()->AttributeServices() : nullptr, &dialog, dialog.browse,
+                        dialog.view);
     if (dialog.DoModal() != IDOK)
         return;
     if (params.fileName.empty())

@@ -1,6 +1,7 @@
 #include "editors/detail/dialogs/image_to_object_dlg.h"
 
 #include "platform/video/avi_reader.h"
+#include "platform/video/avi_types.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,27 +12,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cctype>
-
 namespace {
 
 constexpr int MAX_FRAME = 9999;
-
-bool is_avi_name(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".avi";
-}
 
 } // namespace
 
 int image_frame_limit(const std::string& fileName)
 {
-    if (!is_avi_name(fileName))
+    if (!is_avi_file(fileName.c_str()))
         return MAX_FRAME;
     const long count = avi_frame_count(fileName.c_str());
     return count > 0 && count < MAX_FRAME ? int(count) : MAX_FRAME;
