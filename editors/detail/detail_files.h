@@ -4,21 +4,14 @@
 #pragma once
 
 #include "core/kernel/list.h"
+#include "editors/detail/mesh/display_mesh.h"
 #include "platform/ui/file_dialog.h"
 
 // The open (load) or save dialog of object files ("qob") or DXF files.
 FileDialogRequest object_file_request(bool open, bool dxf);
 
-// The editor settings the display meshes of loaded objects are built with.
-struct LoadedMeshSettings {
-    int sphere_points;
-    int ground_points;
-    double ground_size;
-    bool show_blobs;
-};
-
 // Resets the run-time element marks and builds the display meshes of spheres
 // (blob spheres are marked for the blob mesher while blobs are shown, and
 // blobs_pending set) and grounds. 0 after "File contains spline objects" or
 // "Not enough memory"; the caller frees the list.
-int prepare_loaded_objects(List* list, const LoadedMeshSettings& settings, int* blobs_pending);
+int prepare_loaded_objects(List* list, const DisplayMeshSettings& settings, int* blobs_pending);

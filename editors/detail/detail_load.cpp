@@ -2,7 +2,6 @@
 #include "core/files/dxf_reader.h"
 #include "core/files/object_reader.h"
 #include "core/kernel/message_sink.h"
-#include "core/model/display_meshes.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
 #include "editors/common/editor_host.h"
@@ -26,32 +25,28 @@ void reset_element_marks(uint8_t* marks, int count)
 
 } // namespace
 
-int prepare_loaded_objects(List* list, const LoadedMeshSettings& settings, int* blobs_pending)
+int prepare_loaded_objects(List* list, const DisplayMeshSettings& settings, int* blobs_pending)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list)) {
         reset_element_marks(o->point_marks, o->point_count);
         reset_element_marks(o->edge_marks, o->edge_count);
         reset_element_marks(o->face_marks, o->face_count);
-        uint16_t shape = object_shape(o);
-        if (shape == SHAPE_SPHERE && !(o->type & TYPE_PATH)) {
-            // A blob element is shown through the blob mesh of its hierarchy
-            // while blobs are shown; the mesher builds it at the next step.
-            if (o->blob && settings.show_blobs) {
-                o->state_flags |= STATE_FLAG_BLOB_PENDING;
-                if (blobs_pending)
-                    *blobs_pending = 1;
-            } else if (!build_sphere_mesh(o, settings.sphere_points)) {
-                report_message("Not enough memory");
-                return 0;
-            }
-        } else if (shape == SHAPE_GROUND) {
-            if (!build_ground_mesh(o, settings.ground_points, settings.ground_size)) {
-                report_message("Not enough memory");
-                return 0;
-            }
-        } else if (o->knots && o->knot_count > 0 && knot_is_spline(&o->knots[0])) {
-            report_message("File contains spline objects");
+        switch (build_display_mesh(o, settings, false)) {
+        case DISPLAY_MESH_NO_MEMORY:
+            report_message("Not enough memory");
             return 0;
+        case DISPLAY_MESH_BLOB_PENDING:
+            if (blobs_pending)
+                *blobs_pending = 1;
+            break;
+        case DISPLAY_MESH_BUILT:
+            break;
+        case DISPLAY_MESH_NONE:
+            if (o->knots && o->knot_count > 0 && knot_is_spline(&o->knots[0])) {
+                report_message("File contains spline objects");
+                return 0;
+            }
+            break;
         }
     }
     return 1;
@@ -96,7 +91,7 @@ int CDetailEditor::LoadObjectFile(const std::string& path, bool dxf)
         }
         list_append_all(&loaded, reader.Objects());
     }
-    LoadedMeshSettings settings{spherePoints, groundPoints, groundSize, showBlobs != 0};
+    DisplayMeshSettings settings{spherePoints, groundPoints, groundSize, showBlobs != 0};
     int blobsPending = 0;
     if (!prepare_loaded_objects(&loaded, settings, &blobsPending)) {
         free_object_list(&loaded, Hooks());

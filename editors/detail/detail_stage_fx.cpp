@@ -162,7 +162,7 @@ void CDetailEditor::OnApplyStageFx()
     List working;
     list_new(&working);
     list_add_tail(&working, &result->node);
-    const FxMeshSettings meshes{spherePoints, groundPoints, groundSize, showBlobs != 0};
+    const DisplayMeshSettings meshes{spherePoints, groundPoints, groundSize, showBlobs != 0};
     if (!fx_build_display_meshes(result, meshes, &blobsDirty)) {
         free_object_list(&working, nullptr);
         error_no_memory();

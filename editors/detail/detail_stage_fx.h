@@ -8,6 +8,8 @@
 // display meshes of the result and its splice into the editor's lists.
 #pragma once
 
+#include "editors/detail/mesh/display_mesh.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -77,19 +79,11 @@ enum FxRunFailure { FX_RUN_OK, FX_RUN_NO_MEMORY, FX_RUN_FAILED, FX_RUN_NOT_LOADE
 // the reason in `failure`.
 Object* fx_run_effect(void* window, Object* copy, Bar* entry, int frame, FxRunFailure* failure);
 
-// Preferences the display meshes of the result are built with.
-struct FxMeshSettings {
-    int spherePoints = 8;
-    int groundPoints = 12;
-    double groundSize = 1000.0;
-    bool showBlobs = true;
-};
-
 // Display meshes for every object of the result that has no points: blob
 // spheres, while blobs are shown, are marked for the blob mesher and
 // `blobsCurrent` cleared; other spheres and grounds get their meshes. 0 when
 // memory ran out.
-int fx_build_display_meshes(Object* result, const FxMeshSettings& settings, int* blobsCurrent);
+int fx_build_display_meshes(Object* result, const DisplayMeshSettings& settings, int* blobsCurrent);
 
 // Puts the result in the old object's place: its pick link after the old
 // one's, in the home list (the parent's children, or `objects` at top level)

@@ -1,7 +1,6 @@
 // The windowless steps of Functions/Apply Stage F/X (detail_stage_fx.h).
 #include "core/kernel/memory.h"
 #include "core/model/bar.h"
-#include "core/model/display_meshes.h"
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_copy.h"
@@ -166,25 +165,16 @@ Object* fx_run_effect(void* window, Object* copy, Bar* entry, int frame, FxRunFa
     return result;
 }
 
-int fx_build_display_meshes(Object* result, const FxMeshSettings& settings, int* blobsCurrent)
+int fx_build_display_meshes(Object* result, const DisplayMeshSettings& settings, int* blobsCurrent)
 {
     for (Object* o = result; o; o = next_in_subtree(o, result)) {
         if (o->point_count)
             continue;
-        const uint16_t shape = object_shape(o);
-        if (shape == SHAPE_SPHERE) {
-            if (o->blob && settings.showBlobs) {
-                // The blob mesher of the display meshes it at its next step.
-                o->state_flags |= STATE_FLAG_BLOB_PENDING;
-                if (blobsCurrent)
-                    *blobsCurrent = 0;
-            } else if (!build_sphere_mesh(o, settings.spherePoints)) {
-                return 0;
-            }
-        } else if (shape == SHAPE_GROUND) {
-            if (!build_ground_mesh(o, settings.groundPoints, settings.groundSize))
-                return 0;
-        }
+        const DisplayMeshResult made = build_display_mesh(o, settings, true);
+        if (made == DISPLAY_MESH_NO_MEMORY)
+            return 0;
+        if (made == DISPLAY_MESH_BLOB_PENDING && blobsCurrent)
+            *blobsCurrent = 0;
     }
     return 1;
 }
