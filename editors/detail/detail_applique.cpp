@@ -8,6 +8,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/applique_dlg.h"
 #include "editors/detail/image_services.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "render/brushes/brush_image.h"
@@ -18,9 +19,10 @@
 void CDetailEditor::OnApplique()
 {
     // One Applique at a time: a dialog waiting for its axes is still running.
-    if (list_is_empty(&picked_objects) || applique)
+    Object* object = first_picked_object(&picked_objects);
+    if (!object || applique)
         return;
-    applique_start(*this, pick_node_object(picked_objects.head));
+    applique_start(*this, object);
 }
 
 void applique_start(CDetailEditor& editor, Object* object)

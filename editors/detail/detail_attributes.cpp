@@ -1,14 +1,15 @@
 // Functions/Attributes: the attribute sheet of the first picked object.
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "render/ui/attrib_command.h"
 #include "render/ui/attrib_services.h"
 
 void CDetailEditor::OnAttributes()
 {
-    if (list_is_empty(&picked_objects))
+    Object* object = first_picked_object(&picked_objects);
+    if (!object)
         return;
-    Object* object = pick_node_object(picked_objects.head);
     EditorHost* host = Host();
     const AttribServices* given = host ? host->AttributeServices() : nullptr;
     const AttribServices services = given ? *given : AttribServices{};

@@ -6,6 +6,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_elements.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "platform/ui/key_input.h"
 
 void CDetailEditor::DeleteElements()
@@ -66,14 +67,9 @@ void CDetailEditor::OnRandomizeFaceColors()
         return o->type == SHAPE_PLAIN && o->face_count > 0;
     };
     if (pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT) {
-        for (Node* n = picked_objects.head; n->next; n = n->next) {
-            Object* picked = pick_node_object(n);
-            for (Object* o = picked; o;
-                 o = pick_mode == PICK_GROUPS ? next_in_subtree(o, picked) : nullptr) {
-                if (plain_with_faces(o) && !randomize_object_face_colors(o, random, Hooks()))
-                    return;
-            }
-        }
+        for (Object* o : shaping_targets(&picked_objects, pick_mode))
+            if (plain_with_faces(o) && !randomize_object_face_colors(o, random, Hooks()))
+                return;
     } else if (pick_mode == PICK_FACES && current_object) {
         randomize_picked_face_colors(current_object, picks.faces.items, picks.faces.count, random,
                                      Hooks());

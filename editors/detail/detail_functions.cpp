@@ -6,6 +6,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/detail/mesh/shaping_targets.h"
 
 void CDetailEditor::OnFind()
 {
@@ -16,11 +17,7 @@ void CDetailEditor::OnFind()
 void CDetailEditor::OnCheckObject()
 {
     // Each check reports its own findings and says so when all is well.
-    for (Node* n = picked_objects.head; n->next; n = n->next) {
-        Object* root = pick_node_object(n);
-        check_object(root, CHECK_REPORT_OK);
-        if (pick_mode == PICK_GROUPS)
-            for (Object* o = next_in_subtree(root, root); o; o = next_in_subtree(o, root))
-                check_object(o, CHECK_REPORT_OK);
-    }
+    const int mode = pick_mode == PICK_GROUPS ? PICK_GROUPS : PICK_OBJECT;
+    for (const Object* o : shaping_targets(&picked_objects, mode))
+        check_object(o, CHECK_REPORT_OK);
 }

@@ -6,6 +6,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/particles_dlg.h"
 #include "editors/detail/mesh/particle_settings.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 #include "render/ui/attrib_services.h"
 
@@ -13,9 +14,9 @@
 
 void CDetailEditor::OnParticles()
 {
-    if (list_is_empty(&picked_objects))
+    Object* object = first_picked_object(&picked_objects);
+    if (!object)
         return;
-    Object* object = pick_node_object(picked_objects.head);
     if (object_shape(object) != SHAPE_PLAIN) {
         report_message("Invalid object type");
         return;

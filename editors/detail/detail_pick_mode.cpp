@@ -4,6 +4,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/common/transform_objects.h"
 #include "editors/detail/detail_editor.h"
+#include "editors/detail/mesh/shaping_targets.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ void CDetailEditor::SetPickMode(int mode)
         return;
     }
 
-    Object* first =
-        list_is_empty(&picked_objects) ? nullptr : pick_node_object(picked_objects.head);
+    Object* first = first_picked_object(&picked_objects);
     if (!first)
         return;
     const bool fromObjects = is_object_mode(old);

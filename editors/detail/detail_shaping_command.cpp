@@ -22,6 +22,7 @@
 #include "editors/detail/mesh/deform_tool.h"
 #include "editors/detail/mesh/edge_filter.h"
 #include "editors/detail/mesh/mold.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 
 #include <string>
@@ -126,9 +127,8 @@ void CDetailEditor::OnDeformTool()
 void CDetailEditor::OnMoldCommand()
 {
     const unsigned id = RunningCommand();
-    Object* object = pick_mode >= PICK_FACES          ? current_object
-                     : list_is_empty(&picked_objects) ? nullptr
-                                                      : pick_node_object(picked_objects.head);
+    Object* object =
+        pick_mode >= PICK_FACES ? current_object : first_picked_object(&picked_objects);
     if (!object)
         return;
     const bool extrude = id == ID_MOLD_EXTRUDE || id == ID_MOLD_REPLICATE;

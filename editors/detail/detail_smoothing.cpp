@@ -6,6 +6,7 @@
 #include "core/model/object_cache.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/smoothing_dlg.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "editors/detail/mesh/smooth.h"
 #include "editors/detail/mesh/smooth_set.h"
 #include "platform/ui/cursors.h"
@@ -16,20 +17,12 @@
 namespace {
 
 // The picked objects, and in Groups their descendants, each once.
-std::vector<Object*> smoothing_targets(List* picked, bool groups)
+std::vector<Object*> smoothing_targets(const List* picked, int pick_mode)
 {
     std::vector<Object*> objects;
-    auto add = [&objects](Object* o) {
+    for (Object* o : shaping_targets(picked, pick_mode))
         if (std::find(objects.begin(), objects.end(), o) == objects.end())
             objects.push_back(o);
-    };
-    for (Node* n = picked->head; n->next; n = n->next) {
-        Object* root = pick_node_object(n);
-        add(root);
-        if (groups)
-            for (Object* o = next_in_subtree(root, root); o; o = next_in_subtree(o, root))
-                add(o);
-    }
     return objects;
 }
 
@@ -46,8 +39,7 @@ void CDetailEditor::OnSmoothingTool()
     const bool lock = params.lockPerimeter != 0;
     if (pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT) {
         FlushWireViews();
-        const std::vector<Object*> objects =
-            smoothing_targets(&picked_objects, pick_mode == PICK_GROUPS);
+        const std::vector<Object*> objects = smoothing_targets(&picked_objects, pick_mode);
         if (!smooth_object_set(objects, params.iterations, lock))
             report_message("Not enough memory");
         for (Object* o : objects)

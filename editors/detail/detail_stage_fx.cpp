@@ -12,6 +12,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/mesh/effect_reconcile.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "editors/stage/dialogs/fx_frame_dlg.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
@@ -29,9 +30,10 @@ constexpr const char* kFxFilter = "F/X Modules (*.qfx)|*.qfx|All Files (*.*)|*.*
 const char* detail_fx_pick_subgroup(void* editor)
 {
     auto* detail = static_cast<CDetailEditor*>(editor);
-    if (!detail || list_is_empty(&detail->picked_objects))
+    Object* object = detail ? first_picked_object(&detail->picked_objects) : nullptr;
+    if (!object)
         return nullptr;
-    const Subgroup* chosen = detail->ChooseSubgroup(pick_node_object(detail->picked_objects.head));
+    const Subgroup* chosen = detail->ChooseSubgroup(object);
     if (!chosen)
         return nullptr;
     std::memcpy(detail->chosenSubgroup, chosen->name, NAME_SIZE);

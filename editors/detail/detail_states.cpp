@@ -17,6 +17,7 @@
 #include "editors/detail/detail_states_rules.h"
 #include "editors/detail/dialogs/object_list_dlg.h"
 #include "editors/detail/mesh/bones.h"
+#include "editors/detail/mesh/shaping_targets.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,7 +31,7 @@ constexpr uint16_t DELETE_WHOLE_STATE = STATE_NEW | STATE_ALL;
 
 Object* CDetailEditor::StateObject()
 {
-    return list_is_empty(&picked_objects) ? nullptr : pick_node_object(picked_objects.head);
+    return first_picked_object(&picked_objects);
 }
 
 int CDetailEditor::RunStateDialog(StateDialogRequest& request)

@@ -3,6 +3,7 @@
 #include "core/model/object.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/strip_data_dlg.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "editors/detail/mesh/strip_object.h"
 
 #include <algorithm>
@@ -15,20 +16,18 @@ void CDetailEditor::OnStripObject()
         return;
     if (!AskUndoMemory())
         return;
+    // Every picked object (in Groups with its descendants), each once.
     std::vector<Object*> done;
-    for (Node* n = picked_objects.head; n->next; n = n->next) {
-        Object* root = pick_node_object(n);
-        for (Object* o = root; o;
-             o = pick_mode == PICK_GROUPS ? next_in_subtree(o, root) : nullptr) {
-            if (std::find(done.begin(), done.end(), o) != done.end())
-                continue;
-            strip_object_data(choice, o);
-            // An object drawn by its quick edges lost them: its display is
-            // made again.
-            if (choice.quickEdges && (o->flags & OBJ_QUICK_EDGES))
-                o->flags |= OBJ_CACHE_STALE;
-            done.push_back(o);
-        }
+    const int mode = pick_mode == PICK_GROUPS ? PICK_GROUPS : PICK_OBJECT;
+    for (Object* o : shaping_targets(&picked_objects, mode)) {
+        if (std::find(done.begin(), done.end(), o) != done.end())
+            continue;
+        strip_object_data(choice, o);
+        // An object drawn by its quick edges lost them: its display is made
+        // again.
+        if (choice.quickEdges && (o->flags & OBJ_QUICK_EDGES))
+            o->flags |= OBJ_CACHE_STALE;
+        done.push_back(o);
     }
     EraseDirtyRects();
     RestartSolidView();

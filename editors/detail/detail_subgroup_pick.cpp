@@ -6,12 +6,13 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 
 Object* CDetailEditor::SubgroupObject()
 {
     if (pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT)
-        return list_is_empty(&picked_objects) ? nullptr : pick_node_object(picked_objects.head);
+        return first_picked_object(&picked_objects);
     return current_object;
 }
 

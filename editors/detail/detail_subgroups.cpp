@@ -11,6 +11,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 
 #include <cstring>
@@ -108,9 +109,9 @@ int CDetailEditor::ClickBoneAxis(Object* axis)
 
 void CDetailEditor::OnBoneSubgroups()
 {
-    if (list_is_empty(&picked_objects))
+    Object* bone = first_picked_object(&picked_objects);
+    if (!bone)
         return;
-    Object* bone = pick_node_object(picked_objects.head);
     CBoneSubgroupsDlg dialog(ShapingDialogParent());
     dialog.skin = skin_of(bone);
     dialog.big.assign(bone->bone_subgroup1, strnlen(bone->bone_subgroup1, NAME_SIZE));

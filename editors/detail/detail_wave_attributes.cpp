@@ -4,16 +4,17 @@
 #include "core/model/object.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/mesh/attribute_copy.h"
+#include "editors/detail/mesh/shaping_targets.h"
 #include "editors/detail/mesh/wave.h"
 #include "platform/ui/cursors.h"
 
 void CDetailEditor::OnWave()
 {
-    if (list_is_empty(&picked_objects))
+    Object* object = first_picked_object(&picked_objects);
+    if (!object)
         return;
     if (!AskUndoMemory())
         return;
-    Object* object = pick_node_object(picked_objects.head);
     EraseDirtyRects();
     wave_object(object);
     UpdateObjectCache(object);
@@ -23,19 +24,18 @@ void CDetailEditor::OnWave()
 
 void CDetailEditor::OnApplyAttributes()
 {
-    if (list_is_empty(&picked_objects))
+    const Object* source = first_picked_object(&picked_objects);
+    if (!source)
         return;
     if (!AskUndoMemory())
         return;
     CWaitCursor wait;
-    const Object* source = pick_node_object(picked_objects.head);
     bool failed = false;
-    auto apply = [&](Object* o) {
-        if (failed || o == source)
-            return;
+    const int mode = pick_mode == PICK_GROUPS ? PICK_GROUPS : PICK_OBJECT;
+    for (Object* o : shaping_targets(&picked_objects, mode, source)) {
         if (!copy_attributes(o, source)) {
             failed = true;
-            return;
+            break;
         }
         // Blob settings changed: the blob meshes are brought up to date in
         // the idle steps.
@@ -43,13 +43,6 @@ void CDetailEditor::OnApplyAttributes()
             o->state_flags |= STATE_FLAG_BLOB_PENDING;
             blobsDirty = 0;
         }
-    };
-    for (Node* n = picked_objects.head; n->next; n = n->next) {
-        Object* root = pick_node_object(n);
-        apply(root);
-        if (pick_mode == PICK_GROUPS)
-            for (Object* o = next_in_subtree(root, root); o; o = next_in_subtree(o, root))
-                apply(o);
     }
     if (failed)
         report_message("Not enough memory");
