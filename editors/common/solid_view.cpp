@@ -241,7 +241,7 @@ int CSolidView::Eligible(SolidViewHost& host, const Object* o, int mode) const
     if (o->edge_count > 0)
         return mode <= 1 || o->face_count > 0;
     if (mode <= 1)
-        return (o->type & TYPE_PATH) || (blobsShown && blobDisplayKind == 2);
+        return (o->type & TYPE_PATH) != 0;
     return 0;
 }
 
@@ -375,15 +375,12 @@ void CSolidView::WireframeStep(SolidViewHost& host, CPaneCanvas* pane)
     buffer.SetColor(1);
     buffer.SetWriteMask(1);
     buffer.SetRasterMode(RASTER_SET);
-    const bool whole =
-        (o->type & TYPE_PATH) ||
-        (blobsShown && (blobDisplayKind == 2 || (blobDisplayKind == 1 && (o->flags & 0x0200))));
+    const bool whole = (o->type & TYPE_PATH) != 0;
     bool done = true;
     if (whole) {
         host.DrawWholeObject(o);
     } else {
-        const bool quickOnly =
-            (o->flags & OBJ_QUICK_EDGES) && !(blobsShown && blobDisplayKind == 0);
+        const bool quickOnly = (o->flags & OBJ_QUICK_EDGES) != 0;
         CachePoint* points = o->cache ? o->cache->points : nullptr;
         const int count = points && o->cache->point_slots >= o->point_count ? o->edge_count : 0;
         while (solidStep < count) {

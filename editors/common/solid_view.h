@@ -166,9 +166,6 @@ public:
     int scanPhase = 0;
     int solidNoMemory = 0;
     int rebuildAll = 1;
-    // Blob display settings of the Detail editor's blob view.
-    int blobsShown = 0;
-    int blobDisplayKind = 0;
     SolidPool primPool;
     SolidPool edgePool;
     List activeList;
