@@ -54,8 +54,17 @@ constexpr uint16_t OBJ_FIXED_BOX = 0x1000;
 constexpr uint16_t OBJ_UNPICK_MASK = 0xfacf;
 constexpr uint16_t OBJ_DEFAULT_FLAGS = 0x080f;
 
+// Object flags a mesh keeps from its source when split or joined: quick edges
+// and box display.
+constexpr uint16_t OBJ_KEPT_FLAGS = OBJ_QUICK_EDGES | OBJ_BOX_DISPLAY;
+
 // Mark byte of a new point, edge or face: shown in all four views.
 constexpr uint8_t MARK_ALL_VIEWS = 0x0f;
+// Mark byte bits of a point, edge or face: picked, and picked or highlighted.
+constexpr uint8_t MARK_PICKED = 0x10;
+constexpr uint8_t MARK_PICK_BITS = 0x30;
+// An element index that names no element: one removed or not yet made.
+constexpr uint16_t NO_ELEMENT = 0x7fff;
 
 // State flags word, bit 0: the blob mesh of this blob object must be rebuilt.
 constexpr uint32_t STATE_FLAG_BLOB_PENDING = 0x0001;

@@ -16,12 +16,9 @@
 
 namespace {
 
-constexpr uint16_t NONE = 0x7fff;
-constexpr uint8_t PICKED = 0x10;
-
 struct SplitRecord {
-    uint16_t edge = 0;      // new number (of the first half when split)
-    uint16_t middle = NONE; // new middle point, NONE when not split
+    uint16_t edge = 0;            // new number (of the first half when split)
+    uint16_t middle = NO_ELEMENT; // new middle point, NO_ELEMENT when not split
 };
 
 // The point shared by edges i and i + 1 (cyclically) of the face is
@@ -124,7 +121,7 @@ public:
             rec[e].edge = uint16_t(edge);
             if (!split[e]) {
                 out.edges[edge] = old;
-                out.edge_marks[edge++] = uint8_t(mark & ~0x30);
+                out.edge_marks[edge++] = uint8_t(mark & ~MARK_PICK_BITS);
                 continue;
             }
             const uint16_t m = uint16_t(point++);
@@ -153,7 +150,7 @@ public:
             face_ = &face;
             face_source_ = f;
             const Face& old = obj_->faces[f];
-            inner_mark_ = uint8_t((obj_->face_marks[f] & 0x1f) | PICKED);
+            inner_mark_ = uint8_t((obj_->face_marks[f] & 0x1f) | MARK_PICKED);
             if (k[f] == 0) {
                 Face renumbered;
                 for (int i = 0; i < 3; i++)
@@ -170,9 +167,9 @@ public:
 
         // Picks: both ends of every picked edge, then the lists from the marks.
         for (int e = 0; e < out.edge_count; e++) {
-            if (out.edge_marks[e] & PICKED) {
-                out.point_marks[out.edges[e].p[0]] |= PICKED;
-                out.point_marks[out.edges[e].p[1]] |= PICKED;
+            if (out.edge_marks[e] & MARK_PICKED) {
+                out.point_marks[out.edges[e].p[0]] |= MARK_PICKED;
+                out.point_marks[out.edges[e].p[1]] |= MARK_PICKED;
             }
         }
         picks_from_marks(out, ed_->pick_mode == PICK_FACES, &ed_->picks);
@@ -192,7 +189,7 @@ private:
     uint16_t first_half(int e) const { return (*rec_)[e].edge; }
     uint16_t second_half(int e) const { return uint16_t((*rec_)[e].edge + 1); }
     uint16_t middle(int e) const { return (*rec_)[e].middle; }
-    bool is_split(int e) const { return (*rec_)[e].middle != NONE; }
+    bool is_split(int e) const { return (*rec_)[e].middle != NO_ELEMENT; }
 
     uint16_t new_edge(int a, int b)
     {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint16_t ABSENT = 0x7fff;
 constexpr uint8_t ON_A = 0x01, ON_B = 0x02, END_A = 0x04, END_B = 0x08;
 
 struct Line {
@@ -43,7 +42,7 @@ Line copy_line(const EdgeLine* line)
 }
 
 struct Rung {
-    uint16_t edge = ABSENT;
+    uint16_t edge = NO_ELEMENT;
     uint16_t a = 0; // its end on line A
     uint16_t b = 0; // its end on line B
 };
@@ -270,9 +269,9 @@ private:
     void fit_rungs()
     {
         for (const Rung& r : rungs_) {
-            if (start_.edge == ABSENT && joins_firsts(r))
+            if (start_.edge == NO_ELEMENT && joins_firsts(r))
                 start_ = r;
-            else if (end_.edge == ABSENT && joins_lasts(r))
+            else if (end_.edge == NO_ELEMENT && joins_lasts(r))
                 end_ = r;
         }
     }
@@ -297,7 +296,7 @@ private:
                 }
             }
             restricted_alignment();
-            if (start_.edge != ABSENT && joins_lasts(start_)) {
+            if (start_.edge != NO_ELEMENT && joins_lasts(start_)) {
                 end_ = start_;
                 start_ = Rung{};
             }
@@ -333,10 +332,10 @@ private:
             if (A.p.front() == B.p.front()) {
                 edges--;
                 faces--;
-            } else if (start_.edge == ABSENT) {
+            } else if (start_.edge == NO_ELEMENT) {
                 edges++;
             }
-            if (end_.edge != ABSENT) {
+            if (end_.edge != NO_ELEMENT) {
                 edges--;
             } else if (A.p.back() == B.p.back()) {
                 edges -= 2;
@@ -366,11 +365,11 @@ private:
     }
 
     // The edge joining two points: one of the lines, a rung already there,
-    // one made before, or a new one. ABSENT when the points are one.
+    // one made before, or a new one. NO_ELEMENT when the points are one.
     uint16_t rung(int p, int q)
     {
         if (p == q)
-            return ABSENT;
+            return NO_ELEMENT;
         auto found = known_.find(key(p, q));
         if (found != known_.end())
             return found->second;
@@ -381,7 +380,8 @@ private:
     }
     void face(uint16_t e0, uint16_t e1, uint16_t e2)
     {
-        if (e0 == ABSENT || e1 == ABSENT || e2 == ABSENT || e0 == e1 || e1 == e2 || e0 == e2)
+        if (e0 == NO_ELEMENT || e1 == NO_ELEMENT || e2 == NO_ELEMENT || e0 == e1 || e1 == e2 ||
+            e0 == e2)
             return;
         new_faces_.push_back(Face{{e0, e1, e2}});
     }
@@ -451,14 +451,14 @@ private:
             const Edge& e = new_edges_[k];
             out.edges[ne + k] = e;
             out.edge_marks[ne + k] =
-                uint8_t(out.point_marks[e.p[0]] & out.point_marks[e.p[1]] & 0x0f);
+                uint8_t(out.point_marks[e.p[0]] & out.point_marks[e.p[1]] & MARK_ALL_VIEWS);
         }
         for (std::size_t k = 0; k < new_faces_.size(); k++) {
             const Face& f = new_faces_[k];
             const int at = nf + int(k);
             out.faces[at] = f;
             out.face_marks[at] = uint8_t(out.edge_marks[f.e[0]] & out.edge_marks[f.e[1]] &
-                                         out.edge_marks[f.e[2]] & 0x0f);
+                                         out.edge_marks[f.e[2]] & MARK_ALL_VIEWS);
             for (int c = 0; c < 3; c++) {
                 const uint8_t value = c == 0 ? 255 : 0;
                 std::fill(out.colors[c] + 3 * at, out.colors[c] + 3 * at + 3, value);

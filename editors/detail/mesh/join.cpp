@@ -101,7 +101,7 @@ void take_first_object_fields(Object* joined, Object* first, int knots)
     joined->size = first->size;
     std::memcpy(joined->properties, first->properties, sizeof joined->properties);
     std::memcpy(joined->name, first->name, NAME_SIZE);
-    joined->flags = uint16_t((joined->flags & ~0x0240) | (first->flags & 0x0240));
+    joined->flags = uint16_t((joined->flags & ~OBJ_KEPT_FLAGS) | (first->flags & OBJ_KEPT_FLAGS));
     list_append_all(&joined->maps, &first->maps);
     std::memcpy(joined->color, first->color, 4);
     std::memcpy(joined->reflect, first->reflect, 4);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint8_t PICKED = 0x10;
-
 // The corners of a face as latticize names them: e0 = B-C, e1 = C-A,
 // e2 = A-B, with C the end of e0 shared with e1. False when the face's
 // edges do not close into a triangle.
@@ -117,7 +115,7 @@ int latticize(MeshEditor* editor)
         auto mix = [&](const Vector& p, const Vector& q, const Vector& r, int at) {
             vset(&out.points[at], a * p.x + b * q.x + b * r.x, a * p.y + b * q.y + b * r.y,
                  a * p.z + b * q.z + b * r.z);
-            out.point_marks[at] = uint8_t(views | (picked ? PICKED : 0));
+            out.point_marks[at] = uint8_t(views | (picked ? MARK_PICKED : 0));
         };
         mix(pa, pb, pc, ia);
         mix(pb, pc, pa, ib);
@@ -128,7 +126,7 @@ int latticize(MeshEditor* editor)
         const int e = edge;
         for (const auto& pair : pairs) {
             out.edges[edge] = Edge{{uint16_t(pair[0]), uint16_t(pair[1])}};
-            out.edge_marks[edge++] = uint8_t(views | (picked ? PICKED : 0));
+            out.edge_marks[edge++] = uint8_t(views | (picked ? MARK_PICKED : 0));
         }
         const uint16_t a_ia = uint16_t(e), b_ib = uint16_t(e + 1), c_ic = uint16_t(e + 2),
                        a_ib = uint16_t(e + 3), b_ic = uint16_t(e + 4), c_ia = uint16_t(e + 5),
@@ -138,14 +136,14 @@ int latticize(MeshEditor* editor)
                              {{old.e[2], b_ib, a_ib}}, {{a_ib, ia_ib, a_ia}}};
         for (const Face& s : six) {
             out.faces[face] = s;
-            out.face_marks[face] = uint8_t(views | (picked ? PICKED : 0));
+            out.face_marks[face] = uint8_t(views | (picked ? MARK_PICKED : 0));
             copy_face_colors(o, f, &out, face++);
         }
         if (picked) {
             for (uint16_t old_edge : old.e) {
-                out.edge_marks[old_edge] |= PICKED;
-                out.point_marks[o->edges[old_edge].p[0]] |= PICKED;
-                out.point_marks[o->edges[old_edge].p[1]] |= PICKED;
+                out.edge_marks[old_edge] |= MARK_PICKED;
+                out.point_marks[o->edges[old_edge].p[0]] |= MARK_PICKED;
+                out.point_marks[o->edges[old_edge].p[1]] |= MARK_PICKED;
             }
         }
     }

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint8_t MAGNET_VIEWS = 0x02 | 0x04 | 0x08;
-constexpr uint8_t PICKED = 0x10;
 
 double clamp_weight(double w)
 {
@@ -51,7 +50,7 @@ std::vector<MagnetPoint> gather_magnet_points(const Object* object, const uint16
         return gathered;
     for (int i = 0; i < object->point_count; ++i) {
         const uint8_t mark = object->point_marks[i];
-        if ((mark & PICKED) || !(mark & MAGNET_VIEWS))
+        if ((mark & MARK_PICKED) || !(mark & MAGNET_VIEWS))
             continue;
         double nearest = -1;
         for (int j = 0; j < k; ++j) {

@@ -256,7 +256,7 @@ void picks_from_marks(const MeshArrays& a, bool faces, MeshPickLists* picks)
     auto collect = [](const uint8_t* marks, int count, std::vector<uint16_t>* list) {
         list->clear();
         for (int i = 0; i < count; i++) {
-            if (marks[i] & 0x10)
+            if (marks[i] & MARK_PICKED)
                 list->push_back(uint16_t(i));
         }
     };

@@ -15,8 +15,6 @@ enum Role : uint8_t {
     ROLE_DROP,   // left out of a closed extrusion
 };
 
-constexpr uint8_t PICK_BITS = 0x30; // picked and highlighted
-
 bool kept(uint8_t role)
 {
     return role != ROLE_EXTRUDED && role != ROLE_DROP;
@@ -109,7 +107,7 @@ int replicate(Object* object, const MoldRequest& rq, MoldLayout* layout, Object*
     for (int k = 0; k < copies; ++k) {
         for (int p = 0; p < np; ++p) {
             object->points[k * np + p] = old->points[p];
-            object->point_marks[k * np + p] = old->point_marks[p] & ~PICK_BITS;
+            object->point_marks[k * np + p] = old->point_marks[p] & ~MARK_PICK_BITS;
             layout->source.push_back(uint16_t(p));
             layout->placement.push_back(MOLD_SECTION);
             layout->section.push_back(uint16_t(k));
@@ -118,13 +116,13 @@ int replicate(Object* object, const MoldRequest& rq, MoldLayout* layout, Object*
             Edge& to = object->edges[k * ne + e];
             to.p[0] = uint16_t(old->edges[e].p[0] + k * np);
             to.p[1] = uint16_t(old->edges[e].p[1] + k * np);
-            object->edge_marks[k * ne + e] = old->edge_marks[e] & ~PICK_BITS;
+            object->edge_marks[k * ne + e] = old->edge_marks[e] & ~MARK_PICK_BITS;
         }
         for (int f = 0; f < nf; ++f) {
             Face& to = object->faces[k * nf + f];
             for (int c = 0; c < 3; ++c)
                 to.e[c] = uint16_t(old->faces[f].e[c] + k * ne);
-            object->face_marks[k * nf + f] = old->face_marks[f] & ~PICK_BITS;
+            object->face_marks[k * nf + f] = old->face_marks[f] & ~MARK_PICK_BITS;
             uint8_t colours[9];
             face_colours(old, f, colours);
             set_face_colours(object, k * nf + f, colours);
@@ -337,7 +335,7 @@ int mold_add_sections(Object* object, const MoldRequest& rq, MoldLayout* layout,
     layout->section.assign(size_t(total_points), 0);
     auto put_point = [&](int index, int p, uint8_t placement, int section) {
         object->points[index] = old->points[p];
-        object->point_marks[index] = old->point_marks[p] & ~PICK_BITS;
+        object->point_marks[index] = old->point_marks[p] & ~MARK_PICK_BITS;
         layout->source[index] = uint16_t(p);
         layout->placement[index] = placement;
         layout->section[index] = uint16_t(section);
@@ -359,7 +357,7 @@ int mold_add_sections(Object* object, const MoldRequest& rq, MoldLayout* layout,
         object->edges[index].p[1] = uint16_t(b);
         object->edge_marks[index] = mark;
     };
-    auto old_mark = [&](int e) { return uint8_t(old->edge_marks[e] & ~PICK_BITS); };
+    auto old_mark = [&](int e) { return uint8_t(old->edge_marks[e] & ~MARK_PICK_BITS); };
     for (int e = 0; e < ne; ++e) {
         const int a = edges[e].p[0], b = edges[e].p[1];
         if (edge_kept[e] >= 0) {
@@ -409,7 +407,7 @@ int mold_add_sections(Object* object, const MoldRequest& rq, MoldLayout* layout,
         if (!kept(face_role[f]))
             continue;
         const Face& face = faces[f];
-        const uint8_t mark = old->face_marks[f] & ~PICK_BITS;
+        const uint8_t mark = old->face_marks[f] & ~MARK_PICK_BITS;
         if (face_role[f] == ROLE_MOVE)
             put_face(far_edge(face.e[0]), far_edge(face.e[1]), far_edge(face.e[2]), mark, f);
         else
@@ -434,7 +432,7 @@ int mold_add_sections(Object* object, const MoldRequest& rq, MoldLayout* layout,
         if (face_role[f] == ROLE_DOUBLE) {
             const Face& face = faces[f];
             put_face(far_edge(face.e[0]), far_edge(face.e[1]), far_edge(face.e[2]),
-                     old->face_marks[f] & ~PICK_BITS, f);
+                     old->face_marks[f] & ~MARK_PICK_BITS, f);
         }
     // A closed extrusion drops every face of the profile, so its subgroups
     // have none left; elsewhere the kept faces keep their numbers.

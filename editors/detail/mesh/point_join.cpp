@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr uint16_t GONE = 0x7fff;
-constexpr uint8_t PICKED = 0x10;
-constexpr uint8_t PICK_BITS = 0x30;
-
 // lowest[i]: the lowest element number whose key equals that of element i
 // (i itself when none is lower). Elements without a key (has_key false)
 // equal nothing.
@@ -67,7 +63,7 @@ int plan(const Object* object, const std::vector<uint16_t>& picked, bool merge, 
     }
 
     // Points.
-    p->point_map.assign(std::size_t(np), GONE);
+    p->point_map.assign(std::size_t(np), NO_ELEMENT);
     p->point_source.clear();
     p->edge_source.clear();
     int count = 0;
@@ -117,14 +113,15 @@ int plan(const Object* object, const std::vector<uint16_t>& picked, bool merge, 
     for (int i = 0; i < ne; i++) {
         const Edge& e = object->edges[i];
         const bool valid = e.p[0] < np && e.p[1] < np;
-        uint16_t a = valid ? p->point_map[e.p[0]] : GONE, b = valid ? p->point_map[e.p[1]] : GONE;
+        uint16_t a = valid ? p->point_map[e.p[0]] : NO_ELEMENT,
+                 b = valid ? p->point_map[e.p[1]] : NO_ELEMENT;
         touches[i] = !valid || is_picked[e.p[0]] || is_picked[e.p[1]];
         ekeys[i] = {std::min(a, b), std::max(a, b)};
         ehas[i] = valid && a != b;
     }
     std::vector<int> elowest;
     lowest_equal(ekeys, ehas, &elowest);
-    p->edge_map.assign(std::size_t(ne), GONE);
+    p->edge_map.assign(std::size_t(ne), NO_ELEMENT);
     std::vector<bool> removed(std::size_t(ne), false);
     count = 0;
     for (int i = 0; i < ne; i++) {
@@ -146,7 +143,7 @@ int plan(const Object* object, const std::vector<uint16_t>& picked, bool merge, 
     std::vector<bool> hit(static_cast<std::size_t>(nf));
     for (int i = 0; i < nf; i++) {
         const Face& f = object->faces[i];
-        FaceKey key{GONE, GONE, GONE};
+        FaceKey key{NO_ELEMENT, NO_ELEMENT, NO_ELEMENT};
         bool valid = true, lost = false;
         for (int k = 0; k < 3; k++) {
             if (f.e[k] >= ne) {
@@ -156,7 +153,7 @@ int plan(const Object* object, const std::vector<uint16_t>& picked, bool merge, 
             }
             key[k] = p->edge_map[f.e[k]];
             lost = lost || removed[f.e[k]];
-            valid = valid && key[k] != GONE;
+            valid = valid && key[k] != NO_ELEMENT;
         }
         std::sort(key.begin(), key.end());
         // Two equal edges make no triangle.
@@ -167,7 +164,7 @@ int plan(const Object* object, const std::vector<uint16_t>& picked, bool merge, 
     }
     std::vector<int> flowest;
     lowest_equal(fkeys, fhas, &flowest);
-    p->face_map.assign(std::size_t(nf), GONE);
+    p->face_map.assign(std::size_t(nf), NO_ELEMENT);
     count = 0;
     for (int i = 0; i < nf; i++) {
         if (!hit[i] || (fhas[i] && flowest[i] == i))
@@ -198,14 +195,14 @@ void join_picked_points(MeshEditor* editor, bool merge)
     const int np = object->point_count, ne = object->edge_count, nf = object->face_count;
     // The marks follow the pick lists.
     for (int i = 0; i < np; i++)
-        object->point_marks[i] &= uint8_t(~PICK_BITS);
+        object->point_marks[i] &= uint8_t(~MARK_PICK_BITS);
     for (int i = 0; i < ne; i++)
-        object->edge_marks[i] &= uint8_t(~PICK_BITS);
+        object->edge_marks[i] &= uint8_t(~MARK_PICK_BITS);
     for (int i = 0; i < nf; i++)
-        object->face_marks[i] &= uint8_t(~PICK_BITS);
+        object->face_marks[i] &= uint8_t(~MARK_PICK_BITS);
     for (uint16_t q : picked) {
         if (q < np)
-            object->point_marks[q] |= PICKED;
+            object->point_marks[q] |= MARK_PICKED;
     }
 
     PointJoinPlan p;
@@ -221,7 +218,7 @@ void join_picked_points(MeshEditor* editor, bool merge)
             ones.resize(static_cast<std::size_t>(nf));
             for (int i = 0; i < nf; i++) {
                 first[i] = p.face_map[i];
-                ones[i] = p.face_map[i] != GONE ? 1 : 0;
+                ones[i] = p.face_map[i] != NO_ELEMENT ? 1 : 0;
             }
             std::vector<bool> listed(static_cast<std::size_t>(p.points), false);
             for (uint16_t q : picked) {
@@ -252,26 +249,26 @@ void join_picked_points(MeshEditor* editor, bool merge)
     for (int n = 0; n < p.points; n++) {
         const int i = p.point_source[n];
         out.points[n] = object->points[i];
-        out.point_marks[n] = uint8_t(object->point_marks[i] & ~PICK_BITS);
+        out.point_marks[n] = uint8_t(object->point_marks[i] & ~MARK_PICK_BITS);
     }
     for (int n = 0; n < p.edges; n++) {
         const int i = p.edge_source[n];
         const Edge& e = object->edges[i];
         out.edges[n].p[0] = p.point_map[e.p[0]];
         out.edges[n].p[1] = p.point_map[e.p[1]];
-        out.edge_marks[n] = uint8_t(object->edge_marks[i] & ~PICK_BITS);
+        out.edge_marks[n] = uint8_t(object->edge_marks[i] & ~MARK_PICK_BITS);
     }
     for (int i = 0; i < nf; i++) {
         const uint16_t n = p.face_map[i];
-        if (n == GONE)
+        if (n == NO_ELEMENT)
             continue;
         for (int k = 0; k < 3; k++)
             out.faces[n].e[k] = p.edge_map[object->faces[i].e[k]];
-        out.face_marks[n] = uint8_t(object->face_marks[i] & ~PICK_BITS);
+        out.face_marks[n] = uint8_t(object->face_marks[i] & ~MARK_PICK_BITS);
         copy_face_colors(object, i, &out, n);
     }
     for (uint16_t n : new_picks)
-        out.point_marks[n] |= PICKED;
+        out.point_marks[n] |= MARK_PICKED;
     mesh_arrays_install(&out, object, editor->hooks);
     picked = new_picks;
     editor->picks.edges.clear();

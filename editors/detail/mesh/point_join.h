@@ -17,7 +17,7 @@ struct MeshEditor;
 struct Object;
 
 // The renumbering of a point join: the new number of every point, edge and
-// face (0x7fff when it goes), and the new counts.
+// face (NO_ELEMENT when it goes), and the new counts.
 struct PointJoinPlan {
     std::vector<uint16_t> point_map;
     std::vector<uint16_t> edge_map;

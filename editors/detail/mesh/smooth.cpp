@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint16_t EMPTY_SLOT = 0x7fff;
-
 bool valid_edge(const Object* object, int e)
 {
     const Edge& edge = object->edges[e];
@@ -22,7 +20,7 @@ void insert_neighbour(uint16_t* slots, int width, uint16_t n)
     for (int s = 0; s < width; s++) {
         if (slots[s] == n)
             return;
-        if (slots[s] == EMPTY_SLOT || slots[s] > n) {
+        if (slots[s] == NO_ELEMENT || slots[s] > n) {
             std::memmove(slots + s + 1, slots + s, sizeof(uint16_t) * std::size_t(width - s - 1));
             slots[s] = n;
             return;
@@ -103,7 +101,7 @@ int smooth_points(Object* object, int iterations)
         return 0;
     }
     for (std::size_t s = 0; s < std::size_t(np) * std::size_t(width); s++)
-        slots[s] = EMPTY_SLOT;
+        slots[s] = NO_ELEMENT;
     for (int e = 0; e < object->edge_count; e++) {
         if (!valid_edge(object, e))
             continue;
@@ -119,7 +117,7 @@ int smooth_points(Object* object, int iterations)
             const uint16_t* list = slots + std::size_t(p) * width;
             int k = 0;
             double c[3] = {};
-            while (k < width && list[k] != EMPTY_SLOT) {
+            while (k < width && list[k] != NO_ELEMENT) {
                 c[0] += current[list[k]].x;
                 c[1] += current[list[k]].y;
                 c[2] += current[list[k]].z;

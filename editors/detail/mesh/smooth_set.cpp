@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t PICKED = 0x10;
 constexpr int MODE_FACES = 2;
 constexpr int MODE_EDGES = 3;
 
@@ -72,7 +71,7 @@ void lock_unpicked_element_points(Object* object, int pickMode)
         return;
     if (pickMode == MODE_FACES) {
         for (int f = 0; f < object->face_count; f++) {
-            if (object->face_marks && (object->face_marks[f] & PICKED))
+            if (object->face_marks && (object->face_marks[f] & MARK_PICKED))
                 continue;
             for (uint16_t e : object->faces[f].e)
                 if (e < object->edge_count)
@@ -80,11 +79,11 @@ void lock_unpicked_element_points(Object* object, int pickMode)
         }
     } else if (pickMode == MODE_EDGES) {
         for (int e = 0; e < object->edge_count; e++)
-            if (!object->edge_marks || !(object->edge_marks[e] & PICKED))
+            if (!object->edge_marks || !(object->edge_marks[e] & MARK_PICKED))
                 lock_edge_points(object, e);
     } else {
         for (int p = 0; p < object->point_count; p++)
-            if (!(object->point_marks[p] & PICKED))
+            if (!(object->point_marks[p] & MARK_PICKED))
                 object->point_marks[p] |= MARK_LOCKED;
     }
 }

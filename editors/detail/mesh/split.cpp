@@ -18,8 +18,6 @@
 namespace {
 
 constexpr uint8_t PART_ONE = 1, PART_TWO = 2;
-constexpr uint16_t GONE = 0x7fff;
-constexpr uint16_t KEPT_FLAGS = 0x0240;
 
 struct Tags {
     std::vector<uint8_t> points, edges, faces;
@@ -93,7 +91,7 @@ void tag(const MeshEditor* editor, const Object* o, Tags* t)
 
 // One part: its new numbers and the object built for it.
 struct Part {
-    std::vector<uint16_t> points, edges, faces; // new number or GONE, per old element
+    std::vector<uint16_t> points, edges, faces; // new number or NO_ELEMENT, per old element
     std::vector<uint16_t> face_count;           // 1 or 0 per old face, for the subgroups
     int np = 0, ne = 0, nf = 0;
     Object* object = nullptr;
@@ -101,7 +99,7 @@ struct Part {
 
 void number(const std::vector<uint8_t>& tags, uint8_t part, std::vector<uint16_t>* map, int* n)
 {
-    map->assign(tags.size(), GONE);
+    map->assign(tags.size(), NO_ELEMENT);
     for (std::size_t i = 0; i < tags.size(); i++) {
         if (tags[i] & part)
             (*map)[i] = uint16_t((*n)++);
@@ -122,17 +120,17 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
         return false;
     take_object_fields(o, source);
     o->fog_length = source->fog_length;
-    o->flags = uint16_t((o->flags & ~KEPT_FLAGS) | (source->flags & KEPT_FLAGS));
+    o->flags = uint16_t((o->flags & ~OBJ_KEPT_FLAGS) | (source->flags & OBJ_KEPT_FLAGS));
     for (int i = 0; i < source->point_count; i++) {
         const uint16_t n = part->points[i];
-        if (n == GONE)
+        if (n == NO_ELEMENT)
             continue;
         o->points[n] = source->points[i];
         o->point_marks[n] = views;
     }
     for (int i = 0; i < source->edge_count; i++) {
         const uint16_t n = part->edges[i];
-        if (n == GONE)
+        if (n == NO_ELEMENT)
             continue;
         const Edge& e = source->edges[i];
         o->edges[n] = Edge{{part->points[e.p[0]], part->points[e.p[1]]}};
@@ -145,7 +143,7 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
     part->face_count.assign(std::size_t(source->face_count), 0);
     for (int i = 0; i < source->face_count; i++) {
         const uint16_t n = part->faces[i];
-        if (n == GONE)
+        if (n == NO_ELEMENT)
             continue;
         part->face_count[i] = 1;
         const Face& f = source->faces[i];

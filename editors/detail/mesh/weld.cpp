@@ -83,7 +83,7 @@ void merge_with_table(Object* object, double d2, uint16_t* remap, const int32_t*
             found++;
             remap[q] = uint16_t(p);
             if (object->point_marks)
-                object->point_marks[q] &= 0x10;
+                object->point_marks[q] &= MARK_PICKED;
         }
         if (found) {
             object->points[p] = Vector{float(sum[0] / (found + 1)), float(sum[1] / (found + 1)),
