@@ -6,6 +6,7 @@
 #include "core/kernel/float_round.h"
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
 
 #include <cmath>
@@ -81,18 +82,6 @@ struct BoneWork {
     std::vector<uint8_t> pointFlags, faceFlags;
 };
 
-// A face's three points: the two of its first edge and the point of its
-// second edge that is not one of them.
-void face_points(const Object* skin, int face, uint16_t out[3])
-{
-    const Face& f = skin->faces[face];
-    const Edge& a = skin->edges[f.e[0]];
-    const Edge& b = skin->edges[f.e[1]];
-    out[0] = a.p[0];
-    out[1] = a.p[1];
-    out[2] = (b.p[0] == a.p[0] || b.p[0] == a.p[1]) ? b.p[1] : b.p[0];
-}
-
 void classify_points(const Object* skin, const Subgroup* big, const Subgroup* small, BoneWork& w)
 {
     std::fill(w.pointFlags.begin(), w.pointFlags.end(), 0);
@@ -100,19 +89,17 @@ void classify_points(const Object* skin, const Subgroup* big, const Subgroup* sm
     for (int i = 0; i < big->face_count; ++i)
         if (big->faces[i] < skin->face_count)
             w.faceFlags[big->faces[i]] = 0;
-    uint16_t p[3];
+    int p[3];
     for (int f = 0; f < skin->face_count; ++f) {
-        if (!w.faceFlags[f])
+        if (!w.faceFlags[f] || !face_corners(skin, f, p))
             continue;
-        face_points(skin, f, p);
-        for (uint16_t q : p)
+        for (int q : p)
             w.pointFlags[q] |= BONE_FIXED;
     }
     for (int i = 0; i < small->face_count; ++i) {
-        if (small->faces[i] >= skin->face_count)
+        if (!face_corners(skin, small->faces[i], p))
             continue;
-        face_points(skin, small->faces[i], p);
-        for (uint16_t q : p)
+        for (int q : p)
             w.pointFlags[q] |= BONE_SMALL;
     }
     for (uint8_t& f : w.pointFlags) {

@@ -12,7 +12,7 @@ namespace {
 
 // The corners of a face in the order fracture gives them: the end of e1 not
 // on e0, the end of e0 not on e1, and the point they share.
-void face_corners(const Object* object, const Face& face, int corner[3])
+void fracture_corners(const Object* object, const Face& face, int corner[3])
 {
     const Edge& e0 = object->edges[face.e[0]];
     const Edge& e1 = object->edges[face.e[1]];
@@ -83,7 +83,7 @@ int fracture_object(Object* object, double scale, const ObjectEditorHooks* hooks
         Vector corner[3] = {};
         if (face_is_valid(object, face)) {
             int numbers[3];
-            face_corners(object, face, numbers);
+            fracture_corners(object, face, numbers);
             for (int i = 0; i < 3; i++)
                 corner[i] = object->points[numbers[i]];
         }
