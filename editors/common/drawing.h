@@ -33,6 +33,10 @@ public:
 // Layouts: 0-3 the single pane of that kind, 4 the four panes.
 constexpr int LAYOUT_QUAD_PANES = 4;
 
+// The pane index of a pane kind (0-3) in a layout, or -1 when no pane of
+// that kind is shown.
+int pane_index_in_layout(int layout, int kind);
+
 // Handle marker shapes.
 constexpr int MARKER_FIRST_HANDLE = 0;
 constexpr int MARKER_Y = 1;

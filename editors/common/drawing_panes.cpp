@@ -3,13 +3,18 @@
 
 CWireDrawing::CWireDrawing() = default;
 
-int CWireDrawing::PaneIndexOfKind(int kind) const
+int pane_index_in_layout(int layout, int kind)
 {
     if (kind < 0 || kind > 3)
         return -1;
     if (layout == LAYOUT_QUAD_PANES)
         return kind;
     return layout == kind ? 4 : -1;
+}
+
+int CWireDrawing::PaneIndexOfKind(int kind) const
+{
+    return pane_index_in_layout(layout, kind);
 }
 
 namespace {

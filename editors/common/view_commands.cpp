@@ -171,11 +171,7 @@ int current_pane_kind(C3DEditor& e)
 
 int pane_index_of_kind(C3DEditor& e, int kind)
 {
-    if (kind < 0 || kind > 3)
-        return -1;
-    if (e.layout == LAYOUT_QUAD_PANES)
-        return kind;
-    return e.layout == kind ? 4 : -1;
+    return pane_index_in_layout(e.layout, kind);
 }
 
 void C3DEditor::ShowCoordinates(const Vector& point)
