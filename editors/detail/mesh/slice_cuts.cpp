@@ -187,19 +187,6 @@ template <typename T> struct Indexed {
     }
 };
 
-bool exact_less(const SlicePoint* a, const SlicePoint* b)
-{
-    for (int axis = 0; axis < 3; ++axis)
-        if (a->exact[axis] != b->exact[axis])
-            return a->exact[axis] < b->exact[axis];
-    return a < b;
-}
-
-bool same_place(const SlicePoint* a, const SlicePoint* b)
-{
-    return a->exact[0] == b->exact[0] && a->exact[1] == b->exact[1] && a->exact[2] == b->exact[2];
-}
-
 // Whether a crossing point fell on the place of another point. Two crossings
 // round to one place only where an edge passes closer to an edge or a face
 // than the fixed-point grid can tell apart; cutting there would make faces

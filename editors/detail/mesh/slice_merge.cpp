@@ -179,15 +179,8 @@ struct PointKey {
 
 bool key_less(const PointKey& a, const PointKey& b)
 {
-    for (int axis = 0; axis < 3; ++axis)
-        if (a.point->exact[axis] != b.point->exact[axis])
-            return a.point->exact[axis] < b.point->exact[axis];
-    return a.index < b.index;
-}
-
-bool same_place(const SlicePoint* a, const SlicePoint* b)
-{
-    return a->exact[0] == b->exact[0] && a->exact[1] == b->exact[1] && a->exact[2] == b->exact[2];
+    const int order = place_order(a.point, b.point);
+    return order ? order < 0 : a.index < b.index;
 }
 
 } // namespace

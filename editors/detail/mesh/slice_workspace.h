@@ -84,6 +84,28 @@ struct SlicePoint {
     int32_t number; // scratch: the point's number in the part being built
 };
 
+// Compares the exact places of two points, x first, then y, then z: below
+// zero when a comes first, zero when both are at one place.
+inline int place_order(const SlicePoint* a, const SlicePoint* b)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (a->exact[axis] != b->exact[axis])
+            return a->exact[axis] < b->exact[axis] ? -1 : 1;
+    return 0;
+}
+
+inline bool same_place(const SlicePoint* a, const SlicePoint* b)
+{
+    return place_order(a, b) == 0;
+}
+
+// A strict order of points by place, points at one place by address.
+inline bool exact_less(const SlicePoint* a, const SlicePoint* b)
+{
+    const int order = place_order(a, b);
+    return order ? order < 0 : a < b;
+}
+
 struct SliceEdge {
     Node node;
     List sources;
