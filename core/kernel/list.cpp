@@ -34,8 +34,7 @@ void move_front_nodes(List* target, List* source, int count)
 // is taken unless it must come after the right one, so equal nodes keep
 // their order.
 template <typename Compare>
-void merge_runs(List* destination, List* source, int left_count, int right_count,
-                Compare&& compare)
+void merge_runs(List* destination, List* source, int left_count, int right_count, Compare&& compare)
 {
     Node* a = source->front.next;
     Node* b = a;
@@ -59,14 +58,11 @@ void merge_runs(List* destination, List* source, int left_count, int right_count
     move_front_nodes(destination, source, left_count + right_count);
 }
 
-template <typename Compare>
-void merge_sort(List* list, Compare&& compare)
+template <typename Compare> void merge_sort(List* list, Compare&& compare)
 {
     List work;
     list_new(&work);
-    int count = 0;
-    for (Node* n = list->front.next; n->next; n = n->next)
-        ++count;
+    const int count = list_count(list);
     list_append_all(&work, list);
     if (count <= 1) {
         list_append_all(list, &work);
@@ -110,6 +106,14 @@ void list_new(List* list)
 bool list_is_empty(const List* list)
 {
     return list->front.next == &list->back;
+}
+
+int list_count(const List* list)
+{
+    int count = 0;
+    for (const Node* n = list->front.next; n->next; n = n->next)
+        ++count;
+    return count;
 }
 
 void list_add_head(List* list, Node* node)

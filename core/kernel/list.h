@@ -44,6 +44,8 @@ struct List {
 void list_new(List* list);
 
 bool list_is_empty(const List* list);
+// The number of elements in the list.
+int list_count(const List* list);
 
 // Links node first or last.
 void list_add_head(List* list, Node* node);

@@ -154,8 +154,7 @@ template <typename T> struct Indexed {
 
     bool build(const List* list)
     {
-        for (Node* n = list->head; n->next; n = n->next)
-            ++count;
+        count = uint32_t(list_count(list));
         records = static_cast<T**>(mem_alloc(sizeof(T*) * (count + 1), 0));
         boxes = static_cast<SliceBox*>(mem_alloc(sizeof(SliceBox) * (count + 1), 0));
         found = static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * (count + 1), 0));
@@ -193,9 +192,7 @@ template <typename T> struct Indexed {
 // without area.
 int check_crossings_apart(SliceWorkspace* ws)
 {
-    uint32_t count = 0;
-    for (Node* n = ws->points.head; n->next; n = n->next)
-        ++count;
+    const uint32_t count = uint32_t(list_count(&ws->points));
     std::size_t size = sizeof(SlicePoint*) * (std::size_t(count) + 1);
     auto** points = static_cast<SlicePoint**>(mem_alloc(size, 0));
     if (!points)

@@ -250,9 +250,7 @@ int slice_clean_up(SliceWorkspace* ws)
 // points kept before it, found through a sorted array.
 int slice_merge_points(SliceWorkspace* ws)
 {
-    int count = 0;
-    for (Node* n = ws->points.head; n->next; n = n->next)
-        ++count;
+    const int count = list_count(&ws->points);
     std::size_t size = sizeof(PointKey) * std::size_t(count + 1);
     auto* keys = static_cast<PointKey*>(mem_alloc(size, 0));
     auto* keeper =

@@ -87,14 +87,6 @@ void release_part(SliceWorkspace* ws)
     }
 }
 
-int count_list(const List* list)
-{
-    int count = 0;
-    for (Node* n = list->head; n->next; n = n->next)
-        ++count;
-    return count;
-}
-
 // Colour, reflection and filter of a part face: those of the face it came
 // from when its first source names one, else white with no reflection and
 // no filter.
@@ -127,9 +119,9 @@ const char* const SLICE_MSG_PART_POINTS = "One sub-object would have too many po
 
 Object* slice_build_part_object(SliceWorkspace* ws, int* result)
 {
-    int faces = count_list(&ws->part_faces);
-    int edges = count_list(&ws->part_edges);
-    int points = count_list(&ws->part_points);
+    int faces = list_count(&ws->part_faces);
+    int edges = list_count(&ws->part_edges);
+    int points = list_count(&ws->part_points);
     const char* too_many = faces > MAX_ELEMENTS    ? SLICE_MSG_PART_FACES
                            : edges > MAX_ELEMENTS  ? SLICE_MSG_PART_EDGES
                            : points > MAX_ELEMENTS ? SLICE_MSG_PART_POINTS

@@ -130,10 +130,7 @@ SplitSide* ring_prev(const SplitPolygon* polygon, const SplitSide* side)
 
 int ring_length(const SplitPolygon* polygon)
 {
-    int count = 0;
-    for (Node* n = polygon->ring.head; n->next; n = n->next)
-        ++count;
-    return count;
+    return list_count(&polygon->ring);
 }
 
 bool joins(const SplitSide* side, const SplitVertex* p, const SplitVertex* q)

@@ -436,8 +436,7 @@ struct UnifiedArrays {
                   make(face_marks, t.faces_n);
         for (auto& list : colors)
             ok = ok && make(list, 3 * t.faces_n);
-        for (Node* n = object->subgroups.head; n->next; n = n->next)
-            subgroups++;
+        subgroups = list_count(&object->subgroups);
         ok = ok && make(subgroup_faces, subgroups) && make(subgroup_counts, subgroups);
         uint8_t* seen = nullptr;
         ok = ok && make(seen, t.faces_n);

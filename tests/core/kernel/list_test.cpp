@@ -123,6 +123,20 @@ TEST_F(ListTest, RemovingFromAnEmptyListGivesNullAndKeepsItEmpty)
     EXPECT_EQ(list.tailpred, &list.front);
 }
 
+TEST_F(ListTest, CountFollowsAddsAndRemoves)
+{
+    EXPECT_EQ(list_count(&list), 0);
+    for (int i = 0; i < 5; ++i)
+        list_add_tail(&list, &items[i].node);
+    EXPECT_EQ(list_count(&list), 5);
+    list_remove(&items[2].node);
+    list_rem_head(&list);
+    EXPECT_EQ(list_count(&list), 3);
+    while (list_rem_tail(&list)) {
+    }
+    EXPECT_EQ(list_count(&list), 0);
+}
+
 TEST_F(ListTest, AppendAllMovesEveryNodeInOrder)
 {
     List other;
