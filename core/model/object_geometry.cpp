@@ -11,6 +11,9 @@
 
 namespace {
 
+// What the user is told when points, edges or faces would pass MAX_ELEMENTS.
+const char* const TOO_MANY[3] = {"Too many points", "Too many edges", "Too many faces"};
+
 int round_up_block(int count)
 {
     return (count + GROW_BLOCK - 1) / GROW_BLOCK * GROW_BLOCK;
@@ -47,9 +50,8 @@ int new_capacity(int count, int more, int exact, const char* too_many)
 // 1000, or by what is left below the limit. False at the limit or on failure.
 bool room_for_one(Object* object, int kind, int count)
 {
-    static const char* const too_many[] = {"Too many points", "Too many edges", "Too many faces"};
     if (count >= MAX_ELEMENTS) {
-        report_message(too_many[kind]);
+        report_message(TOO_MANY[kind]);
         return false;
     }
     if (count % GROW_BLOCK != 0)
@@ -61,11 +63,23 @@ bool room_for_one(Object* object, int kind, int count)
 
 } // namespace
 
+bool element_counts_fit(long points, long edges, long faces)
+{
+    const long counts[3] = {points, edges, faces};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (counts[kind] > MAX_ELEMENTS) {
+            report_message(TOO_MANY[kind]);
+            return false;
+        }
+    }
+    return true;
+}
+
 int gimmeBiggerObj(Object* object, int more_points, int more_edges, int more_faces, int exact)
 {
-    int points = new_capacity(object->point_count, more_points, exact, "Too many points");
-    int edges = new_capacity(object->edge_count, more_edges, exact, "Too many edges");
-    int faces = new_capacity(object->face_count, more_faces, exact, "Too many faces");
+    int points = new_capacity(object->point_count, more_points, exact, TOO_MANY[0]);
+    int edges = new_capacity(object->edge_count, more_edges, exact, TOO_MANY[1]);
+    int faces = new_capacity(object->face_count, more_faces, exact, TOO_MANY[2]);
     if (points < 0 || edges < 0 || faces < 0)
         return 0;
     Regrow arrays[] = {

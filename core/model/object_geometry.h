@@ -12,6 +12,11 @@
 // Refuses growth past 32767 entries. 0 on failure, with the old arrays kept.
 int gimmeBiggerObj(Object* object, int more_points, int more_edges, int more_faces, int exact);
 
+// Whether an object with these counts of points, edges and faces stays within
+// MAX_ELEMENTS. When not, reports "Too many points" ("edges", "faces") for
+// the first count over the limit and gives false.
+bool element_counts_fit(long points, long edges, long faces);
+
 // Growing additions on padded arrays (capacity = count rounded up to 1000):
 // when the arrays are full they first grow by 1000. Result: the index of the
 // new element, or -1. Use pad_geometry_arrays before a run of them and

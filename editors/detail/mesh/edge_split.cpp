@@ -5,6 +5,7 @@
 
 #include "core/kernel/messages.h"
 #include "core/model/object.h"
+#include "core/model/object_geometry.h"
 #include "core/model/state.h"
 #include "editors/common/pick_modes.h"
 #include "editors/detail/mesh/edge_line.h"
@@ -80,18 +81,8 @@ public:
                 k[f] += split[e];
             sum_k += k[f];
         }
-        if (np + s > MAX_ELEMENTS) {
-            error_message("Too many points");
+        if (!element_counts_fit(np + s, ne + s + sum_k, nf + sum_k))
             return 0;
-        }
-        if (ne + s + sum_k > MAX_ELEMENTS) {
-            error_message("Too many edges");
-            return 0;
-        }
-        if (nf + sum_k > MAX_ELEMENTS) {
-            error_message("Too many faces");
-            return 0;
-        }
         MeshArrays out;
         List subgroups;
         list_new(&subgroups);

@@ -6,6 +6,7 @@
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
+#include "core/model/object_geometry.h"
 #include "core/model/object_names.h"
 #include "editors/detail/mesh/unify.h"
 #include "editors/spline/path/path_edit.h"
@@ -145,13 +146,13 @@ int join_objects(CPathEditContext* editor, List* top, int merge, const ObjectEdi
         sums[3] += picked.items[o]->face_count;
         sums[4] += picked.items[o]->knot_count;
     }
-    // Merging checks the knots too: they are never folded, so their sum is
+    // Merging checks only the knots: they are never folded, so their sum is
     // what the new object would hold.
-    for (int kind = merge ? 4 : 1; kind <= 4; kind++) {
-        if (sums[kind] > MAX_ELEMENTS) {
-            error_message(too_many_message(kind));
-            return 0;
-        }
+    if (!merge && !element_counts_fit(sums[1], sums[2], sums[3]))
+        return 0;
+    if (sums[4] > MAX_ELEMENTS) {
+        error_message(too_many_message(4));
+        return 0;
     }
 
     UnifyTables t;

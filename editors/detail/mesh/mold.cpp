@@ -46,7 +46,8 @@ bool rebuild(Object* object, const MoldRequest& request, MoldLayout* layout, Obj
 {
     int result = mold_add_sections(object, request, layout, previous);
     if (result != MOLD_OK) {
-        error_message(mold_message(result));
+        if (result != MOLD_TOO_MANY)
+            error_message(mold_message(result));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "editors/detail/mesh/mold_sections.h"
 
 #include "core/model/object.h"
+#include "core/model/object_geometry.h"
 
 #include <utility>
 
@@ -68,15 +69,9 @@ bool valid_geometry(const Object* o)
     return true;
 }
 
-int check_counts(long long points, long long edges, long long faces)
+int check_counts(long points, long edges, long faces)
 {
-    if (points > MAX_ELEMENTS)
-        return MOLD_TOO_MANY_POINTS;
-    if (edges > MAX_ELEMENTS)
-        return MOLD_TOO_MANY_EDGES;
-    if (faces > MAX_ELEMENTS)
-        return MOLD_TOO_MANY_FACES;
-    return MOLD_OK;
+    return element_counts_fit(points, edges, faces) ? MOLD_OK : MOLD_TOO_MANY;
 }
 
 // Makes the new geometry and exchanges it with the object's; the old one
@@ -136,12 +131,6 @@ int replicate(Object* object, const MoldRequest& rq, MoldLayout* layout, Object*
 const char* mold_message(int result)
 {
     switch (result) {
-    case MOLD_TOO_MANY_POINTS:
-        return "Too many points";
-    case MOLD_TOO_MANY_EDGES:
-        return "Too many edges";
-    case MOLD_TOO_MANY_FACES:
-        return "Too many faces";
     case MOLD_NO_MEMORY:
         return "Not enough memory";
     case MOLD_DAMAGED:

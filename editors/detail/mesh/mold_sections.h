@@ -55,14 +55,13 @@ struct MoldLayout {
 
 enum MoldResult {
     MOLD_OK = 0,
-    MOLD_TOO_MANY_POINTS = 1,
-    MOLD_TOO_MANY_EDGES = 2,
-    MOLD_TOO_MANY_FACES = 3,
+    MOLD_TOO_MANY = 1, // a count over MAX_ELEMENTS, reported where it was found
     MOLD_NO_MEMORY = 4,
     MOLD_DAMAGED = 5, // an edge or face names an element the object lacks
 };
 
-// The message of a result ("Too many points", ...), empty for MOLD_OK.
+// The message of a result ("Not enough memory", ...), empty for MOLD_OK and
+// for MOLD_TOO_MANY, which has been reported already.
 const char* mold_message(int result);
 
 // Rebuilds the object's arrays for the sections. The new points are copies

@@ -40,18 +40,8 @@ void skin_objects(MeshEditor* editor)
     }
     const long n = long(rings.size()), p = first->point_count, e = first->edge_count;
     const long points = n * p, edges = e * n + (p + e) * (n - 1), faces = 2 * e * (n - 1);
-    if (points > MAX_ELEMENTS) {
-        error_message("Too many points");
+    if (!element_counts_fit(points, edges, faces))
         return;
-    }
-    if (edges > MAX_ELEMENTS) {
-        error_message("Too many edges");
-        return;
-    }
-    if (faces > MAX_ELEMENTS) {
-        error_message("Too many faces");
-        return;
-    }
     Object* skin = new_object_geometry(int(points), int(edges), int(faces));
     if (!skin) {
         error_no_memory();

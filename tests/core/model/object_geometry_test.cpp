@@ -112,6 +112,32 @@ TEST(ObjectGeometry, CountsStopAt32767)
     free_object(small, nullptr);
 }
 
+TEST(ObjectGeometry, ElementCountsFitReportsTheFirstCountOverTheLimit)
+{
+    struct Case {
+        long points, edges, faces;
+        const char* refusal; // null when the counts fit
+    };
+    const long over = MAX_ELEMENTS + 1L;
+    const Case cases[] = {
+        {MAX_ELEMENTS, MAX_ELEMENTS, MAX_ELEMENTS, nullptr},
+        {0, 0, 0, nullptr},
+        {over, over, over, "Too many points"},
+        {1, over, over, "Too many edges"},
+        {1, 1, 3L * MAX_ELEMENTS, "Too many faces"},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder messages;
+        EXPECT_EQ(element_counts_fit(c.points, c.edges, c.faces), c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(messages.count(), 1u);
+            EXPECT_EQ(messages.last_text(), c.refusal);
+        } else {
+            EXPECT_EQ(messages.count(), 0u);
+        }
+    }
+}
+
 TEST(ObjectGeometry, PadAndTrimKeepTheData)
 {
     Object* o = new_object_geometry(3, 2, 1);
