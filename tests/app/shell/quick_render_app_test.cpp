@@ -97,29 +97,40 @@ CRenderOutput* only_output(CSolvaneApp& app)
     return task ? task->Output() : nullptr;
 }
 
+// Each test starts the program with the editors it needs; the fixture shuts
+// it down and closes its picture viewers after the test, also when an
+// assertion has ended the test early.
 class QuickRenderAppTest : public ::testing::Test {
 protected:
-    std::unique_ptr<CSolvaneApp> Start() { return start_program_app(profile); }
-    void Stop(CSolvaneApp& app)
+    void Start(const EditorClasses& editors = program_editors())
     {
+        app = start_program_app(profile, editors);
+    }
+    void Stop()
+    {
+        if (!app)
+            return;
         messages.answer(ANSWER_YES);
-        app.OnAppExit();
-        app.ExitInstance();
+        app->OnAppExit();
+        app->ExitInstance();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<CPicFrame*>(w))
                 delete w;
+        app.reset();
     }
+    void TearDown() override { Stop(); }
 
     TempDir dir;
     std::string profile = dir / "solvane.ini";
     MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
 };
 
 } // namespace
 
 TEST_F(QuickRenderAppTest, SphereRendersInEveryModeAndSavesAsPng)
 {
-    auto app = Start();
+    Start();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
     Object* sphere = new_object();
@@ -171,12 +182,11 @@ TEST_F(QuickRenderAppTest, SphereRendersInEveryModeAndSavesAsPng)
         }
         delete viewer;
     }
-    Stop(*app);
 }
 
 TEST_F(QuickRenderAppTest, OnePaneTopViewRequiresThePerspectiveView)
 {
-    auto app = Start();
+    Start();
     CMainFrame* frame = app->MainFrame();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->SetViewLayout(0, 3), 0); // the single top pane
@@ -184,14 +194,13 @@ TEST_F(QuickRenderAppTest, OnePaneTopViewRequiresThePerspectiveView)
     app->OnQuickRender();
     EXPECT_EQ(messages.last_text(), "Requires Perspective View Displayed");
     EXPECT_EQ(app->renderOutputs.Count(), 0);
-    Stop(*app);
 }
 
 // The Detail editor renders with the sheet's global settings: its sheet has
 // the Globals and Stars/Fog pages.
 TEST_F(QuickRenderAppTest, DetailSheetOffersTheGlobalSettings)
 {
-    auto app = Start();
+    Start();
     app->quickRenderValues.valid = true;
     app->quickRenderValues.general.width = 40;
     app->quickRenderValues.general.height = 30;
@@ -203,7 +212,6 @@ TEST_F(QuickRenderAppTest, DetailSheetOffersTheGlobalSettings)
                                               "Anti-Alias", "Options"}));
     ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 20000));
     delete finished_viewer();
-    Stop(*app);
 }
 
 // The Stage editor renders its project through the actors' "CAMERA": without
@@ -220,7 +228,7 @@ TEST_F(QuickRenderAppTest, StageRendersThroughTheProjectsCamera)
     ASSERT_NE(actor, nullptr);
     EditorClasses editors = program_editors();
     editors.stage = &CStageStandIn::classCStageStandIn;
-    auto app = start_program_app(profile, editors);
+    Start(editors);
     ASSERT_NE(app->SwitchEditor(&CStageStandIn::classCStageStandIn), 0);
     auto* stage = dynamic_cast<CStageStandIn*>(app->CurrentEditor());
     ASSERT_NE(stage, nullptr);
@@ -285,8 +293,7 @@ TEST_F(QuickRenderAppTest, StageRendersThroughTheProjectsCamera)
     EXPECT_STREQ(output->scene.camera->name, "CAMERA");
     ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 20000));
     delete finished_viewer();
-    Stop(*app);
-    app.reset();
+    Stop();
     free_actor(actor);
     stage_answers = nullptr;
 }
@@ -299,7 +306,7 @@ TEST_F(QuickRenderAppTest, Screenshot)
     const char* path = std::getenv("SOLVANE_SCREENSHOT");
     if (!path)
         GTEST_SKIP() << "SOLVANE_SCREENSHOT not set";
-    auto app = Start();
+    Start();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
     const Vector centres[2] = {{-120, 0, 0}, {130, 60, 40}};
@@ -331,5 +338,4 @@ TEST_F(QuickRenderAppTest, Screenshot)
              "quick-render-trace.png";
     EXPECT_TRUE(viewer->grab().save(QString::fromStdString(target)));
     delete viewer;
-    Stop(*app);
 }

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -38,10 +39,27 @@ QMenu* popup_named(const QList<QAction*>& actions, const QString& title)
     return nullptr;
 }
 
+// Starts the program over a test profile before each test and shuts it
+// down after, also when an assertion has ended the test early.
 class ViewMenuTest : public ::testing::Test {
 protected:
-    ViewMenuTest() : saved_(handed_view_settings()) {}
-    ~ViewMenuTest() override { handed_view_settings() = saved_; }
+    ViewMenuTest() : saved_(handed_view_settings()), savedStart_(editor_start_values()) {}
+    ~ViewMenuTest() override
+    {
+        handed_view_settings() = saved_;
+        editor_start_values() = savedStart_;
+    }
+
+    void SetUp() override { app = start_program_app(dir / "solvane.ini"); }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+        app.reset();
+    }
 
     // Opens the menu (its items update as before it shows) and chooses the
     // command's item; false when the item is not in that menu or is greyed.
@@ -59,14 +77,15 @@ protected:
 
     TempDir dir;
     MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
 
 private:
     EditorViewSettings saved_;
+    EditorStartValues savedStart_;
 };
 
 TEST_F(ViewMenuTest, ZoomGridAndPerspectiveFromTheViewMenu)
 {
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
@@ -106,14 +125,10 @@ TEST_F(ViewMenuTest, ZoomGridAndPerspectiveFromTheViewMenu)
     EXPECT_EQ(forms->gridOn, !gridOn);
     messages.answer(ANSWER_YES);
     ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
 }
 
 TEST_F(ViewMenuTest, LayoutCommandsAndThePickIndicator)
 {
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
@@ -142,14 +157,10 @@ TEST_F(ViewMenuTest, LayoutCommandsAndThePickIndicator)
     CIndicatorStatusBar* bar = frame->GetStatusBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetPaneText(bar->CommandToIndex(ID_INDICATOR_PICK)), "Pick Group : 0");
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
 }
 
 TEST_F(ViewMenuTest, RecenterClickAndArrowKeysMoveTheViewCentre)
 {
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
@@ -179,9 +190,6 @@ TEST_F(ViewMenuTest, RecenterClickAndArrowKeysMoveTheViewCentre)
     const double x0 = v.centre.x;
     QTest::keyClick(front, Qt::Key_Left);
     EXPECT_NEAR(v.centre.x, x0 - w / v.viewScale * editor->scrollFraction, 1e-3);
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
 }
 
 std::string test_avi()
@@ -192,7 +200,6 @@ std::string test_avi()
 
 TEST_F(ViewMenuTest, AnAviFrameAsBackdropOfTheFrontPane)
 {
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
@@ -236,9 +243,6 @@ TEST_F(ViewMenuTest, AnAviFrameAsBackdropOfTheFrontPane)
     ASSERT_TRUE(frame->Commands()->execute(ID_BACKDROP_CLEAR));
     EXPECT_EQ(backdrop_slot(editor->backdrops, PANE_FRONT), nullptr);
     EXPECT_EQ(frame->SinglePane()->canvas().backdropOn, 0);
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
 }
 
 TEST(PlayAvi, PlaysTheChosenFileAndRemembersItsFolder)
@@ -267,8 +271,6 @@ TEST(PlayAvi, PlaysTheChosenFileAndRemembersItsFolder)
 
 TEST_F(ViewMenuTest, PreferencesOkKeepsTheSettingsForTheNextEditor)
 {
-    const EditorStartValues savedStart = editor_start_values();
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
@@ -284,15 +286,10 @@ TEST_F(ViewMenuTest, PreferencesOkKeepsTheSettingsForTheNextEditor)
     EXPECT_TRUE(shown);
     EXPECT_FLOAT_EQ(app->prefs.scroll_fraction, 0.25f);
     EXPECT_FLOAT_EQ(editor_start_values().scrollFraction, 0.25f);
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
-    editor_start_values() = savedStart;
 }
 
 TEST_F(ViewMenuTest, RecenterInThePerspectivePaneTurnsTheCamera)
 {
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     auto* editor = dynamic_cast<C3DEditor*>(app->CurrentEditor());
     ASSERT_NE(editor, nullptr);
@@ -316,9 +313,6 @@ TEST_F(ViewMenuTest, RecenterInThePerspectivePaneTurnsTheCamera)
     Vector toCentre;
     vsub(&toCentre, &v.centre, &v.camera.origin);
     EXPECT_NEAR(vlength(&toCentre), v.viewDistance, 1e-2 * v.viewDistance);
-    messages.answer(ANSWER_YES);
-    app->OnAppExit();
-    app->ExitInstance();
 }
 
 } // namespace
