@@ -15,6 +15,7 @@
 #include "render/ui/attrib_pages.h"
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/quick_render_sheet.h"
+#include "tests/support/finished_viewer.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -30,15 +31,6 @@
 #include <set>
 
 namespace {
-
-CPicFrame* finished_viewer()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<CPicFrame*>(w);
-            frame && frame->windowTitle() == "Finished" && frame->isVisible())
-            return frame;
-    return nullptr;
-}
 
 // Acts on the attribute sheet once it shows.
 void on_attributes_sheet(std::function<void(CAttribSheet&)> act)

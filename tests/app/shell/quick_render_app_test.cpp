@@ -20,6 +20,7 @@
 #include "render/driver/render_output.h"
 #include "render/ui/quick_render_sheet.h"
 #include "resources/menus/menu_tables.h"
+#include "tests/support/finished_viewer.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -34,15 +35,6 @@
 #include <cstring>
 
 namespace {
-
-CPicFrame* finished_viewer()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<CPicFrame*>(w);
-            frame && frame->windowTitle() == "Finished" && frame->isVisible())
-            return frame;
-    return nullptr;
-}
 
 // Presses OK on the QuickRender sheet once it shows.
 void accept_sheet_soon()
