@@ -2,6 +2,7 @@
 // events reach the tracker through the application's event loop.
 #include "display/pane_projection.h"
 #include "editors/common/drag_tracker.h"
+#include "tests/support/drag_move.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -38,13 +39,7 @@ struct DragLoopTest : ::testing::Test {
         tracker.paneHeight = 100;
     }
     void script(std::function<void()> play) { QTimer::singleShot(0, &pane, std::move(play)); }
-    void move(int x, int y)
-    {
-        const QPointF local(x, y);
-        QMouseEvent event(QEvent::MouseMove, local, pane.mapToGlobal(local), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&pane, &event);
-    }
+    void move(int x, int y) { drag_move(&pane, QPoint(x, y)); }
     int Run(int x, int y, int mode)
     {
         EXPECT_EQ(tracker.BeginDrag(), 1);

@@ -3,6 +3,7 @@
 #include "editors/common/box_tracker.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/lasso_tracker.h"
+#include "tests/support/drag_move.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -49,13 +50,7 @@ struct TrackerTest : ::testing::Test {
     void script(std::function<void()> play) { QTimer::singleShot(0, &pane, std::move(play)); }
     // Sent straight to the pane, so that points beyond the screen's edge
     // arrive as they are.
-    void move(int x, int y)
-    {
-        const QPointF local(x, y);
-        QMouseEvent event(QEvent::MouseMove, local, pane.mapToGlobal(local), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&pane, &event);
-    }
+    void move(int x, int y) { drag_move(&pane, QPoint(x, y)); }
     void release(int x, int y) { QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(x, y)); }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/tracking.h"
 #include "tests/editors/common/transform_tool_test_host.h"
+#include "tests/support/drag_move.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -35,13 +36,7 @@ struct ToolDragTest : ::testing::Test {
         host.pick(object);
     }
     void script(std::function<void()> play) { QTimer::singleShot(0, &pane, std::move(play)); }
-    void move(int x, int y)
-    {
-        const QPointF local(x, y);
-        QMouseEvent event(QEvent::MouseMove, local, pane.mapToGlobal(local), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&pane, &event);
-    }
+    void move(int x, int y) { drag_move(&pane, QPoint(x, y)); }
     void release(int x, int y) { QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(x, y)); }
     // One drag from (x0, 50) to (x1, 50) ended by end().
     int drag(CTransformTool& tool, int x0, int x1, std::function<void()> end)

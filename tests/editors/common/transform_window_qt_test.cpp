@@ -20,6 +20,7 @@
 #include "resources/menus/menu_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/drag_move.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -52,13 +53,7 @@ protected:
         editor->picked_count = 1;
         editor->pick_mode = PICK_OBJECT;
     }
-    void move(int x, int y)
-    {
-        const QPointF local(x, y);
-        QMouseEvent event(QEvent::MouseMove, local, front->mapToGlobal(local), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(front, &event);
-    }
+    void move(int x, int y) { drag_move(front, QPoint(x, y)); }
     // A drag in the front pane from (x0, 100) to (x1, 100), ended by end.
     void drag(int x0, int x1, std::function<void()> end)
     {

@@ -18,6 +18,7 @@
 #include "platform/ui/controls/num_edit.h"
 #include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/editors/detail/grid_object.h"
+#include "tests/support/drag_move.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -67,10 +68,7 @@ protected:
     void Drag(int x0, int x1)
     {
         QTimer::singleShot(0, front, [this, x1] {
-            const QPointF at(x1, 100);
-            QMouseEvent event(QEvent::MouseMove, at, front->mapToGlobal(at), Qt::NoButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(front, &event);
+            drag_move(front, QPoint(x1, 100));
             QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(x1, 100));
         });
         editor->OnLButtonDown(front, 1, 0, x0, 100);

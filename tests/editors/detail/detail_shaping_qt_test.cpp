@@ -16,6 +16,7 @@
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/drag_move.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -126,10 +127,7 @@ TEST_F(DetailShapingWindow, TwistWithTheTransformTool)
     // 150 pixels twist by 90° over the disk's Z size of 40: a point at
     // z = 28.28 turns by -45° + 90° × 28.28 / 40 about the Z axis.
     QTimer::singleShot(0, front, [this] {
-        const QPointF local(250, 100);
-        QMouseEvent event(QEvent::MouseMove, local, front->mapToGlobal(local), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(front, &event);
+        drag_move(front, QPoint(250, 100));
         QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(250, 100));
     });
     editor->OnLButtonDown(front, 1, 0, 100, 100);

@@ -16,6 +16,7 @@
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/drag_move.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/prompt_script.h"
@@ -76,11 +77,8 @@ protected:
     void Drag(QPoint from, const std::vector<QPoint>& moves, bool escape)
     {
         QTimer::singleShot(0, front, [this, moves, escape] {
-            for (QPoint at : moves) {
-                QMouseEvent event(QEvent::MouseMove, QPointF(at), front->mapToGlobal(QPointF(at)),
-                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(front, &event);
-            }
+            for (QPoint at : moves)
+                drag_move(front, at);
             if (escape)
                 QTest::keyClick(front, Qt::Key_Escape);
             else

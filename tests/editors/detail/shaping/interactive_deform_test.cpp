@@ -5,6 +5,7 @@
 
 #include "editors/common/transform_tool.h"
 #include "tests/editors/common/transform_tool_test_host.h"
+#include "tests/support/drag_move.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -45,13 +46,7 @@ struct InteractiveDeformTest : ::testing::Test {
         object->points[1] = Vector{0, 0, 50};
         host.pick(object);
     }
-    void move(int x, int y)
-    {
-        const QPointF local(x, y);
-        QMouseEvent event(QEvent::MouseMove, local, pane.mapToGlobal(local), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&pane, &event);
-    }
+    void move(int x, int y) { drag_move(&pane, QPoint(x, y)); }
     // A drag from x0 to x1 along y = 50; during it, check() sees the tool
     // tracking; then the button goes up.
     void drag(CTransformTool& tool, int x0, int x1, std::function<void()> check = {})
