@@ -37,3 +37,17 @@ inline void press(QWidget* dialog, QDialogButtonBox::StandardButton which)
     ASSERT_NE(buttons, nullptr);
     buttons->button(which)->click();
 }
+
+// Plays the user's part in the visible top-level window of this kind, modal
+// or not, that the next call shows.
+template <typename Window> void in_window(std::function<void(Window*)> play)
+{
+    QTimer::singleShot(0, [play] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) {
+                play(window);
+                return;
+            }
+        ADD_FAILURE() << "no " << Window::staticMetaObject.className() << " shown";
+    });
+}

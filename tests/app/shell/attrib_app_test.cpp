@@ -15,6 +15,7 @@
 #include "render/ui/attrib_pages.h"
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/quick_render_sheet.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/finished_viewer.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -31,19 +32,6 @@
 #include <set>
 
 namespace {
-
-// Acts on the attribute sheet once it shows.
-void on_attributes_sheet(std::function<void(CAttribSheet&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* sheet = qobject_cast<CAttribSheet*>(w); sheet && sheet->isVisible()) {
-                act(*sheet);
-                return;
-            }
-        ADD_FAILURE() << "no attribute sheet";
-    });
-}
 
 // The Functions menu's Attributes item, its update handlers run first.
 QAction* attributes_item(CMainFrame* frame)
@@ -90,11 +78,7 @@ protected:
     // QuickRender to a finished picture; the picture's pixels as RGB.
     std::vector<std::array<int, 3>> QuickRender()
     {
-        QTimer::singleShot(0, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible())
-                    sheet->accept();
-        });
+        in_window<CQuickRenderSheet>([](CQuickRenderSheet* sheet) { sheet->accept(); });
         app->OnQuickRender();
         std::vector<std::array<int, 3>> pixels;
         if (!QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 30000)) {
@@ -124,11 +108,11 @@ protected:
 TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
 {
     // A blue surface, taken with OK.
-    on_attributes_sheet([](CAttribSheet& sheet) {
-        ASSERT_TRUE(sheet.SetActivePage(0));
-        sheet.basic()->color->SetColor(0x00ff0000);
-        sheet.basic()->SetModified(true);
-        sheet.accept();
+    in_window<CAttribSheet>([](CAttribSheet* sheet) {
+        ASSERT_TRUE(sheet->SetActivePage(0));
+        sheet->basic()->color->SetColor(0x00ff0000);
+        sheet->basic()->SetModified(true);
+        sheet->accept();
     });
     QAction* item = attributes_item(frame);
     ASSERT_NE(item, nullptr);
@@ -148,10 +132,10 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
         set_chosen_file(request, "testmod_position.qtx");
         return true;
     };
-    on_attributes_sheet([](CAttribSheet& sheet) {
-        ASSERT_TRUE(sheet.SetActivePage(4));
-        sheet.maps()->addTexture->click();
-        sheet.accept();
+    in_window<CAttribSheet>([](CAttribSheet* sheet) {
+        ASSERT_TRUE(sheet->SetActivePage(4));
+        sheet->maps()->addTexture->click();
+        sheet->accept();
     });
     attributes_item(frame)->trigger();
     ASSERT_FALSE(list_is_empty(&sphere->maps));

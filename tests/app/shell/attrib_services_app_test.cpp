@@ -7,6 +7,7 @@
 #include "app/preferences/preferences.h"
 #include "app/viewer/view_image.h"
 #include "platform/ui/controls/num_edit.h"
+#include "tests/support/dialog_play.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,20 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Acts on the Transformation Parameters dialog once it shows.
-void answer_transform(std::function<void(CTransformParamsDlg&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<CTransformParamsDlg*>(w);
-                dialog && dialog->isVisible()) {
-                act(*dialog);
-                return;
-            }
-        ADD_FAILURE() << "no dialog";
-    });
-}
 
 TEST(AttribServicesApp, FoldersAndServicesOfTheProgram)
 {
@@ -51,16 +38,15 @@ TEST(AttribServicesApp, TransformDialogMovesTheAxesOnlyWhenPerformed)
     frame.origin = Vector{1, 2, 3};
     Vector size{4, 5, 6};
 
-    answer_transform([](CTransformParamsDlg& dialog) { dialog.reject(); });
+    in_window<CTransformParamsDlg>([](CTransformParamsDlg* dialog) { dialog->reject(); });
     EXPECT_FALSE(transform_attrib_axes(nullptr, frame, size));
     EXPECT_FLOAT_EQ(frame.origin.x, 1.0f);
 
     // Translate by (10, 0, 0) in world coordinates.
-    answer_transform([](CTransformParamsDlg& dialog) {
-        dialog.choices[2]->click();
-        dialog.edits[0]->selectAll();
-        QTest::keyClicks(dialog.edits[0], "10");
-        dialog.accept();
+    in_window<CTransformParamsDlg>([](CTransformParamsDlg* dialog) {
+        dialog->choices[2]->click();
+        type(dialog->edits[0], "10");
+        dialog->accept();
     });
     EXPECT_TRUE(transform_attrib_axes(nullptr, frame, size));
     EXPECT_FLOAT_EQ(frame.origin.x, 11.0f);

@@ -20,6 +20,7 @@
 #include "render/driver/render_output.h"
 #include "render/ui/quick_render_sheet.h"
 #include "resources/menus/menu_tables.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/finished_viewer.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -39,23 +40,16 @@ namespace {
 // Presses OK on the QuickRender sheet once it shows.
 void accept_sheet_soon()
 {
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible())
-                sheet->accept();
-    });
+    in_window<CQuickRenderSheet>([](CQuickRenderSheet* sheet) { sheet->accept(); });
 }
 
 // Presses OK on the QuickRender sheet once it shows, noting its tab titles.
 void accept_sheet_soon(std::vector<std::string>* tabs)
 {
-    QTimer::singleShot(0, [tabs] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* sheet = qobject_cast<CQuickRenderSheet*>(w); sheet && sheet->isVisible()) {
-                for (int i = 0; i < sheet->GetPageCount(); ++i)
-                    tabs->push_back(sheet->GetPage(i)->title().toStdString());
-                sheet->accept();
-            }
+    in_window<CQuickRenderSheet>([tabs](CQuickRenderSheet* sheet) {
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            tabs->push_back(sheet->GetPage(i)->title().toStdString());
+        sheet->accept();
     });
 }
 

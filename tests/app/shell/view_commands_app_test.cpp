@@ -13,6 +13,7 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/prompt_script.h"
@@ -276,11 +277,9 @@ TEST_F(ViewMenuTest, PreferencesOkKeepsTheSettingsForTheNextEditor)
     ASSERT_NE(editor, nullptr);
     editor->scrollFraction = 0.25f;
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        if (auto* sheet = qobject_cast<CPreferencesSheet*>(QApplication::activeModalWidget())) {
-            shown = sheet->windowTitle() == "Editor Preferences";
-            sheet->accept();
-        }
+    in_dialog<CPreferencesSheet>([&shown](CPreferencesSheet* sheet) {
+        shown = sheet->windowTitle() == "Editor Preferences";
+        sheet->accept();
     });
     ASSERT_TRUE(frame->Commands()->execute(ID_PREFERENCES));
     EXPECT_TRUE(shown);

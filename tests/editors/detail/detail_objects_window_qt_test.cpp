@@ -11,6 +11,7 @@
 #include "platform/ui/file_dialog.h"
 #include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/editors/detail/mesh_checks.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/prompt_script.h"
@@ -55,9 +56,7 @@ protected:
 TEST_F(DetailObjectsWindow, ATorusSurvivesSaveDeleteAndLoad)
 {
     prompts.answer("3"); // Torus
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<CPrimitivePropDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Torus Properties");
         dialog->accept();
     });
@@ -101,11 +100,7 @@ TEST_F(DetailObjectsWindow, ATorusSurvivesSaveDeleteAndLoad)
 TEST_F(DetailObjectsWindow, DeleteInPointsTakesTheEdgesAndFacesAlong)
 {
     prompts.answer("5"); // Plane
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<CPrimitivePropDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->accept();
-    });
+    in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* dialog) { dialog->accept(); });
     Run(ID_NEW_PRIMITIVE);
     ASSERT_EQ(Count(), 1);
     Object* plane = node_object(editor->objectList.head);

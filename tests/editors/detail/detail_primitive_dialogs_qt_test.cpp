@@ -6,6 +6,7 @@
 
 #include "core/model/object.h"
 #include "tests/editors/detail/mesh_builders.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"
 
@@ -19,21 +20,6 @@
 
 namespace {
 
-void in_dialog(std::function<void(CPrimitivePropDlg*)> play)
-{
-    QTimer::singleShot(0, [play] {
-        auto* dialog = qobject_cast<CPrimitivePropDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        play(dialog);
-    });
-}
-
-void type(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 TEST(PrimitiveDialogs, EveryCountIsCheckedAgainstItsRange)
 {
     for (int k = 0; k < PRIMITIVE_KINDS; k++) {
@@ -46,7 +32,7 @@ TEST(PrimitiveDialogs, EveryCountIsCheckedAgainstItsRange)
             MessageRecorder messages;
             CPrimitivePropDlg dialog(kind);
             bool below_refused = false, above_refused = false;
-            in_dialog([&](CPrimitivePropDlg* d) {
+            in_dialog<CPrimitivePropDlg>([&](CPrimitivePropDlg* d) {
                 // The defaults are shown.
                 EXPECT_EQ(d->edit(i)->text().toDouble(), f.initial) << form.caption << i;
                 type(d->edit(i), QString::number(f.min - 1));
@@ -73,7 +59,7 @@ TEST(PrimitiveDialogs, MakePrimitiveAsksTheTypeThenTheForm)
     {
         PromptScript prompts;
         prompts.answer("3"); // Torus
-        in_dialog([](CPrimitivePropDlg* d) {
+        in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* d) {
             EXPECT_EQ(d->windowTitle(), "Torus Properties");
             EXPECT_TRUE(d->check(4)->isChecked()); // Stagger Points
             type(d->edit(3), "8");
@@ -97,7 +83,7 @@ TEST(PrimitiveDialogs, MakePrimitiveAsksTheTypeThenTheForm)
         // An odd staggered torus is refused by the builder after OK.
         PromptScript prompts;
         prompts.answer("3");
-        in_dialog([](CPrimitivePropDlg* d) {
+        in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* d) {
             type(d->edit(3), "7");
             d->accept();
         });
@@ -107,9 +93,9 @@ TEST(PrimitiveDialogs, MakePrimitiveAsksTheTypeThenTheForm)
     }
     {
         // Cancel in the form.
-        in_dialog([](CPrimitivePropDlg* d) { d->reject(); });
+        in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* d) { d->reject(); });
         EXPECT_EQ(make_deform_tool(nullptr), nullptr);
-        in_dialog([](CPrimitivePropDlg* d) {
+        in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* d) {
             EXPECT_EQ(d->windowTitle(), "Deform Tool Properties");
             type(d->edit(1), "2");
             d->accept();

@@ -3,6 +3,7 @@
 // range closes it with the values.
 #include "editors/detail/dialogs/specify_range_dlg.h"
 #include "platform/ui/command_ids.h"
+#include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 
 #include <QApplication>
@@ -15,20 +16,12 @@
 
 namespace {
 
-void type(QLineEdit* edit, const char* text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 TEST(SpecifyRangeDialog, AStepIsNeededForSeveralNumbers)
 {
     MessageRecorder messages;
     SpecifyRange range;
     bool stayedOpen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CSpecifyRangeDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    in_dialog<CSpecifyRangeDlg>([&](CSpecifyRangeDlg* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Specify Range");
         type(dialog->startEdit, "2");
         type(dialog->endEdit, "9");

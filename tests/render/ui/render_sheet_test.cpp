@@ -4,6 +4,7 @@
 #include "platform/video/avi_encoders.h"
 #include "render/ui/encoder_dialogs.h"
 #include "render/ui/render_pages.h"
+#include "tests/support/dialog_play.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -166,13 +167,10 @@ TEST_F(RenderSheetTest, AviPageShowsTheEncodersDialogsAndKeepsTheRounding)
         page.compressor->setCurrentIndex(fmp4);
         ASSERT_TRUE(page.configure->isEnabled());
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog =
-                    qobject_cast<CEncoderConfigureDlg*>(QApplication::activeModalWidget())) {
-                shown = true;
-                dialog->Fields()[0]->setValue(1);
-                dialog->accept();
-            }
+        in_dialog<CEncoderConfigureDlg>([&](CEncoderConfigureDlg* dialog) {
+            shown = true;
+            dialog->Fields()[0]->setValue(1);
+            dialog->accept();
         });
         page.configure->click();
         EXPECT_TRUE(shown);
