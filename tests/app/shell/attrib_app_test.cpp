@@ -17,6 +17,7 @@
 #include "render/ui/quick_render_sheet.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/finished_viewer.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -32,18 +33,6 @@
 #include <set>
 
 namespace {
-
-// The Functions menu's Attributes item, its update handlers run first.
-QAction* attributes_item(CMainFrame* frame)
-{
-    for (QAction* a : frame->menuBar()->actions())
-        if (a->menu() && a->text() == "F&unctions") {
-            emit a->menu()->aboutToShow();
-            QAction* item = frame->Commands()->action(ID_ATTRIBUTES);
-            return a->menu()->actions().contains(item) ? item : nullptr;
-        }
-    return nullptr;
-}
 
 class AttribAppTest : public ::testing::Test {
 protected:
@@ -114,7 +103,7 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
         sheet->basic()->SetModified(true);
         sheet->accept();
     });
-    QAction* item = attributes_item(frame);
+    QAction* item = menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
@@ -137,7 +126,7 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
         sheet->maps()->addTexture->click();
         sheet->accept();
     });
-    attributes_item(frame)->trigger();
+    menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES)->trigger();
     ASSERT_FALSE(list_is_empty(&sphere->maps));
     EXPECT_EQ(map_at(&sphere->maps, 0)->kind, 0);
     const auto textured = QuickRender();

@@ -10,6 +10,7 @@
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
 #include "tests/support/dialog_play.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -28,25 +29,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-
-// The menu item of a command under the path of menu texts, each menu opened
-// on the way; null when the command is not there.
-inline QAction* menu_item(CMainFrame* frame, std::initializer_list<const char*> path, unsigned id)
-{
-    QList<QAction*> actions = frame->menuBar()->actions();
-    for (const char* text : path) {
-        QMenu* menu = nullptr;
-        for (QAction* a : actions)
-            if (a->menu() && a->text() == text)
-                menu = a->menu();
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    QAction* item = frame->Commands()->action(id);
-    return actions.contains(item) ? item : nullptr;
-}
 
 inline void press_ok(QWidget* dialog)
 {
