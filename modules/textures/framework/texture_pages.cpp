@@ -16,17 +16,17 @@ namespace {
 // The record's callbacks, with the page as context.
 void page_load(void* context)
 {
-    static_cast<CTextureParamPage*>(context)->load();
+    texture_page_callback(context, TEXTURE_PAGE_LOAD);
 }
 
 int32_t page_validate(void* context)
 {
-    return static_cast<CTextureParamPage*>(context)->validate() ? 1 : 0;
+    return texture_page_callback(context, TEXTURE_PAGE_VALIDATE);
 }
 
 void page_read_back(void* context)
 {
-    static_cast<CTextureParamPage*>(context)->read_back();
+    texture_page_callback(context, TEXTURE_PAGE_READ_BACK);
 }
 
 int colour_byte(float value)
@@ -38,8 +38,31 @@ int colour_byte(float value)
 
 } // namespace
 
+int32_t texture_page_callback(void* context, TexturePageMessage message)
+{
+    auto* page = static_cast<CTextureModulePage*>(context);
+    if (!page)
+        return 0;
+    switch (message) {
+    case TEXTURE_PAGE_LOAD:
+        page->load();
+        return 1;
+    case TEXTURE_PAGE_VALIDATE:
+        return page->validate() ? 1 : 0;
+    case TEXTURE_PAGE_READ_BACK:
+        page->read_back();
+        return 1;
+    }
+    return 0;
+}
+
+CTextureModulePage::CTextureModulePage(CTexturePageHolder& holder, const QString& title)
+    : CPropertyPage(title), holder_(holder)
+{
+}
+
 CTextureParamPage::CTextureParamPage(CTexturePageHolder& holder, const QString& title)
-    : CPropertyPage(title), holder_(holder), form_(new QFormLayout(this))
+    : CTextureModulePage(holder, title), form_(new QFormLayout(this))
 {
 }
 
@@ -62,8 +85,8 @@ QPushButton* CTextureParamPage::add_color(const QString& label, int red)
     auto* button = new QPushButton(this);
     form_->addRow(label, button);
     colours_.push_back({button, red});
-    const TextureHost& host = holder_.host();
-    const float* v = holder_.head().values + red;
+    const TextureHost& host = holder().host();
+    const float* v = holder().head().values + red;
     if (host.attach_swatch)
         host.attach_swatch(host.user, static_cast<QWidget*>(button),
                            make_colorref(colour_byte(v[0]), colour_byte(v[1]), colour_byte(v[2])));
@@ -81,11 +104,11 @@ void CTextureParamPage::DoDataExchange(CDataExchange& dx)
 
 void CTextureParamPage::load()
 {
-    const TextureParams& head = holder_.head();
+    const TextureParams& head = holder().head();
     for (int i = 0; i < TEXTURE_PARAM_COUNT; ++i)
         values_[i] = head.values[i];
     UpdateData(false);
-    const TextureHost& host = holder_.host();
+    const TextureHost& host = holder().host();
     for (const Colour& c : colours_) {
         const float* v = head.values + c.red;
         if (host.set_swatch_color)
@@ -102,14 +125,14 @@ bool CTextureParamPage::validate()
 
 void CTextureParamPage::read_back()
 {
-    TextureParams& head = holder_.head();
+    TextureParams& head = holder().head();
     for (const Number& n : numbers_) {
         double value = 0.0;
         if (!parse_float_text(n.edit->text().toStdString(), value))
             continue; // unreadable text keeps the value it had
         head.values[n.index] = float(std::clamp(value, n.minimum, n.maximum));
     }
-    const TextureHost& host = holder_.host();
+    const TextureHost& host = holder().host();
     for (const Colour& c : colours_) {
         const int64_t colour =
             host.get_swatch_color
@@ -125,6 +148,11 @@ void CTextureParamPage::read_back()
         head.values[c.red + 1] = float(colorref_green(ref));
         head.values[c.red + 2] = float(colorref_blue(ref));
     }
+}
+
+void CTextureParamPage::store(TextureParams&)
+{
+    read_back(); // this page writes the head directly
 }
 
 CTexturePageHolder::CTexturePageHolder(const TextureHost& host, const TextureParams& params)
@@ -146,13 +174,28 @@ CTextureParamPage* CTexturePageHolder::add_page(const QString& title)
     return page;
 }
 
+bool CTexturePageHolder::adopt(CTextureModulePage* page)
+{
+    if (!page)
+        return false;
+    pages_.push_back(page);
+    return true;
+}
+
+void CTexturePageHolder::set_sheet_order(std::vector<CTextureModulePage*> order)
+{
+    sheet_order_ = std::move(order);
+}
+
 bool CTexturePageHolder::hand_over()
 {
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (add_host_page(host_, pages_[i]))
+    const std::vector<CTextureModulePage*>& order = sheet_order_.empty() ? pages_ : sheet_order_;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (std::find(pages_.begin(), pages_.end(), order[i]) != pages_.end() &&
+            add_host_page(host_, order[i]))
             continue;
         for (std::size_t k = i; k-- > 0;)
-            remove_host_page(host_, pages_[k]);
+            remove_host_page(host_, order[k]);
         return false;
     }
     return true;
@@ -160,12 +203,12 @@ bool CTexturePageHolder::hand_over()
 
 void CTexturePageHolder::read_values(TextureParams& params)
 {
-    for (CTextureParamPage* page : pages_)
-        page->read_back();
+    for (CTextureModulePage* page : pages_)
+        page->store(head_);
     params = head_;
 }
 
-int32_t add_host_page(const TextureHost& host, CTextureParamPage* page)
+int32_t add_host_page(const TextureHost& host, CTextureModulePage* page)
 {
     if (!host.add_page || !page)
         return 0;
@@ -180,7 +223,7 @@ int32_t add_host_page(const TextureHost& host, CTextureParamPage* page)
     return host.add_page(host.user, &record, page);
 }
 
-void remove_host_page(const TextureHost& host, CTextureParamPage* page)
+void remove_host_page(const TextureHost& host, CTextureModulePage* page)
 {
     if (host.remove_page && page)
         host.remove_page(host.user, page);

@@ -1,9 +1,12 @@
 // A texture module's parameter pages and the holder that owns them.
 //
 // The holder keeps a copy of the entry's parameter block (its head), owns the
-// module's pages and hands them to the host's sheet in order. The pages are
-// the shared page base with numeric edits and colour swatches; each binds its
-// controls to entries of the head.
+// module's pages and hands them to the host's sheet in the module's order.
+// Every page is a CTextureModulePage: the host reaches it through the page
+// record's callbacks (texture_page_callback) to fill its controls, check
+// them and take their values back; read_values then lets every page store
+// its values into the head. CTextureParamPage is the free-form page of
+// numbers and colours; the stock pages are in texture_field_page.h.
 #pragma once
 
 #include "modules/api/texture_module.h"
@@ -16,8 +19,30 @@ class QFormLayout;
 class QPushButton;
 class CTexturePageHolder;
 
+// What the host's page record asks of a module page.
+class CTextureModulePage : public CPropertyPage {
+    Q_OBJECT
+public:
+    CTextureModulePage(CTexturePageHolder& holder, const QString& title);
+
+    CTexturePageHolder& holder() const { return holder_; }
+
+    // Fill the controls (the host shows the page the first time).
+    virtual void load() = 0;
+    // Check the controls (the page is left or the sheet confirmed); false
+    // keeps the page in front.
+    virtual bool validate() = 0;
+    // Take the controls' values into the page (the sheet is confirmed).
+    virtual void read_back() = 0;
+    // Write the page's values into the head (read_values).
+    virtual void store(TextureParams& head) = 0;
+
+private:
+    CTexturePageHolder& holder_;
+};
+
 // A page of numbers and colours, each bound to parameters of the head.
-class CTextureParamPage : public CPropertyPage {
+class CTextureParamPage : public CTextureModulePage {
     Q_OBJECT
 public:
     CTextureParamPage(CTexturePageHolder& holder, const QString& title);
@@ -27,12 +52,12 @@ public:
     // A colour swatch of the parameters red, red + 1, red + 2 (0..255).
     QPushButton* add_color(const QString& label, int red);
 
-    // The record's callbacks: fill the controls from the head; check them;
-    // write them into the head (numbers clamped to their range, colours
-    // whole numbers).
-    void load();
-    bool validate();
-    void read_back();
+    // Fill the controls from the head; check them; write them into the head
+    // (numbers clamped to their range, colours whole numbers).
+    void load() override;
+    bool validate() override;
+    void read_back() override;
+    void store(TextureParams& head) override;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -47,7 +72,6 @@ private:
         QPushButton* button;
         int red;
     };
-    CTexturePageHolder& holder_;
     QFormLayout* form_;
     std::vector<Number> numbers_;
     std::vector<Colour> colours_;
@@ -57,7 +81,8 @@ private:
 class CTexturePageHolder {
 public:
     CTexturePageHolder(const TextureHost& host, const TextureParams& params);
-    // Destroys the pages, last first. The host has removed them before.
+    // Destroys the pages, last constructed first. The host has removed them
+    // before.
     ~CTexturePageHolder();
     CTexturePageHolder(const CTexturePageHolder&) = delete;
     CTexturePageHolder& operator=(const CTexturePageHolder&) = delete;
@@ -65,24 +90,45 @@ public:
     const TextureHost& host() const { return host_; }
     TextureParams& head() { return head_; }
 
-    // A new page of the holder (owned by it), or null without memory.
+    // A new free-form page of the holder (owned by it), or null without
+    // memory.
     CTextureParamPage* add_page(const QString& title);
-    const std::vector<CTextureParamPage*>& pages() const { return pages_; }
+    // Takes a page the module made (null is refused); the holder owns it
+    // from now on. Pages are destroyed in the reverse order of adoption.
+    bool adopt(CTextureModulePage* page);
+    const std::vector<CTextureModulePage*>& pages() const { return pages_; }
 
-    // Hands every page to the host in order. When the host refuses one, the
-    // pages handed over so far are taken back, last first, and false is
-    // returned.
+    // The order in which the pages join the host's sheet, when it differs
+    // from the order they were made in. Every page must be the holder's.
+    void set_sheet_order(std::vector<CTextureModulePage*> order);
+
+    // Hands every page to the host in sheet order. When the host refuses
+    // one, the pages handed over so far are taken back, last first, and
+    // false is returned.
     bool hand_over();
 
-    // Writes the pages' values into the head and copies the head out.
+    // Lets every page store its values into the head and copies the head
+    // out.
     void read_values(TextureParams& params);
 
 private:
     TextureHost host_;
     TextureParams head_;
-    std::vector<CTextureParamPage*> pages_;
+    std::vector<CTextureModulePage*> pages_;
+    std::vector<CTextureModulePage*> sheet_order_;
 };
 
 // Hands one page to the host; add_page's answer (non-zero: accepted).
-int32_t add_host_page(const TextureHost& host, CTextureParamPage* page);
-void remove_host_page(const TextureHost& host, CTextureParamPage* page);
+int32_t add_host_page(const TextureHost& host, CTextureModulePage* page);
+void remove_host_page(const TextureHost& host, CTextureModulePage* page);
+
+// What the host asks of a module page through its record.
+enum TexturePageMessage {
+    TEXTURE_PAGE_LOAD,
+    TEXTURE_PAGE_VALIDATE,
+    TEXTURE_PAGE_READ_BACK,
+};
+// The one road from the host's page record to a module page (`context` is
+// the page): the answer of validate (1 passes, 0 keeps the page in front),
+// 1 for the others, 0 without a page.
+int32_t texture_page_callback(void* context, TexturePageMessage message);
