@@ -64,23 +64,34 @@ TexturePageLayout controls_page_layout(StockControlsStyle style)
             }};
 }
 
-bool build_stock_pages(CTexturePageHolder& holder, StockControlsStyle style, const char* info_text)
+StockPageSet stock_page_set(StockControlsStyle style)
 {
-    auto* color = new (std::nothrow) CColorPage(holder, color_page_layout());
+    return {color_page_layout(), size_page_layout(), controls_page_layout(style),
+            noise_page_layout()};
+}
+
+bool build_stock_pages(CTexturePageHolder& holder, const StockPageSet& set, const char* info_text)
+{
+    auto* color = new (std::nothrow) CColorPage(holder, set.color);
     if (!holder.adopt(color))
         return false;
     auto* info = new (std::nothrow) CInfoPage(holder, info_text);
     if (!holder.adopt(info))
         return false;
-    auto* size = new (std::nothrow) CSizePage(holder, size_page_layout());
+    auto* size = new (std::nothrow) CSizePage(holder, set.size);
     if (!holder.adopt(size))
         return false;
-    auto* controls = new (std::nothrow) CControlsPage(holder, controls_page_layout(style));
+    auto* controls = new (std::nothrow) CControlsPage(holder, set.controls);
     if (!holder.adopt(controls))
         return false;
-    auto* noise = new (std::nothrow) CNoisePage(holder, noise_page_layout());
+    auto* noise = new (std::nothrow) CNoisePage(holder, set.noise);
     if (!holder.adopt(noise))
         return false;
     holder.set_sheet_order({color, size, controls, noise, info});
     return true;
+}
+
+bool build_stock_pages(CTexturePageHolder& holder, StockControlsStyle style, const char* info_text)
+{
+    return build_stock_pages(holder, stock_page_set(style), info_text);
 }

@@ -22,7 +22,15 @@ enum StockControlsStyle {
 };
 TexturePageLayout controls_page_layout(StockControlsStyle style = STOCK_CONTROLS_BUMP_ADJUST);
 
-// Makes the five stock pages (Color, Info, Size, Controls, Noise) and sets
-// the sheet order Color, Size, Controls, Noise, Info. False when a page
-// could not be made.
+// The tables of a module's Color, Size, Controls and Noise pages; a module
+// with pages of its own replaces some of them.
+struct StockPageSet {
+    TexturePageLayout color, size, controls, noise;
+};
+StockPageSet stock_page_set(StockControlsStyle style = STOCK_CONTROLS_BUMP_ADJUST);
+
+// Makes the five pages (Color, Info, Size, Controls, Noise, in this order)
+// and sets the sheet order Color, Size, Controls, Noise, Info. False when a
+// page could not be made.
+bool build_stock_pages(CTexturePageHolder& holder, const StockPageSet& set, const char* info_text);
 bool build_stock_pages(CTexturePageHolder& holder, StockControlsStyle style, const char* info_text);

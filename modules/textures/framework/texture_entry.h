@@ -1,14 +1,12 @@
 // The module side of the texture interface: the descriptor a module fills
 // and the answer of its one export. A module writes
 //
-//   SOLVANE_MODULE_EXPORT const TextureModuleInfo*
-//   InquireTexture(int32_t version, int32_t revision, const char** error_text)
-//   {
-//       return texture_inquire(&info, version, revision, error_text);
-//   }
+//   TEXTURE_MODULE_ENTRY(info)
 //
-// with `info` made by make_texture_info and pages built by a page builder
-// (see texture_pages.h) that the descriptor's cookie points at.
+// (or its own InquireTexture around texture_inquire) with `info` made by
+// make_texture_info, its evaluate routine texture_evaluate<pattern> (see
+// texture_evaluate.h) and pages built by a page builder (texture_pages.h,
+// stock_pages.h) that the descriptor's cookie points at.
 #pragma once
 
 #include "modules/api/texture_module.h"
@@ -36,6 +34,14 @@ TextureModuleInfo make_texture_info(const char* type_id, const char* name, const
 const TextureModuleInfo* texture_inquire(const TextureModuleInfo* info, int32_t version,
                                          int32_t revision, const char** error_text,
                                          const char* start_error = nullptr);
+
+// Defines the module's one export, answering with `info`.
+#define TEXTURE_MODULE_ENTRY(info)                                                                 \
+    SOLVANE_MODULE_EXPORT const TextureModuleInfo* InquireTexture(                                 \
+        int32_t version, int32_t revision, const char** error_text)                                \
+    {                                                                                              \
+        return texture_inquire(&(info), version, revision, error_text);                            \
+    }
 
 // The framework's page routines, as the descriptor holds them.
 extern "C" void* texture_create_pages(void* cookie, const TextureHost* host, TextureParams* params);
