@@ -110,9 +110,8 @@ const Variant variants[] = {
 TEST(CellTextures, FixedPointsMatchTheFormulas)
 {
     const float points[][3] = {
-        {0, 0, 0},         {0.25f, 0.5f, 0.75f}, {-0.3f, 0.2f, -0.1f}, {10.5f, -7.25f, 3.1f},
-        {-44, 17.5f, 2.2f}, {123.4f, 56.7f, -8.9f}, {-999.5f, -1234.25f, 77},
-        {15.2f, 0.4f, 0.33f},
+        {0, 0, 0},          {0.25f, 0.5f, 0.75f},   {-0.3f, 0.2f, -0.1f},     {10.5f, -7.25f, 3.1f},
+        {-44, 17.5f, 2.2f}, {123.4f, 56.7f, -8.9f}, {-999.5f, -1234.25f, 77}, {15.2f, 0.4f, 0.33f},
     };
     const TextureAxes axes_list[] = {unit_axes(), turned_axes()};
     const float normals[][3] = {{0, 0, 1}, {0.3f, -0.5f, 0.8f}, {-1, 0.2f, 0.1f}};
@@ -288,10 +287,10 @@ TEST(CellTextures, PebbleFillStaysWithinTheColourScale)
 TEST(CellTextures, FuzzLevelsGoToTheirOwnWords)
 {
     TextureParams params = textures[3].defaults;
-    params.values[7] = 1.0f;   // every cell
-    params.values[8] = 1.0f;   // wide blotches
-    params.values[12] = 1.0f;  // filter adjust
-    params.values[13] = 0.0f;  // reflect adjust
+    params.values[7] = 1.0f;  // every cell
+    params.values[8] = 1.0f;  // wide blotches
+    params.values[12] = 1.0f; // filter adjust
+    params.values[13] = 0.0f; // reflect adjust
     TextureSample s = grey_sample(0, 0, 1);
     const float p[3] = {0.2f, 0.3f, 0.1f};
     fuzz_pattern(texture_noise_lattice(), params, s, p, unit_axes());
@@ -375,8 +374,8 @@ TEST(CellTextures, RandomParametersNeverGiveNaN)
             const float p[3] = {float(uniform(-reach, reach)), float(uniform(-reach, reach)),
                                 float(uniform(-reach, reach))};
             TextureAxes axes = round % 2 ? unit_axes() : turned_axes();
-            TextureSample s = grey_sample(float(uniform(-1, 1)), float(uniform(-1, 1)),
-                                          float(uniform(0.1, 1)));
+            TextureSample s =
+                grey_sample(float(uniform(-1, 1)), float(uniform(-1, 1)), float(uniform(0.1, 1)));
             tex.pattern(texture_noise_lattice(), params, s, p, axes);
             for (int i = 0; i < 15; ++i)
                 ASSERT_TRUE(std::isfinite((&s.position[0])[i]))
