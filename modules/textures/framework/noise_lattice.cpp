@@ -25,7 +25,8 @@ Axis lattice_axis(double coordinate, int count)
         whole = 0.0;
         fraction = 0.0;
     }
-    int index = static_cast<int>(std::fmod(whole, double(count)));
+    // Bounded above, so the whole part fits the integer.
+    int index = static_cast<int>(static_cast<int64_t>(whole) % count);
     if (index < 0)
         index += count;
     const int next = index + 1 == count ? 0 : index + 1;
