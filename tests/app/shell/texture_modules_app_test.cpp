@@ -10,12 +10,12 @@
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/texture_page_host.h"
 #include "tests/app/shell/attrib_app_fixture.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/menu_item.h"
 
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -35,12 +35,6 @@ CTexturePage* module_page(CAttribSheet* sheet, const char* title)
             page && page->title() == title)
             return page;
     return nullptr;
-}
-
-std::string env_dir(const char* name, const char* fallback)
-{
-    const char* dir = std::getenv(name);
-    return dir ? dir : fallback;
 }
 
 class TextureModulesAppTest : public AttribAppTest {
@@ -78,37 +72,6 @@ protected:
         ASSERT_FALSE(list_is_empty(&sphere->maps));
     }
 
-    // The picture as an image, compared with its golden picture.
-    void ExpectGolden(const std::vector<std::array<int, 3>>& pixels, const char* module)
-    {
-        QImage actual(160, 120, QImage::Format_RGB32);
-        for (int i = 0; i < 160 * 120; ++i)
-            actual.setPixel(i % 160, i / 160, qRgb(pixels[i][0], pixels[i][1], pixels[i][2]));
-        const std::string golden = env_dir("SOLVANE_TEST_DATA", "tests/data") +
-                                   "/modules/textures/" + module + "_render.png";
-        if (std::getenv("SOLVANE_UPDATE_GOLDEN")) {
-            EXPECT_TRUE(actual.save(QString::fromStdString(golden)));
-            return;
-        }
-        QImage expected(QString::fromStdString(golden));
-        ASSERT_FALSE(expected.isNull()) << "missing " << golden;
-        expected = expected.convertToFormat(QImage::Format_RGB32);
-        int beyond = 0;
-        for (int y = 0; y < 120 && expected.size() == actual.size(); ++y)
-            for (int x = 0; x < 160; ++x) {
-                const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-                beyond += std::abs(qRed(a) - qRed(e)) > 2 || std::abs(qGreen(a) - qGreen(e)) > 2 ||
-                          std::abs(qBlue(a) - qBlue(e)) > 2;
-            }
-        if (expected.size() != actual.size() || beyond > 10) {
-            const std::string out =
-                env_dir("SOLVANE_TEST_OUTPUT", ".") + "/" + module + "_render.actual.png";
-            actual.save(QString::fromStdString(out));
-            ADD_FAILURE() << module << ": " << beyond << " pixels differ from " << golden
-                          << "; see " << out;
-        }
-    }
-
     void RenderWithTexture(const PageEdit& change)
     {
         const auto plain = QuickRender();
@@ -120,7 +83,12 @@ protected:
         for (std::size_t i = 0; i < plain.size(); ++i)
             differing += plain[i] != textured[i];
         EXPECT_GT(differing, 500) << change.module;
-        ExpectGolden(textured, change.module);
+        QImage picture(160, 120, QImage::Format_RGB32);
+        for (int i = 0; i < 160 * 120; ++i)
+            picture.setPixel(i % 160, i / 160,
+                             qRgb(textured[i][0], textured[i][1], textured[i][2]));
+        EXPECT_TRUE(matches_golden_png(
+            picture, std::string("modules/textures/") + change.module + "_render", 2, 10));
     }
 };
 

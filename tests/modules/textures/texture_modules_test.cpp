@@ -6,6 +6,7 @@
 #include "render/modules/texture_loader.h"
 #include "render/ui/texture_page_host.h"
 #include "tests/modules/fake_texture_host.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/message_recorder.h"
 
 #include <QImage>
@@ -117,43 +118,15 @@ QImage render_swatch(const TextureModule& module, const Descriptor& d)
     return image;
 }
 
-std::string env_dir(const char* name, const char* fallback)
-{
-    const char* dir = std::getenv(name);
-    return dir ? dir : fallback;
-}
-
 TEST(TextureModules, SwatchesMatchTheirGoldenPictures)
 {
     for (const Descriptor& d : descriptors) {
         auto module = load(d.file);
         ASSERT_TRUE(module) << d.file;
-        const QImage actual = render_swatch(*module, d);
-        const std::string golden = env_dir("SOLVANE_TEST_DATA", "tests/data") +
-                                   "/modules/textures/" + d.file + "_swatch.png";
-        if (std::getenv("SOLVANE_UPDATE_GOLDEN")) {
-            EXPECT_TRUE(actual.save(QString::fromStdString(golden))) << golden;
-            continue;
-        }
-        QImage expected(QString::fromStdString(golden));
-        ASSERT_FALSE(expected.isNull()) << "missing " << golden;
-        expected = expected.convertToFormat(QImage::Format_RGB32);
-        // Each channel within 2; a few pixels on a cell's very edge may
-        // fall either way.
-        int beyond = 0;
-        for (int y = 0; y < 64 && expected.size() == actual.size(); ++y)
-            for (int x = 0; x < 64; ++x) {
-                const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-                beyond += std::abs(qRed(a) - qRed(e)) > 2 || std::abs(qGreen(a) - qGreen(e)) > 2 ||
-                          std::abs(qBlue(a) - qBlue(e)) > 2;
-            }
-        if (expected.size() != actual.size() || beyond > 6) {
-            const std::string out =
-                env_dir("SOLVANE_TEST_OUTPUT", ".") + "/" + d.file + "_swatch.actual.png";
-            actual.save(QString::fromStdString(out));
-            ADD_FAILURE() << d.file << ": " << beyond << " pixels differ from " << golden
-                          << "; see " << out;
-        }
+        // A few pixels on a cell's very edge may fall either way.
+        EXPECT_TRUE(matches_golden_png(render_swatch(*module, d),
+                                       std::string("modules/textures/") + d.file + "_swatch", 2, 6))
+            << d.file;
     }
 }
 
