@@ -1,7 +1,6 @@
 #include "modules/effects/lens_flare/flare_dialog.h"
 
 #include "modules/api/fx_module.h"
-#include "modules/effects/lens_flare/flare_effect.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/num_edit.h"
 #include "platform/ui/controls/spin_button_ctrl.h"

@@ -4,7 +4,7 @@
 // are the plain functions of flare_fields.h.
 #pragma once
 
-#include "modules/effects/lens_flare/flare_fields.h"
+#include "modules/effects/lens_flare/flare_dialog_values.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>
@@ -43,3 +43,9 @@ private:
     QAbstractButton* star_; // null in the first version
     std::vector<NumberRow> numbers_;
 };
+
+// The edit entry of both versions: runs the dialog over the module's
+// application window on a copy of the values; on OK writes back the fields,
+// the flags byte and the frames and returns 1, on Cancel 0.
+int32_t flare_edit(const FlareVariant& variant, int32_t* fields, uint32_t* flags, uint32_t* start,
+                   uint32_t* end, int32_t min_frame, int32_t max_frame);

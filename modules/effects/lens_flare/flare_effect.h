@@ -1,6 +1,7 @@
 // The entry points of a lens flare effect, shared by both versions: init
 // finds the frame's camera and makes the state, render_frame draws one row of
-// one element per call, free releases the state.
+// one element per call, free releases the state. The edit entry is
+// flare_edit (flare_dialog.h).
 #pragma once
 
 #include "modules/api/fx_module.h"
@@ -10,7 +11,3 @@ int32_t flare_init(const FlareVariant& variant, const FxServices* services, FxGl
                    const int32_t* fields, uint8_t flags);
 int32_t flare_render_frame(FxGlobals* globals);
 void flare_free(FxGlobals* globals);
-
-// The edit dialog (with the user interface library).
-int32_t flare_edit(const FlareVariant& variant, int32_t* fields, uint32_t* flags, uint32_t* start,
-                   uint32_t* end, int32_t min_frame, int32_t max_frame);

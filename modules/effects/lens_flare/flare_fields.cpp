@@ -1,7 +1,6 @@
 #include "modules/effects/lens_flare/flare_fields.h"
 
 #include "modules/api/fx_module.h"
-#include "modules/effects/framework/fx_entry.h"
 
 #include <array>
 
@@ -33,13 +32,6 @@ constexpr std::array<int32_t, FLARE_FIELD_LIMIT> kDefaults = [] {
         values[i] = kSpecs[i].default_value;
     return values;
 }();
-
-int32_t to_int32(double value)
-{
-    if (!(value > -2147483648.0))
-        return value < 0.0 ? INT32_MIN : 0; // NaN gives 0
-    return value < 2147483647.0 ? int32_t(value) : INT32_MAX;
-}
 
 } // namespace
 
@@ -73,35 +65,4 @@ FlareSide flare_side(uint32_t flags)
 uint8_t flare_flags(FlareSide side, bool halo, bool star)
 {
     return uint8_t(int(side) * 2 + (halo ? FLARE_HALO : 0) + (star ? FLARE_STAR : 0));
-}
-
-FlareDialogValues flare_dialog_values(const FlareVariant& variant, const int32_t* fields,
-                                      uint32_t flags, uint32_t start, uint32_t end)
-{
-    FlareDialogValues values;
-    for (uint32_t i = 0; i < variant.field_count && i < FLARE_FIELD_LIMIT; ++i)
-        values.fields[i] =
-            kSpecs[i].code == FX_CODE_FIXED ? fx_from_fixed(fields[i]) : double(fields[i]);
-    values.side = flare_side(flags);
-    values.halo = (flags & FLARE_HALO) != 0;
-    values.star = variant.star && (flags & FLARE_STAR) != 0;
-    values.start = int(start);
-    values.end = int(end);
-    return values;
-}
-
-void flare_store_dialog_values(const FlareVariant& variant, const FlareDialogValues& values,
-                               int32_t* fields, uint32_t* flags, uint32_t* start, uint32_t* end)
-{
-    for (uint32_t i = 0; i < variant.field_count && i < FLARE_FIELD_LIMIT; ++i)
-        fields[i] = kSpecs[i].code == FX_CODE_FIXED ? fx_to_fixed(values.fields[i])
-                                                    : to_int32(values.fields[i]);
-    *flags = flare_flags(values.side, values.halo, variant.star && values.star);
-    *start = uint32_t(values.start);
-    *end = uint32_t(values.end);
-}
-
-FlareFrameLimits flare_frame_limits(int start, int min_frame, int max_frame)
-{
-    return FlareFrameLimits{min_frame, max_frame, start, max_frame};
 }

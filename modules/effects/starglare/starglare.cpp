@@ -3,6 +3,7 @@
 // from the light through the frame centre. Ten fields, the last the star's
 // point count.
 #include "modules/effects/framework/fx_entry.h"
+#include "modules/effects/lens_flare/flare_dialog.h"
 #include "modules/effects/lens_flare/flare_effect.h"
 
 namespace {

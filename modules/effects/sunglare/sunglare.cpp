@@ -2,6 +2,7 @@
 // light and a chain of round and octagonal discs along the line from the
 // light through the frame centre. Nine fields.
 #include "modules/effects/framework/fx_entry.h"
+#include "modules/effects/lens_flare/flare_dialog.h"
 #include "modules/effects/lens_flare/flare_effect.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The rules of the lens flare dialog as plain functions: the field table,
 // the flags byte, the values shown and written back, the frame limits.
 #include "modules/api/fx_module.h"
-#include "modules/effects/lens_flare/flare_fields.h"
+#include "modules/effects/lens_flare/flare_dialog_values.h"
 
 #include <gtest/gtest.h>
 
