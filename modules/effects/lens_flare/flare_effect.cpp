@@ -13,9 +13,10 @@
 namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
-// More discs than this are not drawn, so that a damaged count cannot keep a
-// render busy for ever.
-constexpr int MAX_DISCS = 32767;
+// A count beyond the dialog's limit can only come from a damaged entry; it
+// draws no more discs than the dialog allows, so that it cannot keep a
+// render busy for hours.
+constexpr int MAX_DISCS = 100;
 
 int disc_count(int32_t field)
 {

@@ -70,7 +70,7 @@ struct FlareState {
     int step; // 0 halo, star (second version), then the discs
     int row;  // the row to draw next, from the bottom
 
-    CrtRand random;
+    CrtRand random{1};
 };
 
 // Steps of a light: the halo, the star in the second version, the discs.

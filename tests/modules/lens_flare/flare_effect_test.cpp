@@ -417,6 +417,11 @@ TEST_F(LensFlare, DamagedSettingsNeitherHangNorDrawWhatIsNotThere)
     Run("sunglare.qfx", HALO, plain_sun);
     FlareFrame starless;
     Run("starglare.qfx", HALO, starless);
+    FlareFrame hundred;
+    Run("sunglare.qfx", HALO, hundred, [](Bar* e) {
+        set_flare_field(e, 0, 100);
+        set_flare_field(e, 1, 0);
+    });
 
     struct Case {
         const char* what;
@@ -437,6 +442,13 @@ TEST_F(LensFlare, DamagedSettingsNeitherHangNorDrawWhatIsNotThere)
         // The first version has nine fields: its star bit means nothing and
         // it reads no tenth field (the sanitizer sees any read past them).
         {"star bit in the first version", "sunglare.qfx", HALO | STAR, nullptr, &plain_sun},
+        // Counts past the dialog's limit draw no more discs than it allows.
+        {"a million round discs", "sunglare.qfx", HALO,
+         [](Bar* e) {
+             set_flare_field(e, 0, 1000000);
+             set_flare_field(e, 1, 0);
+         },
+         &hundred},
         {"negative disc counts", "sunglare.qfx", 0,
          [](Bar* e) {
              set_flare_field(e, 0, -3);
