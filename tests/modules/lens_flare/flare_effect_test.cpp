@@ -85,8 +85,10 @@ protected:
         fx_init_services(host);
         host.window = window;
     }
-    // Runs the module's entry with the flags over a fresh frame.
-    FlareRun Run(const char* file, uint8_t flags, FlareFrame& into, void (*adjust)(Bar*) = nullptr)
+    // Runs a new entry of the module with the flags (and any other
+    // settings) over the frame, with the objects of the scene.
+    FlareRun RunOn(const FlareScene& on, const char* file, uint8_t flags, FlareFrame& into,
+                   void (*adjust)(Bar*) = nullptr)
     {
         BarPtr entry = new_flare_entry(file);
         EXPECT_TRUE(entry);
@@ -95,7 +97,11 @@ protected:
         set_flare_flags(entry.get(), flags);
         if (adjust)
             adjust(entry.get());
-        return run_flare(entry.get(), &scene.objects, into, host);
+        return run_flare(entry.get(), &on.objects, into, host);
+    }
+    FlareRun Run(const char* file, uint8_t flags, FlareFrame& into, void (*adjust)(Bar*) = nullptr)
+    {
+        return RunOn(scene, file, flags, into, adjust);
     }
     // Every call that drew set one row inside the frame as dirty.
     static void ExpectRowsInside(const FlareRun& run, const FlareFrame& frame)
@@ -242,11 +248,8 @@ TEST_F(LensFlare, HiddenOrLeftOutLightsDrawNothing)
         SCOPED_TRACE(c.what);
         FlareScene fresh;
         c.set_up(fresh);
-        BarPtr entry = new_flare_entry("starglare.qfx");
-        ASSERT_TRUE(entry);
-        set_flare_flags(entry.get(), HALO | STAR);
         FlareFrame frame;
-        const FlareRun run = run_flare(entry.get(), &fresh.objects, frame, host);
+        const FlareRun run = RunOn(fresh, "starglare.qfx", HALO | STAR, frame);
         EXPECT_EQ(run.started, 1);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.calls, 1);
@@ -299,10 +302,8 @@ TEST_F(LensFlare, FiltersTintTheFlareAndFogNeverBlocks)
         FlareScene fresh;
         fresh.AddLight(LIGHT_AT);
         c.set_up(fresh);
-        BarPtr entry = new_flare_entry("sunglare.qfx");
-        ASSERT_TRUE(entry);
         FlareFrame frame;
-        run_flare(entry.get(), &fresh.objects, frame, host);
+        RunOn(fresh, "sunglare.qfx", HALO, frame);
         EXPECT_EQ(frame.pixels == open.pixels, c.same);
         if (c.same)
             continue;
@@ -397,10 +398,8 @@ TEST_F(LensFlare, WithoutACameraTheEffectReportsAndDoesNotRun)
     std::memset(none.camera->name, 0, sizeof none.camera->name);
     std::strcpy(none.camera->name, "CAMERA2");
     none.AddLight(LIGHT_AT);
-    BarPtr entry = new_flare_entry("sunglare.qfx");
-    ASSERT_TRUE(entry);
     FlareFrame frame;
-    const FlareRun run = run_flare(entry.get(), &none.objects, frame, host);
+    const FlareRun run = RunOn(none, "sunglare.qfx", HALO, frame);
     EXPECT_EQ(run.started, 0);
     EXPECT_TRUE(frame.IsBlack());
     ASSERT_EQ(messages.count(), 2u);
@@ -485,11 +484,8 @@ TEST_F(LensFlare, LightNearTheCameraPlaneIsClampedToTheFrame)
         SCOPED_TRACE(at.x);
         FlareScene near;
         near.AddLight(at);
-        BarPtr entry = new_flare_entry("starglare.qfx");
-        ASSERT_TRUE(entry);
-        set_flare_flags(entry.get(), HALO | STAR);
         FlareFrame frame;
-        const FlareRun run = run_flare(entry.get(), &near.objects, frame, host);
+        const FlareRun run = RunOn(near, "starglare.qfx", HALO | STAR, frame);
         EXPECT_EQ(run.started, 1);
         EXPECT_TRUE(run.finished);
         ExpectRowsInside(run, frame);
