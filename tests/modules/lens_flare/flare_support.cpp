@@ -2,13 +2,12 @@
 
 #include "core/model/bar.h"
 #include "core/model/object.h"
+#include "tests/support/golden_image.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 FlareScene::FlareScene()
 {
@@ -126,21 +125,6 @@ FlareRun run_flare(Bar* entry, const List* objects, FlareFrame& frame, FxHost& h
 
 namespace {
 
-std::string golden_path(const char* name)
-{
-    const char* dir = std::getenv("SOLVANE_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/modules/" + name + ".png";
-}
-
-std::string actual_path(const char* name)
-{
-    const char* dir = std::getenv("SOLVANE_TEST_OUTPUT");
-    const std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "modules";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return (folder / (std::string(name) + ".actual.png")).string();
-}
-
 QImage frame_image(const FlareFrame& frame)
 {
     QImage image(frame.width, frame.height, QImage::Format_RGB32);
@@ -157,35 +141,5 @@ QImage frame_image(const FlareFrame& frame)
 ::testing::AssertionResult matches_flare_golden(const FlareFrame& frame, const char* name,
                                                 int tolerance)
 {
-    const QImage actual = frame_image(frame);
-    const std::string expectedPath = golden_path(name);
-    if (std::getenv("SOLVANE_UPDATE_GOLDEN")) {
-        if (!actual.save(QString::fromStdString(expectedPath)))
-            return ::testing::AssertionFailure() << "cannot write " << expectedPath;
-        return ::testing::AssertionSuccess();
-    }
-    QImage expected(QString::fromStdString(expectedPath));
-    std::string why;
-    if (expected.isNull()) {
-        why = "missing " + expectedPath;
-    } else if (expected.size() != actual.size()) {
-        why = "size differs from " + expectedPath;
-    } else {
-        expected = expected.convertToFormat(QImage::Format_RGB32);
-        int differing = 0;
-        for (int y = 0; y < actual.height(); ++y)
-            for (int x = 0; x < actual.width(); ++x) {
-                const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-                differing += std::abs(qRed(a) - qRed(e)) > tolerance ||
-                             std::abs(qGreen(a) - qGreen(e)) > tolerance ||
-                             std::abs(qBlue(a) - qBlue(e)) > tolerance;
-            }
-        if (differing)
-            why = std::to_string(differing) + " pixels differ from " + expectedPath;
-    }
-    if (why.empty())
-        return ::testing::AssertionSuccess();
-    const std::string written = actual_path(name);
-    actual.save(QString::fromStdString(written));
-    return ::testing::AssertionFailure() << why << "; the actual picture is " << written;
+    return matches_golden_png(frame_image(frame), std::string("modules/") + name, tolerance, 0);
 }

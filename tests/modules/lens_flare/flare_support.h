@@ -74,8 +74,7 @@ FlareRun run_flare(Bar* entry, const List* objects, FlareFrame& frame, FxHost& h
                    int limit = 1000000, int32_t aspect_x = 1, int32_t aspect_y = 1);
 
 // Compares the frame with tests/data/modules/<name>.png, each channel within
-// tolerance. SOLVANE_UPDATE_GOLDEN=1 writes the golden instead (look at it
-// before committing it). On a mismatch the actual picture is written into
-// the build folder's test output and the message names both.
+// tolerance (matches_golden_png: SOLVANE_UPDATE_GOLDEN=1 writes the golden
+// instead; a mismatch writes the actual picture into the test output).
 ::testing::AssertionResult matches_flare_golden(const FlareFrame& frame, const char* name,
                                                 int tolerance = 1);
