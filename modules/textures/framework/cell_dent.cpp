@@ -77,7 +77,7 @@ void cell_dent_pattern(const CellDentStyle& style, const NoiseLattice& lattice,
                        const TextureAxes& axes)
 {
     const float* v = params.values;
-    if (v[0] == 0.0f || v[1] == 0.0f || v[2] == 0.0f)
+    if (v[0] == 0.0f || v[1] == 0.0f || v[2] == 0.0f || !texture_inputs_finite(params, point))
         return;
     const TexVec n = texture_space_normal(axes, sample);
     const WarpNoise warp = warp_noise(params, 3);
@@ -119,9 +119,10 @@ void cell_dent_pattern(const CellDentStyle& style, const NoiseLattice& lattice,
                 start_normal = m;
         }
         if (paint_on && layer.paints) {
+            // Within the pages' ranges t never passes 1; a block from a
+            // damaged file stays a blend all the same.
             double t = q != 0.0 ? (q - std::sqrt(cell.d2)) / q : 0.0;
-            if (t <= 0.0)
-                t = 0.0;
+            t = t <= 0.0 ? 0.0 : std::min(t, 1.0);
             blend_paint(sample.color, params, 10, t);
             if (layer.scales_reflect)
                 for (float& r : sample.reflect)

@@ -8,6 +8,14 @@ constexpr double kHalfRoot2 = 0.7071;
 
 } // namespace
 
+bool texture_inputs_finite(const TextureParams& params, const float point[3])
+{
+    for (float v : params.values)
+        if (!std::isfinite(v))
+            return false;
+    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
+}
+
 bool colour_slots_on(const TextureParams& params, int first)
 {
     return !sign_bit_set(params.values[first]) && !sign_bit_set(params.values[first + 1]) &&

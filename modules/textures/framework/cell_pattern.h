@@ -44,6 +44,10 @@ inline bool sign_bit_set(float value)
 {
     return std::signbit(value);
 }
+// Whether every parameter and the point are numbers (no infinity, no NaN).
+// A block from a damaged file may hold anything; the patterns then leave
+// the sample as it was rather than spread NaN into the picture.
+bool texture_inputs_finite(const TextureParams& params, const float point[3]);
 // Whether none of the three colour slots from `first` on is switched off.
 bool colour_slots_on(const TextureParams& params, int first);
 

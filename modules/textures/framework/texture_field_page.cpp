@@ -136,7 +136,10 @@ void CTextureFieldPage::load()
         auto* slider =
             f.slider_id ? findChild<QSlider*>(control_name("slider", f.slider_id)) : nullptr;
         DDX_NumEdit(*n.edit, spin, slider);
-        DDX_NumEditFloat(false, *n.edit, f.low, f.high, f.offset, f.scale, n.value);
+        n.loaded = n.value; // what an untouched field gives back from now on
+        // A value that is no number (a damaged file) shows as the bottom.
+        float shown = std::isnan(n.value) ? float(f.low * f.scale + f.offset) : n.value;
+        DDX_NumEditFloat(false, *n.edit, f.low, f.high, f.offset, f.scale, shown);
         n.shown = n.edit->GetValue();
         n.exchanged = true;
     }

@@ -2,6 +2,8 @@
 
 #include "modules/textures/framework/cell_pattern.h"
 
+#include <algorithm>
+
 namespace {
 
 // The grids' own turns, with the constants they have always had.
@@ -39,7 +41,7 @@ void fuzz_pattern(const NoiseLattice& lattice, const TextureParams& params, Text
                   const float point[3], const TextureAxes&)
 {
     const float* v = params.values;
-    if (v[0] == 0.0f || v[1] == 0.0f || v[2] == 0.0f)
+    if (v[0] == 0.0f || v[1] == 0.0f || v[2] == 0.0f || !texture_inputs_finite(params, point))
         return;
     const bool colour_on = colour_slots_on(params, 9);
     float colour[3], reflect[3], filter[3];
@@ -64,9 +66,10 @@ void fuzz_pattern(const NoiseLattice& lattice, const TextureParams& params, Text
                                         : lattice_noise(lattice, i.z, i.y, i.x);
         if (!(noise < v[7]))
             continue;
-        const double t = q != 0.0 ? (q - std::sqrt(cell.d2)) / q : 0.0;
+        double t = q != 0.0 ? (q - std::sqrt(cell.d2)) / q : 0.0;
         if (t < 0.0)
             continue;
+        t = std::min(t, 1.0); // passed only by a clip below zero (a damaged block)
         blend_toward(sample.color, colour, t);
         blend_toward(sample.reflect, reflect, t);
         blend_toward(sample.filter, filter, t);

@@ -386,4 +386,33 @@ TEST(CellTextures, RandomParametersNeverGiveNaN)
         }
 }
 
+// Any bits at all in the block and the point, as a damaged file could
+// hold: no crash, nothing undefined, and the words stay numbers.
+TEST(CellTextures, AnyBitsInTheBlockAreSafe)
+{
+    std::mt19937 random(99);
+    auto any_float = [&random]() {
+        const uint32_t bits = random();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    };
+    for (const Texture& tex : textures)
+        for (int round = 0; round < 3000; ++round) {
+            TextureParams params = tex.defaults;
+            for (float& v : params.values)
+                if (round % 2 || random() % 4 == 0)
+                    v = any_float();
+            float p[3] = {1.5f, -2.25f, 0.75f};
+            if (round % 3 == 0)
+                for (float& c : p)
+                    c = any_float();
+            TextureSample s = grey_sample(0.3f, 0.4f, 0.8f);
+            tex.pattern(texture_noise_lattice(), params, s, p, unit_axes());
+            for (int i = 3; i < 15; ++i)
+                ASSERT_FALSE(std::isnan((&s.position[0])[i]))
+                    << tex.name << " round " << round << " word " << i;
+        }
+}
+
 } // namespace

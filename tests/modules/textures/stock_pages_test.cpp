@@ -3,13 +3,17 @@
 #include "modules/textures/framework/stock_pages.h"
 #include "modules/textures/framework/texture_entry.h"
 #include "platform/ui/controls/color_button.h"
+#include "platform/ui/controls/color_dlg.h"
 #include "render/ui/texture_page_host.h"
 #include "tests/modules/fake_texture_host.h"
 #include "tests/support/message_recorder.h"
+#include "tests/ui/modal_helper.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,8 +123,9 @@ protected:
 
 TEST_F(StockPagesInSheet, OpeningAndConfirmingChangesNothing)
 {
-    params.values[10] = -1.0f; // switched-off paint
-    params.values[6] = 33.0f;  // outside the noise range of 0..20
+    params.values[10] = -1.0f;        // switched-off paint
+    params.values[6] = 33.0f;         // outside the noise range of 0..20
+    params.values[4] = std::nanf(""); // no number at all (a damaged file)
     open(stock_builder);
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(sheet.SetActivePage(i));
@@ -130,9 +135,10 @@ TEST_F(StockPagesInSheet, OpeningAndConfirmingChangesNothing)
     QPushButton* swatch = field_page(0)->swatch_button(1727);
     ASSERT_TRUE(swatch);
     EXPECT_EQ(host->get_swatch_color(swatch), make_colorref(0, 0, 0));
+    EXPECT_EQ(noise->number_edit(1742)->text(), "0.000000");
     const TextureParams back = confirm();
     for (int i = 0; i < TEXTURE_PARAM_COUNT; ++i)
-        EXPECT_EQ(back.values[i], params.values[i]) << i;
+        EXPECT_EQ(0, std::memcmp(&back.values[i], &params.values[i], sizeof(float))) << i;
 }
 
 TEST_F(StockPagesInSheet, EditedFieldsAndColourComeBack)
@@ -163,6 +169,32 @@ TEST_F(StockPagesInSheet, EditedFieldsAndColourComeBack)
     EXPECT_EQ(back.values[11], 20.0f);
     EXPECT_EQ(back.values[12], 30.0f);
     EXPECT_EQ(back.values[1], params.values[1]);
+}
+
+TEST_F(StockPagesInSheet, SwatchClickRunsTheColourChooser)
+{
+    open(stock_builder);
+    CTextureFieldPage* color = field_page(0);
+    ASSERT_TRUE(color);
+    QPushButton* swatch = color->swatch_button(1727);
+    ASSERT_TRUE(swatch);
+    when_modal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    swatch->click();
+    EXPECT_FALSE(color->IsModified());
+    when_modal([](QWidget* modal) {
+        auto* dialog = qobject_cast<CColorDlg*>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->GetColor(), make_colorref(0, 0, 0));
+        dialog->SetRGB(200, 100, 50);
+        dialog->accept();
+    });
+    swatch->click();
+    EXPECT_TRUE(color->IsModified());
+    EXPECT_EQ(host->get_swatch_color(swatch), make_colorref(200, 100, 50));
+    const TextureParams back = confirm();
+    EXPECT_EQ(back.values[10], 200.0f);
+    EXPECT_EQ(back.values[11], 100.0f);
+    EXPECT_EQ(back.values[12], 50.0f);
 }
 
 TEST_F(StockPagesInSheet, ArrowKeysStepOnlyFieldsWithAnUpDownControl)
