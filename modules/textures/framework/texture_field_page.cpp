@@ -111,22 +111,6 @@ QPushButton* CTextureFieldPage::swatch_button(int control_id) const
     return findChild<QPushButton*>(control_name("control", control_id));
 }
 
-float CTextureFieldPage::number_value(int slot) const
-{
-    for (const Number& n : numbers_)
-        if (n.field.slot == slot)
-            return n.value;
-    return 0.0f;
-}
-
-ModuleColor CTextureFieldPage::swatch_color(int red_slot) const
-{
-    for (const Swatch& s : swatches_)
-        if (s.field.red_slot == red_slot)
-            return s.color;
-    return 0;
-}
-
 void CTextureFieldPage::load()
 {
     for (Number& n : numbers_) {

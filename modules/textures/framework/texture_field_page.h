@@ -69,9 +69,6 @@ public:
     // The controls, found by the ids of the layout (null when absent).
     CTextureNumEdit* number_edit(int edit_id) const;
     QPushButton* swatch_button(int control_id) const;
-    // The values the page holds now.
-    float number_value(int slot) const;
-    ModuleColor swatch_color(int red_slot) const;
 
     // A click on a swatch: the host's colour chooser; a chosen colour is
     // shown on the swatch (or kept by the page when the host has no swatch).
