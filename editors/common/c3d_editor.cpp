@@ -6,9 +6,10 @@
 #include "core/kernel/prompts.h"
 #include "core/model/object_cache.h"
 #include "display/offscreen_bitmap.h"
+#include "editors/common/edit_command_table.h"
 #include "editors/common/editor_host.h"
-#include "editors/common/transform_command.h"
 #include "editors/common/transform_tool_editor.h"
+#include "editors/common/view_command_table.h"
 #include "editors/common/view_commands.h"
 #include "editors/common/view_settings.h"
 #include "platform/ui/command.h"
@@ -64,16 +65,6 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     drawing.restartSolidView = [this](bool) { RestartSolidView(); };
     panes_ = new HostPanes(*this);
     drawing.mapColors = [this] { MapColors(); };
-
-    RegisterEditCommands();
-    RegisterViewCommands();
-    // The Transformation command: typed values in the frame's dialog.
-    on_command(ID_TRANSFORMATION, [this] {
-        CEditorTransformHost tool(*this);
-        transform_objects(tool, nullptr, [this](TransformParams* params) {
-            return Host() ? Host()->RunTransformParams(params) : 0;
-        });
-    });
 }
 
 bool C3DEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
@@ -87,6 +78,28 @@ bool C3DEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* inf
         else if (code == CN_UPDATE_COMMAND_UI && extra)
             transformTool->OnUpdateCommand(static_cast<CCmdUI*>(extra));
         return true;
+    }
+    if (const ViewCommand* row = find_view_command(id)) {
+        auto ui = [&] {
+            CommandUiState state;
+            view_command_ui(id, ViewState(), &state);
+            return state;
+        };
+        const bool taken =
+            dispatch_command_row(*this, *row, code, extra, info, ui, [&] { row->handler(*this); });
+        // The pick-mode indicator names the mode and its count.
+        if (id == ID_INDICATOR_PICK && code == CN_UPDATE_COMMAND_UI && extra && !info)
+            static_cast<CCmdUI*>(extra)->SetText(pick_indicator_of(*this));
+        return taken;
+    }
+    if (const EditCommand* row = find_edit_command(id)) {
+        auto ui = [&] {
+            CommandUiState state;
+            state.enabled = edit_rule_enabled(row->rule, EditState());
+            return state;
+        };
+        return dispatch_command_row(*this, *row, code, extra, info, ui,
+                                    [&] { row->handler(*this, id); });
     }
     return CShellEditor::OnCmdMsg(id, code, extra, info);
 }

@@ -10,6 +10,7 @@
 #include "core/model/object.h"
 #include "display/editor_colors.h"
 #include "editors/common/backdrop_slots.h"
+#include "editors/common/clipboard_rules.h"
 #include "editors/common/drawing.h"
 #include "editors/common/drawing_colors.h"
 #include "editors/common/group_motion.h"
@@ -91,7 +92,8 @@ public:
     CDisplayBuffer** DisplayBufferSlot() override { return &stateBuffer; }
 
     // --- Input --------------------------------------------------------------------------
-    // The running transform tool's commands go to the tool.
+    // The running transform tool's commands go to the tool; then the view and
+    // edit command tables, then the shell's.
     bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
     int OnKeyDown(int vk, int repeat, int flags) override;
     int OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y) override;
@@ -154,10 +156,9 @@ public:
     // The object routines' hook: the object is filed again at the next pass.
     void FreeObjectShadeCache(Object* object);
 
-    // --- View, pick-method and highlight commands (view_commands*.cpp,
-    // backdrop_commands.cpp) ----------------------------------------------------
-    void RegisterViewCommands();
-    // What the update rules of those commands read now.
+    // --- View, pick-method and highlight commands (view_command_table.h,
+    // view_commands*.cpp, backdrop_commands.cpp) ---------------------------------
+    // What the rules of those commands read now.
     ViewCommandState ViewState();
     // The view centre became the camera target: the camera follows (outside
     // the camera view), the panes project anew and everything is redrawn at
@@ -214,9 +215,10 @@ public:
     // 0 with "Not enough memory" shown and nothing changed.
     int CopyPickedObjects();
     int PasteObjects(List* target);
-    // The Edit and Grouping menu commands with their enable rules.
-    void RegisterEditCommands();
+    // The Edit and Grouping menu commands (edit_command_table.h) and what
+    // their rules read now.
     void OnEditCommand(unsigned id);
+    EditCommandState EditState() const;
     // --- Constrained hierarchy motion (group mode of the transform tool) --------------------
     // The object's freeze word; the editors that keep one override this.
     virtual uint16_t FreezeWord(const Object*) const { return 0; }

@@ -4,34 +4,19 @@
 #include "core/model/object_names.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/clipboard.h"
-#include "editors/common/clipboard_rules.h"
 #include "editors/common/grouping.h"
 #include "editors/common/pick_ops.h"
-#include "platform/ui/command.h"
 #include "platform/ui/command_ids.h"
 
-namespace {
-
-constexpr unsigned kEditCommands[] = {ID_EDIT_UNDO,   ID_EDIT_CUT, ID_EDIT_COPY,     ID_EDIT_PASTE,
-                                      ID_EDIT_DELETE, ID_GROUP,    ID_CASCADE_GROUP, ID_UNGROUP,
-                                      ID_UNHOOK,      ID_HOOK};
-
-} // namespace
-
-void C3DEditor::RegisterEditCommands()
+EditCommandState C3DEditor::EditState() const
 {
-    for (unsigned id : kEditCommands) {
-        on_command(id, [this, id] { OnEditCommand(id); });
-        on_update(id, [this, id](CCmdUI& ui) {
-            EditCommandState s;
-            s.pickMode = pick_mode;
-            s.pickedCount = picked_count;
-            s.toolRunning = transformTool != nullptr;
-            s.clipboardEmpty = list_is_empty(&clipboardList);
-            s.undoAvailable = undo.available;
-            ui.Enable(edit_command_enabled(id, s));
-        });
-    }
+    EditCommandState s;
+    s.pickMode = pick_mode;
+    s.pickedCount = picked_count;
+    s.toolRunning = transformTool != nullptr;
+    s.clipboardEmpty = list_is_empty(&clipboardList);
+    s.undoAvailable = undo.available;
+    return s;
 }
 
 void C3DEditor::DeletePickedObjects()

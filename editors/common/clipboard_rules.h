@@ -1,4 +1,6 @@
-// When the Edit and Grouping commands of the 3D editors are enabled.
+// When the Edit and Grouping commands of the 3D editors are enabled: plain
+// rules over a snapshot of the editor. The edit command table
+// (edit_command_table.h) names one rule for each command.
 #pragma once
 
 struct EditCommandState {
@@ -9,6 +11,16 @@ struct EditCommandState {
     int undoAvailable = 0;
 };
 
-// Whether the command id (Undo, Cut, Copy, Paste, Delete, Group, Cascade
-// Group, UnGroup, UnHook, Hook) is enabled; true for other ids.
-bool edit_command_enabled(unsigned id, const EditCommandState& s);
+// The enabling rules. The object commands work on whole objects: pick modes
+// Groups and Object, the transform tool stopped.
+enum EditRule : int {
+    EDIT_ALWAYS,
+    EDIT_UNDO,       // an undo copy, the tool stopped
+    EDIT_PICKED,     // object modes, a picked object
+    EDIT_PASTE,      // object modes, something on the clipboard
+    EDIT_TWO_PICKED, // object modes, two or more picked objects
+    EDIT_HOOK,       // object modes, exactly two picked objects
+    EDIT_RULE_COUNT
+};
+
+bool edit_rule_enabled(EditRule rule, const EditCommandState& s);

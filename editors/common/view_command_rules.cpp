@@ -13,20 +13,6 @@ bool object_modes(const ViewCommandState& s)
     return s.pickMode == PICK_GROUPS || s.pickMode == PICK_OBJECT;
 }
 
-CommandUiState enabled(bool on)
-{
-    CommandUiState ui;
-    ui.enabled = on;
-    return ui;
-}
-
-CommandUiState checked(bool on)
-{
-    CommandUiState ui;
-    ui.check = on ? 1 : 0;
-    return ui;
-}
-
 // The layout command of each layout: 513 the four panes, 517 perspective,
 // 514 front, 515 right, 516 top alone.
 bool is_current_layout(unsigned id, int layout)
@@ -65,130 +51,88 @@ int persp_mode_of(unsigned id)
 
 } // namespace
 
-bool view_command_ui(unsigned id, const ViewCommandState& s, CommandUiState* out)
+bool view_rule_enabled(ViewRule rule, const ViewCommandState& s, unsigned id)
 {
-    // The camera view alone in the single perspective pane has no zoom
-    // factor of its own to change.
-    const bool cameraAlone = s.cameraView && s.layout == 0;
-    CommandUiState ui;
-    switch (id) {
-    case ID_BACKDROP_LOAD:
-    case ID_GRID_SIZE:
-    case ID_VIEW_RESET:
-    case ID_VIEW_REDRAW:
-    case ID_PLAY_AVI:
-    case ID_PREFERENCES:
-    case ID_INDICATOR_PICK:
+    switch (rule) {
+    case VIEW_ALWAYS:
+        return true;
+    case VIEW_AVI_BACKDROP:
+        return s.backdrop == 2;
+    case VIEW_BACKDROP:
+        return s.backdrop != 0;
+    case VIEW_NOTHING_PENDING:
+        return !s.pendingMode;
+    case VIEW_OWN_ZOOM:
+        // The camera view alone in the single perspective pane has no zoom
+        // factor of its own to change.
+        return !(s.cameraView && s.layout == 0);
+    case VIEW_ZONE_SETTABLE:
+        return !s.pendingMode && !s.toolRunning && s.perspVisible;
+    case VIEW_ZONE_PRESENT:
+        return s.zonePresent;
+    case VIEW_OTHER_LAYOUT:
+        return !is_current_layout(id, s.layout);
+    case VIEW_NOT_CAMERA:
+        return !s.cameraView;
+    case VIEW_TOOL_STOPPED:
+        return !s.toolRunning;
+    case VIEW_QUICKDRAW:
+        return !s.toolRunning && object_modes(s);
+    case VIEW_QUICKDRAW_PICKED:
+        return !s.toolRunning && object_modes(s) && s.pickedObjects > 0;
+    case VIEW_HIGHLIGHT_ITEMS:
+        return s.hasItems;
+    case VIEW_HIGHLIGHTED:
+        return s.hasHighlight;
+    case VIEW_UNPICK_LAST:
+        return s.pickListCount > 0 && !s.toolRunning;
+    case VIEW_PICKED_ITEMS:
+        return s.pickListCount > 0;
+    case VIEW_QUICK_RENDER:
+        return !s.toolRunning && s.perspVisible;
+    case VIEW_SHIFT_DOWN:
+        return s.shiftDown;
+    case VIEW_RULE_COUNT:
         break;
-    case ID_BACKDROP_FRAME:
-        ui = enabled(s.backdrop == 2);
-        break;
-    case ID_BACKDROP_CLEAR:
-        ui = enabled(s.backdrop != 0);
-        break;
-    case ID_GRID_ON_OFF:
-        ui = checked(s.gridOn);
-        break;
-    case ID_GRID_SNAP:
-        ui = checked(s.gridSnap);
-        break;
-    case ID_VIEW_RECENTER:
-        ui = enabled(!s.pendingMode);
-        break;
-    case ID_VIEW_ZOOM_IN:
-    case ID_VIEW_ZOOM_OUT:
-    case ID_VIEW_SET_ZOOM:
-        ui = enabled(!cameraAlone);
-        break;
-    case ID_ZONE_SET:
-        ui = checked(s.zonePresent);
-        ui.enabled = !s.pendingMode && !s.toolRunning && s.perspVisible;
-        break;
-    case ID_ZONE_CLEAR:
-        ui = enabled(s.zonePresent);
-        break;
-    case ID_VIEW_COORDINATES:
-        ui = checked(s.coordinatesOn);
-        break;
-    case ID_VIEW_QUAD:
-    case ID_VIEW_PERSP:
-    case ID_VIEW_FRONT:
-    case ID_VIEW_RIGHT:
-    case ID_VIEW_TOP:
-        ui = enabled(!is_current_layout(id, s.layout));
-        break;
-    case ID_PERSP_EDIT_MODE:
-    case ID_PERSP_WIREFRAME:
-    case ID_PERSP_SOLID:
-    case ID_PERSP_SHADED:
-    case ID_PERSP_COLOR:
-        ui = checked(s.perspMode == persp_mode_of(id));
-        break;
-    case ID_PERSP_RESET:
-    case ID_PERSP_VIEW_DISTANCE:
-    case ID_PERSP_ZOOM_RATIO:
-        ui = enabled(!s.cameraView);
-        break;
-    case ID_PERSP_SHOW_LINES:
-        ui = checked(s.showLines);
-        break;
-    case ID_PERSP_SHOW_BLOBS:
-        ui = checked(s.showBlobs);
-        break;
-    case ID_PERSP_BLOB_DENSITY:
-        ui = enabled(!s.toolRunning);
-        break;
-    case ID_PERSP_ANGLE:
-        ui = checked(s.perspAdjustMode == 1 || s.perspAdjustMode == 2);
-        break;
-    case ID_PERSP_PERSP:
-        ui = checked(s.perspAdjustMode == 4);
-        break;
-    case ID_PERSP_ZOOM:
-        ui = checked(s.perspAdjustMode == 3);
-        break;
-    case ID_PICK_CLICK:
-        ui = checked(!s.pickByBox && !s.pickByLasso);
-        break;
-    case ID_PICK_DRAG_BOX:
-        ui = checked(s.pickByBox && !s.pickByLasso);
-        break;
-    case ID_PICK_LASSO:
-        ui = checked(s.pickByLasso);
-        break;
-    case ID_QUICKDRAW_ALL:
-    case ID_QUICKDRAW_NONE:
-        ui = enabled(!s.toolRunning && object_modes(s));
-        break;
-    case ID_QUICKDRAW_TOGGLE:
-        ui = enabled(!s.toolRunning && object_modes(s) && s.pickedObjects > 0);
-        break;
-    case ID_HIGHLIGHT_FIRST:
-    case ID_HIGHLIGHT_NEXT:
-    case ID_HIGHLIGHT_PREV:
-        ui = enabled(s.hasItems);
-        break;
-    case ID_PICK_HIGHLIGHTED:
-    case ID_UNPICK_HIGHLIGHTED:
-        ui = enabled(s.hasHighlight);
-        break;
-    case ID_UNPICK_LAST:
-        ui = enabled(s.pickListCount > 0 && !s.toolRunning);
-        break;
-    case ID_PICK_SORT:
-        ui = enabled(s.pickListCount > 0);
-        break;
-    case ID_QUICK_RENDER:
-        ui = enabled(!s.toolRunning && s.perspVisible);
-        break;
-    case ID_INDICATOR_MULTI:
-        ui = enabled(s.shiftDown);
-        break;
-    default:
-        return false;
     }
-    *out = ui;
-    return true;
+    return false;
+}
+
+int view_check(ViewCheck check, const ViewCommandState& s, unsigned id)
+{
+    switch (check) {
+    case VIEW_NO_CHECK:
+        return -1;
+    case VIEW_CHECK_GRID_ON:
+        return s.gridOn ? 1 : 0;
+    case VIEW_CHECK_GRID_SNAP:
+        return s.gridSnap ? 1 : 0;
+    case VIEW_CHECK_ZONE:
+        return s.zonePresent ? 1 : 0;
+    case VIEW_CHECK_COORDINATES:
+        return s.coordinatesOn ? 1 : 0;
+    case VIEW_CHECK_PERSP_MODE:
+        return s.perspMode == persp_mode_of(id) ? 1 : 0;
+    case VIEW_CHECK_SHOW_LINES:
+        return s.showLines ? 1 : 0;
+    case VIEW_CHECK_SHOW_BLOBS:
+        return s.showBlobs ? 1 : 0;
+    case VIEW_CHECK_ADJUST_ANGLE:
+        return s.perspAdjustMode == 1 || s.perspAdjustMode == 2 ? 1 : 0;
+    case VIEW_CHECK_ADJUST_PERSP:
+        return s.perspAdjustMode == 4 ? 1 : 0;
+    case VIEW_CHECK_ADJUST_ZOOM:
+        return s.perspAdjustMode == 3 ? 1 : 0;
+    case VIEW_CHECK_PICK_CLICK:
+        return !s.pickByBox && !s.pickByLasso ? 1 : 0;
+    case VIEW_CHECK_PICK_BOX:
+        return s.pickByBox && !s.pickByLasso ? 1 : 0;
+    case VIEW_CHECK_PICK_LASSO:
+        return s.pickByLasso ? 1 : 0;
+    case VIEW_CHECK_COUNT:
+        break;
+    }
+    return -1;
 }
 
 std::string pick_indicator_text(int pickMode, int editorKind, int count, int placed)

@@ -1,7 +1,8 @@
 // When the view, pane-layout, pick-method, highlight and QuickRender commands
 // of the 3D editors are enabled and checked, and the text of the pick-mode
-// indicator. Plain rules over a snapshot of the editor, so that one table
-// serves the update handlers and the tests.
+// indicator. Plain rules over a snapshot of the editor; the view command
+// table (view_command_table.h) names one rule and one check for each
+// command, so that one table serves the command route and the tests.
 #pragma once
 
 #include <string>
@@ -32,14 +33,53 @@ struct ViewCommandState {
     int shiftDown = 0;
 };
 
-struct CommandUiState {
-    bool enabled = true;
-    int check = -1; // -1: the command carries no check mark
+// The enabling rules.
+enum ViewRule : int {
+    VIEW_ALWAYS,
+    VIEW_AVI_BACKDROP,     // the current pane's backdrop is an AVI frame
+    VIEW_BACKDROP,         // the current pane has a backdrop
+    VIEW_NOTHING_PENDING,  // neither Recenter nor Zone Set waits for a click
+    VIEW_OWN_ZOOM,         // not the camera view alone in the single perspective pane
+    VIEW_ZONE_SETTABLE,    // nothing pending, no tool, the perspective pane shown
+    VIEW_ZONE_PRESENT,     // a zone is set
+    VIEW_OTHER_LAYOUT,     // the command's layout is not the current one
+    VIEW_NOT_CAMERA,       // not looking through the Stage editor's camera
+    VIEW_TOOL_STOPPED,     // the transform tool does not run
+    VIEW_QUICKDRAW,        // no tool, Groups or Object
+    VIEW_QUICKDRAW_PICKED, // as VIEW_QUICKDRAW, with picked objects
+    VIEW_HIGHLIGHT_ITEMS,  // the pick mode has items to highlight
+    VIEW_HIGHLIGHTED,      // the highlight names an item of the pick mode
+    VIEW_UNPICK_LAST,      // picked items of the mode, no tool
+    VIEW_PICKED_ITEMS,     // picked items of the mode
+    VIEW_QUICK_RENDER,     // no tool, the perspective pane shown
+    VIEW_SHIFT_DOWN,       // Shift is held
+    VIEW_RULE_COUNT
 };
 
-// The state of a command id of these menus; false for any other id (its
-// update belongs elsewhere).
-bool view_command_ui(unsigned id, const ViewCommandState& s, CommandUiState* out);
+// Check marks.
+enum ViewCheck : int {
+    VIEW_NO_CHECK,
+    VIEW_CHECK_GRID_ON,
+    VIEW_CHECK_GRID_SNAP,
+    VIEW_CHECK_ZONE,
+    VIEW_CHECK_COORDINATES,
+    VIEW_CHECK_PERSP_MODE, // the command's display mode is the current one
+    VIEW_CHECK_SHOW_LINES,
+    VIEW_CHECK_SHOW_BLOBS,
+    VIEW_CHECK_ADJUST_ANGLE, // both of the angle's drag states
+    VIEW_CHECK_ADJUST_PERSP,
+    VIEW_CHECK_ADJUST_ZOOM,
+    VIEW_CHECK_PICK_CLICK,
+    VIEW_CHECK_PICK_BOX,
+    VIEW_CHECK_PICK_LASSO,
+    VIEW_CHECK_COUNT
+};
+
+// Whether the rule holds; id is the command's (the layout and display-mode
+// commands each name their own).
+bool view_rule_enabled(ViewRule rule, const ViewCommandState& s, unsigned id);
+// The check mark: 0 or 1, or -1 for VIEW_NO_CHECK.
+int view_check(ViewCheck check, const ViewCommandState& s, unsigned id);
 
 // The pick-mode indicator: the mode's name with its count through "%s : %d"
 // where a count applies, else the name alone. count is the picked objects,

@@ -1,7 +1,6 @@
 // The View menu of the 3D editors (grid, recenter, reset, redraw, zoom,
 // zone, coordinates) and the pane layouts, the arrow-key scrolling and the
-// Recenter click, and the registration of every view, perspective,
-// pick-method, highlight and backdrop command with its update rule.
+// Recenter click, and the snapshot the view commands' rules read.
 #include "editors/common/view_commands.h"
 
 #include "core/kernel/vector.h"
@@ -17,68 +16,6 @@
 
 namespace {
 
-struct CommandRow {
-    unsigned id;
-    void (*run)(C3DEditor&);
-};
-
-// Every command of these menus that the editor runs itself. QuickRender,
-// Play AVI and Preferences are the application's; the editor only rules
-// QuickRender.
-constexpr CommandRow kCommands[] = {
-    {ID_BACKDROP_LOAD, backdrop_load_command},
-    {ID_BACKDROP_FRAME, backdrop_frame_command},
-    {ID_BACKDROP_CLEAR, backdrop_clear_command},
-    {ID_GRID_ON_OFF, view_grid_on_off},
-    {ID_GRID_SIZE, view_grid_size},
-    {ID_GRID_SNAP, view_grid_snap},
-    {ID_VIEW_RECENTER, view_recenter},
-    {ID_VIEW_RESET, view_reset},
-    {ID_VIEW_REDRAW, view_redraw},
-    {ID_VIEW_ZOOM_IN, [](C3DEditor& e) { view_zoom(e, true); }},
-    {ID_VIEW_ZOOM_OUT, [](C3DEditor& e) { view_zoom(e, false); }},
-    {ID_VIEW_SET_ZOOM, view_set_zoom},
-    {ID_ZONE_SET, view_zone_set},
-    {ID_ZONE_CLEAR, view_zone_clear},
-    {ID_VIEW_COORDINATES, view_coordinates},
-    {ID_VIEW_QUAD,
-     [](C3DEditor& e) { e.SetViewLayout(1, e.layout < 4 ? e.layout : current_pane_kind(e)); }},
-    {ID_VIEW_PERSP, [](C3DEditor& e) { e.SetViewLayout(0, PANE_PERSPECTIVE); }},
-    {ID_VIEW_FRONT, [](C3DEditor& e) { e.SetViewLayout(0, PANE_FRONT); }},
-    {ID_VIEW_RIGHT, [](C3DEditor& e) { e.SetViewLayout(0, PANE_RIGHT); }},
-    {ID_VIEW_TOP, [](C3DEditor& e) { e.SetViewLayout(0, PANE_TOP); }},
-    {ID_PERSP_EDIT_MODE, [](C3DEditor& e) { e.SetPerspViewMode(PERSP_EDIT); }},
-    {ID_PERSP_WIREFRAME, [](C3DEditor& e) { e.SetPerspViewMode(PERSP_WIREFRAME); }},
-    {ID_PERSP_SOLID, [](C3DEditor& e) { e.SetPerspViewMode(PERSP_SOLID); }},
-    {ID_PERSP_SHADED, [](C3DEditor& e) { e.SetPerspViewMode(PERSP_SHADED); }},
-    {ID_PERSP_COLOR, [](C3DEditor& e) { e.SetPerspViewMode(PERSP_COLOR); }},
-    {ID_PERSP_RESET, persp_reset},
-    {ID_PERSP_VIEW_DISTANCE, persp_view_distance},
-    {ID_PERSP_ZOOM_RATIO, persp_zoom_ratio},
-    {ID_PERSP_SHOW_LINES, persp_show_lines},
-    {ID_PERSP_SHOW_BLOBS, persp_show_blobs},
-    {ID_PERSP_BLOB_DENSITY, persp_blob_density},
-    {ID_PERSP_ANGLE, [](C3DEditor& e) { persp_adjust_mode(e, 1); }},
-    {ID_PERSP_PERSP, [](C3DEditor& e) { persp_adjust_mode(e, 4); }},
-    {ID_PERSP_ZOOM, [](C3DEditor& e) { persp_adjust_mode(e, 3); }},
-    {ID_PICK_CLICK, [](C3DEditor& e) { pick_method(e, 0, 0); }},
-    {ID_PICK_DRAG_BOX, [](C3DEditor& e) { pick_method(e, 1, 0); }},
-    {ID_PICK_LASSO, [](C3DEditor& e) { pick_method(e, 0, 1); }},
-    {ID_QUICKDRAW_ALL, [](C3DEditor& e) { e.SetQuickdraw(0); }},
-    {ID_QUICKDRAW_TOGGLE, [](C3DEditor& e) { e.SetQuickdraw(1); }},
-    {ID_QUICKDRAW_NONE, [](C3DEditor& e) { e.SetQuickdraw(2); }},
-    {ID_HIGHLIGHT_FIRST, [](C3DEditor& e) { pick_highlight(e, HIGHLIGHT_FIRST); }},
-    {ID_HIGHLIGHT_NEXT, [](C3DEditor& e) { pick_highlight(e, HIGHLIGHT_NEXT); }},
-    {ID_HIGHLIGHT_PREV, [](C3DEditor& e) { pick_highlight(e, HIGHLIGHT_PREV); }},
-    {ID_PICK_HIGHLIGHTED, pick_highlighted},
-    {ID_UNPICK_HIGHLIGHTED, unpick_highlighted},
-    {ID_UNPICK_LAST, unpick_last_picked},
-    {ID_PICK_SORT, pick_sort},
-};
-
-// Updates without a command of the editor's own.
-constexpr unsigned kRuledOnly[] = {ID_QUICK_RENDER, ID_INDICATOR_MULTI};
-
 constexpr double kPerspResetDistance = 800.0;
 
 void redraw_grid(C3DEditor& e)
@@ -91,38 +28,6 @@ void redraw_grid(C3DEditor& e)
 }
 
 } // namespace
-
-void C3DEditor::RegisterViewCommands()
-{
-    for (const CommandRow& row : kCommands) {
-        const unsigned id = row.id;
-        auto run = row.run;
-        // A command that its rule disables does nothing, also when it comes
-        // by a key.
-        on_command(id, [this, id, run] {
-            CommandUiState ui;
-            if (view_command_ui(id, ViewState(), &ui) && !ui.enabled)
-                return;
-            run(*this);
-        });
-    }
-    auto update = [this](CCmdUI& ui) {
-        CommandUiState state;
-        if (!view_command_ui(ui.id, ViewState(), &state))
-            return;
-        ui.Enable(state.enabled);
-        if (state.check >= 0)
-            ui.SetCheck(state.check);
-    };
-    for (const CommandRow& row : kCommands)
-        on_update(row.id, update);
-    for (unsigned id : kRuledOnly)
-        on_update(id, update);
-    on_update(ID_INDICATOR_PICK, [this](CCmdUI& ui) {
-        ui.Enable(true);
-        ui.SetText(pick_indicator_of(*this));
-    });
-}
 
 ViewCommandState C3DEditor::ViewState()
 {

@@ -1,6 +1,6 @@
 // The handlers of the view, perspective, pick-method, highlight and backdrop
-// commands of the 3D editors, as free functions over the editor; the editor
-// registers them with their update rules (view_command_rules.h).
+// commands of the 3D editors, as free functions over the editor; the view
+// command table (view_command_table.h) binds them to their ids and rules.
 #pragma once
 
 #include <string>

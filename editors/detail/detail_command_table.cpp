@@ -150,10 +150,7 @@ std::span<const DetailCommand> detail_command_table()
 
 const DetailCommand* find_detail_command(unsigned id)
 {
-    for (const DetailCommand& row : kCommands)
-        if (row.id == id)
-            return &row;
-    return nullptr;
+    return find_command_row(detail_command_table(), id);
 }
 
 int detail_mode_of_command(unsigned id)
@@ -173,7 +170,7 @@ unsigned detail_command_of_mode(int mode)
 
 bool detail_command_enabled(const DetailCommand& row, const DetailRuleState& s)
 {
-    if (s.pickMode < 0 || s.pickMode >= 32 || !((row.built >> s.pickMode) & 1))
+    if (!command_built_in(row, s.pickMode))
         return false;
     return detail_rule_enabled(row.rule, s, detail_mode_of_command(row.id));
 }
@@ -181,4 +178,13 @@ bool detail_command_enabled(const DetailCommand& row, const DetailRuleState& s)
 int detail_command_checked(const DetailCommand& row, const DetailRuleState& s)
 {
     return detail_check(row.check, s, detail_mode_of_command(row.id));
+}
+
+CommandUiState detail_command_ui(const DetailCommand& row, const DetailRuleState& s)
+{
+    CommandUiState ui;
+    ui.enabled = detail_command_enabled(row, s);
+    if (row.check != CHECK_NONE)
+        ui.check = detail_command_checked(row, s);
+    return ui;
 }

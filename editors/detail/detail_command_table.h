@@ -5,6 +5,7 @@
 // and mark it BUILT.
 #pragma once
 
+#include "editors/common/command_table.h"
 #include "editors/detail/detail_command_rules.h"
 
 #include <span>
@@ -13,10 +14,8 @@ class CDetailEditor;
 
 using DetailHandler = void (CDetailEditor::*)();
 
-// The pick modes (bit n: mode n) in which the row's handler has its worker.
+// The pick modes (bit n: mode n) of workers built for some modes only.
 enum DetailBuilt : int {
-    NOT_BUILT = 0,
-    BUILT = 0xfff,
     // Delete: objects and path knots (Groups, Object, Edit Path).
     BUILT_OBJECTS_AND_KNOTS = 0x803,
     // Join and Merge: of picked objects (Groups, Object) and of picked
@@ -26,13 +25,8 @@ enum DetailBuilt : int {
     BUILT_OBJECTS_AND_FACES = 0x007,
 };
 
-struct DetailCommand {
-    unsigned id;
-    DetailHandler handler; // null while not built
-    DetailRule rule;
-    DetailCheck check;
-    DetailBuilt built;
-};
+// The handler is null while not built.
+using DetailCommand = CommandRow<DetailHandler, DetailRule, DetailCheck>;
 
 std::span<const DetailCommand> detail_command_table();
 // The row of a command id, or null.
@@ -46,3 +40,5 @@ unsigned detail_command_of_mode(int mode);
 // A row is enabled when it is built for the pick mode and its rule holds.
 bool detail_command_enabled(const DetailCommand& row, const DetailRuleState& s);
 int detail_command_checked(const DetailCommand& row, const DetailRuleState& s);
+// Both, as the command route takes them (no check for rows without a mark).
+CommandUiState detail_command_ui(const DetailCommand& row, const DetailRuleState& s);

@@ -95,29 +95,12 @@ DetailRuleState CDetailEditor::RuleState()
     return s;
 }
 
-bool CDetailEditor::RunTableCommand(const DetailCommand& row, int code, void* extra)
+void CDetailEditor::RunTableCommand(const DetailCommand& row)
 {
-    if (code == CN_UPDATE_COMMAND_UI) {
-        auto* ui = static_cast<CCmdUI*>(extra);
-        if (!ui)
-            return false;
-        const DetailRuleState s = RuleState();
-        ui->Enable(detail_command_enabled(row, s));
-        if (row.check != CHECK_NONE)
-            ui->SetCheck(detail_command_checked(row, s));
-        return true;
-    }
-    if (code != CN_COMMAND)
-        return false;
-    // An accelerator reaches here without a menu update: a command that is
-    // greyed now does nothing.
-    if (!row.handler || !detail_command_enabled(row, RuleState()))
-        return true;
     const unsigned outer = runningCommand_;
     runningCommand_ = row.id;
     (this->*row.handler)();
     runningCommand_ = outer;
-    return true;
 }
 
 bool CDetailEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
@@ -141,11 +124,9 @@ bool CDetailEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo*
         return code == CN_COMMAND;
     }
     if (const DetailCommand* row = find_detail_command(id)) {
-        if (info) {
-            info->target = this;
-            return true;
-        }
-        return RunTableCommand(*row, code, extra);
+        return dispatch_command_row(
+            *this, *row, code, extra, info, [&] { return detail_command_ui(*row, RuleState()); },
+            [&] { RunTableCommand(*row); });
     }
     return C3DEditor::OnCmdMsg(id, code, extra, info);
 }

@@ -9,7 +9,7 @@
 #include "core/kernel/crt_rand.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/lasso_table.h"
-#include "editors/detail/detail_command_rules.h"
+#include "editors/detail/detail_command_table.h"
 #include "editors/detail/detail_edge_line.h"
 
 #include <QPoint>
@@ -21,7 +21,6 @@
 class QEventLoop;
 struct AppliqueSession;
 struct Bar;
-struct DetailCommand;
 struct FileDialogRequest;
 struct FxEditRequest;
 struct FxFrameRequest;
@@ -369,7 +368,8 @@ private:
     void ClickLines(const DetailClick& c);
     void ClickAddPoint(const DetailClick& c);
     void SetPointHighlight(int point, bool on);
-    bool RunTableCommand(const DetailCommand& row, int code, void* extra);
+    // Runs a row's handler; RunningCommand() names the row meanwhile.
+    void RunTableCommand(const DetailCommand& row);
     // Element modes: back to the objects' display; 1 when hidden elements
     // were shown again.
     int LeaveElementMode();

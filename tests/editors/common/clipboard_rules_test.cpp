@@ -1,10 +1,11 @@
 // When Undo, the clipboard and the grouping commands are enabled.
 #include "editors/common/clipboard_rules.h"
-
+#include "editors/common/edit_command_table.h"
 #include "editors/common/pick_modes.h"
 #include "platform/ui/command_ids.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -37,6 +38,21 @@ TEST(EditCommandRules, Table)
     };
     for (const Case& k : cases)
         EXPECT_EQ(edit_command_enabled(k.id, k.s), k.enabled) << k.id;
+    // Transformation holds always; other ids are not ruled here.
+    EXPECT_TRUE(edit_command_enabled(ID_TRANSFORMATION, tool));
+    EXPECT_TRUE(edit_command_enabled(ID_VIEW_REDRAW, tool));
+}
+
+TEST(EditCommandRules, EveryRuleIsSomeCommands)
+{
+    std::set<int> rules;
+    for (const EditCommand& row : edit_command_table()) {
+        EXPECT_NE(row.handler, nullptr) << row.id;
+        EXPECT_EQ(find_edit_command(row.id), &row);
+        rules.insert(row.rule);
+    }
+    EXPECT_EQ(rules.size(), size_t(EDIT_RULE_COUNT));
+    EXPECT_EQ(edit_command_table().size(), 11u);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // When the view, layout, pick-method, highlight and QuickRender commands are
 // enabled and checked, and the pick-mode indicator's text.
 #include "editors/common/view_command_rules.h"
+#include "editors/common/view_command_table.h"
 
 #include "editors/common/editor_ids.h"
 #include "editors/common/pick_modes.h"
 #include "platform/ui/command_ids.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -184,6 +186,27 @@ TEST(ViewCommandRules, OtherCommandsAreNotRuledHere)
     EXPECT_FALSE(view_command_ui(ID_EDIT_CUT, ViewCommandState{}, &ui));
     EXPECT_FALSE(view_command_ui(ID_VIEW_TOOLBAR, ViewCommandState{}, &ui));
     EXPECT_FALSE(ui.enabled);
+}
+
+TEST(ViewCommandRules, TableShape)
+{
+    std::set<unsigned> ids;
+    std::set<int> rules, checks;
+    for (const ViewCommand& row : view_command_table()) {
+        EXPECT_TRUE(ids.insert(row.id).second) << "twice: " << row.id;
+        EXPECT_EQ(find_view_command(row.id), &row);
+        EXPECT_EQ(row.built, int(BUILT)) << row.id;
+        rules.insert(row.rule);
+        checks.insert(row.check);
+    }
+    // Every rule and mark is some command's.
+    EXPECT_EQ(rules.size(), size_t(VIEW_RULE_COUNT));
+    EXPECT_EQ(checks.size(), size_t(VIEW_CHECK_COUNT));
+    // What the application runs or the status bar draws has no handler here.
+    const std::set<unsigned> ruledOnly = {ID_QUICK_RENDER, ID_PLAY_AVI, ID_PREFERENCES,
+                                          ID_INDICATOR_MULTI, ID_INDICATOR_PICK};
+    for (const ViewCommand& row : view_command_table())
+        EXPECT_EQ(row.handler == nullptr, ruledOnly.count(row.id) == 1) << row.id;
 }
 
 TEST(PickIndicator, TextOfEachMode)
