@@ -99,3 +99,13 @@ void fx_get_text(const int32_t* fields, int count, char* out, int out_size)
         std::memcpy(out, bytes, std::size_t(n));
     out[n] = '\0';
 }
+
+void fx_set_text(int32_t* fields, int count, const char* text)
+{
+    if (!fields || count <= 0)
+        return;
+    char* bytes = reinterpret_cast<char*>(fields);
+    std::memset(bytes, 0, std::size_t(count) * 4);
+    for (int n = 0; text && n < count * 4 - 1 && text[n]; ++n)
+        bytes[n] = text[n];
+}

@@ -36,3 +36,7 @@ const char* fx_pick_subgroup(const FxServices* services);
 // A code-0 text spread over `count` fields, at most count x 4 - 1 bytes and
 // always terminated inside them.
 void fx_get_text(const int32_t* fields, int count, char* out, int out_size);
+
+// Writes a text into a run of `count` code-0 fields: at most count x 4 - 1
+// bytes, the rest of the fields zero.
+void fx_set_text(int32_t* fields, int count, const char* text);
