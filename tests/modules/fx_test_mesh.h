@@ -1,6 +1,7 @@
 // What the object effect tests share: small meshes built from points and
-// triangles, a face's corners read the plain way, and a services table that
-// allocates from the program's memory and records the effect's reports.
+// triangles, a face's corners read the plain way, the built module files,
+// and a services table that allocates from the program's memory and records
+// the effect's reports.
 #pragma once
 
 #include "core/kernel/memory.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -42,6 +44,30 @@ inline Object* make_mesh(const std::vector<Vector>& points,
     for (std::size_t i = 0; i < faces.size(); ++i)
         object->faces[i] = {{uint16_t(faces[i][0]), uint16_t(faces[i][1]), uint16_t(faces[i][2])}};
     return object;
+}
+
+// A grid of n x n points one unit apart at height z: 2 (n - 1)^2 faces.
+inline Object* grid_mesh(int n, float z = 0)
+{
+    std::vector<Vector> points;
+    std::vector<std::array<int, 3>> faces;
+    for (int r = 0; r < n; ++r)
+        for (int k = 0; k < n; ++k)
+            points.push_back({float(k), float(r), z});
+    for (int r = 0; r + 1 < n; ++r)
+        for (int k = 0; k + 1 < n; ++k) {
+            const int a = r * n + k;
+            faces.push_back({a, a + 1, a + n + 1});
+            faces.push_back({a, a + n + 1, a + n});
+        }
+    return make_mesh(points, faces);
+}
+
+// The built file of an effect module ("particle", "shredder").
+inline std::string effect_module_file(const char* name)
+{
+    const char* directory = std::getenv("SOLVANE_MODULE_PATH");
+    return std::string(directory ? directory : "modules") + "/" + name + ".qfx";
 }
 
 // The corners of a face: both points of its first edge, then the other

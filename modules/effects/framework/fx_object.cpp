@@ -1,6 +1,7 @@
 #include "modules/effects/framework/fx_object.h"
 
 #include "core/model/state.h"
+#include "modules/effects/framework/fx_blocks.h"
 #include "modules/effects/framework/fx_entry.h"
 
 #include <cstring>
@@ -157,4 +158,31 @@ void fx_discard_point_states(const FxServices* services, FxPointStates* states)
     fx_free(services, states->fresh, uint32_t(slots * sizeof(void*)));
     fx_free(services, states->old, uint32_t(slots * sizeof(void*)));
     *states = FxPointStates{};
+}
+
+bool fx_take_point_edge_arrays(FxBlocks& blocks, int points, int edges, FxPointEdgeArrays* arrays)
+{
+    arrays->points = blocks.array<Vector>(points);
+    arrays->point_marks = blocks.array<uint8_t>(points);
+    arrays->edges = blocks.array<Edge>(edges);
+    arrays->edge_marks = blocks.array<uint8_t>(edges);
+    arrays->source = blocks.array<int>(points);
+    arrays->point_count = points;
+    arrays->edge_count = edges;
+    return !blocks.failed();
+}
+
+void fx_put_point_edge_arrays(const FxServices* services, FxBlocks& blocks, Object* object,
+                              const FxPointEdgeArrays& arrays)
+{
+    blocks.keep(arrays.points);
+    blocks.keep(arrays.point_marks);
+    blocks.keep(arrays.edges);
+    blocks.keep(arrays.edge_marks);
+    fx_replace_array(services, object->points, arrays.points, object->point_count);
+    fx_replace_array(services, object->point_marks, arrays.point_marks, object->point_count);
+    fx_replace_array(services, object->edges, arrays.edges, object->edge_count);
+    fx_replace_array(services, object->edge_marks, arrays.edge_marks, object->edge_count);
+    object->point_count = uint16_t(arrays.point_count);
+    object->edge_count = uint16_t(arrays.edge_count);
 }

@@ -7,7 +7,9 @@
 
 #include "core/model/object.h"
 #include "modules/api/fx_module.h"
+#include "modules/effects/framework/fx_entry.h"
 
+class FxBlocks;
 struct StateBlock;
 struct Subgroup;
 
@@ -42,3 +44,32 @@ int fx_prepare_point_states(const FxServices* services, Object* object, int old_
 void fx_commit_point_states(const FxServices* services, FxPointStates* states);
 // Frees prepared blocks that were not committed.
 void fx_discard_point_states(const FxServices* services, FxPointStates* states);
+
+// New point and edge arrays for an object whose points and edges are
+// renumbered or added to, with the old point each new point stands for
+// (for the shape states).
+struct FxPointEdgeArrays {
+    Vector* points = nullptr;
+    uint8_t* point_marks = nullptr;
+    Edge* edges = nullptr;
+    uint8_t* edge_marks = nullptr;
+    int* source = nullptr;
+    int point_count = 0, edge_count = 0;
+};
+
+// Takes zero-filled arrays for the counts from the set; false when one of
+// them could not be had.
+bool fx_take_point_edge_arrays(FxBlocks& blocks, int points, int edges, FxPointEdgeArrays* arrays);
+// Puts the arrays in place of the object's (the old ones go back to the
+// host) and sets the counts; the set no longer frees them.
+void fx_put_point_edge_arrays(const FxServices* services, FxBlocks& blocks, Object* object,
+                              const FxPointEdgeArrays& arrays);
+
+// Gives the array in `slot` (old_count entries) back to the host and puts
+// `fresh` there.
+template <typename T>
+void fx_replace_array(const FxServices* services, T*& slot, T* fresh, int old_count)
+{
+    fx_free(services, slot, uint32_t(old_count * sizeof(T)));
+    slot = fresh;
+}

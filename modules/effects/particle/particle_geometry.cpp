@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace particle {
 
@@ -47,28 +48,26 @@ private:
 constexpr uint8_t USED_MOVING = 1;
 constexpr uint8_t USED_STAYING = 2;
 
+// Whether the edge joins two of the face's corners. A moving face gives up
+// only such edges: an edge slot of a damaged face that names some other
+// edge is left to the rest of the object.
+bool joins_corners(const Edge& edge, const int corners[3])
+{
+    const auto corner = [corners](int p) {
+        return p == corners[0] || p == corners[1] || p == corners[2];
+    };
+    return edge.p[0] != edge.p[1] && corner(edge.p[0]) && corner(edge.p[1]);
+}
+
 bool kept(uint8_t use)
 {
     return use == 0 || (use & USED_STAYING);
 }
 
-void replace(const FxServices* services, void** slot, void* fresh, uint32_t old_size)
-{
-    fx_free(services, *slot, old_size);
-    *slot = fresh;
-}
-
-template <typename T> void replace(const FxServices* services, T*& slot, T* fresh, int old_count)
-{
-    void* old = slot;
-    replace(services, &old, fresh, uint32_t(old_count * sizeof(T)));
-    slot = fresh;
-}
-
 void replace_subgroup_faces(const FxServices* services, Subgroup* subgroup, uint16_t* faces,
                             int count)
 {
-    replace(services, subgroup->faces, faces, subgroup->face_count);
+    fx_replace_array(services, subgroup->faces, faces, subgroup->face_count);
     subgroup->face_count = uint16_t(count);
     if (count == 0)
         subgroup->words[0] &= ~0x000f;
@@ -100,8 +99,11 @@ int detach_marked_faces(const FxServices* services, Object* object, Subgroup* su
     for (int f = 0; f < faces; ++f) {
         const bool moves = object->face_marks[f] & FACE_MOVES;
         marked += moves;
+        int corners[3] = {};
+        if (moves)
+            fx_face_corners(object, f, corners);
         for (uint16_t e : object->faces[f].e)
-            if (e < edges)
+            if (e < edges && (!moves || joins_corners(object->edges[e], corners)))
                 edge_use[e] |= moves ? USED_MOVING : USED_STAYING;
     }
     int kept_edges = 0, kept_points = 0;
@@ -132,11 +134,8 @@ int detach_marked_faces(const FxServices* services, Object* object, Subgroup* su
         return 1;
     }
 
-    auto* point_array = work.array<Vector>(new_points);
-    auto* point_marks = work.array<uint8_t>(new_points);
-    auto* edge_array = work.array<Edge>(new_edges);
-    auto* edge_marks = work.array<uint8_t>(new_edges);
-    auto* source = work.array<int>(new_points);
+    FxPointEdgeArrays made;
+    fx_take_point_edge_arrays(work, new_points, new_edges, &made);
     auto* face_edges = work.array<Face>(marked);
     if (rebuild_subgroup)
         subgroup_faces = work.array<uint16_t>(marked);
@@ -146,14 +145,14 @@ int detach_marked_faces(const FxServices* services, Object* object, Subgroup* su
     }
     for (int p = 0; p < points; ++p)
         if (point_use[p]) {
-            point_array[p] = object->points[p];
-            point_marks[p] = object->point_marks[p];
-            source[p] = p;
+            made.points[p] = object->points[p];
+            made.point_marks[p] = object->point_marks[p];
+            made.source[p] = p;
         }
     for (int e = 0; e < edges; ++e)
         if (edge_use[e]) {
-            edge_array[e] = object->edges[e];
-            edge_marks[e] = object->edge_marks[e];
+            made.edges[e] = object->edges[e];
+            made.edge_marks[e] = object->edge_marks[e];
         }
     SlotCursor point_slots(point_use, points), edge_slots(edge_use, edges);
     for (int f = 0, m = 0; f < faces; ++f) {
@@ -164,14 +163,14 @@ int detach_marked_faces(const FxServices* services, Object* object, Subgroup* su
         int slot[3];
         for (int k = 0; k < 3; ++k) {
             slot[k] = point_slots.next();
-            point_array[slot[k]] = object->points[corners[k]];
-            point_marks[slot[k]] = NEW_POINT;
-            source[slot[k]] = corners[k];
+            made.points[slot[k]] = object->points[corners[k]];
+            made.point_marks[slot[k]] = NEW_POINT;
+            made.source[slot[k]] = corners[k];
         }
         for (int k = 0; k < 3; ++k) {
             const int e = edge_slots.next();
-            edge_array[e] = {{uint16_t(slot[k]), uint16_t(slot[(k + 1) % 3])}};
-            edge_marks[e] = FREE_EDGE;
+            made.edges[e] = {{uint16_t(slot[k]), uint16_t(slot[(k + 1) % 3])}};
+            made.edge_marks[e] = FREE_EDGE;
             face_edges[m].e[k] = uint16_t(e);
         }
         if (subgroup_faces)
@@ -179,20 +178,13 @@ int detach_marked_faces(const FxServices* services, Object* object, Subgroup* su
         ++m;
     }
     FxPointStates states;
-    if (!fx_prepare_point_states(services, object, points, source, new_points, &states)) {
+    if (!fx_prepare_point_states(services, object, points, made.source, new_points, &states)) {
         fx_report(services, NO_MEMORY);
         return 0;
     }
 
-    for (auto* block : {(void*)point_array, (void*)point_marks, (void*)edge_array,
-                        (void*)edge_marks, (void*)subgroup_faces})
-        work.keep(block);
-    replace(services, object->points, point_array, points);
-    replace(services, object->point_marks, point_marks, points);
-    replace(services, object->edges, edge_array, edges);
-    replace(services, object->edge_marks, edge_marks, edges);
-    object->point_count = uint16_t(new_points);
-    object->edge_count = uint16_t(new_edges);
+    fx_put_point_edge_arrays(services, work, object, made);
+    work.keep(subgroup_faces);
     for (int f = 0, m = 0; f < faces; ++f)
         if (object->face_marks[f] & FACE_MOVES)
             object->faces[f] = face_edges[m++];
@@ -223,13 +215,10 @@ int emit_faces(const FxServices* services, Object* object, Subgroup* subgroup, i
     }
 
     FxBlocks work(services);
-    auto* point_array = work.array<Vector>(new_points);
-    auto* point_marks = work.array<uint8_t>(new_points);
-    auto* edge_array = work.array<Edge>(new_edges);
-    auto* edge_marks = work.array<uint8_t>(new_edges);
+    FxPointEdgeArrays made;
+    fx_take_point_edge_arrays(work, new_points, new_edges, &made);
     auto* face_array = work.array<Face>(new_faces);
     auto* face_marks = work.array<uint8_t>(new_faces);
-    auto* source = work.array<int>(new_points);
     uint8_t* colours[3] = {};
     uint8_t* const old_colours[3] = {object->face_colors, object->face_reflects,
                                      object->face_filters};
@@ -243,13 +232,13 @@ int emit_faces(const FxServices* services, Object* object, Subgroup* subgroup, i
     }
 
     for (int p = 0; p < points; ++p) {
-        point_array[p] = object->points[p];
-        point_marks[p] = object->point_marks[p] & ~WORK_MARK;
-        source[p] = p;
+        made.points[p] = object->points[p];
+        made.point_marks[p] = object->point_marks[p] & ~WORK_MARK;
+        made.source[p] = p;
     }
     for (int e = 0; e < edges; ++e) {
-        edge_array[e] = object->edges[e];
-        edge_marks[e] = object->edge_marks[e] & ~WORK_MARK;
+        made.edges[e] = object->edges[e];
+        made.edge_marks[e] = object->edge_marks[e] & ~WORK_MARK;
     }
     for (int f = 0; f < faces; ++f) {
         face_array[f] = object->faces[f];
@@ -264,11 +253,11 @@ int emit_faces(const FxServices* services, Object* object, Subgroup* subgroup, i
         fx_face_corners(object, from, corners);
         const int p = points + 3 * i, e = edges + 3 * i, f = faces + i;
         for (int k = 0; k < 3; ++k) {
-            point_array[p + k] = object->points[corners[k]];
-            point_marks[p + k] = NEW_POINT;
-            source[p + k] = corners[k];
-            edge_array[e + k] = {{uint16_t(p + k), uint16_t(p + (k + 1) % 3)}};
-            edge_marks[e + k] = NEW_EDGE;
+            made.points[p + k] = object->points[corners[k]];
+            made.point_marks[p + k] = NEW_POINT;
+            made.source[p + k] = corners[k];
+            made.edges[e + k] = {{uint16_t(p + k), uint16_t(p + (k + 1) % 3)}};
+            made.edge_marks[e + k] = NEW_EDGE;
             face_array[f].e[k] = uint16_t(e + k);
         }
         face_marks[f] = EMITTED_FACE;
@@ -279,29 +268,21 @@ int emit_faces(const FxServices* services, Object* object, Subgroup* subgroup, i
             subgroup_faces[i] = uint16_t(f);
     }
     FxPointStates states;
-    if (!fx_prepare_point_states(services, object, points, source, new_points, &states)) {
+    if (!fx_prepare_point_states(services, object, points, made.source, new_points, &states)) {
         fx_report(services, NO_MEMORY);
         return 0;
     }
 
-    for (auto* block : {(void*)point_array, (void*)point_marks, (void*)edge_array,
-                        (void*)edge_marks, (void*)face_array, (void*)face_marks, (void*)colours[0],
-                        (void*)colours[1], (void*)colours[2], (void*)subgroup_faces})
+    fx_put_point_edge_arrays(services, work, object, made);
+    for (const void* block : {(void*)face_array, (void*)face_marks, (void*)colours[0],
+                              (void*)colours[1], (void*)colours[2], (void*)subgroup_faces})
         work.keep(block);
-    replace(services, object->points, point_array, points);
-    replace(services, object->point_marks, point_marks, points);
-    replace(services, object->edges, edge_array, edges);
-    replace(services, object->edge_marks, edge_marks, edges);
-    replace(services, object->faces, face_array, faces);
-    replace(services, object->face_marks, face_marks, faces);
-    if (colours[0])
-        replace(services, object->face_colors, colours[0], 3 * faces);
-    if (colours[1])
-        replace(services, object->face_reflects, colours[1], 3 * faces);
-    if (colours[2])
-        replace(services, object->face_filters, colours[2], 3 * faces);
-    object->point_count = uint16_t(new_points);
-    object->edge_count = uint16_t(new_edges);
+    fx_replace_array(services, object->faces, face_array, faces);
+    fx_replace_array(services, object->face_marks, face_marks, faces);
+    uint8_t** lists[3] = {&object->face_colors, &object->face_reflects, &object->face_filters};
+    for (int k = 0; k < 3; ++k)
+        if (colours[k])
+            fx_replace_array(services, *lists[k], colours[k], 3 * faces);
     object->face_count = uint16_t(new_faces);
     if (subgroup)
         replace_subgroup_faces(services, subgroup, subgroup_faces, count);

@@ -24,22 +24,6 @@ void add_table_rows(QWidget* page, QFormLayout* form, FxNumberRows& rows, Settin
     }
 }
 
-QCheckBox* add_check(QWidget* page, QVBoxLayout* column, const char* label)
-{
-    auto* box = new QCheckBox(label, page);
-    box->setObjectName(QString(label).remove('&'));
-    column->addWidget(box);
-    return box;
-}
-
-void exchange_check(CDataExchange& dx, QCheckBox* box, bool& value)
-{
-    int state = value ? 1 : 0;
-    dx.check(box, state);
-    if (dx.save())
-        value = state != 0;
-}
-
 } // namespace
 
 CParticlePage0::CParticlePage0(Settings& settings, int min_frame, int max_frame)
@@ -51,10 +35,10 @@ CParticlePage0::CParticlePage0(Settings& settings, int min_frame, int max_frame)
     column->addLayout(top);
     frames.add(this, top, "&Start Frame", "&End Frame");
     modes = fx_radio_group(this, column, {"&Normal", "&Delayed", "&Rain", "E&mission"});
-    bounce = add_check(this, column, "&Bounce");
-    taper = add_check(this, column, "&Taper");
-    reverse = add_check(this, column, "Re&verse timing");
-    return_home = add_check(this, column, "Ret&urn to original positions");
+    bounce = fx_check_box(this, column, "&Bounce");
+    taper = fx_check_box(this, column, "&Taper");
+    reverse = fx_check_box(this, column, "Re&verse timing");
+    return_home = fx_check_box(this, column, "Ret&urn to original positions");
     auto* form = new QFormLayout;
     column->addLayout(form);
     add_table_rows(this, form, numbers, settings, GENERAL_PAGE);
@@ -66,10 +50,10 @@ void CParticlePage0::DoDataExchange(CDataExchange& dx)
 {
     frames.exchange(dx, &settings_.start, &settings_.end, min_frame_, max_frame_);
     dx.radio(modes, settings_.mode);
-    exchange_check(dx, bounce, settings_.bounce);
-    exchange_check(dx, taper, settings_.taper);
-    exchange_check(dx, reverse, settings_.reverse);
-    exchange_check(dx, return_home, settings_.return_home);
+    fx_exchange_check(dx, bounce, settings_.bounce);
+    fx_exchange_check(dx, taper, settings_.taper);
+    fx_exchange_check(dx, reverse, settings_.reverse);
+    fx_exchange_check(dx, return_home, settings_.return_home);
     numbers.exchange(dx);
 }
 

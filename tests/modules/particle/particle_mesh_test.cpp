@@ -9,6 +9,7 @@
 #include "core/model/state_store.h"
 #include "tests/modules/particle/particle_test_scene.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -80,6 +81,40 @@ TEST(ParticleMesh, DetachedFacesOwnTheirCornersInFreedSlotsFirst)
     EXPECT_EQ(object->faces[0].e[0], 0);
     // Every edge is a free edge now: no smooth shading across them.
     EXPECT_EQ(object->properties[PROPERTY_PHONG] & 1, 0);
+}
+
+TEST(ParticleMesh, ADamagedFaceLeavesTheEdgeThatDoesNotJoinItsCorners)
+{
+    // Face 1 (0, 2, 3) names the edge 1-3 in its last slot instead of 3-0.
+    ObjectPtr object(make_mesh({{0, 0, 5}, {10, 0, 5}, {10, 10, 5}, {0, 10, 5}, {5, 5, 5}},
+                               {{0, 1, 2}, {0, 2, 3}, {1, 4, 3}}));
+    ASSERT_EQ(object->edge_count, 8);
+    int one_three = -1;
+    object->face_count = 2; // the third face only made the edges 1-4, 4-3 and 3-1
+    for (int e = 0; e < object->edge_count; ++e) {
+        const Edge& edge = object->edges[e];
+        if ((edge.p[0] == 1 && edge.p[1] == 3) || (edge.p[0] == 3 && edge.p[1] == 1))
+            one_three = e;
+    }
+    ASSERT_GE(one_three, 0);
+    object->faces[1].e[2] = uint16_t(one_three);
+    const Vector one = object->points[1], three = object->points[3];
+    ParticleCase c = particle_defaults();
+    RecordingServices services;
+    ASSERT_EQ(run_particle(c, object.get(), services), 1);
+    // The edge 1-3 stays with its points, where they were.
+    ASSERT_LT(one_three, object->edge_count);
+    const Edge& kept = object->edges[one_three];
+    EXPECT_EQ(std::min(kept.p[0], kept.p[1]), 1);
+    EXPECT_EQ(std::max(kept.p[0], kept.p[1]), 3);
+    EXPECT_EQ(0, std::memcmp(&object->points[1], &one, sizeof one));
+    EXPECT_EQ(0, std::memcmp(&object->points[3], &three, sizeof three));
+    std::set<int> used;
+    for (int f = 0; f < 2; ++f)
+        for (int p : corners_of(object.get(), f)) {
+            ASSERT_LT(p, object->point_count);
+            EXPECT_TRUE(used.insert(p).second) << p;
+        }
 }
 
 TEST(ParticleMesh, OnlyTheSubgroupsFacesLeaveTheObject)
@@ -229,26 +264,9 @@ TEST(ParticleMesh, EmissionFromASubgroupCopiesItsFacesAndListsTheCopies)
     EXPECT_TRUE(services.reports.empty());
 }
 
-// A grid of n x n points: 2 (n - 1)^2 faces.
-Object* grid(int n)
-{
-    std::vector<Vector> points;
-    std::vector<std::array<int, 3>> faces;
-    for (int r = 0; r < n; ++r)
-        for (int k = 0; k < n; ++k)
-            points.push_back({float(k), float(r), 0});
-    for (int r = 0; r + 1 < n; ++r)
-        for (int k = 0; k + 1 < n; ++k) {
-            const int a = r * n + k;
-            faces.push_back({a, a + 1, a + n + 1});
-            faces.push_back({a, a + n + 1, a + n});
-        }
-    return make_mesh(points, faces);
-}
-
 TEST(ParticleMesh, TooManyFacesIsToldAndChangesNothing)
 {
-    ObjectPtr object(grid(75)); // 10952 faces need 32856 points
+    ObjectPtr object(grid_mesh(75)); // 10952 faces need 32856 points
     const Vector* points = object->points;
     ParticleCase c = particle_defaults();
     RecordingServices services;

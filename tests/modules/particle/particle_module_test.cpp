@@ -6,21 +6,14 @@
 #include "render/modules/fx_host.h"
 #include "tests/modules/particle/particle_test_scene.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-std::string module_file()
-{
-    const char* directory = std::getenv("SOLVANE_MODULE_PATH");
-    return std::string(directory ? directory : "modules") + "/particle.qfx";
-}
-
 TEST(ParticleModule, DescriptorListsEveryFieldWithItsCodeAndDefault)
 {
     FxModule module;
-    ASSERT_EQ(fx_load_module(module, module_file().c_str()), 1);
+    ASSERT_EQ(fx_load_module(module, effect_module_file("particle").c_str()), 1);
     EXPECT_EQ(module.kind, FX_KIND_OBJECT);
     EXPECT_NE(module.edit, nullptr);
     EXPECT_NE(module.apply, nullptr);
@@ -47,7 +40,7 @@ TEST(ParticleModule, DescriptorListsEveryFieldWithItsCodeAndDefault)
 TEST(ParticleModule, AnswersOnlyVersion64)
 {
     SharedLibrary library;
-    ASSERT_TRUE(library.load(module_file())) << library.error();
+    ASSERT_TRUE(library.load(effect_module_file("particle"))) << library.error();
     const auto inquire = reinterpret_cast<InquireFxFn>(library.symbol(FX_ENTRY_NAME));
     ASSERT_NE(inquire, nullptr);
     for (int32_t version : {0, 63, 65, 112})
@@ -60,8 +53,8 @@ TEST(ParticleModule, AnswersOnlyVersion64)
 TEST(ParticleModule, TheHostRunsItOnAnEffectEntryAtAFrame)
 {
     FxModule module;
-    ASSERT_EQ(fx_load_module(module, module_file().c_str()), 1);
-    Bar* entry = fx_new_data_block(module, module_file().c_str());
+    ASSERT_EQ(fx_load_module(module, effect_module_file("particle").c_str()), 1);
+    Bar* entry = fx_new_data_block(module, effect_module_file("particle").c_str());
     fx_unload_module(module);
     ASSERT_NE(entry, nullptr);
     entry->start = 1;

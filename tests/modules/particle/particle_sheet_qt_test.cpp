@@ -2,7 +2,7 @@
 // shown and written back, the checks that keep a page open, Browse, Cancel.
 #include "modules/effects/framework/fx_entry.h"
 #include "modules/effects/particle/particle_sheet.h"
-#include "tests/support/dialog_play.h"
+#include "tests/modules/fx_sheet_play.h"
 #include "tests/support/message_recorder.h"
 
 #include <QCheckBox>
@@ -18,21 +18,13 @@ namespace {
 
 using namespace particle;
 
-struct Edit {
-    int32_t fields[FIELD_COUNT];
-    uint32_t flags = INITIAL_FLAGS, start = 1, end = 100;
-    Edit() { std::memcpy(fields, defaults, sizeof fields); }
-    int32_t run(const FxServices* services = nullptr)
-    {
-        return fx_edit(services, fields, &flags, &start, &end, 1, 9999);
-    }
+struct Edit : FxEditRun {
+    Edit() : FxEditRun(fx_edit, defaults, FIELD_COUNT, INITIAL_FLAGS) {}
 };
 
 template <typename T> T* control(CPropertySheet* sheet, int page, const char* name)
 {
-    T* found = sheet->GetPage(page)->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return page_control<T>(sheet, page, name);
 }
 
 void press_ok(CPropertySheet* sheet)
@@ -121,7 +113,7 @@ TEST(ParticleSheet, BrowsePutsTheChosenSubgroupIntoItsEdit)
     });
     ASSERT_EQ(edit.run(&chooser.table), 1);
     char name[20];
-    fx_get_text(edit.fields + SUBGROUP, SUBGROUP_FIELDS, name, sizeof name);
+    fx_get_text(edit.fields.data() + SUBGROUP, SUBGROUP_FIELDS, name, sizeof name);
     EXPECT_STREQ(name, "A very long subgr");
 }
 
@@ -136,7 +128,7 @@ TEST(ParticleSheet, CancelLeavesEverything)
     ASSERT_EQ(edit.run(), 0);
     EXPECT_EQ(edit.flags, uint32_t(INITIAL_FLAGS));
     EXPECT_EQ(edit.start, 1u);
-    EXPECT_EQ(0, std::memcmp(edit.fields, defaults, sizeof edit.fields));
+    EXPECT_TRUE(edit.unchanged(defaults));
 }
 
 } // namespace

@@ -9,19 +9,13 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/property_sheet.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/modules/fx_test_mesh.h"
 
 #include <QTabWidget>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-std::string particle_module()
-{
-    const char* directory = std::getenv("SOLVANE_MODULE_PATH");
-    return std::string(directory ? directory : "modules") + "/particle.qfx";
-}
 
 TEST_F(DetailWindowTest, ApplyStageFxWithParticleBreaksThePickedSphere)
 {
@@ -35,7 +29,7 @@ TEST_F(DetailWindowTest, ApplyStageFxWithParticleBreaksThePickedSphere)
     const std::vector<Vector> before(ball->points, ball->points + ball->point_count);
 
     editor->fileDialog = [](FileDialogRequest& request) {
-        set_chosen_file(request, particle_module());
+        set_chosen_file(request, effect_module_file("particle"));
         return true;
     };
     editor->fxFrameDialog = [](FxFrameRequest& request) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -159,6 +160,22 @@ void FxSubgroupRow::exchange(CDataExchange& dx, char* name)
         return;
     std::memset(name, 0, std::size_t(max_chars) + 1);
     std::memcpy(name, text.data(), text.size());
+}
+
+QCheckBox* fx_check_box(QWidget* page, QBoxLayout* layout, const QString& label)
+{
+    auto* box = new QCheckBox(label, page);
+    box->setObjectName(object_name(label));
+    layout->addWidget(box);
+    return box;
+}
+
+void fx_exchange_check(CDataExchange& dx, QCheckBox* box, bool& value)
+{
+    int state = value ? 1 : 0;
+    dx.check(box, state);
+    if (dx.save())
+        value = state != 0;
 }
 
 std::vector<QAbstractButton*> fx_radio_group(QWidget* page, QBoxLayout* layout,

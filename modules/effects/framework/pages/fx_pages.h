@@ -21,6 +21,7 @@ class CPropertyPage;
 class CPropertySheet;
 class QAbstractButton;
 class QBoxLayout;
+class QCheckBox;
 class QFormLayout;
 class QLineEdit;
 class QSlider;
@@ -79,6 +80,10 @@ struct FxSubgroupRow {
     // The name (a char array of max_chars + 1 bytes).
     void exchange(CDataExchange& dx, char* name);
 };
+
+// A check box at the end of the layout, and its exchange with a switch.
+QCheckBox* fx_check_box(QWidget* page, QBoxLayout* layout, const QString& label);
+void fx_exchange_check(CDataExchange& dx, QCheckBox* box, bool& value);
 
 // A group of radio buttons in a box, one per label.
 std::vector<QAbstractButton*> fx_radio_group(QWidget* page, QBoxLayout* layout,
