@@ -99,14 +99,8 @@ bool CParticleSheet::Run()
 int32_t fx_edit(const FxServices* services, int32_t* fields, uint32_t* flags, uint32_t* start,
                 uint32_t* end, int32_t min_frame, int32_t max_frame)
 {
-    if (!fields || !flags || !start || !end || !fx_can_show_dialogs())
-        return 0;
-    Settings settings = settings_from(fields, *flags, *start, *end);
-    CParticleSheet sheet(settings, services, min_frame, max_frame, fx_dialog_parent());
-    if (!sheet.Run())
-        return 0;
-    settings_to(settings, fields, flags, start, end);
-    return 1;
+    return fx_edit_settings<CParticleSheet>(services, fields, flags, start, end, min_frame,
+                                            max_frame, settings_from, settings_to);
 }
 
 } // namespace particle

@@ -1,34 +1,12 @@
 #include "tests/modules/particle/particle_reference.h"
 
+#include "tests/modules/fx_plain_vector.h"
+
 #include <cmath>
 
 namespace {
 
 const double PI = 3.14159265358979323846;
-
-struct V3 {
-    double x, y, z;
-};
-V3 add(V3 a, V3 b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 sub(V3 a, V3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 mul(double s, V3 a)
-{
-    return {s * a.x, s * a.y, s * a.z};
-}
-double len(V3 a)
-{
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-V3 v3(const Vector& v)
-{
-    return {v.x, v.y, v.z};
-}
 
 double fixed(const ParticleCase& c, int i)
 {
@@ -40,16 +18,11 @@ double radians(double degrees)
     return degrees * 0.017453292519943295;
 }
 
-// The classic C runtime's rand, seeded by srand.
-struct Rand {
-    uint32_t state;
-    int next()
-    {
-        state = state * 214013u + 2531011u;
-        return int((state >> 16) & 0x7fff);
-    }
-    double unit() { return next() / 32768.0; }
-};
+// r: rand() / 32768.
+double unit_rand(PlainRand& rand)
+{
+    return rand.next() / 32768.0;
+}
 
 struct Particle {
     double x, y, z, vx, vy, vz;
@@ -203,20 +176,20 @@ std::array<Vector, 3> expected_corners(const ParticleCase& c, const std::array<V
         return before;
 
     const uint32_t countdown = uint32_t(face_count - 1 - face);
-    Rand rand{((countdown * 257u) ^ 0x3281u) + uint32_t(c.fields[7])};
+    PlainRand rand{((countdown * 257u) ^ 0x3281u) + uint32_t(c.fields[7])};
     double delay = 0;
     if ((c.flags & 0x01) && !(c.flags & 0x10)) {
         delay = front;
     } else if (c.flags & 0x12) {
-        delay = rand.unit() * L;
+        delay = unit_rand(rand) * L;
         if (T - delay < 0)
             delay -= L;
     }
     const double age = T - delay;
 
     const double theta =
-        radians(fixed(c, 14)) + (radians(fixed(c, 15)) - radians(fixed(c, 14))) * rand.unit();
-    const double q = rand.unit();
+        radians(fixed(c, 14)) + (radians(fixed(c, 15)) - radians(fixed(c, 14))) * unit_rand(rand);
+    const double q = unit_rand(rand);
     double u = q, share = 1;
     if (c.flags & 0x08) {
         if (c.fields[12] == 0) {
@@ -231,7 +204,7 @@ std::array<Vector, 3> expected_corners(const ParticleCase& c, const std::array<V
     const double cz = std::cos(radians(fixed(c, 12))) +
                       (std::cos(radians(fixed(c, 13))) - std::cos(radians(fixed(c, 12)))) * u;
     const double h = std::sqrt(1 - cz * cz);
-    const double speed = (1 + 0.4 * rand.unit()) * share * V;
+    const double speed = (1 + 0.4 * unit_rand(rand)) * share * V;
     const V3 X = v3(c.root.axes.X), Y = v3(c.root.axes.Y), Z = v3(c.root.axes.Z);
     const V3 v =
         mul(speed, add(add(mul(h * std::cos(theta), X), mul(h * std::sin(theta), Y)), mul(cz, Z)));
@@ -260,22 +233,16 @@ std::array<Vector, 3> expected_corners(const ParticleCase& c, const std::array<V
     }
     const V3 position{p.x, p.y, p.z + G + rho};
 
-    const double beta = rand.unit() * PI, gamma = rand.unit() * PI;
+    const double beta = unit_rand(rand) * PI, gamma = unit_rand(rand) * PI;
     const V3 axis{std::sin(beta) * std::cos(gamma), std::sin(beta) * std::sin(gamma),
                   std::cos(beta)};
-    const double turns = fixed(c, 3) + (fixed(c, 4) - fixed(c, 3)) * rand.unit();
+    const double turns = fixed(c, 3) + (fixed(c, 4) - fixed(c, 3)) * unit_rand(rand);
     const double angle = moved / L * turns * 2 * PI;
     const double scale = 1 + moved / L * (fixed(c, 1) - 1);
 
     std::array<Vector, 3> after;
     for (int i = 0; i < 3; ++i) {
-        // Rodrigues: v cos + (axis x v) sin + axis (axis . v)(1 - cos).
-        const V3 r = sub(v3(before[i]), M);
-        const V3 cross{axis.y * r.z - axis.z * r.y, axis.z * r.x - axis.x * r.z,
-                       axis.x * r.y - axis.y * r.x};
-        const double dot = axis.x * r.x + axis.y * r.y + axis.z * r.z;
-        const V3 turned = add(add(mul(std::cos(angle), r), mul(std::sin(angle), cross)),
-                              mul(dot * (1 - std::cos(angle)), axis));
+        const V3 turned = turn(sub(v3(before[i]), M), axis, angle);
         const V3 at = add(position, mul(scale, turned));
         after[i] = {float(at.x), float(at.y), float(at.z)};
     }

@@ -1,5 +1,7 @@
 #include "tests/modules/shredder/shredder_reference.h"
 
+#include "tests/modules/fx_plain_vector.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,46 +9,11 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-struct V3 {
-    double x, y, z;
-};
-V3 add(V3 a, V3 b)
+// r: rand() / 32767.
+double unit_rand(PlainRand& rand)
 {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
+    return rand.next() / 32767.0;
 }
-V3 sub(V3 a, V3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 mul(double s, V3 a)
-{
-    return {s * a.x, s * a.y, s * a.z};
-}
-double dot(V3 a, V3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-double len(V3 a)
-{
-    return std::sqrt(dot(a, a));
-}
-V3 unit(V3 a)
-{
-    return len(a) > 0 ? mul(1 / len(a), a) : a;
-}
-V3 v3(const Vector& v)
-{
-    return {v.x, v.y, v.z};
-}
-
-struct Rand {
-    uint32_t state;
-    double next()
-    {
-        state = state * 214013u + 2531011u;
-        return ((state >> 16) & 0x7fff) / 32767.0;
-    }
-};
 
 V3 centre_of(const std::vector<Vector>& points)
 {
@@ -94,7 +61,7 @@ std::vector<std::vector<Vector>> expected_points(const ShredderCase& c,
                                                  const std::vector<std::vector<Vector>>& objects)
 {
     const auto f = [&c](int i) { return c.fields[i] / 65536.0; };
-    Rand rand{uint32_t(c.fields[23])};
+    PlainRand rand{uint32_t(c.fields[23])};
     rand.next();
 
     int frame = c.frame;
@@ -129,25 +96,25 @@ std::vector<std::vector<Vector>> expected_points(const ShredderCase& c,
             rsum += r;
         }
 
-        const double turns = f(15) + (f(16) - f(15)) * rand.next();
-        const double beta = rand.next() * PI, gamma = rand.next() * PI;
+        const double turns = f(15) + (f(16) - f(15)) * unit_rand(rand);
+        const double beta = unit_rand(rand) * PI, gamma = unit_rand(rand) * PI;
         const V3 axis{std::sin(beta) * std::cos(gamma), std::sin(beta) * std::sin(gamma),
                       std::cos(beta)};
         const V3 o = unit(sub(centre, root));
         V3 w;
-        w.x = 2 * rand.next() - 1;
-        w.y = 2 * rand.next() - 1;
-        w.z = 2 * rand.next() - 1;
+        w.x = 2 * unit_rand(rand) - 1;
+        w.y = 2 * unit_rand(rand) - 1;
+        w.z = 2 * unit_rand(rand) - 1;
         if (dot(w, o) < 0)
             w = mul(-1, w);
         w = unit(sub(w, mul(dot(w, o), o)));
-        const double theta = (f(17) + (f(18) - f(17)) * rand.next()) * 0.017453292519943295;
+        const double theta = (f(17) + (f(18) - f(17)) * unit_rand(rand)) * 0.017453292519943295;
         const V3 d = unit(add(mul(std::cos(theta), o), mul(std::sin(theta), w)));
-        const double v = units * (f(13) + (f(14) - f(13)) * rand.next());
+        const double v = units * (f(13) + (f(14) - f(13)) * unit_rand(rand));
         double epsilon = 0;
         if (c.flags & 0x08)
-            epsilon = std::sqrt(std::fabs(f(11) + (f(12) - f(11)) * rand.next()) / 100);
-        const double final_scale = f(19) + (f(20) - f(19)) * rand.next();
+            epsilon = std::sqrt(std::fabs(f(11) + (f(12) - f(11)) * unit_rand(rand)) / 100);
+        const double final_scale = f(19) + (f(20) - f(19)) * unit_rand(rand);
         const double k = f(7) - f(6) != 0 ? T / (f(7) - f(6)) : T;
         const double scale = final_scale * k + (1 - k);
 
@@ -204,11 +171,7 @@ std::vector<std::vector<Vector>> expected_points(const ShredderCase& c,
                 after.push_back(p);
                 continue;
             }
-            const V3 r = sub(v3(p), centre);
-            const V3 cross{axis.y * r.z - axis.z * r.y, axis.z * r.x - axis.x * r.z,
-                           axis.x * r.y - axis.y * r.x};
-            const V3 turned = add(add(mul(std::cos(angle), r), mul(std::sin(angle), cross)),
-                                  mul(dot(axis, r) * (1 - std::cos(angle)), axis));
+            const V3 turned = turn(sub(v3(p), centre), axis, angle);
             const V3 at = add(add(centre, mul(scale, turned)), move);
             after.push_back({float(at.x), float(at.y), float(at.z)});
         }

@@ -98,3 +98,23 @@ bool fx_can_show_dialogs();
 // Runs the sheet over the pages, added in order and removed again; true on
 // OK.
 bool fx_run_sheet(CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages);
+
+// The edit entry of a module whose sheet edits a settings record: `from`
+// makes it of the fields, flags and frames, the sheet (constructed with the
+// record, the services, the frame range and a parent) runs on it, and on OK
+// `to` writes it back. 1 on OK; 0 on Cancel or when no window can be shown.
+template <typename Sheet, typename Settings>
+int32_t fx_edit_settings(const FxServices* services, int32_t* fields, uint32_t* flags,
+                         uint32_t* start, uint32_t* end, int32_t min_frame, int32_t max_frame,
+                         Settings (*from)(const int32_t*, uint32_t, uint32_t, uint32_t),
+                         void (*to)(const Settings&, int32_t*, uint32_t*, uint32_t*, uint32_t*))
+{
+    if (!fields || !flags || !start || !end || !fx_can_show_dialogs())
+        return 0;
+    Settings settings = from(fields, *flags, *start, *end);
+    Sheet sheet(settings, services, min_frame, max_frame, fx_dialog_parent());
+    if (!sheet.Run())
+        return 0;
+    to(settings, fields, flags, start, end);
+    return 1;
+}
