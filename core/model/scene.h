@@ -32,6 +32,17 @@ struct SceneGlobals {
     // The ray tracer's fixed bounds: centre x, size x, centre y, size y,
     // centre z, size z; a size of 0 takes that axis from the objects.
     float trace_bounds[6];
+    // The star field: density 0..1, colour saturation 0..1, largest size in
+    // pixels, speed, and how far it has travelled (turns of the field).
+    float star_density;
+    float star_saturation;
+    float star_size;
+    float star_speed;
+    float star_travel;
+    char backdrop[256];      // picture or video file name, empty for none
+    uint32_t backdrop_frame; // the video's frame (1-based); 0 for a picture
+    uint32_t frame;          // the frame and sub-frame (1/256) these values are for
+    uint32_t sub_frame;
 };
 
 class CScene {

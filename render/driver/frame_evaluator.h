@@ -9,18 +9,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CScene;
-struct RenderOutputSettings;
 
 class CFrameEvaluator {
 public:
     virtual ~CFrameEvaluator() = default;
     // Builds the objects of (frame, subFrame 0..255) into *outputList and
-    // writes the frame's global settings into *scene and *settings, the
-    // scene's four global-effect bar pointers included (null for none); the
-    // bars stay the evaluator's, the output copies them. 1, or 0 on failure (told through
-    // messageWindow when one is set).
+    // writes the frame's global settings into *scene (colours, fog, stars,
+    // backdrop and the scene's four global-effect bar pointers, null for
+    // none); the bars stay the evaluator's, the output copies them. 1, or 0
+    // on failure (told through messageWindow when one is set).
     virtual int EvaluateFrame(int frame, int subFrame) = 0;
 
     // Loads the objects of an object file to the tail of a list; 1, or 0
@@ -28,14 +29,14 @@ public:
     // of failures only in an interactive render.
     std::function<int(const char* fileName, List* into)> loadObjectFile;
 
-    CScene* scene = nullptr; // the output's scene
-    // The frame's settings kept beside the scene record: the backdrop and
-    // the star field, which the evaluator writes with the global settings.
-    RenderOutputSettings* settings = nullptr;
+    CScene* scene = nullptr;       // the output's scene
     List* outputList = nullptr;    // the frame's objects, in order; the first is the camera
     void* messageWindow = nullptr; // null: quiet
     // The project's frame range, set by the creator; when both are 0 the
     // output sets the range of the frames it renders.
     int16_t firstFrame = 0;
     int16_t lastFrame = 0;
+    // What went wrong while evaluating, each text once and in order, for a
+    // quiet render to name at its end.
+    std::vector<std::string> warnings;
 };

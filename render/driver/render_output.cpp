@@ -41,6 +41,16 @@ int16_t frame16(int frame)
 
 } // namespace
 
+void take_frame_background(const SceneGlobals& g, RenderOutputSettings* settings)
+{
+    settings->backdropName.assign(g.backdrop, strnlen(g.backdrop, sizeof g.backdrop));
+    settings->backdropFrame = g.backdrop_frame ? long(g.backdrop_frame) : 1;
+    settings->starDensity = g.star_density;
+    settings->starOffset = g.star_travel;
+    settings->starColor = g.star_saturation;
+    settings->starSize = g.star_size;
+}
+
 CRenderOutput::CRenderOutput(CRenderOutputHost* host) : host_(host)
 {
     fx_init_services(fxHost);
@@ -120,7 +130,6 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
     } else {
         if (evaluator) {
             evaluator->scene = &scene;
-            evaluator->settings = &settings;
             evaluator->outputList = &evaluatorOutput;
             evaluator->loadObjectFile = [this](const char* fileName, List* into) {
                 return load_object_file(fileName, into, interactive ? messageWindow : nullptr, 0);
@@ -228,8 +237,14 @@ void CRenderOutput::Finish(int completedRender)
             window = nullptr;
         }
     }
-    if (!interactive)
-        host->EndNotice(completedRender ? "Finished" : ("Render failed: " + failure).c_str());
+    if (!interactive) {
+        std::string notice = completedRender ? "Finished" : "Render failed: " + failure;
+        // What went wrong quietly on the way, each once.
+        if (evaluator)
+            for (const std::string& warning : evaluator->warnings)
+                notice += "\n" + warning;
+        host->EndNotice(notice.c_str());
+    }
     host->EndOutput(this); // deletes this
     host->Beep();
 }
@@ -373,6 +388,7 @@ void CRenderOutput::Evaluate()
         Fail("Frame " + std::to_string(frame) + " could not be evaluated");
         return;
     }
+    take_frame_background(scene.globals, &settings);
     scene.camera = nullptr;
     while (Node* node = list_rem_head(&evaluatorOutput)) {
         list_add_tail(&scene.objects, node);

@@ -70,6 +70,10 @@ struct RenderOutputSettings {
     QuickModeOptions quickModes;
 };
 
+// The backdrop and the star field of a frame, as the scene's frame globals
+// hold them (the frame evaluator's, or a project's copied into QuickRender).
+void take_frame_background(const SceneGlobals& globals, RenderOutputSettings* settings);
+
 class CRenderOutput {
 public:
     explicit CRenderOutput(CRenderOutputHost* host);
