@@ -44,6 +44,7 @@ double path_distance(const PathMotion& m, double length, double tau)
     const double T = m.frames;
     const double a = m.accelFrames;
     const double b = m.decelFrames;
+    tau = std::clamp(tau, 0.0, T);
     double s;
     if (a == 0.0 && b == 0.0) {
         s = length * tau / T;
