@@ -74,8 +74,8 @@ void repose(Object* object)
     if (object->frame_points)
         for (int i = 0; object->points && i < object->point_count; ++i)
             map_point(map, &object->points[i], &object->frame_points[i]);
-    if (object->forms && object->frame_copy) {
-        const AxisFrame copy = *object->frame_copy;
+    if (object->forms && object->frame_path[0]) {
+        const AxisFrame copy = object->frame_path[0]->frame;
         map_point(map, &object->forms->offset, &copy.origin);
         map_direction(map, &object->forms->orientation.X, &copy.axes.X);
         map_direction(map, &object->forms->orientation.Y, &copy.axes.Y);
@@ -111,12 +111,12 @@ int save_frame_copy(Object* object)
     for (Node* n = object->maps.head; n->next; n = n->next)
         save_map_axes(reinterpret_cast<MapEntry*>(n));
     if (object->forms) {
-        if (!object->frame_copy) {
-            object->frame_copy = static_cast<AxisFrame*>(mem_alloc(sizeof(AxisFrame), 0));
-            if (!object->frame_copy)
+        if (!object->frame_path[0]) {
+            object->frame_path[0] = static_cast<Knot*>(mem_alloc(sizeof(Knot), MEMF_CLEAR));
+            if (!object->frame_path[0])
                 return 0;
         }
-        *object->frame_copy = forms_vectors(object->forms);
+        object->frame_path[0]->frame = forms_vectors(object->forms);
     }
     if (object->points && object->point_count > 0) {
         if (!object->frame_points) {

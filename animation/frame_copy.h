@@ -5,8 +5,9 @@
 // step then poses every object from its copy.
 //
 // The copies live in the object's working blocks: the frame and size in
-// frame_size_copy, the Forms vectors (orientation and offset) in frame_copy,
-// the points in frame_points, two axes of each map in its spare words.
+// frame_size_copy, the Forms vectors (orientation and offset) in the frame of
+// the first path block (frame_path[0]), the points in frame_points, two axes
+// of each map in its spare words.
 #pragma once
 
 struct Object;

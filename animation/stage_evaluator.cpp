@@ -300,24 +300,25 @@ Object* CStageEvaluator::RunEffect(Object* object, Bar* effect, int f, int sf)
 
 Object* CStageEvaluator::Place(Actor* actor, Object* object, int f, int sf)
 {
+    // The target frame and the knot frame (the effects' transform block) hang
+    // on the object while it is built; blocks it had stay aside meanwhile.
     FrameSize* const oldTarget = object->frame_size_copy;
-    Knot* const oldKnot = object->frame_path[0];
+    AxisFrame* const oldKnot = object->frame_copy;
     auto* target = static_cast<FrameSize*>(mem_alloc(sizeof(FrameSize), MEMF_CLEAR));
-    auto* knot = static_cast<Knot*>(mem_alloc(sizeof(Knot), MEMF_CLEAR));
+    auto* knot = static_cast<AxisFrame*>(mem_alloc(sizeof(AxisFrame), MEMF_CLEAR));
     if (!target || !knot) {
         mem_free(target, sizeof(FrameSize));
-        mem_free(knot, sizeof(Knot));
+        mem_free(knot, sizeof(AxisFrame));
         free_object(object, nullptr);
         Tell(MSG_NO_MEMORY);
         return nullptr;
     }
     object->frame_size_copy = target;
-    object->frame_path[0] = knot;
+    object->frame_copy = knot;
     auto refresh = [&]() {
         target->frame = object->frame;
         target->size = object->size;
-        knot->frame.origin = object->frame.origin;
-        knot->frame.axes = object->frame.axes;
+        *knot = object->frame;
     };
     refresh();
 
@@ -345,7 +346,7 @@ Object* CStageEvaluator::Place(Actor* actor, Object* object, int f, int sf)
         if (!object) {
             // The blocks went with the object.
             mem_free(oldTarget, sizeof(FrameSize));
-            mem_free(oldKnot, sizeof(Knot));
+            mem_free(oldKnot, sizeof(AxisFrame));
             return nullptr;
         }
         build.object = object;
@@ -353,8 +354,8 @@ Object* CStageEvaluator::Place(Actor* actor, Object* object, int f, int sf)
     apply_target_frame(object);
     mem_free(object->frame_size_copy, sizeof(FrameSize));
     object->frame_size_copy = oldTarget;
-    mem_free(object->frame_path[0], sizeof(Knot));
-    object->frame_path[0] = oldKnot;
+    mem_free(object->frame_copy, sizeof(AxisFrame));
+    object->frame_copy = oldKnot;
     if (build.pending.present)
         apply_path_deform(*this, object, build.pending);
     return object;

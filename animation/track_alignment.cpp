@@ -90,7 +90,7 @@ void carry_axes(CStageEvaluator& ev, Actor* associated, const Axes* local, int f
 
 void align_to_path(ActorBuild& build, const Bar* bar)
 {
-    Axes axes = build.knot->frame.axes;
+    Axes axes = build.knot->axes;
     if (bar->type & KEEP_Y_HORIZONTAL) {
         // Turn Y and Z about X until Y has no height.
         const double theta = std::atan2(-double(axes.Y.z), double(axes.Z.z));

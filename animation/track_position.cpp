@@ -80,7 +80,7 @@ void follow_path(CStageEvaluator& ev, ActorBuild& build, const Bar* bar, int fra
     build.pending = PendingPath{true, 0, at, atSub, pathActor, float(s), float(length)};
     AxisFrame along;
     path_frame(&along, path, s);
-    build.knot->frame = along;
+    *build.knot = along;
     build.target->frame.origin = along.origin;
     ev.ReleaseBuilt(pathActor, path);
 }

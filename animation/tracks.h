@@ -2,17 +2,17 @@
 // (bar list 1: plain positions and follow path), alignment (list 2: plain
 // angles, align to path, track to object) and size (list 3), run in that
 // order. Each writes the object's target frame (its frame_size_copy block);
-// follow path also writes the knot frame (frame_path[0]) and leaves a
-// pending path deformation that apply_path_deform carries out at the end of
-// the build.
+// follow path also writes the knot frame (the frame_copy block, which effect
+// modules know as the transform block) and leaves a pending path deformation
+// that apply_path_deform carries out at the end of the build.
 #pragma once
 
 #include <cstdint>
 
 class CStageEvaluator;
 struct Actor;
+struct AxisFrame;
 struct FrameSize;
-struct Knot;
 struct Object;
 
 // A deformation of the object along the path it follows, left by follow path
@@ -32,7 +32,7 @@ struct ActorBuild {
     Actor* actor = nullptr;
     Object* object = nullptr;
     FrameSize* target = nullptr; // the object's new placement
-    Knot* knot = nullptr;        // the frame along a followed path
+    AxisFrame* knot = nullptr;   // the frame along a followed path
     PendingPath pending;
 };
 

@@ -53,7 +53,11 @@ Actor* StageProject::AddActor(const char* name, uint16_t flags)
 Bar* StageProject::AddBar(Actor* actor, int list, unsigned type, int start, int end,
                           const char* name)
 {
-    Bar* bar = new_bar(type | BAR_NAMED, name);
+    // Effect bars are sized by their module; an empty entry serves here.
+    Bar* bar = type == BAR_EFFECT ? alloc_bar(20, uint16_t(BAR_EFFECT | BAR_NAMED))
+                                  : new_bar(type | BAR_NAMED, name);
+    if (type == BAR_EFFECT)
+        bar->name = str_dup(name);
     bar->start = uint16_t(start);
     bar->end = uint16_t(end);
     list_add_tail(&actor->bars[list], &bar->node);
