@@ -11,6 +11,7 @@
 #include "core/model/actor.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
+#include "render/driver/render_output.h"
 #include "render/modules/fx_host.h"
 
 #include <algorithm>
@@ -150,7 +151,10 @@ int CStageEvaluator::EvaluateFrame(int f, int sf)
     frame = uint16_t(std::clamp(f, 0, 0xffff));
     subFrame = uint16_t(effective_sub_frame(frame, sf, lastFrame));
     ResetFrameGlobals();
-    return BuildAllActors(1);
+    const int result = BuildAllActors(1);
+    if (scene && settings)
+        take_frame_background(scene->globals, settings);
+    return result;
 }
 
 void CStageEvaluator::ResetFrameGlobals()

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CScene;
+struct RenderOutputSettings;
 
 class CFrameEvaluator {
 public:
@@ -20,8 +21,9 @@ public:
     // Builds the objects of (frame, subFrame 0..255) into *outputList and
     // writes the frame's global settings into *scene (colours, fog, stars,
     // backdrop and the scene's four global-effect bar pointers, null for
-    // none); the bars stay the evaluator's, the output copies them. 1, or 0
-    // on failure (told through messageWindow when one is set).
+    // none) and the backdrop and star field into *settings; the bars stay the
+    // evaluator's, the output copies them. 1, or 0 on failure (told through
+    // messageWindow when one is set).
     virtual int EvaluateFrame(int frame, int subFrame) = 0;
 
     // Loads the objects of an object file to the tail of a list; 1, or 0
@@ -29,7 +31,10 @@ public:
     // of failures only in an interactive render.
     std::function<int(const char* fileName, List* into)> loadObjectFile;
 
-    CScene* scene = nullptr;       // the output's scene
+    CScene* scene = nullptr; // the output's scene
+    // The frame's settings kept beside the scene record: the backdrop and
+    // the star field, which the evaluator writes with the global settings.
+    RenderOutputSettings* settings = nullptr;
     List* outputList = nullptr;    // the frame's objects, in order; the first is the camera
     void* messageWindow = nullptr; // null: quiet
     // The project's frame range, set by the creator; when both are 0 the

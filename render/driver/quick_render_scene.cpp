@@ -229,9 +229,9 @@ int build_quick_render(CRenderOutput& output, const QuickRenderView& view,
         // Light colours are kept as colour x intensity on a 0..255 scale; the
         // sheet's intensity is on the attribute sheet's scale (255 full).
         const double scale = values.intensity / 255.0;
-        light->intensity =
-            Vector{float(values.lightColor[0] * scale), float(values.lightColor[1] * scale),
-                   float(values.lightColor[2] * scale)};
+        light->intensity = Vector{float(values.lightColor[0] * scale),
+                                  float(values.lightColor[1] * scale),
+                                  float(values.lightColor[2] * scale)};
         light->frame.origin = quick_light_position(view.viewFrame, view.distance,
                                                    values.lightHorizontal, values.lightVertical);
         light->frame.axes = view.viewFrame.axes;

@@ -130,6 +130,7 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
     } else {
         if (evaluator) {
             evaluator->scene = &scene;
+            evaluator->settings = &settings;
             evaluator->outputList = &evaluatorOutput;
             evaluator->loadObjectFile = [this](const char* fileName, List* into) {
                 return load_object_file(fileName, into, interactive ? messageWindow : nullptr, 0);
@@ -388,7 +389,6 @@ void CRenderOutput::Evaluate()
         Fail("Frame " + std::to_string(frame) + " could not be evaluated");
         return;
     }
-    take_frame_background(scene.globals, &settings);
     scene.camera = nullptr;
     while (Node* node = list_rem_head(&evaluatorOutput)) {
         list_add_tail(&scene.objects, node);

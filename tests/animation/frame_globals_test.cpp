@@ -4,6 +4,7 @@
 #include "tests/animation/stage_project.h"
 
 #include "core/model/bar.h"
+#include "render/driver/render_output.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,15 @@ TEST_F(FrameGlobals, BackdropSequencesKeepTheirDigitWidth)
         EXPECT_STREQ(g.backdrop, expected) << f;
         EXPECT_EQ(g.backdrop_frame, 0u);
     }
+    // A render's settings take the frame's backdrop and stars.
+    RenderOutputSettings settings;
+    project.evaluator.settings = &settings;
+    bar_set_float(bar, GLOBALS_STAR_DENSITY, 0.5f);
+    At(3);
+    EXPECT_EQ(settings.backdropName, "b003.tga");
+    EXPECT_EQ(settings.backdropFrame, 1);
+    EXPECT_DOUBLE_EQ(settings.starDensity, 0.5);
+    project.evaluator.settings = nullptr;
     // The global brush counts the same way.
     str_free(bar->name);
     bar->name = str_dup("sky1.bmp");

@@ -465,6 +465,33 @@ TEST(QuickRenderStage, ProjectSettingsStayTheSheetsSwitchesApply)
     EXPECT_TRUE(list_is_empty(&project.scene.objects));
 }
 
+// The project's backdrop and star field, as its frame globals hold them,
+// reach the render; the sheet's stand in only outside the Stage editor.
+TEST(QuickRenderStage, TheProjectsBackdropAndStarsReachTheRender)
+{
+    StageProject project;
+    project.Add("CAMERA", true);
+    SceneGlobals& g = project.scene.globals;
+    std::strcpy(g.backdrop, "stage.avi");
+    g.backdrop_frame = 7;
+    g.star_density = 0.25f;
+    g.star_size = 2.0f;
+    g.star_saturation = 0.5f;
+    g.star_travel = 0.125f;
+    NoHost host;
+    CRenderOutput output(&host);
+    QuickRenderValues values;
+    values.backdrop = "sheet.tga";
+    values.starDensity = 0.9;
+    ASSERT_EQ(build_quick_render(output, project.View(true, false), values, nullptr), 1);
+    EXPECT_EQ(output.settings.backdropName, "stage.avi");
+    EXPECT_EQ(output.settings.backdropFrame, 7);
+    EXPECT_DOUBLE_EQ(output.settings.starDensity, 0.25);
+    EXPECT_DOUBLE_EQ(output.settings.starSize, 2.0);
+    EXPECT_DOUBLE_EQ(output.settings.starColor, 0.5);
+    EXPECT_DOUBLE_EQ(output.settings.starOffset, 0.125);
+}
+
 // The sheet's global values do land in the scene outside the Stage editor.
 TEST(QuickRenderScene, SheetGlobalsReplaceTheDefaultsOutsideTheStage)
 {

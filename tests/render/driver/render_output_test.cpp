@@ -288,6 +288,18 @@ TEST_F(RenderOutputTest, ProjectRenderSavesEveryFrameAndFinishes)
     EXPECT_TRUE(record.roundingTowardZero);
 }
 
+// A quiet render names what its evaluator met on the way, each once, in its
+// end notice.
+TEST_F(RenderOutputTest, QuietRenderEndsWithTheEvaluatorsWarnings)
+{
+    CRenderOutput* output = MakeProject({1, 2});
+    fakeEvaluator->warnings = {"Can't open object file - lost.qob", "FX module failed: x.qfx"};
+    ASSERT_EQ(output->Open(nullptr, 0), 1);
+    host.Run();
+    EXPECT_EQ(record.notices, std::vector<std::string>{"Finished\nCan't open object file - "
+                                                       "lost.qob\nFX module failed: x.qfx"});
+}
+
 TEST_F(RenderOutputTest, SkipExistingWithoutAviRendersNothing)
 {
     CRenderOutput* output = MakeProject({1, 2, 3});
