@@ -41,17 +41,37 @@ Vector blend(const Vector& from, const Vector& to, double t)
     return out;
 }
 
+// The bar's vector, blended over its transition from the previous bar's.
+Vector transition_vector(const Bar* bar, int frame, int subFrame)
+{
+    const Vector value = bar_vector(bar, 0);
+    const Bar* previous = prev_bar(bar);
+    if (!previous || bar_type(previous) != bar_type(bar))
+        return value;
+    const double t = transition_share(bar, previous, frame, subFrame);
+    return t < 1.0 ? blend(bar_vector(previous, 0), value, t) : value;
+}
+
+// A new object named after the actor; null after "Not enough memory".
+Object* new_actor_object(CStageEvaluator& ev, const Actor* actor)
+{
+    Object* object = new_object();
+    if (!object) {
+        ev.Tell(MSG_NO_MEMORY);
+        return nullptr;
+    }
+    copy_name_field(object->name, actor->name);
+    return object;
+}
+
 } // namespace
 
 Object* CStageEvaluator::BuildCamera(Actor* actor, int f, int sf)
 {
     sf = effective_sub_frame(f, sf, lastFrame);
-    Object* camera = new_object();
-    if (!camera) {
-        Tell(MSG_NO_MEMORY);
+    Object* camera = new_actor_object(*this, actor);
+    if (!camera)
         return nullptr;
-    }
-    copy_name_field(camera->name, actor->name);
     camera->type = CAMERA_TYPE;
     camera->intensity = CAMERA_VECTOR;
     camera->lamp = CAMERA_LAMP;
@@ -62,14 +82,9 @@ Object* CStageEvaluator::BuildCamera(Actor* actor, int f, int sf)
         bar = held;
     if (!bar || bar_type(bar) != BAR_CAMERA)
         return camera;
-    camera->intensity = bar_vector(bar, 0);
+    // At the bar's own end frame there is no blend.
+    camera->intensity = bar->end > f ? transition_vector(bar, f, sf) : bar_vector(bar, 0);
     camera->lamp = uint16_t((bar->type & 0x3F00) >> 6);
-    const Bar* previous = prev_bar(bar);
-    if (bar->end > f && previous && bar_type(previous) == BAR_CAMERA) {
-        const double t = transition_share(bar, previous, f, sf);
-        if (t < 1.0)
-            camera->intensity = blend(bar_vector(previous, 0), camera->intensity, t);
-    }
     return camera;
 }
 
@@ -79,14 +94,11 @@ Object* CStageEvaluator::BuildLightActor(Actor* actor, int f, int sf)
     Bar* bar = find_covering_bar(&actor->bars[BARS_KIND], lookup_frame(f, sf, lastFrame));
     if (!bar || bar_type(bar) != BAR_LIGHT)
         return nullptr;
-    Object* light = new_object();
-    if (!light) {
-        Tell(MSG_NO_MEMORY);
+    Object* light = new_actor_object(*this, actor);
+    if (!light)
         return nullptr;
-    }
-    copy_name_field(light->name, actor->name);
     const uint16_t options = bar->type;
-    light->intensity = bar_vector(bar, 0);
+    light->intensity = transition_vector(bar, f, sf);
     uint16_t type = (options & LIGHT_POINT) ? 0x0100 : 0x0500;
     if (options & LIGHT_ROUND)
         type += 0x0100;
@@ -99,12 +111,6 @@ Object* CStageEvaluator::BuildLightActor(Actor* actor, int f, int sf)
     if (options & LIGHT_NO_FLARE)
         lamp |= 0x10;
     light->lamp = lamp;
-    const Bar* previous = prev_bar(bar);
-    if (previous && bar_type(previous) == BAR_LIGHT) {
-        const double t = transition_share(bar, previous, f, sf);
-        if (t < 1.0)
-            light->intensity = blend(bar_vector(previous, 0), light->intensity, t);
-    }
     return light;
 }
 
@@ -113,11 +119,8 @@ Object* CStageEvaluator::BuildAxisActor(Actor* actor, int f, int sf)
     Bar* bar = find_covering_bar(&actor->bars[BARS_KIND], lookup_frame(f, sf, lastFrame));
     if (!bar || bar_type(bar) != BAR_AXIS)
         return nullptr;
-    Object* axis = new_object();
-    if (!axis) {
-        Tell(MSG_NO_MEMORY);
+    Object* axis = new_actor_object(*this, actor);
+    if (!axis)
         return nullptr;
-    }
-    copy_name_field(axis->name, actor->name);
     return axis;
 }

@@ -35,11 +35,7 @@ protected:
         ball = project.AddActor("BALL");
         project.ObjectFile(ball, 1, 30, "ball.qob");
     }
-    const Object* At(int frame, int subFrame = 0)
-    {
-        EXPECT_EQ(project.Evaluate(frame, subFrame), 1);
-        return project.Built("BALL");
-    }
+    const Object* At(int frame, int subFrame = 0) { return project.At("BALL", frame, subFrame); }
 
     MessageRecorder messages;
     StageProject project{30};

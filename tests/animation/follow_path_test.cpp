@@ -51,11 +51,7 @@ protected:
     {
         return project.AddBar(ball, BARS_POSITION, BAR_FOLLOW_PATH, start, end, name);
     }
-    const Object* At(int frame, int subFrame = 0)
-    {
-        EXPECT_EQ(project.Evaluate(frame, subFrame), 1);
-        return project.Built("BALL");
-    }
+    const Object* At(int frame, int subFrame = 0) { return project.At("BALL", frame, subFrame); }
 
     MessageRecorder messages;
     StageProject project{20};

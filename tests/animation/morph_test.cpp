@@ -39,11 +39,7 @@ protected:
         project.AddFile("cube.qob", cube_with_states);
         cube = project.AddActor("CUBE");
     }
-    const Object* At(int frame, int subFrame = 0)
-    {
-        EXPECT_EQ(project.Evaluate(frame, subFrame), 1);
-        return project.Built("CUBE");
-    }
+    const Object* At(int frame, int subFrame = 0) { return project.At("CUBE", frame, subFrame); }
 
     MessageRecorder messages;
     StageProject project{20};

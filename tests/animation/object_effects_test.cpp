@@ -41,11 +41,7 @@ protected:
         list_add_tail(&cube->bars[BARS_EFFECT + track], &bar->node);
         return bar;
     }
-    const Object* At(int frame)
-    {
-        EXPECT_EQ(project.Evaluate(frame), 1);
-        return project.Built("CUBE");
-    }
+    const Object* At(int frame) { return project.At("CUBE", frame); }
 
     MessageRecorder messages;
     StageProject project{10};

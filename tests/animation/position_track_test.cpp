@@ -36,8 +36,7 @@ protected:
     }
     Vector At(int frame, int subFrame = 0)
     {
-        EXPECT_EQ(project.Evaluate(frame, subFrame), 1);
-        const Object* o = project.Built("BALL");
+        const Object* o = project.At("BALL", frame, subFrame);
         return o ? o->frame.origin : Vector{NAN, NAN, NAN};
     }
 

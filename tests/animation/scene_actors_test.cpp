@@ -11,8 +11,7 @@ class SceneActors : public ::testing::Test {
 protected:
     const Object* At(const char* actor, int frame, int subFrame = 0)
     {
-        EXPECT_EQ(project.Evaluate(frame, subFrame), 1);
-        return project.Built(actor);
+        return project.At(actor, frame, subFrame);
     }
 
     StageProject project{30};

@@ -49,6 +49,12 @@ public:
     int Evaluate(int frame, int subFrame = 0) { return evaluator.EvaluateFrame(frame, subFrame); }
     // The object of the actor in the last evaluated frame, or null.
     Object* Built(const char* actorName);
+    // The actor's object at the frame: null also when the frame could not
+    // be evaluated.
+    Object* At(const char* actorName, int frame, int subFrame = 0)
+    {
+        return Evaluate(frame, subFrame) == 1 ? Built(actorName) : nullptr;
+    }
 
     List actors;
     CScene scene;
