@@ -1,46 +1,28 @@
-// A project render whose frame carries a sunglare effect: a stand-in for the
-// stage's frame evaluator hands the render output the frame's camera, one
-// light and the global-effect bar; the output renders the empty frame, runs
-// the effect over it in its steps and saves the frame with the flare.
+// A project whose GLOBALS actor carries a lens flare bar, rendered through
+// the render output with the stage's frame evaluator: the frame's camera and
+// light come from their actors, the effect bar from the globals' first effect
+// track; the output renders the empty frame, runs the effect over it in its
+// steps and saves the frame with the flare.
+#include "animation/project_evaluator.h"
+#include "core/model/actor.h"
 #include "core/model/bar.h"
-#include "core/model/object.h"
-#include "core/model/scene.h"
 #include "display/offscreen_bitmap.h"
-#include "render/driver/frame_evaluator.h"
 #include "render/driver/render_output.h"
 #include "render/driver/render_output_host.h"
 #include "render/output/status_sink.h"
+#include "tests/animation/stage_project.h"
 #include "tests/modules/lens_flare/flare_support.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-// The frame of a project with a camera, a light and a global effect.
-class FlareProject : public CFrameEvaluator {
-public:
-    explicit FlareProject(Bar* effect) : effect_(effect) {}
-    int EvaluateFrame(int, int) override
-    {
-        scene->global_bars[2] = effect_;
-        FlareScene frame;
-        frame.AddLight({20.0f, 100.0f, 10.0f});
-        list_append_all(outputList, &frame.objects);
-        return 1;
-    }
-
-private:
-    Bar* effect_; // the project's, never the output's
-};
-
 // The program around the output: one window that keeps the saved frames
-// and the rows the effect refreshed.
+// and counts the rows the effect refreshed.
 class KeepingHost : public CRenderOutputHost, public CRenderOutputWindow, public CRenderStatusSink {
 public:
     CRenderOutputWindow* CreateOutputWindow(CRenderOutput*, const char*,
@@ -60,6 +42,7 @@ public:
         delete output;
     }
     void Beep() override {}
+    void EndNotice(const char* text) override { notice = text; }
     int SavePicture(const COffscreenBitmap& image, const char*, void*, int, int, int) override
     {
         FlareFrame& frame = saved.emplace_back(image.Width(), image.Height());
@@ -82,44 +65,65 @@ public:
 
     CRenderOutput* running = nullptr;
     std::vector<FlareFrame> saved;
+    std::string notice;
     int rowRefreshes = 0;
 };
 
-TEST(FlareRenderOutput, ProjectFrameWithASunglareBarIsSavedWithTheFlare)
+TEST(FlareProjectRender, ProjectWithAFlareBarRendersItsFramesWithTheFlare)
 {
-    MessageRecorder messages;
-    BarPtr effect = new_flare_entry("sunglare.qfx");
-    ASSERT_TRUE(effect);
-    const std::vector<uint8_t> held(reinterpret_cast<uint8_t*>(fx_fields(effect.get())),
-                                    reinterpret_cast<uint8_t*>(fx_fields(effect.get())) + 36);
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("flare_render_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* module;
+        uint8_t flags;
+        const char* golden;
+    };
+    for (const Case& c :
+         {Case{"sunglare.qfx", 0x01, "sunglare"}, Case{"starglare.qfx", 0x09, "starglare"}}) {
+        SCOPED_TRACE(c.module);
+        MessageRecorder messages;
+        TempDir dir;
+        ASSERT_FALSE(dir.path().empty());
 
-    KeepingHost host;
-    auto* output = new CRenderOutput(&host);
-    output->scene.width = 64;
-    output->scene.height = 48;
-    output->scene.zone_width = 64;
-    output->scene.zone_height = 48;
-    output->scene.mode = 4;
-    output->frameList = {7};
-    output->outputName = (folder / "flare0000.bmp").string();
-    output->evaluator = std::make_unique<FlareProject>(effect.get());
-    ASSERT_EQ(output->Open(nullptr, 0), 1);
-    for (int steps = 0; host.running && steps < 100000; ++steps)
-        host.running->Step();
-    std::filesystem::remove_all(folder);
+        // The camera at the origin looking along +y with a view 1 wide and
+        // 0.75 high at distance 1, a light up and to the right.
+        StageProject project{2};
+        project.Position(project.Camera(), 1, 2, {0.0f, 0.0f, 0.0f});
+        project.Size(project.Camera(), 1, 2, {1.0f, 1.0f, 0.75f});
+        Actor* light = project.AddActor("LIGHT", ACTOR_LIGHT);
+        const Vector colour{255.0f, 230.0f, 200.0f};
+        bar_set_vector(project.AddBar(light, BARS_KIND, BAR_LIGHT, 1, 2), 0, &colour);
+        project.Position(light, 1, 2, {20.0f, 100.0f, 10.0f});
+        project.Size(light, 1, 2, {10.0f, 10.0f, 10.0f});
+        BarPtr effect = new_flare_entry(c.module);
+        ASSERT_TRUE(effect);
+        set_flare_flags(effect.get(), c.flags);
+        effect->start = 1;
+        effect->end = 2;
+        Bar* held = effect.release();
+        list_add_tail(&project.Globals()->bars[BARS_EFFECT], &held->node);
 
-    EXPECT_EQ(host.running, nullptr);
-    ASSERT_EQ(host.saved.size(), 1u);
-    EXPECT_TRUE(matches_flare_golden(host.saved[0], "sunglare"));
-    EXPECT_GT(host.rowRefreshes, 0); // the rows the effect drew were shown
-    // The project's bar is untouched: still held big-endian.
-    EXPECT_EQ(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(fx_fields(effect.get())),
-                                   reinterpret_cast<uint8_t*>(fx_fields(effect.get())) + 36),
-              held);
-    EXPECT_EQ(messages.count(), 0u);
+        KeepingHost host;
+        auto* output = new CRenderOutput(&host);
+        output->scene.width = 64;
+        output->scene.height = 48;
+        output->scene.zone_width = 64;
+        output->scene.zone_height = 48;
+        output->scene.mode = 4;
+        output->frameList = {1, 2};
+        output->outputName = dir / "flare0000.bmp";
+        output->evaluator = make_project_evaluator(&project.actors, 2, 0);
+        ASSERT_TRUE(output->evaluator);
+        ASSERT_EQ(output->Open(nullptr, 0), 1);
+        for (int steps = 0; host.running && steps < 100000; ++steps)
+            host.running->Step();
+
+        ASSERT_EQ(host.running, nullptr);
+        EXPECT_EQ(host.notice, "Finished");
+        ASSERT_EQ(host.saved.size(), 2u);
+        for (const FlareFrame& frame : host.saved)
+            EXPECT_TRUE(matches_flare_golden(frame, c.golden));
+        EXPECT_GT(host.rowRefreshes, 0); // the rows the effect drew were shown
+        EXPECT_EQ(messages.count(), 0u);
+    }
 }
 
 } // namespace
