@@ -10,6 +10,7 @@
 #include "core/kernel/message_sink.h"
 #include "core/model/actor.h"
 #include "core/model/object.h"
+#include "core/model/object_copy.h"
 #include "core/model/scene.h"
 #include "render/driver/render_output.h"
 #include "render/modules/fx_host.h"
@@ -143,8 +144,21 @@ void CStageEvaluator::FreeOutput()
             node_actor(n)->object = nullptr;
 }
 
+void CStageEvaluator::ForgetBuiltElsewhere()
+{
+    for (BuiltElsewhere& built : builtElsewhere_)
+        free_object(built.object, nullptr);
+    builtElsewhere_.clear();
+}
+
+CStageEvaluator::~CStageEvaluator()
+{
+    ForgetBuiltElsewhere();
+}
+
 int CStageEvaluator::EvaluateFrame(int f, int sf)
 {
+    ForgetBuiltElsewhere();
     FreeOutput();
     if (actorList)
         clear_busy(actorList);
@@ -200,6 +214,7 @@ int CStageEvaluator::BuildAllActors(int includeCameraAndGlobals)
     Actor* camera = find_named(actorList, CAMERA_ACTOR_NAME);
     move_to_head(actorList, camera);
     memoise = 0;
+    ForgetBuiltElsewhere();
 
     int result = 0;
     if (camera && (camera->object || !includeCameraAndGlobals)) {
@@ -378,11 +393,27 @@ Object* CStageEvaluator::BuildActor(Actor* actor, int f, int sf)
     const bool keep = memoise && f == frame && sf == subFrame && outputList;
     if (keep && actor->object)
         return actor->object;
+    const bool elsewhere = memoise && !keep;
+    if (elsewhere) {
+        for (const BuiltElsewhere& built : builtElsewhere_)
+            if (built.actor == actor && built.frame == f && built.subFrame == sf)
+                return built.object ? copy_object(built.object) : nullptr;
+    }
     actor->flags |= ACTOR_BUSY;
     Object* object = BuildKind(actor, f, sf);
     if (object)
         object = Place(actor, object, f, sf);
     actor->flags &= uint16_t(~ACTOR_BUSY);
+    if (elsewhere) {
+        Object* kept = object ? copy_object(object) : nullptr;
+        if (!object || kept) {
+            try {
+                builtElsewhere_.push_back(BuiltElsewhere{actor, f, sf, kept});
+            } catch (const std::bad_alloc&) {
+                free_object(kept, nullptr);
+            }
+        }
+    }
     if (object && keep) {
         object->actor = actor;
         actor->object = object;

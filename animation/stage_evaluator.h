@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Actor;
 struct Bar;
@@ -31,7 +32,7 @@ constexpr int LAYER_SET_BYTES = 13;
 class CStageEvaluator : public CFrameEvaluator {
 public:
     CStageEvaluator() = default;
-    ~CStageEvaluator() override = default;
+    ~CStageEvaluator() override;
     CStageEvaluator(const CStageEvaluator&) = delete;
     CStageEvaluator& operator=(const CStageEvaluator&) = delete;
 
@@ -103,6 +104,18 @@ public:
     uint16_t subFrame = 0;
 
 private:
+    // An actor built at another frame than the evaluator's during a full
+    // evaluation: kept (a copy) so that actors depending on each other at
+    // other frames are built once each, not once per path through them.
+    struct BuiltElsewhere {
+        const Actor* actor;
+        int frame;
+        int subFrame;
+        Object* object; // owned; null: the build gave none
+    };
+    std::vector<BuiltElsewhere> builtElsewhere_;
+    void ForgetBuiltElsewhere();
+
     // The actor's object by its kind, before the tracks place it.
     Object* BuildKind(Actor* actor, int frame, int subFrame);
     // Places the object by the tracks, runs its effects and bends it along

@@ -15,16 +15,16 @@ namespace {
 constexpr uint16_t KEEP_Y_HORIZONTAL = 0x0100;
 constexpr uint16_t CONFORM_BITS = 0x0600;
 
-// The actor's own axes at another frame: the actor is built there (its busy
-// mark lifted for the while, and nothing kept).
+// The actor's own axes at another frame: the actor is built there, its busy
+// mark lifted for the while. A bar's end is never the frame being built (the
+// bar ended before it, or a sub-frame is asked for), which this checks.
 bool own_axes_at(CStageEvaluator& ev, Actor* actor, int frame, Axes* out)
 {
-    const uint32_t memoise = ev.memoise;
-    ev.memoise = 0;
+    if (ev.memoise && frame == ev.frame && ev.subFrame == 0)
+        return false;
     actor->flags &= uint16_t(~ACTOR_BUSY);
     Object* object = ev.BuildActor(actor, frame, 0);
     actor->flags |= ACTOR_BUSY;
-    ev.memoise = memoise;
     if (!object)
         return false;
     *out = object->frame.axes;

@@ -251,3 +251,24 @@ TEST_F(Evaluator, APathOrTrackNamingGlobalsBuildsNothingForIt)
     EXPECT_EQ(project.scene.globals.frame, 6u);
     EXPECT_FLOAT_EQ(project.scene.globals.ambient[0], 0.5f);
 }
+
+TEST_F(Evaluator, ChainsOfDependenciesAreBuiltOncePerFrameTheyAreAskedAt)
+{
+    // Each actor rides on the next; its bars end at other frames, where the
+    // next one is built again, and so on down the chain.
+    project.evaluator.objectCache.enabled = false; // every build reads its file
+    constexpr int CHAIN = 12;
+    for (int i = 0; i < CHAIN; ++i) {
+        const std::string name = "LINK" + std::to_string(i);
+        Actor* link = Ball(name.c_str());
+        project.Position(link, 1, 3, {float(i), 0, 0});
+        project.Position(link, 4, 8, {float(i), 10, 0});
+        if (i + 1 < CHAIN)
+            project.AddBar(link, BARS_ASSOCIATION, BAR_ASSOCIATION, 1, 10,
+                           ("LINK" + std::to_string(i + 1)).c_str());
+    }
+    ASSERT_EQ(project.Evaluate(5), 1);
+    EXPECT_TRUE(project.Built("LINK0"));
+    // Each link at a handful of frames, not three times per link above it.
+    EXPECT_LT(project.Reads("ball.qob"), CHAIN * 6);
+}
