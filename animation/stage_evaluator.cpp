@@ -248,6 +248,26 @@ Object* CStageEvaluator::BuildDependency(Actor* actor, int f, int sf)
     return BuildActor(actor, f, sf);
 }
 
+Object* CStageEvaluator::BuildActorAgain(Actor* actor, int f)
+{
+    if (memoise && f == frame && subFrame == 0)
+        return nullptr;
+    const std::pair<const Actor*, int> key{actor, f};
+    if (std::find(builtAgain_.begin(), builtAgain_.end(), key) != builtAgain_.end())
+        return nullptr;
+    try {
+        builtAgain_.push_back(key);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const uint16_t busy = actor->flags & ACTOR_BUSY;
+    actor->flags &= uint16_t(~ACTOR_BUSY);
+    Object* object = BuildActor(actor, f, 0);
+    actor->flags |= busy;
+    builtAgain_.pop_back();
+    return object;
+}
+
 void CStageEvaluator::ReleaseBuilt(const Actor* actor, Object* object)
 {
     if (object && actor->object != object)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Actor;
@@ -70,6 +71,13 @@ public:
     Object* BuildDependency(Actor* actor, int frame, int subFrame);
     // Frees an object BuildActor gave unless the evaluator kept it.
     void ReleaseBuilt(const Actor* actor, Object* object);
+    // The actor that is being built, built once more at another frame (its
+    // axes there shape the turn into its present bar): its busy mark is
+    // lifted for the while. Null when that frame is the one being built, or
+    // when the same actor is already being built again at that frame further
+    // up (bars that overlap in a damaged file could otherwise send it round
+    // for ever).
+    Object* BuildActorAgain(Actor* actor, int frame);
 
     // The object loader: one object of the file appended to `into`, read once
     // per evaluator and copied for every frame; 1 or 0.
@@ -115,6 +123,8 @@ private:
     };
     std::vector<BuiltElsewhere> builtElsewhere_;
     void ForgetBuiltElsewhere();
+    // The actors being built again (BuildActorAgain), with their frames.
+    std::vector<std::pair<const Actor*, int>> builtAgain_;
 
     // The actor's object by its kind, before the tracks place it.
     Object* BuildKind(Actor* actor, int frame, int subFrame);

@@ -15,16 +15,10 @@ namespace {
 constexpr uint16_t KEEP_Y_HORIZONTAL = 0x0100;
 constexpr uint16_t CONFORM_BITS = 0x0600;
 
-// The actor's own axes at another frame: the actor is built there, its busy
-// mark lifted for the while. A bar's end is never the frame being built (the
-// bar ended before it, or a sub-frame is asked for), which this checks.
+// The actor's own axes at another frame, where it is built once more.
 bool own_axes_at(CStageEvaluator& ev, Actor* actor, int frame, Axes* out)
 {
-    if (ev.memoise && frame == ev.frame && ev.subFrame == 0)
-        return false;
-    actor->flags &= uint16_t(~ACTOR_BUSY);
-    Object* object = ev.BuildActor(actor, frame, 0);
-    actor->flags |= ACTOR_BUSY;
+    Object* object = ev.BuildActorAgain(actor, frame);
     if (!object)
         return false;
     *out = object->frame.axes;

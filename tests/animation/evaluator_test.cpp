@@ -4,11 +4,13 @@
 #include "tests/animation/stage_project.h"
 #include "tests/support/message_recorder.h"
 
+#include "core/files/staging_file.h"
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -271,4 +273,24 @@ TEST_F(Evaluator, ChainsOfDependenciesAreBuiltOncePerFrameTheyAreAskedAt)
     EXPECT_TRUE(project.Built("LINK0"));
     // Each link at a handful of frames, not three times per link above it.
     EXPECT_LT(project.Reads("ball.qob"), CHAIN * 6);
+}
+
+TEST(DamagedProject, ABarThatEndsBeforeItStartsIsNotFollowedRoundForEver)
+{
+    // A looping project whose actor's only alignment bar runs from frame 33
+    // back to 10: before it (and after it) the loop holds that bar, whose
+    // end frame again lies before it.
+    const char* data = std::getenv("SOLVANE_TEST_DATA");
+    const std::string file =
+        std::string(data ? data : "tests/data") + "/files/rebuilt_alignment.qst";
+    StageProject project{30, true};
+    free_actor_list(&project.actors);
+    uint16_t frames = 0, loop = 0;
+    ASSERT_EQ(read_staging_file(file.c_str(), &project.actors, &frames, &loop, 0), 1);
+    ASSERT_EQ(frames, 30);
+    project.AddFile("cube.qob", [] { return cube_object("CUBE"); });
+    for (int frame = 1; frame <= 30; ++frame)
+        for (int subFrame : {0, 128})
+            EXPECT_EQ(project.Evaluate(frame, subFrame), 1) << frame;
+    EXPECT_TRUE(project.Built("CUBE"));
 }
