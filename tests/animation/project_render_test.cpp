@@ -12,10 +12,12 @@
 #include "platform/video/avi_reader.h"
 #include "render/driver/render_output.h"
 #include "render/driver/render_output_host.h"
+#include "render/modules/fx_host.h"
 #include "render/output/status_sink.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -134,7 +136,26 @@ double centroid_x(const uint8_t* pixels, int width, int height, int stride)
 constexpr int WIDTH = 80;
 constexpr int HEIGHT = 60;
 
+std::vector<std::string>& module_events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+std::string test_module(const std::string& name)
+{
+    const char* directory = std::getenv("SOLVANE_MODULE_PATH");
+    return std::string(directory ? directory : "modules") + "/testmod_" + name + ".qfx";
+}
+
 } // namespace
+
+// The test modules tell what happens to them through this, found by name.
+extern "C" __attribute__((visibility("default"))) void solvane_test_module_event(const char* module,
+                                                                                 const char* event)
+{
+    module_events().push_back(std::string(module) + ":" + event);
+}
 
 TEST(ProjectRender, ASphereMovingAlongXRendersToPicturesAndAnAvi)
 {
@@ -213,4 +234,38 @@ TEST(ProjectRender, ASphereMovingAlongXRendersToPicturesAndAnAvi)
         EXPECT_NEAR(x, centres[std::size_t(f - 1)], 0.5) << f;
     }
     reader.Close(0);
+}
+
+TEST(ProjectRender, ARenderStoppedWhileAGlobalEffectRunsFreesIt)
+{
+    StageProject project{2};
+    project.Size(project.Camera(), 1, 2, {1.0f, 1.0f, 0.75f});
+    FxModule fx;
+    ASSERT_TRUE(fx_load_module(fx, test_module("invert").c_str()));
+    Bar* effect = fx_new_data_block(fx, test_module("invert").c_str());
+    fx_unload_module(fx);
+    effect->start = 1;
+    effect->end = 2;
+    list_add_tail(&project.Globals()->bars[BARS_EFFECT], &effect->node);
+
+    FileHost host;
+    auto* output = new CRenderOutput(&host);
+    output->scene.width = output->scene.zone_width = 32;
+    output->scene.height = output->scene.zone_height = 24;
+    output->frameList = {1, 2};
+    output->evaluator = make_project_evaluator(&project.actors, 2, 0);
+    ASSERT_EQ(output->Open(nullptr, 0), 1);
+    module_events().clear();
+    for (int steps = 0; output->State() != OUTPUT_EFFECT_STEP && steps < 100000; ++steps)
+        output->Step();
+    ASSERT_EQ(output->State(), OUTPUT_EFFECT_STEP);
+    host.EndOutput(output); // the user closes the window
+    EXPECT_EQ(module_events(), (std::vector<std::string>{"invert:init", "invert:free"}));
+    // The project's own bar was never turned to native order.
+    FxModule check;
+    ASSERT_TRUE(fx_load_module(check, test_module("invert").c_str()));
+    Bar* fresh = fx_new_data_block(check, test_module("invert").c_str());
+    fx_unload_module(check);
+    EXPECT_EQ(std::memcmp(fx_fields(effect), fx_fields(fresh), 8), 0);
+    free_bar(fresh);
 }
