@@ -2,7 +2,7 @@
 
 #include "core/model/object_geometry.h"
 
-#include "core/files/atomic_save.h"
+#include "core/kernel/atomic_save.h"
 #include "core/kernel/messages.h"
 #include "core/model/object.h"
 

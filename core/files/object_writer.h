@@ -6,7 +6,7 @@
 // previous file as it was.
 #pragma once
 
-#include "core/files/atomic_save.h"
+#include "core/kernel/atomic_save.h"
 
 #include <cstdint>
 #include <cstdio>

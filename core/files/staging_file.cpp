@@ -1,7 +1,7 @@
 #include "core/files/staging_file.h"
 
 #include "core/model/actor.h"
-#include "core/files/atomic_save.h"
+#include "core/kernel/atomic_save.h"
 #include "core/model/bar.h"
 #include "core/kernel/memory.h"
 #include "core/kernel/message_sink.h"

@@ -1,5 +1,6 @@
 #include "platform/base/profile.h"
 
+#include "core/kernel/atomic_save.h"
 #include "core/kernel/message_sink.h"
 
 #include <cerrno>
@@ -116,51 +117,16 @@ void report_profile_failure(const char* what, const std::string& path, int error
     report_message(std::string(what) + " " + path + ": " + error_text(error), {}, ICON_WARNING);
 }
 
-bool write_all(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, p, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Writes `data` beside `path` and renames it over `path`; on failure the
-// temporary file is removed, the old file stays, and errno tells why.
+// Writes `data` as the whole file through the program's atomic save, making
+// the profile's folder first; on failure the old file stays and errno tells
+// why.
 bool write_file_atomically(const std::string& path, const std::string& data)
 {
     std::error_code ignored;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent, ignored);
-
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = write_all(fd, data) && fsync(fd) == 0;
-    int saved_errno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved_errno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved_errno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = saved_errno;
-    }
-    return ok;
+    return save_bytes_atomically(path.c_str(), data.data(), data.size()) != 0;
 }
 
 // Reads the whole file; false with errno set when it cannot be read.

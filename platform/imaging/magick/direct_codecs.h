@@ -55,8 +55,21 @@ int jpeg_direct_save(const char* file_name, PictureBitmap* bitmap, const char* s
                      int quality, PictureWriteRows write_rows, void* user);
 int tiff_direct_header(const uint8_t* data, std::size_t size, PictureHeader* header);
 // The same for a TIFF file read in place: only the bytes its header and
-// first directory take are read. DIRECT_DECLINED for anything else.
+// first directory take are read. DIRECT_DECLINED for anything else;
+// PICTURE_ERR_TOO_LARGE or PICTURE_ERR_INVALID_FORMAT for a header beyond the
+// limits or claiming more than the file can hold (see claimed_size.h).
 int tiff_direct_file_header(const char* file_name, PictureHeader* header);
+
+// Whether a JPEG file of any layout can hold the picture its header claims:
+// Huffman-coded data takes at least one bit for each 8 x 8 block of its first
+// component (arithmetic-coded data has no such bound). A header the library
+// cannot read passes: the decoders refuse it.
+int jpeg_claim_possible(const uint8_t* data, std::size_t size);
+
+// Whether a TIFF file of any layout can hold its first picture: every strip
+// or tile within the file, and their bytes enough for the claimed pixels at
+// the best ratio of their compression (where it has one).
+int tiff_claim_possible(const uint8_t* data, std::size_t size);
 int tiff_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap, int bits,
                      int color_order, PictureReadRows read_rows, void* user);
 int tiff_direct_save(const char* file_name, PictureBitmap* bitmap, int bits,

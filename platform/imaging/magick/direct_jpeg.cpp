@@ -203,6 +203,28 @@ int jpeg_direct_header(const uint8_t* data, std::size_t size, PictureHeader* hea
     return read_header(data, size, header);
 }
 
+int jpeg_claim_possible(const uint8_t* data, std::size_t size)
+{
+    jpeg_decompress_struct d{};
+    JpegErrors errors;
+    d.err = quiet_errors(&errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&d);
+        return PICTURE_SUCCESS;
+    }
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d, TRUE);
+    // The component sizes in blocks are known once the header is read.
+    const unsigned long long blocks =
+        d.num_components > 0 ? static_cast<unsigned long long>(d.comp_info[0].width_in_blocks) *
+                                   d.comp_info[0].height_in_blocks
+                             : 0;
+    const bool possible = d.arith_code || blocks / 8 <= size;
+    jpeg_destroy_decompress(&d);
+    return possible ? PICTURE_SUCCESS : PICTURE_ERR_INVALID_FORMAT;
+}
+
 int jpeg_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap, int bits,
                      int color_order, PictureReadRows read_rows, void* user)
 {

@@ -4,6 +4,7 @@
 // 8-bit files that keep the rows' colour table. libtiff reports failures
 // by its results; its messages go to handlers of each file, never to the
 // terminal.
+#include "platform/imaging/magick/claimed_size.h"
 #include "platform/imaging/magick/direct_codecs.h"
 #include "platform/imaging/magick/picture_files.h"
 #include "platform/imaging/magick/row_transfer.h"
@@ -227,6 +228,61 @@ int header_of(TIFF* tiff, PictureHeader* header)
     return PICTURE_SUCCESS;
 }
 
+// The most raw bytes one byte of the compressions with a bound can give:
+// PackBits repeats a byte at most 128 times in two bytes, an LZW code of at
+// least 9 bits stands for at most 4096 bytes, deflate is at most 1032 to 1.
+// 0 for a compression without a bound.
+unsigned long long most_ratio(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;
+    case COMPRESSION_LZW:
+        return 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return DEFLATE_MOST_RATIO;
+    default:
+        return 0;
+    }
+}
+
+int claim_possible(TIFF* tiff, toff_t file_size)
+{
+    uint32_t width = 0, height = 0;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height))
+        return PICTURE_SUCCESS; // the decoders refuse a picture without a size
+    uint16_t bits = 0, samples = 0, compression = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const bool tiled = TIFFIsTiled(tiff);
+    const uint32_t parts = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t* offsets = nullptr;
+    uint64_t* counts = nullptr;
+    if (!TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) ||
+        !TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) ||
+        !offsets || !counts)
+        return PICTURE_SUCCESS;
+    unsigned long long stored = 0;
+    for (uint32_t i = 0; i < parts; ++i) {
+        if (offsets[i] > file_size || counts[i] > file_size - offsets[i])
+            return PICTURE_ERR_INVALID_FORMAT;
+        stored += counts[i];
+    }
+    const unsigned long long ratio = most_ratio(compression);
+    if (ratio == 0)
+        return PICTURE_SUCCESS;
+    // Raw bytes of the picture, each row ending on a whole byte (up to
+    // 2^96 bits for the largest fields, hence the wide integer).
+    using Wide = unsigned __int128;
+    const Wide row = (Wide(width) * bits * samples + 7) / 8;
+    return row * height / ratio <= stored ? PICTURE_SUCCESS : PICTURE_ERR_INVALID_FORMAT;
+}
+
 } // namespace
 
 int tiff_direct_header(const uint8_t* data, std::size_t size, PictureHeader* header)
@@ -253,9 +309,21 @@ int tiff_direct_file_header(const char* file_name, PictureHeader* header)
         // Read through the stream, never mapped.
         TiffHandle handle(open_tiff("rm", file, false));
         result = header_of(handle.get(), header);
+        if (result == PICTURE_SUCCESS && !picture_size_allowed(header->width, header->height))
+            result = PICTURE_ERR_TOO_LARGE;
+        else if (result == PICTURE_SUCCESS)
+            result = claim_possible(handle.get(), static_cast<toff_t>(st.st_size));
     }
     std::fclose(file);
     return result;
+}
+
+int tiff_claim_possible(const uint8_t* data, std::size_t size)
+{
+    TiffMemory memory{data, size, 0};
+    TiffHandle tiff(open_tiff("r", &memory, true));
+    // A file the library cannot open is refused by the decoders.
+    return tiff ? claim_possible(tiff.get(), size) : PICTURE_SUCCESS;
 }
 
 int tiff_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap, int bits,

@@ -1,5 +1,6 @@
 #include "platform/imaging/magick/magick_support.h"
 
+#include "platform/imaging/magick/magick_budget.h"
 #include "platform/imaging/picture_library.h"
 
 #include <Magick++.h>
@@ -15,19 +16,7 @@ void start_magick()
     static std::once_flag once;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
-        // Our own size check refuses a picture beyond the limits before it
-        // is decoded; these limits hold the decoder to the same sizes when a
-        // damaged file's pixels disagree with its header. The pixel cache of
-        // the largest picture (8 bytes a pixel, 2 more for palette indices)
-        // fits in memory; none goes to disk.
-        const auto cache = static_cast<MagickCore::MagickSizeType>(PICTURE_MAX_PIXELS) * 10;
-        Magick::ResourceLimits::width(PICTURE_MAX_SIDE);
-        Magick::ResourceLimits::height(PICTURE_MAX_SIDE);
-        Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(PICTURE_MAX_PIXELS));
-        Magick::ResourceLimits::memory(cache);
-        Magick::ResourceLimits::map(cache);
-        Magick::ResourceLimits::disk(0);
-        Magick::ResourceLimits::thread(1);
+        install_imaging_limits();
     });
 }
 

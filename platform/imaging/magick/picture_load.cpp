@@ -1,7 +1,9 @@
 // Reading pictures: the file information from the header alone, and the
 // row-by-row load that decodes the file once.
+#include "platform/imaging/magick/claimed_size.h"
 #include "platform/imaging/magick/codecs.h"
 #include "platform/imaging/magick/direct_codecs.h"
+#include "platform/imaging/magick/magick_budget.h"
 #include "platform/imaging/magick/magick_support.h"
 #include "platform/imaging/magick/picture_formats.h"
 #include "platform/imaging/magick/row_transfer.h"
@@ -163,7 +165,7 @@ int read_png_header(const Magick::Blob& blob, PictureHeader* header)
 
 // Reads the header of a picture of a recognised kind (its size, depth and
 // kind of storage) without decoding its pixels, and checks its size against
-// the library's limits. PNG headers, and the JPEG and TIFF headers of the
+// the library's limits and against the bytes the file holds. PNG headers, and the JPEG and TIFF headers of the
 // layouts the direct decoders take, are read directly; for the other kinds
 // the imaging library pings the file, with the coder named explicitly so
 // that no other coder ever sees the bytes.
@@ -179,17 +181,22 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
     } else {
         start_magick();
         Magick::Image image;
+        MagickBudget budget(0, 0);
         try {
             image.quiet(true);
             image.subImage(0);
             image.subRange(1);
             image.magick(kind.decoder);
+            budget.watch(&image);
             image.ping(blob);
         } catch (const Magick::Warning&) {
             // A warning about a header that was read is no failure.
         } catch (...) {
-            return picture_code_for_exception(std::current_exception(), 0);
+            return budget.exceeded() ? PICTURE_ERR_INVALID_FORMAT
+                                     : picture_code_for_exception(std::current_exception(), 0);
         }
+        if (budget.exceeded())
+            return PICTURE_ERR_INVALID_FORMAT;
         try {
             header->width = static_cast<long long>(image.columns());
             header->height = static_cast<long long>(image.rows());
@@ -204,25 +211,33 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
     }
     if (!picture_size_allowed(header->width, header->height))
         return PICTURE_ERR_TOO_LARGE;
-    return PICTURE_SUCCESS;
+    return check_claimed_size(kind.decoder, static_cast<const uint8_t*>(blob.data()),
+                              blob.length());
 }
 
-// Decodes a picture whose header passed the checks: only the first picture
-// of a file that holds several (pages, layers) is decoded.
-int decode_picture(const Magick::Blob& blob, const PictureKind& kind, Magick::Image* image)
+// Decodes a picture whose header passed the checks, under the budget of
+// its stated size: only the first picture of a file that holds several
+// (pages, layers) is decoded. A decoder stopped by the budget gives a
+// refusal, whatever it kept.
+int decode_picture(const Magick::Blob& blob, const PictureKind& kind, MagickBudget* budget,
+                   Magick::Image* image)
 {
     try {
         image->quiet(true);
         image->subImage(0);
         image->subRange(1);
         image->magick(kind.decoder);
+        budget->watch(image);
         image->read(blob);
     } catch (const Magick::Warning&) {
         // Magick++ reports a warning about a picture it did read; a
         // picture with pixels is kept.
     } catch (...) {
-        return picture_code_for_exception(std::current_exception(), 0);
+        return budget->exceeded() ? PICTURE_ERR_INVALID_FORMAT
+                                  : picture_code_for_exception(std::current_exception(), 0);
     }
+    if (budget->exceeded())
+        return PICTURE_ERR_INVALID_FORMAT;
     if (!image->isValid() || image->columns() == 0 || image->rows() == 0)
         return PICTURE_ERR_INVALID_FORMAT;
     if (!picture_size_allowed(static_cast<long long>(image->columns()),
@@ -308,9 +323,9 @@ int codec_file_info(const char* file_name, PictureFileInfo* info)
     // TIFF headers are read where the file points to them, without reading
     // the whole file; other kinds and other TIFF layouts are read whole.
     int result = tiff_direct_file_header(file_name, &header);
-    if (result == PICTURE_SUCCESS && !picture_size_allowed(header.width, header.height))
-        return PICTURE_ERR_TOO_LARGE;
-    if (result != PICTURE_SUCCESS) {
+    if (result != PICTURE_SUCCESS && result != DIRECT_DECLINED)
+        return result;
+    if (result == DIRECT_DECLINED) {
         Magick::Blob blob;
         PictureKind kind;
         result = read_picture_file(file_name, &blob, &kind);
@@ -352,8 +367,11 @@ int codec_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per_p
     if (result != DIRECT_DECLINED)
         return result;
     start_magick();
+    // The picture and everything done with it stay within the budget; the
+    // picture goes before the budget closes.
+    MagickBudget budget(header.width, header.height);
     Magick::Image image;
-    result = decode_picture(blob, kind, &image);
+    result = decode_picture(blob, kind, &budget, &image);
     if (result != PICTURE_SUCCESS)
         return result;
     try {

@@ -4,6 +4,7 @@
 // replace it.
 #include "platform/imaging/magick/codecs.h"
 #include "platform/imaging/magick/direct_codecs.h"
+#include "platform/imaging/magick/magick_budget.h"
 #include "platform/imaging/magick/magick_support.h"
 #include "platform/imaging/magick/picture_files.h"
 #include "platform/imaging/magick/picture_formats.h"
@@ -169,6 +170,9 @@ int encode_with_magick(const char* file_name, PictureBitmap* bitmap, PictureWrit
                        void* user, const PictureRows* rows, const PictureWriter& writer,
                        int bits_per_pixel, int quality)
 {
+    // Saves take the budget of their picture too: the library's limits are
+    // shared with loads on other threads.
+    MagickBudget budget(bitmap->width, bitmap->height);
     try {
         const bool palettised_file = writer.holds_palette && bits_per_pixel <= 8;
         // 8-bit rows saved at 8 bits keep their own colour table; other

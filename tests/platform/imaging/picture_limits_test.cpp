@@ -23,8 +23,9 @@ int count_rows(PictureBitmap*, const uint8_t*, int, void* user)
     return 1;
 }
 
-// The files hold only their header, so a size that is admitted shows in the
-// information without any pixel being decoded.
+// The files hold their header and room for the best-compressed pixels of
+// that size, so a size that is admitted shows in the information without any
+// pixel being decoded.
 TEST(PictureLimits, HeadersOfEverySizeWithinTheLimitsAreAdmittedAndLargerOnesRefused)
 {
     const std::string dir = scratch_dir("limits");
@@ -41,7 +42,7 @@ TEST(PictureLimits, HeadersOfEverySizeWithinTheLimitsAreAdmittedAndLargerOnesRef
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const std::string file =
             dir + "/h" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
-        write_file(file, png_header_only(c.width, c.height));
+        write_file(file, png_header_with_room(c.width, c.height));
         PictureFileInfo info;
         ASSERT_EQ(picture_file_info(file.c_str(), &info), c.code);
         if (c.code == PICTURE_SUCCESS) {
@@ -72,7 +73,7 @@ TEST(PictureLimits, InformationGivesTheDepthTheHeaderStates)
     } cases[] = {{0, 8}, {2, 24}, {3, 8}, {4, 16}, {6, 32}};
     for (const auto& c : cases) {
         const std::string file = dir + "/t" + std::to_string(int(c.color_type)) + ".png";
-        write_file(file, png_header_only(40, 30, c.color_type));
+        write_file(file, png_header_with_room(40, 30, c.color_type));
         PictureFileInfo info;
         ASSERT_EQ(picture_file_info(file.c_str(), &info), PICTURE_SUCCESS) << int(c.color_type);
         EXPECT_EQ(info.bits_per_pixel, c.bits) << int(c.color_type);

@@ -1,4 +1,4 @@
-#include "core/files/atomic_save.h"
+#include "core/kernel/atomic_save.h"
 
 #include <gtest/gtest.h>
 

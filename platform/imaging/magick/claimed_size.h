@@ -1,0 +1,31 @@
+// Whether the size a picture's header claims is possible for the bytes the
+// file holds. A damaged or hostile header can claim hundreds of millions of
+// pixels over a few bytes; decoding it would allocate and fill the whole
+// picture before the missing data shows. Each check computes the least
+// number of bytes any file of that kind needs for the claimed pixels: the
+// pixels themselves for uncompressed data, the best ratio the format's
+// compression can reach for compressed data (where it has one), and refuses
+// a file that holds fewer before anything is decoded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// PICTURE_SUCCESS, or PICTURE_ERR_INVALID_FORMAT when the file of this kind
+// (a decoder name of picture_formats.h) cannot hold the picture its header
+// claims. Kinds without such a bound (drawn metafiles, PICT's opcodes, run
+// lengths with skips) pass; the imaging library's limits hold them.
+int check_claimed_size(const char* decoder, const uint8_t* data, std::size_t size);
+
+// The same per kind, for the checks' tests and for callers that know the
+// kind; `size` is the whole file.
+int tga_claim_possible(const uint8_t* data, std::size_t size);
+int bmp_claim_possible(const uint8_t* data, std::size_t size);
+int pcx_claim_possible(const uint8_t* data, std::size_t size);
+int sun_claim_possible(const uint8_t* data, std::size_t size);
+int psd_claim_possible(const uint8_t* data, std::size_t size);
+int png_claim_possible(const uint8_t* data, std::size_t size);
+
+// The largest number of raw bytes a stream of deflate data can give for
+// each of its bytes (a run of 258-byte matches in the shortest codes).
+constexpr unsigned long long DEFLATE_MOST_RATIO = 1032;

@@ -1,0 +1,54 @@
+// What the imaging library may spend on one picture. Its installed limits
+// (the policy file beside the codec library, and start_magick) are the
+// ceilings any picture within the program's size limits needs. A damaged file
+// can still make a decoder allocate far beyond what its stated size needs (a
+// small frame around a huge inner tile, rows of a few bytes that each take a
+// large buffer) or loop long over data that is not there. While a budget is
+// open, the library's pixel caches, its own allocations and its CPU time are
+// held to what a picture of the stated size needs, with a floor for the
+// library's fixed costs, so such a file is refused within a few hundred
+// megabytes and milliseconds instead.
+//
+// The library's limits are process-wide, so budgets are taken one at a time:
+// opening one waits for one open on another thread (one thread may nest
+// them; the inner one rules while it is open). The library's own
+// time limit is not used: it counts from the first picture of the process
+// and ends the process when reached.
+#pragma once
+
+#include <Magick++/Image.h>
+
+#include <cstddef>
+
+class MagickBudget {
+public:
+    // A budget for work on a picture of `width` x `height` pixels; 0 x 0 for
+    // work before its size is known (reading a header).
+    MagickBudget(long long width, long long height);
+    ~MagickBudget();
+    MagickBudget(const MagickBudget&) = delete;
+    MagickBudget& operator=(const MagickBudget&) = delete;
+
+    // Puts the picture's decoding under the budget's time limit; call before
+    // reading into it.
+    void watch(Magick::Image* image);
+
+    // Whether the work ran out of memory or time: the picture is refused even
+    // when the library kept what it decoded so far.
+    bool exceeded() const;
+
+    // The allowance for the library's own allocations, in bytes, and the CPU
+    // time it may take, in seconds, for a picture of this size.
+    static std::size_t allowance_for(long long width, long long height);
+    static double seconds_for(long long width, long long height);
+
+private:
+    struct State;
+    State* state_;
+};
+
+// Installs the ceilings (the cache of the largest picture the program takes,
+// in memory only, sides up to its limit, one thread) and routes the
+// library's allocations through the budgets; called once when the library
+// starts, before any picture is read.
+void install_imaging_limits();
