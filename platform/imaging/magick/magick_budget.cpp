@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <mutex>
@@ -108,11 +109,19 @@ MagickCore::MagickBooleanType watch_time(const char*, const MagickCore::MagickOf
     return MagickCore::MagickFalse;
 }
 
+// The area limit counts the pixels of one cache; a decoder may hold pieces
+// larger than the picture (layers reaching beyond the canvas).
+MagickCore::MagickSizeType area_for(MagickCore::MagickSizeType bytes)
+{
+    const MagickCore::MagickSizeType pixels = bytes / CACHE_BYTES_PER_PIXEL;
+    return std::min<MagickCore::MagickSizeType>(pixels * 4, PICTURE_MAX_PIXELS);
+}
+
 void set_cache_limits(MagickCore::MagickSizeType bytes)
 {
     Magick::ResourceLimits::memory(bytes);
     Magick::ResourceLimits::map(bytes);
-    Magick::ResourceLimits::area(bytes);
+    Magick::ResourceLimits::area(area_for(bytes));
 }
 
 std::recursive_mutex& budget_lock()
@@ -134,10 +143,12 @@ struct MagickBudget::State {
     Allowance* outer = nullptr;
 };
 
-std::size_t MagickBudget::allowance_for(long long width, long long height)
+std::size_t MagickBudget::allowance_for(long long width, long long height,
+                                        std::size_t working_bytes)
 {
     const auto pixels = static_cast<std::size_t>(pixels_of(width, height));
-    return std::min<std::size_t>(FLOOR_BYTES + pixels * CACHE_BYTES_PER_PIXEL * PICTURES_AT_ONCE,
+    return std::min<std::size_t>(FLOOR_BYTES + pixels * CACHE_BYTES_PER_PIXEL * PICTURES_AT_ONCE +
+                                     std::min<std::size_t>(working_bytes, CEILING_BYTES),
                                  CEILING_BYTES);
 }
 
@@ -146,9 +157,10 @@ double MagickBudget::seconds_for(long long width, long long height)
     return FLOOR_SECONDS + double(pixels_of(width, height)) / PIXELS_PER_SECOND;
 }
 
-MagickBudget::MagickBudget(long long width, long long height) : state_(new State)
+MagickBudget::MagickBudget(long long width, long long height, std::size_t working_bytes)
+    : state_(new State)
 {
-    const std::size_t bytes = allowance_for(width, height);
+    const std::size_t bytes = allowance_for(width, height, working_bytes);
     state_->allowance.cache_limit = bytes;
     state_->allowance.bytes_left = static_cast<long long>(bytes);
     state_->allowance.deadline = thread_seconds() + seconds_for(width, height);
@@ -172,6 +184,15 @@ void MagickBudget::watch(Magick::Image* image)
 bool MagickBudget::exceeded() const
 {
     return state_->allowance.exceeded;
+}
+
+std::size_t decoder_working_bytes(const char* decoder, long long width, long long height)
+{
+    if (std::strcmp(decoder, "PICT") != 0 || pixels_of(width, height) == 0)
+        return 0;
+    // A row of 32-bit pixels, and the 128 KB run buffer.
+    return static_cast<std::size_t>(height) * (std::size_t(128) << 10) +
+           static_cast<std::size_t>(height) * static_cast<std::size_t>(width) * 4;
 }
 
 void install_imaging_limits()

@@ -23,8 +23,10 @@
 class MagickBudget {
 public:
     // A budget for work on a picture of `width` x `height` pixels; 0 x 0 for
-    // work before its size is known (reading a header).
-    MagickBudget(long long width, long long height);
+    // work before its size is known (reading a header). `working_bytes` is
+    // what the picture's decoder takes beyond its pixels (see
+    // decoder_working_bytes).
+    MagickBudget(long long width, long long height, std::size_t working_bytes = 0);
     ~MagickBudget();
     MagickBudget(const MagickBudget&) = delete;
     MagickBudget& operator=(const MagickBudget&) = delete;
@@ -39,13 +41,19 @@ public:
 
     // The allowance for the library's own allocations, in bytes, and the CPU
     // time it may take, in seconds, for a picture of this size.
-    static std::size_t allowance_for(long long width, long long height);
+    static std::size_t allowance_for(long long width, long long height,
+                                     std::size_t working_bytes = 0);
     static double seconds_for(long long width, long long height);
 
 private:
     struct State;
     State* state_;
 };
+
+// What the decoder of a kind (a decoder name of picture_formats.h) takes
+// beyond the pixels for a picture of this size: the PICT decoder holds a
+// buffer of 128 KB and a row for every row at once.
+std::size_t decoder_working_bytes(const char* decoder, long long width, long long height);
 
 // Installs the ceilings (the cache of the largest picture the program takes,
 // in memory only, sides up to its limit, one thread) and routes the

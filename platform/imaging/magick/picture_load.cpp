@@ -369,7 +369,8 @@ int codec_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per_p
     start_magick();
     // The picture and everything done with it stay within the budget; the
     // picture goes before the budget closes.
-    MagickBudget budget(header.width, header.height);
+    MagickBudget budget(header.width, header.height,
+                        decoder_working_bytes(kind.decoder, header.width, header.height));
     Magick::Image image;
     result = decode_picture(blob, kind, &budget, &image);
     if (result != PICTURE_SUCCESS)
