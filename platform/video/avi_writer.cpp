@@ -1,11 +1,11 @@
 #include "platform/video/avi_writer.h"
 
+#include "core/kernel/atomic_save.h"
 #include "platform/video/avi_encoders.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -23,7 +23,9 @@ struct AviOutput {
     AVFrame* source = nullptr;   // the caller's frame as the scaler's input
     AVFrame* encoded = nullptr;  // the frame in the encoder's pixel format
     AVPacket* packet = nullptr;
-    std::string temp_name;
+    // The file beside the target that the muxer writes; renamed over the
+    // target when the run finishes whole, removed otherwise.
+    AtomicSave save;
     bool file_open = false;
     bool header_written = false;
     bool palette_sent = false;
@@ -105,13 +107,16 @@ int CAviWriter::Create(const char* fileName, int rate, int scale)
     out_->rate = rate;
     out_->scale = scale;
     fileName_ = fileName;
-    out_->temp_name = fileName_ + ".partial" + std::to_string(static_cast<long>(getpid()));
+    // A target that cannot be created or replaced (a read-only file or
+    // folder) is refused here, before anything is written.
+    if (!out_->save.open(fileName))
+        return fail(AVI_WRITE_CREATE);
+    const std::string& temp_name = out_->save.temporary_name();
     const auto* muxer = static_cast<const AVOutputFormat*>(table->avi_muxer);
-    if (avformat_alloc_output_context2(&out_->context, muxer, nullptr,
-                                       out_->temp_name.c_str()) < 0 ||
+    if (avformat_alloc_output_context2(&out_->context, muxer, nullptr, temp_name.c_str()) < 0 ||
         !out_->context)
         return fail(AVI_WRITE_NO_MEMORY);
-    if (avio_open(&out_->context->pb, out_->temp_name.c_str(), AVIO_FLAG_WRITE) < 0)
+    if (avio_open(&out_->context->pb, temp_name.c_str(), AVIO_FLAG_WRITE) < 0)
         return fail(AVI_WRITE_CREATE);
     out_->file_open = true;
     out_->stream = avformat_new_stream(out_->context, nullptr);
@@ -357,12 +362,13 @@ int CAviWriter::Finish(int keep)
         ok = avio_closep(&o.context->pb) == 0 && ok;
         o.file_open = false;
     }
-    const std::string temp = o.temp_name;
+    // The muxer wrote through a handle of its own; the save's commit syncs
+    // the file and renames it over the target.
+    ok = ok && o.save.commit();
     delete out_;
     out_ = nullptr;
-    if (ok && std::rename(temp.c_str(), fileName_.c_str()) == 0)
+    if (ok)
         return 1;
-    std::remove(temp.c_str());
     if (keep && result == AVI_WRITE_OK)
         result = AVI_WRITE_WRITE;
     return 0;

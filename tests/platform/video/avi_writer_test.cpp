@@ -219,6 +219,40 @@ TEST(AviWriterFailures, AnInterruptedRunLeavesNoFileAndKeepsAnOlderOne)
     EXPECT_EQ(entries, 1u);
 }
 
+// The target is replaced as every save replaces it: a file marked read-only
+// (no write permission bit, refused to root as well) is refused before
+// anything is written, a link is followed to the file it names, and the
+// permissions of the file replaced are kept.
+TEST(AviWriterFailures, ReadOnlyTargetsAreRefusedLinksFollowedAndPermissionsKept)
+{
+    namespace fs = std::filesystem;
+    const std::string dir = scratch_dir("targets");
+    const TestFrames frames(24, false);
+    const std::string locked = dir + "/locked.avi";
+    std::ofstream(locked) << "older file";
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    {
+        CAviWriter writer;
+        EXPECT_EQ(writer.Create(locked.c_str(), 30), 0);
+        EXPECT_EQ(writer.result, AVI_WRITE_CREATE);
+    }
+    std::ifstream in(locked);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "older file");
+
+    const std::string real = dir + "/real.avi";
+    const std::string link = dir + "/link.avi";
+    std::ofstream(real) << "older file";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.avi", link);
+    CAviWriter writer;
+    ASSERT_EQ(write_file(link, frames, AviWriterSettings{}, 2, &writer), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_GT(fs::file_size(real), 1000u);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
 TEST(AviWriterFailures, EachStepReportsItsOwnResult)
 {
     const std::string dir = scratch_dir("steps");
