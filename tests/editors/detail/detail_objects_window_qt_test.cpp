@@ -1,6 +1,7 @@
 // The Detail editor's object commands in the real main window, offscreen:
 // a torus made through New/Primitive is saved, deleted and loaded back the
-// same; Delete in Points removes a point with its edges and faces.
+// same; Delete in Points removes a point with its edges and faces; a save
+// over a read-only file is refused and keeps it.
 #include "app/shell/main_frame.h"
 #include "core/model/object_names.h"
 #include "display/pane_projection.h"
@@ -20,7 +21,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -121,6 +125,39 @@ TEST_F(DetailObjectsWindow, DeleteInPointsTakesTheEdgesAndFacesAlong)
     EXPECT_EQ(plane->face_count, 200 - 6);
     EXPECT_EQ(editor->picks.points.count, 0);
     EXPECT_TRUE(references_valid(plane));
+}
+
+// A file marked read-only (no write permission for anyone, which the saves
+// refuse to root as well) is not overwritten: the save tells it cannot
+// create the file and leaves it as it was; once writable again it is saved.
+TEST_F(DetailObjectsWindow, SavingOverAReadOnlyFileIsRefusedAndKeepsIt)
+{
+    prompts.answer("5"); // Plane
+    in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* dialog) { dialog->accept(); });
+    Run(ID_NEW_PRIMITIVE);
+    ASSERT_EQ(Count(), 1);
+    editor->SetPickMode(PICK_OBJECT);
+    PickObject(editor, node_object(editor->objectList.head), true);
+    const std::string path = dir.write_file("kept.qob", "an older file");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read);
+    Answer(path);
+    messages.clear();
+    Run(ID_OBJECT_SAVE);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), "Can't create output file - " + path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older file");
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    messages.clear();
+    Run(ID_OBJECT_SAVE);
+    EXPECT_EQ(messages.count(), 0u);
+    Run(ID_EDIT_DELETE);
+    Run(ID_OBJECT_LOAD);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(node_object(editor->objectList.head)->point_count, 121);
 }
 
 } // namespace
