@@ -79,8 +79,8 @@ void write_and_read_back(const Rows& rows, const std::string& saved)
     picture_bitmap_setup(&record, rows.width, rows.height, rows.bits);
     std::copy(std::begin(rows.colors), std::end(rows.colors), record.colors);
     if (picture_save_file(saved.c_str(), &record, format, rows.bits, 2,
-                          rows.bits == 8 ? PICTURE_PALETTE_FIXED : PICTURE_PALETTE_NONE,
-                          give_rows, const_cast<Rows*>(&rows)) != PICTURE_SUCCESS)
+                          rows.bits == 8 ? PICTURE_PALETTE_FIXED : PICTURE_PALETTE_NONE, give_rows,
+                          const_cast<Rows*>(&rows)) != PICTURE_SUCCESS)
         __builtin_trap();
     Rows again;
     if (load(saved, rows.width, rows.height, rows.bits, &again) != PICTURE_SUCCESS)

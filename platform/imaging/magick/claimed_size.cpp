@@ -234,9 +234,8 @@ int check_claimed_size(const char* decoder, const uint8_t* data, std::size_t siz
         const char* decoder;
         int (*check)(const uint8_t*, std::size_t);
     } checks[] = {
-        {"TGA", tga_claim_possible},   {"BMP", bmp_claim_possible},
-        {"PCX", pcx_claim_possible},   {"SUN", sun_claim_possible},
-        {"PSD", psd_claim_possible},   {"PNG", png_claim_possible},
+        {"TGA", tga_claim_possible},   {"BMP", bmp_claim_possible},   {"PCX", pcx_claim_possible},
+        {"SUN", sun_claim_possible},   {"PSD", psd_claim_possible},   {"PNG", png_claim_possible},
         {"JPEG", jpeg_claim_possible}, {"TIFF", tiff_claim_possible},
     };
     for (const auto& c : checks)

@@ -165,10 +165,10 @@ int read_png_header(const Magick::Blob& blob, PictureHeader* header)
 
 // Reads the header of a picture of a recognised kind (its size, depth and
 // kind of storage) without decoding its pixels, and checks its size against
-// the library's limits and against the bytes the file holds. PNG headers, and the JPEG and TIFF headers of the
-// layouts the direct decoders take, are read directly; for the other kinds
-// the imaging library pings the file, with the coder named explicitly so
-// that no other coder ever sees the bytes.
+// the library's limits and against the bytes the file holds. PNG headers,
+// and the JPEG and TIFF headers of the layouts the direct decoders take, are
+// read directly; for the other kinds the imaging library pings the file,
+// with the coder named explicitly so that no other coder ever sees the bytes.
 int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader* header)
 {
     if (std::strcmp(kind.decoder, "PNG") == 0) {

@@ -220,8 +220,8 @@ TEST(WritersSafety, EveryWriterKeepsOrReplacesTheFileAsItShouldAndLeavesNoTempor
             SCOPED_TRACE(testing::Message() << writer.name << ", " << situation.name);
             TempDir dir;
             const std::string folder = dir.make_dir("folder");
-            const std::string target = dir.write_file(std::string("folder/") + writer.file,
-                                                      OLD_CONTENT);
+            const std::string target =
+                dir.write_file(std::string("folder/") + writer.file, OLD_CONTENT);
             ::chmod(target.c_str(), 0644);
             const std::size_t entries_before =
                 std::distance(fs::directory_iterator(folder), fs::directory_iterator());

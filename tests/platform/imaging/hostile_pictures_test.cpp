@@ -58,9 +58,9 @@ Bytes be32(uint32_t v)
 Bytes targa(int type, unsigned width, unsigned height, int bits, unsigned map_entries,
             std::size_t size)
 {
-    Bytes header = Bytes{0, char(map_entries ? 1 : 0), char(type)} + le16(0) +
-                   le16(map_entries) + Bytes{char(map_entries ? 24 : 0)} + le16(0) + le16(0) +
-                   le16(width) + le16(height) + Bytes{char(bits), 0x20};
+    Bytes header = Bytes{0, char(map_entries ? 1 : 0), char(type)} + le16(0) + le16(map_entries) +
+                   Bytes{char(map_entries ? 24 : 0)} + le16(0) + le16(0) + le16(width) +
+                   le16(height) + Bytes{char(bits), 0x20};
     header += Bytes(map_entries * 3, '\x40');
     header.resize(size, '\x7f');
     return header;
@@ -148,8 +148,8 @@ TEST(HostilePictures, TargaHeadersClaimingMorePixelsThanTheirBytesAreRefusedUnre
         {9, 14000, 16000, 8, 20, 117}, // run-length colour-mapped, 224 M pixels
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x "
-                                        << c.height << " in " << c.size << " bytes");
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x " << c.height
+                                        << " in " << c.size << " bytes");
         const std::string file = dir + "/claims" + std::to_string(c.type) + ".tga";
         write_file(file, targa(c.type, c.width, c.height, c.bits, c.map_entries, c.size));
         ASSERT_EQ(read_file(file).size(), c.size);
@@ -170,15 +170,15 @@ Bytes pict_with_lying_pixel_map()
         return be16(top) + be16(left) + be16(bottom) + be16(right);
     };
     Bytes d(512, '\0');
-    d += be16(0) + rect(0, 0, 23, 37);                       // size, frame
-    d += be16(0x0011) + be16(0x02FF);                        // version 2
+    d += be16(0) + rect(0, 0, 23, 37); // size, frame
+    d += be16(0x0011) + be16(0x02FF);  // version 2
     d += be16(0x0C00) + be16(0xFFFE) + be16(0) + be32(0x00480000) + be32(0x00480000) +
-         rect(0, 0, 23, 37) + be32(0);                       // header
-    d += be16(0x0001) + be16(10) + rect(0, 0, 23, 37);       // clip region
-    d += be16(0x009A) + be32(0xFF) + be16(0x8000 | 148);     // direct pixels
-    d += rect(0, 0, 16384, 37);                              // their bounds
-    d += be16(0) + be16(4) + be32(0) + be32(0x00480000) + be32(0x00480000) + be16(16) +
-         be16(32) + be16(3) + be16(8) + be32(0) + be32(0) + be32(0);
+         rect(0, 0, 23, 37) + be32(0);                   // header
+    d += be16(0x0001) + be16(10) + rect(0, 0, 23, 37);   // clip region
+    d += be16(0x009A) + be32(0xFF) + be16(0x8000 | 148); // direct pixels
+    d += rect(0, 0, 16384, 37);                          // their bounds
+    d += be16(0) + be16(4) + be32(0) + be32(0x00480000) + be32(0x00480000) + be16(16) + be16(32) +
+         be16(3) + be16(8) + be32(0) + be32(0) + be32(0);
     d += rect(0, 0, 16384, 37) + rect(0, 0, 23, 37) + be16(0x40);
     while (d.size() < 937)
         d += Bytes{4, char(0xF7), 0, char(0xF7), 0};
@@ -260,8 +260,8 @@ TEST(HostilePictures, HeadersOfEveryKindClaimingMoreThanTheirBytesAreRefusedUnre
     const std::string dir = scratch_dir("hostile-kinds");
     const uint32_t side = 8000;
     const Bytes bmp_rgb = Bytes("BM") + le32(54) + le32(0) + le32(54) + le32(40) + le32(side) +
-                          le32(side) + le16(1) + le16(24) + le32(0) + le32(0) + le32(0) +
-                          le32(0) + le32(0) + le32(0);
+                          le32(side) + le16(1) + le16(24) + le32(0) + le32(0) + le32(0) + le32(0) +
+                          le32(0) + le32(0);
     auto pcx = [&](int encoding) {
         Bytes d = Bytes{0x0A, 5, char(encoding), 8} + le16(0) + le16(0) + le16(side - 1) +
                   le16(side - 1) + le16(72) + le16(72) + Bytes(48, '\0') + Bytes{0, 3} +
