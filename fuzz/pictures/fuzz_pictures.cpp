@@ -17,7 +17,7 @@ namespace {
 
 // Pictures larger than this are loaded but not written again, to keep the
 // target fast.
-constexpr long long MOST_WRITTEN_PIXELS = 1 << 20;
+constexpr long long MOST_WRITTEN_PIXELS = 1 << 18;
 
 // The rows a load gave, top row first, and the palette of an 8-bit load.
 struct Rows {
