@@ -71,27 +71,37 @@ int format_of(const jpeg_decompress_struct& d)
     return PICTURE_FORMAT_JFIF_444;
 }
 
-int read_header(const uint8_t* data, std::size_t size, PictureHeader* header)
+// Reads the file's header and hands it to `inspect`, whose result is
+// returned; `unreadable` when the library cannot read the header.
+template <typename Inspect>
+int with_header(const uint8_t* data, std::size_t size, int unreadable, const Inspect& inspect)
 {
     jpeg_decompress_struct d{};
     JpegErrors errors;
     d.err = quiet_errors(&errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&d);
-        return DIRECT_DECLINED;
+        return unreadable;
     }
     jpeg_create_decompress(&d);
     jpeg_mem_src(&d, data, static_cast<unsigned long>(size));
     jpeg_read_header(&d, TRUE);
-    const bool taken = layout_taken(d);
-    if (taken) {
+    const int result = inspect(d);
+    jpeg_destroy_decompress(&d);
+    return result;
+}
+
+int read_header(const uint8_t* data, std::size_t size, PictureHeader* header)
+{
+    return with_header(data, size, DIRECT_DECLINED, [&](const jpeg_decompress_struct& d) {
+        if (!layout_taken(d))
+            return DIRECT_DECLINED;
         header->format = format_of(d);
         header->width = d.image_width;
         header->height = d.image_height;
         header->bits_per_pixel = 8 * d.num_components;
-    }
-    jpeg_destroy_decompress(&d);
-    return taken ? PICTURE_SUCCESS : DIRECT_DECLINED;
+        return int(PICTURE_SUCCESS);
+    });
 }
 
 struct JpegLoad {
@@ -205,24 +215,14 @@ int jpeg_direct_header(const uint8_t* data, std::size_t size, PictureHeader* hea
 
 int jpeg_claim_possible(const uint8_t* data, std::size_t size)
 {
-    jpeg_decompress_struct d{};
-    JpegErrors errors;
-    d.err = quiet_errors(&errors);
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&d);
-        return PICTURE_SUCCESS;
-    }
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&d, TRUE);
-    // The component sizes in blocks are known once the header is read.
-    const unsigned long long blocks =
-        d.num_components > 0 ? static_cast<unsigned long long>(d.comp_info[0].width_in_blocks) *
-                                   d.comp_info[0].height_in_blocks
-                             : 0;
-    const bool possible = d.arith_code || blocks / 8 <= size;
-    jpeg_destroy_decompress(&d);
-    return possible ? PICTURE_SUCCESS : PICTURE_ERR_INVALID_FORMAT;
+    return with_header(data, size, PICTURE_SUCCESS, [size](const jpeg_decompress_struct& d) {
+        // The component sizes in blocks are known once the header is read.
+        const unsigned long long blocks =
+            d.num_components > 0 ? static_cast<unsigned long long>(d.comp_info[0].width_in_blocks) *
+                                       d.comp_info[0].height_in_blocks
+                                 : 0;
+        return d.arith_code || blocks / 8 <= size ? PICTURE_SUCCESS : PICTURE_ERR_INVALID_FORMAT;
+    });
 }
 
 int jpeg_direct_load(const uint8_t* data, std::size_t size, PictureBitmap* bitmap, int bits,

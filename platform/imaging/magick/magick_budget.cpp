@@ -16,7 +16,7 @@ namespace {
 // The library's fixed costs (coder state, colour tables, run buffers) that
 // any picture may take, and its time for a picture of no size.
 constexpr std::size_t FLOOR_BYTES = std::size_t(32) << 20;
-constexpr double FLOOR_SECONDS = 2.0;
+constexpr double FLOOR_SECONDS = 10.0;
 
 // A pixel of the library's cache takes 8 bytes and 2 more for a palette
 // index; a load holds up to three such pictures at once (the decoded one,
@@ -24,9 +24,13 @@ constexpr double FLOOR_SECONDS = 2.0;
 constexpr std::size_t CACHE_BYTES_PER_PIXEL = 10;
 constexpr std::size_t PICTURES_AT_ONCE = 3;
 
-// Decoding, conversion and export each take well under a microsecond a
-// pixel; the time limit allows several times that.
-constexpr double PIXELS_PER_SECOND = 4e6;
+// Decoding, conversion and export take well under a microsecond a pixel
+// (about one in a build with the sanitizers); the time limit is a last
+// resort for a decoder that loops without end, and allows several times
+// that. A file claiming more than its bytes hold is refused before, and
+// one whose decoder takes more than the memory its size needs is stopped
+// by the allowance, long before either limit is reached.
+constexpr double PIXELS_PER_SECOND = 250e3;
 
 // The ceilings: the cache of the largest picture the program takes, in
 // memory only.
