@@ -110,9 +110,15 @@ struct Writer {
     const char* cannot_write;
 };
 
-bool save_picture_as(Content& content, const std::string& path, int format)
+// A picture writer: every format reports through the viewer's messages.
+Writer picture_writer(const char* name, const char* file, int format)
 {
-    return save_picture(&content.bitmap, path.c_str(), window, format, 24, 2) == 1;
+    return {name, file,
+            [format](Content& c, const std::string& path) {
+                return save_picture(&c.bitmap, path.c_str(), window, format, 24, 2) == 1;
+            },
+            "Error: Failed to open file\n\nWriting file \"%s\"",
+            "Error: Write error\n\nWriting file \"%s\""};
 }
 
 const Writer WRITERS[] = {
@@ -131,36 +137,11 @@ const Writer WRITERS[] = {
          return write_dxf(path.c_str(), c.object, DxfSaveOptions{}) == 1;
      },
      "Can't create output file", "Error writing DXF object file"},
-    {"png picture (direct)", "frame.png",
-     [](Content& c, const std::string& path) {
-         return save_picture_as(c, path, PICTURE_FORMAT_PNG);
-     },
-     "Error: Failed to open file\n\nWriting file \"%s\"",
-     "Error: Write error\n\nWriting file \"%s\""},
-    {"jpeg picture (direct)", "frame.jpg",
-     [](Content& c, const std::string& path) {
-         return save_picture_as(c, path, PICTURE_FORMAT_JFIF_444);
-     },
-     "Error: Failed to open file\n\nWriting file \"%s\"",
-     "Error: Write error\n\nWriting file \"%s\""},
-    {"tiff picture (direct)", "frame.tif",
-     [](Content& c, const std::string& path) {
-         return save_picture_as(c, path, PICTURE_FORMAT_TIFF);
-     },
-     "Error: Failed to open file\n\nWriting file \"%s\"",
-     "Error: Write error\n\nWriting file \"%s\""},
-    {"bmp picture (imaging library)", "frame.bmp",
-     [](Content& c, const std::string& path) {
-         return save_picture_as(c, path, PICTURE_FORMAT_BMP);
-     },
-     "Error: Failed to open file\n\nWriting file \"%s\"",
-     "Error: Write error\n\nWriting file \"%s\""},
-    {"wmf picture (own writer)", "frame.wmf",
-     [](Content& c, const std::string& path) {
-         return save_picture_as(c, path, PICTURE_FORMAT_WMF);
-     },
-     "Error: Failed to open file\n\nWriting file \"%s\"",
-     "Error: Write error\n\nWriting file \"%s\""},
+    picture_writer("png picture (direct)", "frame.png", PICTURE_FORMAT_PNG),
+    picture_writer("jpeg picture (direct)", "frame.jpg", PICTURE_FORMAT_JFIF_444),
+    picture_writer("tiff picture (direct)", "frame.tif", PICTURE_FORMAT_TIFF),
+    picture_writer("bmp picture (imaging library)", "frame.bmp", PICTURE_FORMAT_BMP),
+    picture_writer("wmf picture (own writer)", "frame.wmf", PICTURE_FORMAT_WMF),
     {"settings", "solvane.ini",
      [](Content&, const std::string& path) {
          Profile profile;
