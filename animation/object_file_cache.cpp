@@ -57,7 +57,11 @@ CObjectFileCache::Result CObjectFileCache::Load(const char* fileName, List* into
     } else {
         Object* object = read_first_object(name.c_str(), read);
         if (!object) {
-            failed_.push_back(name);
+            try {
+                failed_.push_back(name);
+            } catch (const std::bad_alloc&) {
+                // Without memory the name is tried again next time.
+            }
             return FAILED;
         }
         try {
