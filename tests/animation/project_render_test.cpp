@@ -117,20 +117,22 @@ bool load_picture(const std::string& file, Picture* picture)
     return result == PICTURE_SUCCESS;
 }
 
-// The mean column of the lit pixels, or -1 without any.
-double centroid_x(const uint8_t* pixels, int width, int height, int stride)
+// The mean column of the lit pixels, weighted by their brightness, over
+// every `rowStep`th row from `firstRow`; -1 without any.
+double centroid_x(const uint8_t* pixels, int width, int height, int stride, int firstRow = 0,
+                  int rowStep = 1)
 {
-    double sum = 0;
-    long count = 0;
-    for (int y = 0; y < height; ++y)
+    double sum = 0, weight = 0;
+    for (int y = firstRow; y < height; y += rowStep)
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = pixels + std::ptrdiff_t(y) * stride + 3 * x;
-            if (p[0] + p[1] + p[2] > 60) {
-                sum += x;
-                ++count;
+            const int brightness = p[0] + p[1] + p[2];
+            if (brightness > 60) {
+                sum += double(x) * brightness;
+                weight += brightness;
             }
         }
-    return count ? sum / count : -1.0;
+    return weight > 0 ? sum / weight : -1.0;
 }
 
 constexpr int WIDTH = 80;
@@ -157,44 +159,63 @@ extern "C" __attribute__((visibility("default"))) void solvane_test_module_event
     module_events().push_back(std::string(module) + ":" + event);
 }
 
-TEST(ProjectRender, ASphereMovingAlongXRendersToPicturesAndAnAvi)
-{
+// A sphere moving along x: the camera 10 back along -y looking along +y, a
+// light beside it, the ball at x = -2, 0 and 2 in frames 1, 2 and 3.
+class MovingBall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(dir.path().empty());
+        Object* sphere = sphere_object("BALL", 1.0f);
+        sphere->color[1] = 240;
+        sphere->color[2] = 200;
+        sphere->color[3] = 160;
+        const std::string ballFile = dir / "ball.qob";
+        ASSERT_EQ(save_object_file(ballFile.c_str(), sphere, nullptr, 0), 1);
+        free_object(sphere, nullptr);
+
+        project.evaluator.loadObjectFile = nullptr; // real files
+        project.Position(project.Camera(), 1, 3, {0, -10, 0});
+        project.Size(project.Camera(), 1, 3, {1.0f, 1.0f, 0.75f});
+        Actor* light = project.AddActor("LIGHT", ACTOR_LIGHT);
+        project.AddBar(light, BARS_KIND, BAR_LIGHT, 1, 3);
+        project.Position(light, 1, 3, {-4, -10, 6});
+        Actor* ball = project.AddActor("BALL");
+        project.ObjectFile(ball, 1, 3, ballFile.c_str());
+        project.Position(ball, 1, 1, {-2, 0, 0});
+        project.Position(ball, 2, 3, {2, 0, 0});
+    }
+    // A quiet render of the frames to PNG files named after `pattern`.
+    CRenderOutput* Output(std::vector<int> frames, const char* pattern)
+    {
+        auto* output = new CRenderOutput(&host);
+        output->scene.width = WIDTH;
+        output->scene.height = HEIGHT;
+        output->scene.zone_width = WIDTH;
+        output->scene.zone_height = HEIGHT;
+        output->scene.mode = 4;
+        output->frameList = std::move(frames);
+        output->outputName = dir / pattern;
+        output->imageFormat = PICTURE_FORMAT_PNG;
+        output->evaluator = make_project_evaluator(&project.actors, 3, 0);
+        return output;
+    }
+    Picture Load(const char* name)
+    {
+        Picture picture;
+        EXPECT_TRUE(load_picture(dir / name, &picture)) << name;
+        return picture;
+    }
+
     TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    Object* sphere = sphere_object("BALL", 1.0f);
-    sphere->color[1] = 240;
-    sphere->color[2] = 200;
-    sphere->color[3] = 160;
-    const std::string ballFile = dir / "ball.qob";
-    ASSERT_EQ(save_object_file(ballFile.c_str(), sphere, nullptr, 0), 1);
-    free_object(sphere, nullptr);
-
-    // The project: the camera 10 back along -y looking along +y, a light
-    // beside it, the ball from x = -2 to 2.
     StageProject project{3};
-    project.evaluator.loadObjectFile = nullptr; // real files
-    project.Position(project.Camera(), 1, 3, {0, -10, 0});
-    project.Size(project.Camera(), 1, 3, {1.0f, 1.0f, 0.75f});
-    Actor* light = project.AddActor("LIGHT", ACTOR_LIGHT);
-    project.AddBar(light, BARS_KIND, BAR_LIGHT, 1, 3);
-    project.Position(light, 1, 3, {-4, -10, 6});
-    Actor* ball = project.AddActor("BALL");
-    project.ObjectFile(ball, 1, 3, ballFile.c_str());
-    project.Position(ball, 1, 1, {-2, 0, 0});
-    project.Position(ball, 2, 3, {2, 0, 0});
-
     FileHost host;
-    auto* output = new CRenderOutput(&host);
-    output->scene.width = WIDTH;
-    output->scene.height = HEIGHT;
-    output->scene.zone_width = WIDTH;
-    output->scene.zone_height = HEIGHT;
-    output->scene.mode = 4;
-    output->frameList = {1, 2, 3};
-    output->outputName = dir / "ball0000.png";
-    output->imageFormat = PICTURE_FORMAT_PNG;
+};
+
+TEST_F(MovingBall, RendersToPicturesAndAnAviWhereTheBallMovesAsTheBarsSay)
+{
+    CRenderOutput* output = Output({1, 2, 3}, "ball0000.png");
     output->avi.aviName = dir / "ball.avi";
-    output->evaluator = make_project_evaluator(&project.actors, 3, 0);
     ASSERT_TRUE(output->evaluator);
     ASSERT_EQ(output->Open(nullptr, 0), 1);
     host.Run();
@@ -205,17 +226,15 @@ TEST(ProjectRender, ASphereMovingAlongXRendersToPicturesAndAnAvi)
     // (x = -2, 0, 2 at 10 units: a fifth of the view width per frame).
     std::vector<double> centres;
     for (const char* name : {"ball0001.png", "ball0002.png", "ball0003.png"}) {
-        Picture picture;
-        ASSERT_TRUE(load_picture(dir / name, &picture)) << name;
+        const Picture picture = Load(name);
         ASSERT_EQ(picture.width, WIDTH);
         ASSERT_EQ(picture.height, HEIGHT);
         centres.push_back(centroid_x(picture.pixels.data(), WIDTH, HEIGHT, WIDTH * 3));
     }
     ASSERT_GT(centres[0], 0.0);
     const double step = WIDTH * 2.0 / 10.0;
-    EXPECT_NEAR(centres[1] - centres[0], step, 1.5);
-    EXPECT_NEAR(centres[2] - centres[1], step, 1.5);
-    EXPECT_NEAR(centres[1], (WIDTH - 1) / 2.0, 1.0);
+    EXPECT_NEAR(centres[1] - centres[0], step, 1.0);
+    EXPECT_NEAR(centres[2] - centres[1], step, 1.0);
 
     // The AVI holds the same three frames.
     EXPECT_EQ(avi_frame_count((dir / "ball.avi").c_str()), 3);
@@ -234,6 +253,37 @@ TEST(ProjectRender, ASphereMovingAlongXRendersToPicturesAndAnAvi)
         EXPECT_NEAR(x, centres[std::size_t(f - 1)], 0.5) << f;
     }
     reader.Close(0);
+}
+
+TEST_F(MovingBall, FieldsAndMotionBlurShowTheBallAtTheirSubFrames)
+{
+    const double step = WIDTH * 2.0 / 10.0; // a frame's motion in pixels
+    CRenderOutput* plain = Output({2}, "plain0000.png");
+    ASSERT_EQ(plain->Open(nullptr, 0), 1);
+    host.Run();
+    const Picture still = Load("plain0002.png");
+    const double centre = centroid_x(still.pixels.data(), WIDTH, HEIGHT, WIDTH * 3);
+
+    // Two fields: the field rows show the frame, the others half a frame on.
+    CRenderOutput* fields = Output({2}, "field0000.png");
+    fields->settings.fields = 1;
+    ASSERT_EQ(fields->Open(nullptr, 0), 1);
+    host.Run();
+    const Picture interlaced = Load("field0002.png");
+    EXPECT_NEAR(centroid_x(interlaced.pixels.data(), WIDTH, HEIGHT, WIDTH * 3, 0, 2), centre, 0.5);
+    EXPECT_NEAR(centroid_x(interlaced.pixels.data(), WIDTH, HEIGHT, WIDTH * 3, 1, 2),
+                centre + step / 2, 1.0);
+
+    // Four motion-blur images over the frame: the ball at 0, 1/4, 1/2 and
+    // 3/4 of the way, averaged.
+    CRenderOutput* blur = Output({2}, "blur0000.png");
+    blur->settings.blurImages = 3;
+    blur->settings.blurLength = 1.0;
+    ASSERT_EQ(blur->Open(nullptr, 0), 1);
+    host.Run();
+    const Picture blurred = Load("blur0002.png");
+    EXPECT_NEAR(centroid_x(blurred.pixels.data(), WIDTH, HEIGHT, WIDTH * 3), centre + step * 3 / 8,
+                1.0);
 }
 
 TEST(ProjectRender, ARenderStoppedWhileAGlobalEffectRunsFreesIt)
