@@ -25,6 +25,7 @@ struct PageEdit {
     const char* module;
     const char* page;
     std::vector<std::pair<int, const char*>> fields;
+    float axes_size = 0.0f; // when not 0, the entry's texture axes get this size
 };
 
 // The page of that title among the sheet's pages, or null.
@@ -51,6 +52,10 @@ protected:
         in_window<CAttribSheet>([change, &played](CAttribSheet* sheet) {
             ASSERT_TRUE(sheet->SetActivePage(4));
             sheet->maps()->addTexture->click();
+            if (change.axes_size != 0.0f) {
+                const float size = change.axes_size;
+                map_at(&sheet->model().maps, 0)->axes.size = Vector{size, size, size};
+            }
             sheet->maps()->list->setCurrentRow(0);
             sheet->maps()->properties->click();
             ASSERT_TRUE(QTest::qWaitFor([sheet] { return module_page(sheet, "Info"); }, 5000));
@@ -110,6 +115,28 @@ TEST_F(TextureModulesAppTest, PebblesOnLargeCells)
 TEST_F(TextureModulesAppTest, FuzzOnLargeCells)
 {
     RenderWithTexture({"fuzz", "Size", {{1730, "60"}, {1733, "12"}, {1736, "12"}}});
+}
+
+// A ring of the branches is a fifth of the axes size: larger axes keep the
+// forks apart on the sphere.
+TEST_F(TextureModulesAppTest, EmbersWithMoreBranches)
+{
+    RenderWithTexture({"embers", "Size", {{1733, "8"}}, 400.0f});
+}
+
+TEST_F(TextureModulesAppTest, TwigsWithWideBranches)
+{
+    RenderWithTexture({"twigs", "Size", {{1733, "0.6"}}, 400.0f});
+}
+
+TEST_F(TextureModulesAppTest, BrushedWithDeepGrooves)
+{
+    RenderWithTexture({"brushed", "Size", {{1739, "-0.8"}}});
+}
+
+TEST_F(TextureModulesAppTest, MasonryWithHighCourses)
+{
+    RenderWithTexture({"masonry", "Size", {{1733, "20"}}});
 }
 
 } // namespace

@@ -1,13 +1,12 @@
-// The four texture module files as the program loads them: descriptors
-// equal to their tables, a 64 x 64 swatch of each against its golden
-// picture, and their pages handed over in order with the values kept.
+// The texture module files as the program loads them: descriptors equal to
+// their tables, a 64 x 64 swatch of each against its golden picture, and
+// their pages handed over in order with the values kept.
 #include "platform/ui/controls/color_model.h"
 #include "platform/ui/controls/num_edit.h"
 #include "render/modules/texture_loader.h"
-#include "render/ui/texture_page_host.h"
 #include "tests/modules/fake_texture_host.h"
+#include "tests/modules/textures/module_pages_fixture.h"
 #include "tests/support/golden_image.h"
-#include "tests/support/message_recorder.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -27,6 +26,9 @@ struct Descriptor {
     float defaults[16];
     double swatch_scale; // texture units per swatch pixel
     std::vector<std::string> pages;
+    float axes_size = 32.0f;
+    // Changes to the defaults for the swatch, where they show little.
+    std::vector<std::pair<int, float>> swatch_changes = {};
 };
 
 const Descriptor descriptors[] = {
@@ -54,6 +56,35 @@ const Descriptor descriptors[] = {
      {30, 1, 0.35f, 0.3f, 1, 4, 0.2f, 0.7f, 0.6f, 255, 0, 255, 0, 0, 0, 0},
      0.1,
      {"Color", "Size", "Controls", "Noise", "Info"}},
+    {"masonry",
+     "Masonry",
+     {8, 8, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 1, 2, 4, 0x10},
+     {30, 10, 1, 0.04f, 0.05f, 0.03f, 1, 1, 0.5f, 127, 0, 0, 80, 0, 0, 0},
+     1.5,
+     {"Color", "Size", "Controls", "Info"}},
+    {"brushed",
+     "Brushed",
+     {8, 8, 8, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 0, 0, 0x10},
+     {60, 2, 2, 0.2f, 6, 5, 0.2f, -0.1f, 0.45f, 0.55f, -1, 0, 0, 0.6f, 1, 0},
+     0.5,
+     {"Color", "Size", "Controls", "Noise", "Info"},
+     32.0f,
+     {{10, 40}, {11, 40}, {12, 70}, {7, -0.5f}}}, // paint and deeper grooves
+    {"embers",
+     "Embers",
+     {0, 0, 1, 2, 4, 0, 0, 0, 1, 2, 4, 0, 0, 0, 0, 0},
+     {4, 0.3f, 127, 0, 0, 0, 3, 0, 0, 0, 0, 1, 1, 0.2f, 5, 0},
+     1.25,
+     {"Color", "Size", "Animate", "Noise", "Info"},
+     50.0f,
+     {{15, 0.5f}, {2, 255}, {3, 120}, {4, 20}}}, // a glow, raised
+    {"twigs",
+     "Twigs",
+     {0, 0, 1, 2, 4, 1, 2, 4, 1, 2, 4, 0, 0, 0, 0, 0},
+     {4, 0.3f, 127, 0, 0, 0, 0, 0, 0, 0, 0, 0.2f, 5, 0, 0, 0.5f},
+     1.25,
+     {"Color", "Size", "Noise", "Info"},
+     50.0f},
 };
 
 std::unique_ptr<TextureModule> load(const char* file)
@@ -76,7 +107,8 @@ TEST(TextureModules, DescriptorsAreTheirTables)
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(module->defaults->values[i], d.defaults[i]) << d.file << " slot " << i;
         const TextureAxes& axes = *module->axes;
-        const float expected_axes[15] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 32, 32, 32};
+        const float size = d.axes_size;
+        const float expected_axes[15] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, size, size, size};
         EXPECT_EQ(0, std::memcmp(&axes, expected_axes, sizeof expected_axes)) << d.file;
         // The answer is the same record on every call.
         const char* error = nullptr;
@@ -92,6 +124,8 @@ QImage render_swatch(const TextureModule& module, const Descriptor& d)
 {
     QImage image(64, 64, QImage::Format_RGB32);
     TextureParams params = *module.defaults;
+    for (const auto& [slot, value] : d.swatch_changes)
+        params.values[slot] = value;
     TextureAxes axes = *module.axes;
     const double light[3] = {-0.4, 0.5, 0.768};
     const double length =
@@ -151,39 +185,6 @@ TEST(TextureModules, PagesJoinInOrderAndGiveTheDefaultsBack)
     }
 }
 
-// A module's pages in a real sheet, through the program's page host.
-class ModulePagesInSheet : public testing::Test {
-protected:
-    void open(const char* file)
-    {
-        module = load(file);
-        ASSERT_TRUE(module);
-        params = *module->defaults;
-        holder = open_texture_pages(*module, *host, params);
-        ASSERT_TRUE(holder);
-        sheet.show();
-    }
-    void TearDown() override
-    {
-        if (holder)
-            close_texture_pages(*module, *host, holder);
-    }
-    // The module's own page widget (its classes are the module's, so it is
-    // searched by control names only).
-    QWidget* page_widget(int index)
-    {
-        auto* proxy = qobject_cast<CTexturePage*>(sheet.GetPage(index));
-        return proxy ? proxy->module_widget() : nullptr;
-    }
-
-    MessageRecorder messages;
-    CPropertySheet sheet{"Attributes"};
-    std::unique_ptr<CTexturePageHost> host = std::make_unique<CTexturePageHost>(sheet);
-    std::unique_ptr<TextureModule> module;
-    TextureParams params{};
-    void* holder = nullptr;
-};
-
 TEST_F(ModulePagesInSheet, FuzzControlsEditTheirSlots)
 {
     open("fuzz");
@@ -208,8 +209,7 @@ TEST_F(ModulePagesInSheet, FuzzControlsEditTheirSlots)
     auto* swatch = page_widget(0)->findChild<QPushButton*>("control1727");
     ASSERT_TRUE(swatch);
     EXPECT_EQ(host->get_swatch_color(swatch), make_colorref(255, 0, 255));
-    EXPECT_TRUE(sheet.Apply());
-    read_texture_pages(*module, holder, params);
+    confirm();
     for (const Field& f : fields)
         EXPECT_FLOAT_EQ(params.values[f.slot], float(std::atof(f.text))) << f.slot;
     EXPECT_EQ(params.values[9], 255.0f);
@@ -219,14 +219,12 @@ TEST_F(ModulePagesInSheet, FuzzControlsEditTheirSlots)
 TEST_F(ModulePagesInSheet, InfoTextDescribesTheTexture)
 {
     for (const Descriptor& d : descriptors) {
-        if (holder)
-            close_texture_pages(*module, *host, holder);
-        holder = nullptr;
         open(d.file);
-        ASSERT_TRUE(sheet.SetActivePage(4));
-        auto* proxy = qobject_cast<CTexturePage*>(sheet.GetPage(4));
-        ASSERT_TRUE(proxy);
-        auto* text = proxy->module_widget()->findChild<QPlainTextEdit*>();
+        const int last = int(d.pages.size()) - 1;
+        ASSERT_TRUE(sheet.SetActivePage(last));
+        QWidget* page = page_widget(last);
+        ASSERT_TRUE(page);
+        auto* text = page->findChild<QPlainTextEdit*>();
         ASSERT_TRUE(text);
         const QString info = text->toPlainText();
         EXPECT_TRUE(info.startsWith(d.name)) << d.file;
