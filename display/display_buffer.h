@@ -9,7 +9,7 @@
 
 #include "display/display_layer.h"
 #include "display/offscreen_bitmap.h"
-#include "display/rect.h"
+#include "display/rect_ops.h"
 
 #include <cstdint>
 

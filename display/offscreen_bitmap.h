@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/packed_dib.h"
-#include "display/rect.h"
+#include "display/rect_ops.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // unclipped drawing primitives can take them.
 #pragma once
 
-#include "display/rect.h"
+#include "display/rect_ops.h"
 #include "core/kernel/axis_frame.h"
 #include "core/model/object_cache.h"
 

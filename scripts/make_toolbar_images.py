@@ -32,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def read_command_table():
     """Symbol to id, and id to the command's short name (the tool tip half of
     its prompt)."""
-    path = os.path.join(HERE, '..', 'platform', 'ui', 'resources', 'command_table.inc')
+    path = os.path.join(HERE, '..', 'resources', 'commands', 'command_table.inc')
     text = open(path).read()
     rows = re.findall(r'^COMMAND\((\d+), (\w+), "(?:[^"\\]|\\.)*", "((?:[^"\\]|\\.)*)"\)', text, re.M)
     ids = {symbol: int(number) for number, symbol, _ in rows}

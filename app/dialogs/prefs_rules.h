@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/ui/controls/color_model.h"
-#include "app/preferences/editor_colors.h"
+#include "display/editor_colors.h"
 
 struct List;
 struct ObjectEditorHooks;

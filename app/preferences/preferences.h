@@ -5,7 +5,7 @@
 // save_preferences writes it back at exit.
 #pragma once
 
-#include "app/preferences/editor_colors.h"
+#include "display/editor_colors.h"
 
 #include <array>
 #include <cstdint>

@@ -7,20 +7,9 @@
 #include "core/kernel/strings.h"
 #include "core/model/state.h"
 #include "editors/common/transform_params.h"
-#include "editors/detail/mesh/blob_mesh.h"
 #include "platform/ui/command_ids.h"
 
 #include <cstring>
-
-namespace {
-
-// The preview meshes its blobs for good, with no editor.
-int mesh_preview_blob(void*, Object* blob, void*)
-{
-    return mesh_blob_object(blob, nullptr);
-}
-
-} // namespace
 
 bool transform_attrib_axes(QWidget* parent, AxisFrame& frame, Vector& size)
 {
@@ -61,6 +50,5 @@ AttribServices make_attrib_services(Preferences& prefs, ImageBrowseMemory& image
     services.objectDirectory = &prefs.directories[DIR_OBJECT];
     services.textureDirectory = &prefs.directories[DIR_TEXTURE];
     services.fxDirectory = &prefs.directories[DIR_FX];
-    services.blobMesher = BlobMeshHook{mesh_preview_blob, nullptr};
     return services;
 }

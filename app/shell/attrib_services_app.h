@@ -1,8 +1,7 @@
 // The program's services for the attribute sheet: the image file dialog and
 // the picture viewer, the state list of the object, the Transformation
-// Parameters dialog for map axes, the file dialogs with the remembered
-// folders of object files and texture modules, and the blob mesher of the
-// preview's renders.
+// Parameters dialog for map axes, and the file dialogs with the remembered
+// folders of object files and texture modules.
 #pragma once
 
 #include "render/ui/attrib_services.h"

@@ -1,6 +1,6 @@
 #include "app/shell/render_output_queue.h"
 
-#include "app/shell/render_output.h"
+#include "app/shell/queued_render_output.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 
 #include "app/preferences/preferences.h"
 #include "app/shell/app_palette_handle.h"
+#include "app/shell/app_render_output_host.h"
 #include "app/shell/editor_switch.h"
-#include "app/shell/render_output.h"
-#include "app/shell/render_output_host.h"
+#include "app/shell/queued_render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/viewer/output_file_choice.h"

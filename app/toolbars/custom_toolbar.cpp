@@ -6,7 +6,7 @@
 #include "app/toolbars/toolbar_tables.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/resource_tables.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>

@@ -5,7 +5,7 @@
 #include "app/toolbars/reset_to_dlg.h"
 #include "app/toolbars/toolbar_rules.h"
 #include "app/toolbars/toolbar_tables.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 
 #include <QGridLayout>
 #include <QLabel>

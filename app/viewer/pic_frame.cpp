@@ -1,7 +1,7 @@
 #include "app/viewer/pic_frame.h"
 
 #include "display/offscreen_bitmap.h"
-#include "display/rect.h"
+#include "display/rect_ops.h"
 #include "app/viewer/pic_view.h"
 #include "app/viewer/picture_io.h"
 #include "app/viewer/render_output_link.h"

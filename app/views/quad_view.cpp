@@ -4,7 +4,7 @@
 #include "editors/common/generic_editor.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/key_input.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 #include "resources/panes/pane_art.h"
 
 #include <QFocusEvent>

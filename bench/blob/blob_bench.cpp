@@ -3,7 +3,7 @@
 // view runs in one idle step, whole and cut short by waiting input.
 #include "core/kernel/list.h"
 #include "core/model/object.h"
-#include "editors/detail/mesh/blob_mesh.h"
+#include "geometry/mesh/blob_mesh.h"
 
 #include <benchmark/benchmark.h>
 

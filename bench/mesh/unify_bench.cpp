@@ -2,7 +2,7 @@
 // an earlier point, with edges joining neighbouring points and faces over
 // them, always the same.
 #include "core/model/object.h"
-#include "editors/detail/mesh/unify.h"
+#include "geometry/mesh/unify.h"
 
 #include <benchmark/benchmark.h>
 

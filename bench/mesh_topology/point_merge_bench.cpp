@@ -4,9 +4,9 @@
 #include "core/kernel/crt_rand.h"
 #include "core/model/object.h"
 #include "core/model/object_copy.h"
-#include "editors/common/pick_modes.h"
-#include "editors/detail/mesh/mesh_edit.h"
-#include "editors/detail/mesh/point_join.h"
+#include "core/model/pick_modes.h"
+#include "geometry/mesh/mesh_edit.h"
+#include "geometry/mesh/point_join.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // one segment, the handle-length solve (four arc lengths), and the frame at a
 // distance along a path, which path deformation calls once per point.
 #include "core/kernel/memory.h"
-#include "editors/spline/path/knot.h"
-#include "editors/spline/path/path_distance.h"
-#include "editors/spline/path/segment.h"
+#include "geometry/path/knot.h"
+#include "geometry/path/path_distance.h"
+#include "geometry/path/segment.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // same PNG, JPEG and TIFF files through libpng, libjpeg-turbo and libtiff
 // called directly (the *Direct rows, to read our times against), and
 // writing and reading full frames and Motion JPEG frames of an AVI file.
-#include "bench/pictures/direct_codecs.h"
+#include "bench/pictures/reference_codecs.h"
 #include "platform/imaging/picture_library.h"
 #include "platform/video/avi_reader.h"
 #include "platform/video/avi_writer.h"

@@ -1,7 +1,7 @@
 // Object/Slice of two overlapping spheres of about 2000 and 4000 faces each:
 // the whole run from the conversion of the objects to the PARTS object.
 #include "core/model/object.h"
-#include "editors/detail/mesh/slice.h"
+#include "geometry/mesh/slice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 
 #include "core/kernel/list.h"
 #include "core/model/object.h"
+#include "core/model/pick_modes.h"
 #include "display/editor_colors.h"
 #include "editors/common/backdrop_slots.h"
 #include "editors/common/clipboard_rules.h"
@@ -15,12 +16,11 @@
 #include "editors/common/drawing_colors.h"
 #include "editors/common/group_motion.h"
 #include "editors/common/pick_context.h"
-#include "editors/common/pick_modes.h"
 #include "editors/common/shell_editor.h"
 #include "editors/common/solid_view.h"
 #include "editors/common/undo_snapshot.h"
 #include "editors/common/view_command_rules.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "editors/common/c3d_editor_popup.h"
 
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 
 #include <cstring>
 

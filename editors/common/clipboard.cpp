@@ -2,8 +2,8 @@
 
 #include "core/model/object_cache.h"
 #include "core/model/object_copy.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/grouping_blocks.h"
-#include "editors/common/pick_modes.h"
 
 namespace {
 

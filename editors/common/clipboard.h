@@ -7,7 +7,7 @@
 
 #include "core/kernel/list.h"
 #include "core/model/object.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 // Marks the parent of a leaving or arriving blob member for its blob mesh
 // rebuild, and clears the editor's blob-meshes-current flag then.

@@ -1,6 +1,6 @@
 #include "editors/common/clipboard_rules.h"
 
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 
 bool edit_rule_enabled(EditRule rule, const EditCommandState& s)
 {

@@ -14,7 +14,7 @@
 #include "display/editor_colors.h"
 #include "display/pane_canvas.h"
 #include "editors/common/drawing_schemes.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 #include <cstdint>
 #include <functional>

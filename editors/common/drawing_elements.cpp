@@ -2,8 +2,8 @@
 // path segments with the knots of the path being edited.
 #include "editors/common/drawing.h"
 
-#include "editors/spline/path/knot.h"
-#include "editors/spline/path/segment.h"
+#include "geometry/path/knot.h"
+#include "geometry/path/segment.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // four state passes, the drag overlay and the perspective preview.
 #include "editors/common/drawing.h"
 
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 namespace {
 

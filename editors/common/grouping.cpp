@@ -1,14 +1,14 @@
 #include "editors/common/grouping.h"
 
-#include "editors/detail/mesh/blob_field.h"
+#include "geometry/mesh/blob_field.h"
 
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
+#include "core/model/pick_modes.h"
 #include "core/model/state.h"
 #include "editors/common/clipboard.h"
 #include "editors/common/grouping_blocks.h"
-#include "editors/common/pick_modes.h"
 #include "editors/common/transform.h"
 #include "editors/common/transform_objects.h"
 

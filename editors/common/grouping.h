@@ -7,7 +7,7 @@
 
 #include "core/kernel/list.h"
 #include "core/model/object.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 // Group (cascade 0: every other picked object becomes a child of the first)
 // and Cascade Group (cascade 1: each becomes the child of the one before).

@@ -16,9 +16,9 @@
 
 #include "core/kernel/vector.h"
 #include "core/model/object.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/editor_ids.h"
-#include "editors/common/pick_modes.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 #include <cstdint>
 

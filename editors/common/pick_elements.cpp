@@ -3,7 +3,7 @@
 #include "core/kernel/messages.h"
 #include "editors/common/pick_ops.h"
 #include "editors/common/pick_walk.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 ElementSet element_set(CPickContext* ctx, int items)
 {

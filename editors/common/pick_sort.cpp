@@ -8,7 +8,7 @@
 #include "core/model/state.h"
 #include "editors/common/pick_ops.h"
 #include "editors/common/pick_walk.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 #include <cstring>
 #include <new>

@@ -2,8 +2,8 @@
 #include "editors/common/transform_elements.h"
 
 #include "core/model/object_cache.h"
-#include "editors/spline/path/knot.h"
-#include "editors/spline/path/segment.h"
+#include "geometry/path/knot.h"
+#include "geometry/path/segment.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "core/kernel/list.h"
 #include "core/model/object.h"
 #include "editors/common/pick_context.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 struct UndoSnapshot {
     int available = 0;

@@ -1,7 +1,7 @@
 #include "editors/common/view_command_rules.h"
 
+#include "core/model/pick_modes.h"
 #include "editors/common/editor_ids.h"
-#include "editors/common/pick_modes.h"
 #include "platform/ui/command_ids.h"
 
 #include <cstdio>

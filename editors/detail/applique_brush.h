@@ -2,7 +2,7 @@
 // applique engine's sampler over brush_sample_point.
 #pragma once
 
-#include "editors/detail/mesh/applique.h"
+#include "geometry/mesh/applique.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/applique_dlg.h"
 #include "editors/detail/image_services.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "render/brushes/brush_image.h"

@@ -1,7 +1,7 @@
 // Functions/Attributes: the attribute sheet of the first picked object.
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "render/ui/attrib_command.h"
 #include "render/ui/attrib_services.h"
 

@@ -4,9 +4,9 @@
 #include "core/kernel/prompts.h"
 #include "core/model/object.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/blob_field.h"
-#include "editors/detail/mesh/blob_mesh.h"
-#include "editors/detail/mesh/effect_reconcile.h"
+#include "geometry/mesh/blob_field.h"
+#include "geometry/mesh/blob_mesh.h"
+#include "geometry/mesh/effect_reconcile.h"
 #include "platform/ui/cursors.h"
 
 #include <vector>

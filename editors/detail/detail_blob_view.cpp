@@ -2,7 +2,7 @@
 // view, with the view's working density; a waiting key or mouse button
 // interrupts it, and the next idle step carries on.
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/blob_mesh.h"
+#include "geometry/mesh/blob_mesh.h"
 
 void CDetailEditor::MeshSceneBlobs()
 {

@@ -1,6 +1,6 @@
 #include "editors/detail/detail_command_rules.h"
 
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 #include "platform/ui/command_ids.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "editors/detail/detail_command_table.h"
 
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_ids.h"
 

@@ -3,7 +3,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_command_table.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/spline/path/path_objects.h"
+#include "geometry/path/path_objects.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
 

@@ -11,7 +11,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/image_to_object_dlg.h"
 #include "editors/detail/image_services.h"
-#include "editors/detail/mesh/convert_image.h"
+#include "geometry/mesh/convert_image.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "render/pictures/render_picture.h"

@@ -10,7 +10,7 @@
 #include "core/model/state.h"
 #include "editors/common/pick_context.h"
 #include "editors/common/pick_ops.h"
-#include "platform/ui/resources/command_ids.h"
+#include "resources/commands/command_table_ids.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_elements.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "platform/ui/key_input.h"
 
 void CDetailEditor::DeleteElements()

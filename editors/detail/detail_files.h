@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/kernel/list.h"
-#include "editors/detail/mesh/display_mesh.h"
+#include "geometry/mesh/display_mesh.h"
 #include "platform/ui/file_dialog.h"
 
 // The open (load) or save dialog of object files ("qob") or DXF files.

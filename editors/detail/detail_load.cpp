@@ -8,7 +8,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_files.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/file_dialog.h"

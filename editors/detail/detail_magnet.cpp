@@ -10,7 +10,7 @@
 #include "editors/common/transform.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/magnetism_dlg.h"
-#include "editors/detail/mesh/magnet.h"
+#include "geometry/mesh/magnet.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/tracking.h"
 

@@ -3,7 +3,7 @@
 #include "core/kernel/messages.h"
 #include "core/kernel/strings.h"
 #include "core/model/display_meshes.h"
-#include "editors/spline/path/path_objects.h"
+#include "geometry/path/path_objects.h"
 
 Object* make_standard_object(int kind, const Vector& centre, int sphere_points, int ground_points,
                              double ground_size)

@@ -9,10 +9,10 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_objects.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
-#include "editors/detail/mesh/join.h"
-#include "editors/detail/mesh/mesh_edit.h"
-#include "editors/detail/mesh/type_check.h"
-#include "editors/spline/path/path_commands.h"
+#include "geometry/mesh/join.h"
+#include "geometry/mesh/mesh_edit.h"
+#include "geometry/mesh/type_check.h"
+#include "geometry/path/path_commands.h"
 #include "platform/ui/command_ids.h"
 
 namespace {

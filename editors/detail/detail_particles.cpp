@@ -5,8 +5,8 @@
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/particles_dlg.h"
-#include "editors/detail/mesh/particle_settings.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/particle_settings.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 #include "render/ui/attrib_services.h"
 

@@ -4,7 +4,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/common/transform_objects.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/shaping_targets.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pick/Pick Range and Pick/Unpick Range: the faces, edges or points of the
 // current object whose numbers a range names, picked or unpicked.
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/specify_range_dlg.h"

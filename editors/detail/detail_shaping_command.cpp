@@ -3,7 +3,7 @@
 // Sweep), Pick/Edge Filter and States/Freeze; and the transform tool's
 // deformation modes, previewed on the picked objects' boxes and kept when
 // the tool commits. Each runs its dialog, asks its questions, calls its
-// worker (editors/detail/mesh) and redraws.
+// worker (geometry/mesh) and redraws.
 #include "core/kernel/messages.h"
 #include "core/model/state.h"
 #include "editors/common/editor_host.h"
@@ -17,12 +17,12 @@
 #include "editors/detail/dialogs/mold_dialogs.h"
 #include "editors/detail/dialogs/object_list_dlg.h"
 #include "editors/detail/interactive_deform.h"
-#include "editors/detail/mesh/conform.h"
-#include "editors/detail/mesh/deform_objects.h"
-#include "editors/detail/mesh/deform_tool.h"
-#include "editors/detail/mesh/edge_filter.h"
-#include "editors/detail/mesh/mold.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/conform.h"
+#include "geometry/mesh/deform_objects.h"
+#include "geometry/mesh/deform_tool.h"
+#include "geometry/mesh/edge_filter.h"
+#include "geometry/mesh/mold.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 
 #include <string>

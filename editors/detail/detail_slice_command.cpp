@@ -4,7 +4,7 @@
 #include "core/model/state.h"
 #include "editors/common/editor_host.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/slice.h"
+#include "geometry/mesh/slice.h"
 
 namespace {
 

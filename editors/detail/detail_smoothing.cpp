@@ -6,9 +6,9 @@
 #include "core/model/object_cache.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/smoothing_dlg.h"
-#include "editors/detail/mesh/shaping_targets.h"
-#include "editors/detail/mesh/smooth.h"
-#include "editors/detail/mesh/smooth_set.h"
+#include "geometry/mesh/shaping_targets.h"
+#include "geometry/mesh/smooth.h"
+#include "geometry/mesh/smooth_set.h"
 #include "platform/ui/cursors.h"
 
 #include <algorithm>

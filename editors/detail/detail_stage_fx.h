@@ -8,7 +8,7 @@
 // display meshes of the result and its splice into the editor's lists.
 #pragma once
 
-#include "editors/detail/mesh/display_mesh.h"
+#include "geometry/mesh/display_mesh.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_copy.h"
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/transform_objects.h"
 #include "editors/detail/detail_stage_fx.h"
 #include "render/modules/fx_host.h"

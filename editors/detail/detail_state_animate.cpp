@@ -8,11 +8,11 @@
 #include "core/model/state.h"
 #include "core/model/state_restore.h"
 #include "display/pane_canvas.h"
+#include "editors/common/dialogs/state_anim_dlg.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/state_dialog_request.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/bones.h"
-#include "editors/stage/dialogs/state_anim_dlg.h"
+#include "geometry/mesh/bones.h"
 
 #include <algorithm>
 

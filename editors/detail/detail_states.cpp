@@ -16,8 +16,8 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_states_rules.h"
 #include "editors/detail/dialogs/object_list_dlg.h"
-#include "editors/detail/mesh/bones.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/bones.h"
+#include "geometry/mesh/shaping_targets.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "core/model/object.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/strip_data_dlg.h"
-#include "editors/detail/mesh/shaping_targets.h"
-#include "editors/detail/mesh/strip_object.h"
+#include "geometry/mesh/shaping_targets.h"
+#include "geometry/mesh/strip_object.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,11 +2,11 @@
 // Make/Unmake Subgroup: a subgroup chosen from the Subgroup List, then
 // picked, unpicked, shown again or deleted.
 #include "core/model/object_attachments.h"
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 
 Object* CDetailEditor::SubgroupObject()

@@ -11,7 +11,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
-#include "editors/detail/mesh/shaping_targets.h"
+#include "geometry/mesh/shaping_targets.h"
 #include "platform/ui/command_ids.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The Detail editor's topology commands: Join and Merge of picked points,
 // Skin, Fracture, Split, Latticize, Taut and the edge-line commands (Set
 // Edge Line, Fill to Edge Line, Smooth Edge Line, Smooth Fracture). Each
-// hands the editor's state to its worker (editors/detail/mesh) in a
+// hands the editor's state to its worker (geometry/mesh) in a
 // MeshEditor record, takes the pick lists and the edge line back, and
 // redraws.
 #include "core/kernel/prompts.h"
@@ -9,19 +9,19 @@
 #include "editors/common/editor_host.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/edge_line.h"
-#include "editors/detail/mesh/edge_split.h"
-#include "editors/detail/mesh/fill.h"
-#include "editors/detail/mesh/fracture.h"
-#include "editors/detail/mesh/latticize.h"
-#include "editors/detail/mesh/mesh_edit.h"
-#include "editors/detail/mesh/point_join.h"
-#include "editors/detail/mesh/skin.h"
-#include "editors/detail/mesh/smooth_line.h"
-#include "editors/detail/mesh/split.h"
-#include "editors/detail/mesh/taut.h"
-#include "editors/detail/mesh/type_check.h"
-#include "editors/spline/path/path_commands.h"
+#include "geometry/mesh/edge_line.h"
+#include "geometry/mesh/edge_split.h"
+#include "geometry/mesh/fill.h"
+#include "geometry/mesh/fracture.h"
+#include "geometry/mesh/latticize.h"
+#include "geometry/mesh/mesh_edit.h"
+#include "geometry/mesh/point_join.h"
+#include "geometry/mesh/skin.h"
+#include "geometry/mesh/smooth_line.h"
+#include "geometry/mesh/split.h"
+#include "geometry/mesh/taut.h"
+#include "geometry/mesh/type_check.h"
+#include "geometry/path/path_commands.h"
 #include "platform/ui/command_ids.h"
 
 #include <vector>

@@ -3,9 +3,9 @@
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/attribute_copy.h"
-#include "editors/detail/mesh/shaping_targets.h"
-#include "editors/detail/mesh/wave.h"
+#include "geometry/mesh/attribute_copy.h"
+#include "geometry/mesh/shaping_targets.h"
+#include "geometry/mesh/wave.h"
 #include "platform/ui/cursors.h"
 
 void CDetailEditor::OnWave()

@@ -1,7 +1,7 @@
 #include "editors/detail/interactive_deform.h"
 
 #include "editors/common/transform_tool.h"
-#include "editors/detail/mesh/deform_objects.h"
+#include "geometry/mesh/deform_objects.h"
 
 InteractiveDeform interactive_deform_of(const CTransformTool& tool, int preview)
 {

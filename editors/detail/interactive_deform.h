@@ -4,7 +4,7 @@
 // the picked objects deformed when the tool commits.
 #pragma once
 
-#include "editors/detail/mesh/deform.h"
+#include "geometry/mesh/deform.h"
 
 class CTransformTool;
 struct List;

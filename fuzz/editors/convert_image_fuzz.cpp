@@ -6,7 +6,7 @@
 #include "core/files/object_file.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
-#include "editors/detail/mesh/convert_image.h"
+#include "geometry/mesh/convert_image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Command, string and control ids. The commands and strings come from the
-// command table (platform/ui/resources/command_table.inc); the ids here are
+// command table (resources/commands/command_table.inc); the ids here are
 // the framework's own that are no command: dialog answers, the range of
 // recent-file commands and the first pane window.
 #pragma once
 
-#include "platform/ui/resources/command_ids.h"
+#include "resources/commands/command_table_ids.h"
 
 // Plain constants rather than a second enumeration, so that they mix with
 // the command ids in arithmetic (a pane's id less a command id).

@@ -1,7 +1,7 @@
 #include "platform/ui/resource_tables.h"
 
 #include "platform/ui/keys.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 
 #include <cerrno>
 #include <cstdlib>

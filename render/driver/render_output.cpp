@@ -174,7 +174,6 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
         return 0;
     }
     renderer->textureModules = &textureModules;
-    renderer->blobMesher = host_->BlobMesher();
     apply_quick_options(renderer.get(), settings.quickModes);
 
     if (!host_->AddOutput(this)) {

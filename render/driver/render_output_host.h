@@ -1,9 +1,7 @@
 // What a render output needs of the program around it: its output window
-// (the picture viewer), the application's list of outputs, the end beep, the
-// picture writer and the blob mesher. The application implements it on Qt; tests record it.
+// (the picture viewer), the application's list of outputs, the end beep and
+// the picture writer. The application implements it on Qt; tests record it.
 #pragma once
-
-#include "render/renderer/blob_mesh_hook.h"
 
 class COffscreenBitmap;
 class CRenderOutput;
@@ -47,7 +45,4 @@ public:
     // the window when given).
     virtual int SavePicture(const COffscreenBitmap& image, const char* fileName,
                             void* messageWindow, int format, int bitsPerPixel, int quality) = 0;
-    // The blob mesher every renderer of this host gets; none by default, so
-    // that blobs render as their spheres.
-    virtual BlobMeshHook BlobMesher() const { return {}; }
 };

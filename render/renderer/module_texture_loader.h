@@ -5,7 +5,7 @@
 #pragma once
 
 #include "render/modules/texture_loader.h"
-#include "render/renderer/texture_loader.h"
+#include "render/renderer/renderer_texture_loader.h"
 
 class CModuleTextureLoader : public CTextureLoader {
 public:

@@ -8,7 +8,7 @@
 #include "render/brushes/brush_image.h"
 #include "render/renderer/map_subgroups.h"
 #include "render/renderer/renderer.h"
-#include "render/renderer/texture_loader.h"
+#include "render/renderer/renderer_texture_loader.h"
 
 #include <cstdlib>
 #include <cstring>

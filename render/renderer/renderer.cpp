@@ -11,7 +11,7 @@
 #include "render/output/frame_target.h"
 #include "render/renderer/face_particles.h"
 #include "render/renderer/map_subgroups.h"
-#include "render/renderer/texture_loader.h"
+#include "render/renderer/renderer_texture_loader.h"
 
 #include <cstring>
 #include <strings.h>

@@ -15,7 +15,6 @@
 #include "core/kernel/crt_rand.h"
 #include "core/kernel/list.h"
 #include "core/kernel/vector.h"
-#include "render/renderer/blob_mesh_hook.h"
 #include "render/renderer/render_records.h"
 #include "render/renderer/trace_rand.h"
 
@@ -120,8 +119,6 @@ public:
     // it must outlive the renderer (End unloads its modules). Without one,
     // every texture counts as failing to load.
     CTextureLoader* textureModules = nullptr;
-    // The blob mesher, given by the creator (none by default).
-    BlobMeshHook blobMesher;
     uint32_t renderWords[3] = {};
 
     void* messageWindow = nullptr;

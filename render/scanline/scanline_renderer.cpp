@@ -6,9 +6,9 @@
 #include "core/model/object.h"
 #include "core/model/scene.h"
 #include "render/output/frame_target.h"
+#include "render/raster/scan_objects.h"
+#include "render/raster/scan_walk.h"
 #include "render/renderer/phong.h"
-#include "render/scanline/scan_objects.h"
-#include "render/scanline/scan_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,7 +211,7 @@ int CScanlineRenderer::PrepareStep()
         if (!walkObject)
             return MapsStep(1);
         Object* o = walkObject;
-        if (!mesh_scan_blob(o, spherePoints, blobMesher, messageWindow))
+        if (!mesh_scan_blob(o, spherePoints))
             return STEP_PREPARE_FAILED_CODE;
         walkObject = next_object(o, &objects); // after: split pieces are children
         return STEP_MORE;

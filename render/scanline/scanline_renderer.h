@@ -4,9 +4,9 @@
 // threshold sampled again at four half-pixel positions.
 #pragma once
 
+#include "render/raster/scan_buckets.h"
+#include "render/raster/scanline_host.h"
 #include "render/renderer/renderer.h"
-#include "render/scanline/scan_buckets.h"
-#include "render/scanline/scanline_host.h"
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include "core/model/object.h"
 #include "core/model/object_hierarchy.h"
 #include "core/model/scene.h"
+#include "geometry/mesh/blob_mesh.h"
 #include "render/output/frame_target.h"
 #include "render/renderer/phong.h"
 
@@ -313,11 +314,16 @@ int CRayTracer::Prepare()
     }
 }
 
+bool CRayTracer::MeshingBlobs() const
+{
+    return tracePhase == 2 && prepState == PREP_BLOBS && prepObject;
+}
+
 void CRayTracer::MeshBlob(Object* o)
 {
     if (object_shape(o) != SHAPE_SPHERE || !o->blob || (o->type & TYPE_BLOB_AS_SPHERE))
         return;
-    if (mesh_with_hook(blobMesher, o, messageWindow))
+    if (mesh_blob_object(o, nullptr))
         return; // the elements are ordinary objects now, the mesh in the first
     // No mesh: every element of the hierarchy is traced as the sphere it is,
     // and the hierarchy is not meshed again for each of them (a refusal would

@@ -64,6 +64,8 @@ public:
     int Begin(CFrameTarget* target, CScene* scene) override;
     void End(CScene* scene) override;
     int Step() override;
+    // Whether the next step meshes the blob hierarchy of an object.
+    bool MeshingBlobs() const;
 
     // CTraceHost.
     const TraceScene& Scene() const override { return traceScene; }

@@ -237,7 +237,6 @@ void CAttribPreviewDlg::Restart()
         return;
     }
     renderer_->textureModules = &textures_;
-    renderer_->blobMesher = sheet_.services().blobMesher;
     const PreviewStore store = [this](Object* sample, bool strip) {
         return sheet_.StoreToObject(sample, STORE_COPY, strip);
     };

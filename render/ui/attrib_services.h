@@ -7,7 +7,6 @@
 
 #include "core/kernel/axis_frame.h"
 #include "platform/ui/file_dialog.h"
-#include "render/renderer/blob_mesh_hook.h"
 
 #include <functional>
 #include <string>
@@ -30,8 +29,6 @@ struct AttribServices {
     std::function<bool(QWidget* parent, AxisFrame& frame, Vector& size)> transformAxes;
     // The file dialog (run_file_dialog unless replaced).
     std::function<bool(QWidget* parent, FileDialogRequest& request)> fileDialog;
-    // Meshes blob objects for the preview's renderer (none: blobs render as their spheres).
-    BlobMeshHook blobMesher;
     // Remembered folders of object files, texture and effect modules; may be
     // null.
     std::string* objectDirectory = nullptr;

@@ -1,7 +1,7 @@
 #include "render/wire/face_colour.h"
 
+#include "render/raster/scanline_host.h"
 #include "render/renderer/render_records.h"
-#include "render/scanline/scanline_host.h"
 #include "render/wire/wire_renderer.h"
 
 uint32_t shade_face_colour(CScanlineHost* host, TraceRay* ray, const Vector& eye, RenderFace* face,

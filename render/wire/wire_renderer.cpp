@@ -7,8 +7,8 @@
 #include "core/model/scene.h"
 #include "core/model/state.h"
 #include "render/output/frame_target.h"
-#include "render/scanline/scan_objects.h"
-#include "render/scanline/scan_walk.h"
+#include "render/raster/scan_objects.h"
+#include "render/raster/scan_walk.h"
 #include "render/wire/face_colour.h"
 
 #include <algorithm>
@@ -168,7 +168,7 @@ int CWireRenderer::PrepareObjectStep()
             return STEP_MORE;
         }
         Object* o = walkObject;
-        if (!mesh_scan_blob(o, options.spherePoints, blobMesher, messageWindow))
+        if (!mesh_scan_blob(o, options.spherePoints))
             return STEP_PREPARE_FAILED;
         walkObject = next_object(o, &objects); // after: split pieces are children
         return STEP_MORE;

@@ -6,9 +6,9 @@
 // boundaries over it.
 #pragma once
 
+#include "render/raster/scan_buckets.h"
+#include "render/raster/scanline_host.h"
 #include "render/renderer/renderer.h"
-#include "render/scanline/scan_buckets.h"
-#include "render/scanline/scanline_host.h"
 
 #include <cstdint>
 

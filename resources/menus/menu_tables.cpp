@@ -2,7 +2,7 @@
 
 #include "core/kernel/message_sink.h"
 #include "platform/ui/resource_tables.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 
 #include <string>
 

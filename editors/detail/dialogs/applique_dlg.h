@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editors/detail/dialogs/applique_rules.h"
-#include "editors/detail/mesh/applique.h"
+#include "geometry/mesh/applique.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "editors/detail/dialogs/applique_rules.h"
 
 #include "core/kernel/message_sink.h"
-#include "editors/detail/mesh/applique.h"
+#include "geometry/mesh/applique.h"
 
 AppliqueBrush applique_default_brush()
 {

@@ -4,7 +4,7 @@
 // it from the editor's objects).
 #pragma once
 
-#include "editors/detail/mesh/conform.h"
+#include "geometry/mesh/conform.h"
 #include "platform/ui/dialog.h"
 
 class QLineEdit;

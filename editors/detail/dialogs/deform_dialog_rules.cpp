@@ -1,6 +1,6 @@
 #include "editors/detail/dialogs/deform_dialog_rules.h"
 
-#include "editors/detail/mesh/deform.h"
+#include "geometry/mesh/deform.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // step with the length axis and the Begin/End edits with the limits.
 #pragma once
 
-#include "editors/detail/mesh/deform.h"
+#include "geometry/mesh/deform.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // shading and quickdraw bits). It opens with the defaults each time.
 #pragma once
 
-#include "editors/detail/mesh/edge_filter.h"
+#include "geometry/mesh/edge_filter.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>

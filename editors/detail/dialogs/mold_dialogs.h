@@ -4,7 +4,7 @@
 // "Sweep Controls".
 #pragma once
 
-#include "editors/detail/mesh/mold.h"
+#include "geometry/mesh/mold.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/property_sheet.h"
 

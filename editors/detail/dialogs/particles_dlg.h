@@ -3,7 +3,7 @@
 // box (typing a row's name selects it).
 #pragma once
 
-#include "editors/detail/mesh/particle_settings.h"
+#include "geometry/mesh/particle_settings.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>

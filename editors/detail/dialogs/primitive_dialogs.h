@@ -5,7 +5,7 @@
 // on a value out of range.
 #pragma once
 
-#include "editors/detail/mesh/primitives_form.h"
+#include "geometry/mesh/primitives_form.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // resets, with buttons that clear or check every box.
 #pragma once
 
-#include "editors/detail/mesh/strip_object.h"
+#include "geometry/mesh/strip_object.h"
 #include "platform/ui/dialog.h"
 
 #include <array>

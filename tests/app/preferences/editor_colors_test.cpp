@@ -1,4 +1,4 @@
-#include "app/preferences/editor_colors.h"
+#include "display/editor_colors.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/quad_splitter.h"
-#include "app/shell/render_output.h"
+#include "app/shell/queued_render_output.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"
 #include "app/toolbars/custom_toolbar.h"

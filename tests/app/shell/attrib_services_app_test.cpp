@@ -29,7 +29,6 @@ TEST(AttribServicesApp, FoldersAndServicesOfTheProgram)
     EXPECT_TRUE(services.showImage);
     EXPECT_TRUE(services.chooseState);
     EXPECT_TRUE(services.transformAxes);
-    EXPECT_NE(services.blobMesher.mesh, nullptr);
 }
 
 TEST(AttribServicesApp, TransformDialogMovesTheAxesOnlyWhenPerformed)

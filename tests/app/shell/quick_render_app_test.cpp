@@ -1,8 +1,8 @@
 // QuickRender from the Detail editor on the real main window, offscreen: a
 // primitive sphere renders into a picture viewer in every mode that has a
 // renderer, and the finished picture saves as a PNG of the render's size.
+#include "app/shell/app_render_output_host.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/render_output_host.h"
 #include "app/shell/render_output_queue.h"
 #include "app/shell/solvane_app.h"
 #include "app/shell/splash_wnd.h"

@@ -4,7 +4,7 @@
 #include "app/shell/editor_switch.h"
 #include "app/shell/frame_3d.h"
 #include "app/shell/menu_key_names.h"
-#include "app/shell/render_output.h"
+#include "app/shell/queued_render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/shell/splitter_layout.h"
 #include "app/shell/window_fit.h"

@@ -10,7 +10,7 @@
 #include "editors/stage/stage_editor.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/resource_tables.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 #include "resources/menus/menu_tables.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"

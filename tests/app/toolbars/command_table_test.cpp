@@ -5,7 +5,7 @@
 #include "app/viewer/viewer_commands.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/resource_tables.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 #include "resources/menus/menu_tables.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Close and Cancel state machine with a fake render output, Save As, the
 // sink, and deferred deletion.
 #include "display/offscreen_bitmap.h"
-#include "display/rect.h"
+#include "display/rect_ops.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/output_file_choice.h"
 #include "app/viewer/pic_view.h"

@@ -1,7 +1,8 @@
 // When Undo, the clipboard and the grouping commands are enabled.
 #include "editors/common/clipboard_rules.h"
+
+#include "core/model/pick_modes.h"
 #include "editors/common/edit_command_table.h"
-#include "editors/common/pick_modes.h"
 #include "platform/ui/command_ids.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "core/kernel/memory.h"
 #include "core/model/object_names.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/grouping_blocks.h"
-#include "editors/common/pick_modes.h"
 #include "tests/editors/common/undo_test_objects.h"
 #include "tests/support/message_recorder.h"
 

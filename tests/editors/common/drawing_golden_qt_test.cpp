@@ -3,7 +3,7 @@
 // knots and handles, lamp and camera glyphs, and the grid at its threshold.
 #include "tests/editors/common/drawing_test_support.h"
 
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 #include <cmath>
 #include <cstdlib>

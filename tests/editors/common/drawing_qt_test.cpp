@@ -3,7 +3,7 @@
 // table, path segments and handles, the drag overlay and the state passes.
 #include "tests/editors/common/drawing_test_support.h"
 
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 #include <gtest/gtest.h>
 

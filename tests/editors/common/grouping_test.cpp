@@ -3,9 +3,9 @@
 #include "editors/common/grouping.h"
 
 #include "core/model/object_names.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/grouping_blocks.h"
-#include "editors/common/pick_modes.h"
-#include "editors/detail/mesh/blob_field.h"
+#include "geometry/mesh/blob_field.h"
 #include "tests/editors/common/undo_test_objects.h"
 #include "tests/support/message_recorder.h"
 

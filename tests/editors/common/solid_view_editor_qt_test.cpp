@@ -8,7 +8,7 @@
 #include "editors/common/drag_tracker.h"
 #include "editors/common/drag_tracker_stage.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/blob_field.h"
+#include "geometry/mesh/blob_field.h"
 #include "tests/editors/common/fake_editor_host.h"
 #include "tests/editors/common/fake_stage_drag_host.h"
 

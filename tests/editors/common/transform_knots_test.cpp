@@ -2,8 +2,8 @@
 // lengths, path knots that turn their axes and scale their lengths, segments
 // solved again, and knot numbers outside the array skipped.
 #include "editors/common/transform_elements.h"
-#include "editors/spline/path/knot.h"
-#include "editors/spline/path/segment.h"
+#include "geometry/path/knot.h"
+#include "geometry/path/segment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object_cache.h"
 #include "editors/common/transform_objects.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "core/model/object.h"
 #include "core/model/state.h"
-#include "editors/spline/path/path_edit.h"
+#include "geometry/path/path_edit.h"
 
 #include <cstring>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "display/offscreen_bitmap.h"
 #include "render/brushes/brush_image.h"
-#include "tests/editors/detail/mesh_builders.h"
+#include "tests/geometry/mesh/mesh_builders.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/num_edit.h"
 #include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 #include "tests/support/drag_move.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/blob_field.h"
+#include "geometry/mesh/blob_field.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"
 

@@ -8,12 +8,12 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/specify_range_dlg.h"
-#include "editors/spline/path/path_objects.h"
+#include "geometry/path/path_objects.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/keys.h"
 #include "tests/support/message_recorder.h"
 
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 
 #include <gtest/gtest.h>
 #include <string>

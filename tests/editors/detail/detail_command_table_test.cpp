@@ -3,7 +3,7 @@
 // whose worker is not built, and the shape of the table itself.
 #include "editors/detail/detail_command_table.h"
 #include "platform/ui/command_ids.h"
-#include "platform/ui/resources/command_table.h"
+#include "resources/commands/command_table.h"
 #include "tests/editors/detail/detail_rules_fixture.h"
 
 #include <map>

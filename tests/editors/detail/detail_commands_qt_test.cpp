@@ -6,8 +6,8 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_elements.h"
-#include "editors/detail/mesh/primitives.h"
-#include "tests/editors/detail/mesh_builders.h"
+#include "geometry/mesh/primitives.h"
+#include "tests/geometry/mesh/mesh_builders.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"
 

@@ -6,10 +6,10 @@
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
 #include "editors/common/pick_context.h"
-#include "editors/detail/mesh/primitives.h"
-#include "platform/ui/resources/command_ids.h"
-#include "tests/editors/detail/mesh_builders.h"
-#include "tests/editors/detail/mesh_checks.h"
+#include "geometry/mesh/primitives.h"
+#include "resources/commands/command_table_ids.h"
+#include "tests/geometry/mesh/mesh_builders.h"
+#include "tests/geometry/mesh/mesh_checks.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

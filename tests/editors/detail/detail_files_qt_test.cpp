@@ -7,10 +7,10 @@
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_objects.h"
-#include "editors/detail/mesh/primitives.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/mesh/primitives.h"
+#include "geometry/path/knot.h"
 #include "platform/ui/file_dialog.h"
-#include "tests/editors/detail/mesh_builders.h"
+#include "tests/geometry/mesh/mesh_builders.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
 

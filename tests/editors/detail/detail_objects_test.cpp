@@ -1,7 +1,7 @@
 #include "editors/detail/detail_objects.h"
 
-#include "editors/detail/mesh/primitives.h"
-#include "tests/editors/detail/mesh_builders.h"
+#include "geometry/mesh/primitives.h"
+#include "tests/geometry/mesh/mesh_builders.h"
 
 #include <gtest/gtest.h>
 

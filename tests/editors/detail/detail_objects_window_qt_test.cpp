@@ -11,7 +11,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
 #include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/editors/detail/mesh_checks.h"
+#include "tests/geometry/mesh/mesh_checks.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/command_ids.h"
 
 #include "core/model/object.h"
-#include "tests/editors/detail/mesh_builders.h"
+#include "tests/geometry/mesh/mesh_builders.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"

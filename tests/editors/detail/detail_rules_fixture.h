@@ -6,10 +6,10 @@
 
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
+#include "core/model/pick_modes.h"
 #include "core/model/state.h"
-#include "editors/common/pick_modes.h"
 #include "editors/detail/detail_command_rules.h"
-#include "editors/spline/path/path_objects.h"
+#include "geometry/path/path_objects.h"
 
 #include <gtest/gtest.h>
 #include <string>

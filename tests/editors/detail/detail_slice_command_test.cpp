@@ -5,10 +5,10 @@
 #include "core/model/state.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/mesh/slice_steps.h"
+#include "geometry/mesh/slice_steps.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/fake_editor_host.h"
-#include "tests/editors/detail/slice_fixtures.h"
+#include "tests/geometry/mesh/slice_fixtures.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

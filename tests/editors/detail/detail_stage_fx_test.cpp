@@ -12,11 +12,11 @@
 #include "core/model/state.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_stage_fx.h"
-#include "editors/detail/mesh/blob_field.h"
+#include "geometry/mesh/blob_field.h"
 #include "modules/api/fx_module.h"
 #include "platform/ui/file_dialog.h"
 #include "render/modules/fx_host.h"
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_dir.h"
 

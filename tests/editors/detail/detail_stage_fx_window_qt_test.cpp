@@ -3,14 +3,14 @@
 // on the picked object at the frame set in "Set Frame Number For F/X"; the
 // module folder is offered again on the next run.
 #include "core/model/object_cache.h"
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
+#include "editors/common/dialogs/fx_frame_dlg.h"
 #include "editors/common/pick_ops.h"
-#include "editors/stage/dialogs/fx_frame_dlg.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/num_edit.h"
 #include "platform/ui/file_dialog.h"
 #include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 
 #include <QLabel>
 

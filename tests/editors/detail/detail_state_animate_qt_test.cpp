@@ -6,12 +6,12 @@
 #include "core/files/object_file.h"
 #include "core/model/state.h"
 #include "core/model/state_store.h"
-#include "editors/stage/dialogs/avi_options_dlg.h"
-#include "editors/stage/dialogs/state_anim_dlg.h"
+#include "editors/common/dialogs/avi_options_dlg.h"
+#include "editors/common/dialogs/state_anim_dlg.h"
 #include "platform/ui/command_ids.h"
 #include "platform/video/avi_reader.h"
 #include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -3,7 +3,7 @@
 #include "core/model/state.h"
 #include "core/model/state_store.h"
 #include "editors/detail/detail_states_rules.h"
-#include "tests/editors/detail/mesh_builders.h"
+#include "tests/geometry/mesh/mesh_builders.h"
 
 #include <gtest/gtest.h>
 

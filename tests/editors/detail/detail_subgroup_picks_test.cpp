@@ -4,7 +4,7 @@
 #include "editors/detail/detail_editor.h"
 #include "tests/support/message_recorder.h"
 
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "tests/support/prompt_script.h"
 #include "tests/support/temp_dir.h"
 
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

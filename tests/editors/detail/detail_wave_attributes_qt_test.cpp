@@ -10,7 +10,7 @@
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 
 #include <cstring>
 #include <vector>

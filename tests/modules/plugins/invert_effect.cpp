@@ -2,7 +2,7 @@
 // setting the dirty rectangle of each band. Field 0 is the band height
 // (code 1); field 1 non-zero makes its init fail.
 #include "modules/effects/framework/fx_entry.h"
-#include "tests/modules/plugins/module_events.h"
+#include "tests/modules/plugins/module_event_hook.h"
 
 namespace {
 

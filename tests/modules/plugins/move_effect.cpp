@@ -8,7 +8,7 @@
 // block holds the object's axes.
 #include "core/model/object.h"
 #include "modules/effects/framework/fx_entry.h"
-#include "tests/modules/plugins/module_events.h"
+#include "tests/modules/plugins/module_event_hook.h"
 
 #include <cfenv>
 #include <cstring>

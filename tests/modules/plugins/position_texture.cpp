@@ -5,7 +5,7 @@
 #include "platform/ui/controls/num_edit.h"
 #include "modules/textures/framework/texture_entry.h"
 #include "modules/textures/framework/texture_pages.h"
-#include "tests/modules/plugins/module_events.h"
+#include "tests/modules/plugins/module_event_hook.h"
 
 #include <cmath>
 

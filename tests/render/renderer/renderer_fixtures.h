@@ -6,7 +6,7 @@
 #include "core/kernel/message_sink.h"
 #include "core/model/object.h"
 #include "render/renderer/renderer.h"
-#include "render/renderer/texture_loader.h"
+#include "render/renderer/renderer_texture_loader.h"
 
 #include <array>
 #include <map>

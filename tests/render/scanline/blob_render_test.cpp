@@ -5,10 +5,9 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
-#include "editors/detail/mesh/blob_field.h"
+#include "geometry/mesh/blob_field.h"
 #include "render/scanline/scanline_renderer.h"
 #include "render/wire/wire_renderer.h"
-#include "tests/render/real_blob_mesher.h"
 #include "tests/render/renderer/renderer_fixtures.h"
 #include "tests/render/scanline/scanline_test_support.h"
 
@@ -116,13 +115,9 @@ void expect_shape(const CPackedTarget& target, Shape shape, const std::string& w
 
 std::unique_ptr<CRenderer> make_renderer(bool wire)
 {
-    std::unique_ptr<CRenderer> renderer;
     if (wire)
-        renderer = std::make_unique<CWireRenderer>();
-    else
-        renderer = std::make_unique<CScanlineRenderer>();
-    renderer->blobMesher = real_blob_mesher();
-    return renderer;
+        return std::make_unique<CWireRenderer>();
+    return std::make_unique<CScanlineRenderer>();
 }
 
 size_t told(const ScriptedMessages& messages, const std::string& start)
@@ -172,7 +167,6 @@ TEST(BlobRenderTest, BlobThatCannotBeMeshedForWantOfMemoryRendersAsItsSpheres)
     build_blob_scene(&scene, RENDER_SCANLINE, 1.0f, 8);
     CPackedTarget target(W, H, VIEW);
     CScanlineRenderer renderer;
-    renderer.blobMesher = real_blob_mesher();
     ASSERT_TRUE(renderer.Begin(&target, &scene));
     int r = STEP_MORE;
     // Particles load and the blob pass starts within the first steps; the
@@ -200,7 +194,6 @@ TEST(BlobRenderTest, BlobPastTheSizeLimitIsSplitAndEveryPieceIsDrawn)
     Object* root = build_blob_scene(&scene, RENDER_SCANLINE, 1.0f, 44, 10.0f);
     CPackedTarget target(W, H, VIEW);
     CScanlineRenderer renderer;
-    renderer.blobMesher = real_blob_mesher();
     ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
     // The second element, then the pieces split off the mesh.
     int pieces = 0;

@@ -1,8 +1,8 @@
 // The scan buckets against a brute-force depth buffer on random triangle
 // scenes, the depth tie rules, the zone and the clip planes.
 #include "core/kernel/crt_rand.h"
+#include "render/raster/scan_buckets.h"
 #include "render/renderer/render_records.h"
-#include "render/scanline/scan_buckets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,9 @@
 // Lambert value of a lit sphere, soft shadows, repeatability and a golden
 // image of a small scene.
 #include "core/kernel/memory.h"
+#include "geometry/mesh/blob_field.h"
 #include "render/output/image_target.h"
+#include "tests/support/message_recorder.h"
 #include "tracer_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -150,44 +152,26 @@ TEST(RayTracer, SoftShadowLightsReplaceTheirLight)
     EXPECT_EQ(light->lamp & 3, 1);
 }
 
-int fake_mesher(void* context, Object* blob, void*)
-{
-    ++*static_cast<int*>(context);
-    // Gives the blob element a mesh: a box that the tracer then renders.
-    Object* square = make_box({-1, -0.5f, -1}, {1, 0.5f, 1}, 255, 0, 0);
-    std::swap(blob->points, square->points);
-    std::swap(blob->edges, square->edges);
-    std::swap(blob->faces, square->faces);
-    std::swap(blob->point_marks, square->point_marks);
-    std::swap(blob->edge_marks, square->edge_marks);
-    std::swap(blob->face_marks, square->face_marks);
-    std::swap(blob->face_colors, square->face_colors);
-    std::swap(blob->face_reflects, square->face_reflects);
-    std::swap(blob->face_filters, square->face_filters);
-    std::swap(blob->point_count, square->point_count);
-    std::swap(blob->edge_count, square->edge_count);
-    std::swap(blob->face_count, square->face_count);
-    blob->type = SHAPE_PLAIN;
-    free_object(square, nullptr);
-    return 1;
-}
-
 TEST(RayTracer, BlobElementsGoThroughTheMesherOrAreTracedAsSpheres)
 {
-    for (bool withMesher : {false, true}) {
+    for (bool meshable : {false, true}) {
+        MessageRecorder messages;
         CScene scene;
         Object* blob = make_sphere_object({0, 0, 0}, 1.0f, 255, 255, 255);
-        blob->blob = static_cast<BlobAttributes*>(mem_alloc(sizeof(BlobAttributes), MEMF_CLEAR));
+        blob->blob = new_blob_attributes();
+        // Density 32767 asks for a grid far past the mesher's cap.
+        if (!meshable)
+            blob->blob->density = 32767;
         add_object(&scene, blob);
         add_object(&scene, make_point_light({0, -5, 0}, 255.0f, false));
         TestFrame frame(9, 9);
         CRayTracer tracer;
-        int calls = 0;
-        tracer.blobMesher = withMesher ? BlobMeshHook{fake_mesher, &calls} : BlobMeshHook{nullptr};
         ASSERT_EQ(render(&tracer, &frame, &scene), STEP_DONE);
-        EXPECT_EQ(calls, withMesher ? 1 : 0);
-        // Meshed into the box, or (no mesh) traced as its sphere: either way
-        // the centre pixel is lit.
+        // Meshed for good into an ordinary object, or (refused, told once)
+        // left the sphere it is.
+        EXPECT_EQ(object_shape(blob), meshable ? SHAPE_PLAIN : SHAPE_SPHERE);
+        EXPECT_EQ(messages.count(), meshable ? 0u : 1u);
+        // Either way the centre pixel is lit.
         EXPECT_GT(frame.Pixel(4, 4)[2], 0);
         // The run-time mark is gone once the objects are back in the scene.
         EXPECT_EQ(blob->type & TYPE_BLOB_AS_SPHERE, 0);

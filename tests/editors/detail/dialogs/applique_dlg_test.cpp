@@ -8,7 +8,7 @@
 #include "core/model/object.h"
 #include "platform/ui/command_ids.h"
 #include "platform/video/avi_reader.h"
-#include "tests/editors/detail/grid_object.h"
+#include "tests/geometry/mesh/grid_object.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 

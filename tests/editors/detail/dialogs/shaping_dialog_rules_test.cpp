@@ -2,7 +2,7 @@
 #include "editors/detail/dialogs/freeze_rules.h"
 #include "editors/detail/dialogs/mold_dialog_rules.h"
 #include "editors/detail/dialogs/object_list_rules.h"
-#include "editors/detail/mesh/deform.h"
+#include "geometry/mesh/deform.h"
 
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
