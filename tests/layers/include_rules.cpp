@@ -2,22 +2,73 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
-const std::vector<IncludeRule>& include_rules()
+namespace {
+
+// The editors; each includes none of the others.
+const char* const kEditors[] = {"editors/detail/", "editors/stage/", "editors/forms/",
+                                "editors/spline/"};
+// The renderers; each includes none of the others' files (what they share
+// lives in render/raster/, render/shading/ and render/renderer/).
+const char* const kRenderers[] = {"render/wire/", "render/scanline/", "render/tracer/"};
+
+// One rule per member of the group: none includes another.
+void add_exclusive(std::vector<IncludeRule>& rules, const char* why, const char* const* begin,
+                   const char* const* end)
 {
-    static const std::vector<IncludeRule> rules = {
+    for (const char* const* from = begin; from != end; ++from) {
+        IncludeRule rule{why, {*from}, {}, {}};
+        for (const char* const* other = begin; other != end; ++other)
+            if (other != from)
+                rule.forbidden.push_back(*other);
+        rules.push_back(rule);
+    }
+}
+
+std::vector<IncludeRule> make_rules()
+{
+    std::vector<IncludeRule> rules = {
         {"no Qt below the window framework",
-         {"core/", "display/", "platform/base/", "platform/imaging/", "platform/video/",
-          "platform/fonts/", "render/", "editors/*/mesh/", "editors/spline/path/", "modules/api/"},
+         {"core/", "display/", "geometry/", "animation/", "platform/base/", "platform/imaging/",
+          "platform/video/", "platform/fonts/", "render/", "modules/api/"},
          {"render/ui/"},
          {"<Q"}},
+        {"module evaluate code has no Qt (only its pages and dialogs do)",
+         {"modules/textures/", "modules/effects/"},
+         {"modules/*/*/*page*", "modules/*/*/*dialog*", "modules/*/*/*dlg*"},
+         {"<Q", "platform/ui/", "render/ui/"}},
         {"the lower layers never include the application or the editors",
          {"core/", "platform/", "display/", "modules/api/"},
          {"platform/ui/"},
          {"app/", "editors/"}},
+        {"the core includes nothing above it",
+         {"core/"},
+         {},
+         {"platform/", "display/", "geometry/", "animation/", "render/", "editors/", "app/",
+          "modules/", "resources/"}},
+        {"the pixel surfaces include nothing above them",
+         {"display/"},
+         {},
+         {"platform/", "geometry/", "animation/", "render/", "editors/", "app/", "modules/"}},
+        {"geometry includes nothing of the renderers, the frame evaluator, the editors or the "
+         "application",
+         {"geometry/"},
+         {},
+         {"render/", "animation/", "editors/", "app/"}},
+        {"engine code never includes the editor framework",
+         {"geometry/", "render/", "animation/", "modules/textures/", "modules/effects/"},
+         {"render/ui/"},
+         {"editors/common/"}},
+        {"the frame evaluator is engine code: nothing of the editors, the application or the "
+         "user interface",
+         {"animation/"},
+         {},
+         {"editors/", "app/", "render/ui/", "platform/ui/"}},
         {"the renderers and their pages never include the application or the editors",
          {"render/"},
          {},
@@ -27,6 +78,10 @@ const std::vector<IncludeRule>& include_rules()
          {"platform/ui/", "modules/"},
          {"modules/api/"},
          {"app/", "editors/"}},
+        {"the editor framework includes no single editor",
+         {"editors/common/"},
+         {},
+         {std::begin(kEditors), std::end(kEditors)}},
         {"editors never include the application", {"editors/"}, {}, {"app/"}},
         {"the kernel never includes the object model or the files",
          {"core/kernel/"},
@@ -34,31 +89,51 @@ const std::vector<IncludeRule>& include_rules()
          {"core/model/", "core/files/"}},
         {"the object model never includes the files", {"core/model/"}, {}, {"core/files/"}},
     };
+    add_exclusive(rules, "no editor includes another", std::begin(kEditors), std::end(kEditors));
+    add_exclusive(rules, "no renderer includes another renderer's files", std::begin(kRenderers),
+                  std::end(kRenderers));
+    return rules;
+}
+
+} // namespace
+
+const std::vector<IncludeRule>& include_rules()
+{
+    static const std::vector<IncludeRule> rules = make_rules();
     return rules;
 }
 
 namespace {
 
-// Whether the path (relative, with '/') lies under the folder pattern; '*'
-// matches one folder name.
+// Whether text matches the glob pattern, where '*' stands for any run of
+// characters within one folder name.
+bool glob_match(std::string_view text, std::string_view pattern)
+{
+    if (pattern.empty())
+        return text.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t skip = 0;; ++skip) {
+            if (glob_match(text.substr(skip), pattern.substr(1)))
+                return true;
+            if (skip == text.size() || text[skip] == '/')
+                return false;
+        }
+    }
+    return !text.empty() && text[0] == pattern[0] && glob_match(text.substr(1), pattern.substr(1));
+}
+
+// Whether the path (relative, with '/') matches the pattern: a pattern that
+// ends with '/' names a folder and matches everything under it, any other
+// pattern matches whole paths.
 bool under(const std::string& path, const std::string& pattern)
 {
-    std::size_t p = 0, q = 0;
-    while (q < pattern.size()) {
-        if (pattern[q] == '*') {
-            const std::size_t slash = path.find('/', p);
-            if (slash == std::string::npos || slash == p)
-                return false;
-            p = slash;
-            ++q;
-            continue;
-        }
-        if (p >= path.size() || path[p] != pattern[q])
-            return false;
-        ++p;
-        ++q;
-    }
-    return true;
+    if (pattern.empty() || pattern.back() != '/')
+        return glob_match(path, pattern);
+    for (std::size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        if (glob_match(std::string_view(path).substr(0, slash + 1), pattern))
+            return true;
+    return false;
 }
 
 bool under_any(const std::string& path, const std::vector<std::string>& patterns)

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-// One rule: no file under a folder of `from` (except those under a folder
-// of `except`) includes what `forbidden` names. Folders are relative to the source root
-// and end with '/'; a '*' stands for one folder name. In `forbidden`, "<Q"
-// names every Qt header (an angle-bracket include starting with Q, such as
-// <QWidget> or <QtWidgets/QWidget>); any other entry is a folder prefix of
-// the included file.
+// One rule: no file under a folder of `from` (except those `except` names)
+// includes what `forbidden` names. Patterns are relative to the source root;
+// one that ends with '/' names a folder and everything under it, any other
+// names files; a '*' stands for any part of one folder or file name. In
+// `forbidden`, "<Q" names every Qt header (an angle-bracket include starting
+// with Q, such as <QWidget> or <QtWidgets/QWidget>); any other entry is a
+// pattern of the included file.
 struct IncludeRule {
     const char* why;
     std::vector<std::string> from;
