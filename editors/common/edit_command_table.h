@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editors/common/clipboard_rules.h"
-#include "editors/common/command_table.h"
+#include "editors/common/command_binding.h"
 
 #include <span>
 

@@ -5,7 +5,7 @@
 // Editor menu.
 #pragma once
 
-#include "editors/common/command_table.h"
+#include "editors/common/command_binding.h"
 #include "editors/common/generic_editor.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // are ruled here and run or drawn elsewhere: their rows have no handler.
 #pragma once
 
-#include "editors/common/command_table.h"
+#include "editors/common/command_binding.h"
 #include "editors/common/view_command_rules.h"
 
 #include <span>

@@ -5,7 +5,7 @@
 // and mark it BUILT.
 #pragma once
 
-#include "editors/common/command_table.h"
+#include "editors/common/command_binding.h"
 #include "editors/detail/detail_command_rules.h"
 
 #include <span>

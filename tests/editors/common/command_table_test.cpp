@@ -1,7 +1,7 @@
 // How a row of an editor's command table answers the command route: queries,
 // updates with and without a check mark, commands its rules disable, rows
 // without a handler; and the shell editor's own table.
-#include "editors/common/command_table.h"
+#include "editors/common/command_binding.h"
 #include "editors/common/shell_editor.h"
 #include "platform/ui/command_ids.h"
 
