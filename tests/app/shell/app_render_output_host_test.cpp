@@ -112,6 +112,36 @@ protected:
         }
         QCoreApplication::processEvents();
     }
+    // QuickRenders the objects (then freed) in a render mode into a 40 x 30
+    // viewer, seen from 5 units in front along +y across a view `width`
+    // units wide, with the added light, to the end. The finished viewer, or
+    // null.
+    CPicFrame* RenderObjects(List* objects, int mode, double width)
+    {
+        auto* output = new CRenderOutput(&host);
+        QuickRenderView view;
+        view.objects = objects;
+        view.perspectivePresent = true;
+        view.viewFrame = AxisFrame{{0, -5, 0}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        view.distance = 5.0;
+        view.visibleWidth = width;
+        view.visibleHeight = width * 0.75;
+        QuickRenderValues values;
+        values.general.width = 40;
+        values.general.height = 30;
+        values.general.modeIndex = 5 - mode;
+        values.addLight = 1;
+        const int built = build_quick_render(*output, view, values, nullptr);
+        free_object_list(objects, nullptr);
+        EXPECT_EQ(built, 1) << "mode " << mode;
+        if (built != 1 || output->Open(nullptr, 1) != 1) {
+            ADD_FAILURE() << "mode " << mode << " did not start";
+            delete output;
+            return nullptr;
+        }
+        RunAll();
+        return viewer_titled("Finished");
+    }
 
     CRenderOutputQueue queue;
     CAppRenderOutputHost host{queue};
@@ -189,7 +219,6 @@ TEST_F(RenderOutputHostTest, CancelCommandKeepsThePartialImageCloseRemovesTheWin
 TEST_F(RenderOutputHostTest, SphereRendersInEveryMode)
 {
     for (int mode = 0; mode <= 5; ++mode) {
-        auto* output = new CRenderOutput(&host);
         List objects;
         list_new(&objects);
         Object* sphere = new_object();
@@ -198,24 +227,8 @@ TEST_F(RenderOutputHostTest, SphereRendersInEveryMode)
         sphere->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         std::strcpy(sphere->name, "SPHERE");
         list_add_tail(&objects, &sphere->node);
-        QuickRenderView view;
-        view.objects = &objects;
-        view.perspectivePresent = true;
-        view.viewFrame = AxisFrame{{0, -5, 0}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-        view.distance = 5.0;
-        view.visibleWidth = 4.0;
-        view.visibleHeight = 3.0;
-        QuickRenderValues values;
-        values.general.width = 40;
-        values.general.height = 30;
-        values.general.modeIndex = 5 - mode;
-        values.addLight = 1;
-        ASSERT_EQ(build_quick_render(*output, view, values, nullptr), 1);
-        free_object_list(&objects, nullptr);
-        ASSERT_EQ(output->Open(nullptr, 1), 1) << "mode " << mode;
-        RunAll();
+        CPicFrame* frame = RenderObjects(&objects, mode, 4.0);
         EXPECT_EQ(queue.Count(), 0);
-        CPicFrame* frame = viewer_titled("Finished");
         ASSERT_NE(frame, nullptr) << "mode " << mode;
         ASSERT_NE(frame->bitmap, nullptr);
         const COffscreenBitmap& image = *frame->bitmap;
@@ -292,7 +305,6 @@ TEST(RunOutputFileDialog, BrowseUsesAndUpdatesTheRememberedImageFolder)
 TEST_F(RenderOutputHostTest, BlobsOfEveryRenderAreMeshed)
 {
     for (int mode : {3, 4, 5}) {
-        auto* output = new CRenderOutput(&host);
         List objects;
         list_new(&objects);
         Object* root = new_object();
@@ -310,23 +322,7 @@ TEST_F(RenderOutputHostTest, BlobsOfEveryRenderAreMeshed)
         list_add_tail(&root->children, &child->node);
         std::strcpy(root->name, "BLOB");
         list_add_tail(&objects, &root->node);
-        QuickRenderView view;
-        view.objects = &objects;
-        view.perspectivePresent = true;
-        view.viewFrame = AxisFrame{{0, -5, 0}, Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-        view.distance = 5.0;
-        view.visibleWidth = 6.0;
-        view.visibleHeight = 4.5;
-        QuickRenderValues values;
-        values.general.width = 40;
-        values.general.height = 30;
-        values.general.modeIndex = 5 - mode;
-        values.addLight = 1;
-        ASSERT_EQ(build_quick_render(*output, view, values, nullptr), 1);
-        free_object_list(&objects, nullptr);
-        ASSERT_EQ(output->Open(nullptr, 1), 1) << "mode " << mode;
-        RunAll();
-        CPicFrame* frame = viewer_titled("Finished");
+        CPicFrame* frame = RenderObjects(&objects, mode, 6.0);
         ASSERT_NE(frame, nullptr) << "mode " << mode;
         ASSERT_NE(frame->bitmap, nullptr);
         const COffscreenBitmap& image = *frame->bitmap;
