@@ -2,7 +2,7 @@
 
 #include "core/model/bar.h"
 #include "core/model/object.h"
-#include "editors/spline/path/path_distance.h"
+#include "geometry/path/path_distance.h"
 
 #include <algorithm>
 #include <cmath>

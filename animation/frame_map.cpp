@@ -2,7 +2,7 @@
 
 #include "core/model/object.h"
 #include "core/model/object_cache.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "animation/morph.h"
 
-#include "animation/messages.h"
+#include "animation/evaluator_messages.h"
 #include "animation/size_blend.h"
 #include "animation/stage_evaluator.h"
 #include "animation/track_math.h"
@@ -9,8 +9,8 @@
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
-#include "editors/spline/path/knot.h"
-#include "editors/spline/path/segment.h"
+#include "geometry/path/knot.h"
+#include "geometry/path/segment.h"
 
 #include <cstring>
 #include <vector>

@@ -2,8 +2,8 @@
 // bar's state, with its picture sequences and videos advanced, morphed from
 // the previous bar's object and its cycle stepped.
 #include "animation/bar_lookup.h"
+#include "animation/evaluator_messages.h"
 #include "animation/frame_copy.h"
-#include "animation/messages.h"
 #include "animation/morph.h"
 #include "animation/picture_sequence.h"
 #include "animation/stage_evaluator.h"
@@ -13,7 +13,7 @@
 #include "core/model/object_attachments.h"
 #include "core/model/state.h"
 #include "core/model/state_restore.h"
-#include "editors/detail/mesh/bones.h"
+#include "geometry/mesh/bones.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Each makes a fresh object from its bars of list 0; the tracks then place
 // it like any other object.
 #include "animation/bar_lookup.h"
-#include "animation/messages.h"
+#include "animation/evaluator_messages.h"
 #include "animation/stage_evaluator.h"
 #include "core/model/actor.h"
 #include "core/model/object.h"

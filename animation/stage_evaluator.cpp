@@ -1,9 +1,9 @@
 #include "animation/stage_evaluator.h"
 
 #include "animation/bar_lookup.h"
+#include "animation/evaluator_messages.h"
 #include "animation/frame_globals.h"
 #include "animation/frame_map.h"
-#include "animation/messages.h"
 #include "animation/tracks.h"
 #include "core/files/object_file.h"
 #include "core/kernel/memory.h"

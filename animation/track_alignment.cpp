@@ -1,6 +1,6 @@
 // The alignment track: plain angles (turned through by rotation), align to
 // path, and track to object.
-#include "animation/messages.h"
+#include "animation/evaluator_messages.h"
 #include "animation/stage_evaluator.h"
 #include "animation/track_math.h"
 #include "animation/tracks.h"

@@ -1,7 +1,7 @@
 // The position track: plain positions (world coordinates, or offsets carried
 // by an associated actor) and follow path.
+#include "animation/evaluator_messages.h"
 #include "animation/follow_path.h"
-#include "animation/messages.h"
 #include "animation/stage_evaluator.h"
 #include "animation/track_math.h"
 #include "animation/tracks.h"

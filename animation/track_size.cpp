@@ -1,6 +1,6 @@
 // The size track. Sizes grow by ratios: halfway from 1 to 4 is 2, so the
 // cubic runs on logarithms of the ratios between bars.
-#include "animation/messages.h"
+#include "animation/evaluator_messages.h"
 #include "animation/size_blend.h"
 #include "animation/stage_evaluator.h"
 #include "animation/track_math.h"

@@ -8,7 +8,7 @@
 
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
-#include "editors/spline/path/knot.h"
+#include "geometry/path/knot.h"
 
 #include <gtest/gtest.h>
 

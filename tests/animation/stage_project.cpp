@@ -4,8 +4,8 @@
 #include "core/kernel/strings.h"
 #include "core/model/object.h"
 #include "core/model/object_geometry.h"
-#include "editors/spline/path/knot.h"
-#include "editors/spline/path/segment.h"
+#include "geometry/path/knot.h"
+#include "geometry/path/segment.h"
 
 #include <array>
 #include <cstring>

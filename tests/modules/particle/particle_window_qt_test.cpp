@@ -1,10 +1,10 @@
 // Functions/Apply Stage F/X with particle.qfx in the real main window: the
 // module's own sheet is shown, and the picked sphere flies apart.
 #include "core/model/object_cache.h"
-#include "editors/common/pick_modes.h"
+#include "core/model/pick_modes.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_stage_fx.h"
-#include "editors/detail/mesh/primitives.h"
+#include "geometry/mesh/primitives.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/property_sheet.h"

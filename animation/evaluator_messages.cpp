@@ -1,4 +1,4 @@
-#include "animation/messages.h"
+#include "animation/evaluator_messages.h"
 
 #include "core/kernel/strings.h"
 #include "core/model/actor.h"
