@@ -27,7 +27,8 @@ std::vector<std::string> described(const std::vector<IncludeViolation>& violatio
 }
 
 const std::string kQt = "no Qt below the window framework";
-const std::string kModuleQt = "module evaluate code has no Qt (only its pages and dialogs do)";
+const std::string kModuleQt =
+    "module evaluate code has no Qt (only its pages, sheets and dialogs do)";
 const std::string kLower = "the lower layers never include the application or the editors";
 const std::string kCore = "the core includes nothing above it";
 const std::string kDisplay = "the pixel surfaces include nothing above them";
@@ -247,6 +248,10 @@ TEST(IncludeDirections, EachForbiddenIncludeFailsAndEachAllowedOnePasses)
         {"modules/effects/glare/glare_dialog.cpp", "\"platform/ui/dialog.h\"", {}},
         {"modules/effects/glare/glare_dlg.h", "<QDialog>", {}},
         {"modules/textures/wood/wood.cpp", "\"modules/api/texture_module.h\"", {}},
+        {"modules/effects/glare/glare_sheet.cpp", "<QFormLayout>", {}},
+        {"modules/effects/framework/pages/fx_pages.cpp", "\"platform/ui/property_sheet.h\"", {}},
+        {"modules/effects/framework/dialogs/colours.cpp", "<QColorDialog>", {}},
+        {"modules/effects/framework/fx_entry.cpp", "<QColor>", {kModuleQt}},
         {"editors/detail/detail_stage_fx.cpp", "\"editors/common/dialogs/fx_frame_dlg.h\"", {}},
         {"editors/detail/detail_editor.cpp", "\"geometry/mesh/slice.h\"", {}},
         {"editors/stage/action/timeline.cpp", "\"editors/stage/stage_editor.h\"", {}},
