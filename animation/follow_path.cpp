@@ -7,17 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double handedness(const Axes& axes)
-{
-    Vector cross;
-    vcross(&cross, &axes.X, &axes.Y);
-    return vdot(&cross, &axes.Z);
-}
-
-} // namespace
-
 PathMotion path_motion(const Bar* bar)
 {
     PathMotion motion;
@@ -74,11 +63,4 @@ double path_length(const Object* path)
 void path_frame(AxisFrame* out, const Object* path, double distance)
 {
     path_frame_at_distance(out, nullptr, path, float(distance));
-    // The knots' own frames say which hand the path's frames have. Where the
-    // turned axes' Y met the curve head-on, only Y was set to the curve, which
-    // mirrors the frame: turning the knots' frame half a turn about its Z
-    // instead reverses X as well.
-    if (path && path->knots && path->knot_count > 0 &&
-        handedness(out->axes) * handedness(path->knots[0].frame.axes) < 0.0)
-        vneg(&out->axes.X, &out->axes.X);
 }

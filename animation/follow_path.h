@@ -28,9 +28,7 @@ PathMotion path_motion(const Bar* bar);
 double path_distance(const PathMotion& motion, double length, double tau);
 
 // The frame of the path object at a distance along it (clamped to an open
-// path's ends, wrapped around a closed one). The frame is never mirrored:
-// where the knots' turned axes would leave it left-handed (its Y reversed
-// against the curve), it is turned half a turn about its Z.
+// path's ends, wrapped around a closed one).
 void path_frame(AxisFrame* out, const Object* path, double distance);
 
 // The knots' total length (the sum of their segment lengths).

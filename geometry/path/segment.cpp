@@ -213,6 +213,10 @@ void path_segment_frame(Knot* out, const Knot* a, const Knot* b, double t)
         vset(axis, axis->x + to_y * y.x + to_w * w.x, axis->y + to_y * y.y + to_w * w.y,
              axis->z + to_y * y.z + to_w * w.z);
     }
+    // Where Y meets the curve head-on there is no axis to turn about: a half
+    // turn about Z brings Y onto the curve without mirroring the frame.
+    if (sin == 0.0 && cos < 0.0)
+        vneg(&axes.X, &axes.X);
     axes.Y = tangent;
     orthonormalize_yzx(&axes);
 

@@ -200,6 +200,22 @@ TEST_F(SegmentFrameTest, AxesFollowTheTangentOfACurve)
     expect_near(mid.frame.axes.Y, vec(-s, s, 0), 1e-5);
 }
 
+TEST_F(SegmentFrameTest, AxesMeetingTheCurveHeadOnTurnInsteadOfMirroring)
+{
+    // Both knots face back along -Y while the curve runs on +Y: halfway the
+    // turned axes' Y meets the curve head-on.
+    for (Knot* k : {&a, &b})
+        k->frame.axes = Axes{vec(-1, 0, 0), vec(0, -1, 0), vec(0, 0, 1)};
+    Knot mid{};
+    path_segment_frame(&mid, &a, &b, 0.5);
+    expect_near(mid.frame.axes.Y, vec(0, 1, 0), 1e-6);
+    expect_orthonormal(mid.frame.axes);
+    Vector cross;
+    vcross(&cross, &mid.frame.axes.X, &mid.frame.axes.Y);
+    EXPECT_GT(vdot(&cross, &mid.frame.axes.Z), 0.99); // right-handed
+    expect_near(mid.frame.axes.X, vec(1, 0, 0), 1e-6);
+}
+
 TEST(BezierSplit, HalvesRetraceTheCurve)
 {
     Knot a = spline_knot(vec(0, 0, 0), vec(-1, 0, 0), 0, vec(0, 0, 1), 40.0f);
