@@ -10,6 +10,7 @@
 #include "core/kernel/rotation.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -295,11 +296,17 @@ struct Writer {
 
 // --- Reading ---------------------------------------------------------------
 
+// What a bar read does to its actor's flags word.
+enum FlagMark : uint8_t { MARK_LIGHT, MARK_AXIS, MARK_OLD_LIGHT };
+
 struct Reader {
     FILE* stream;
     const char* error = nullptr;
     uint8_t* buffer = nullptr;
     std::size_t buffer_size = 0;
+    std::vector<FlagMark> flag_marks; // of the actor being read, in file order
+
+    explicit Reader(FILE* file) : stream(file) {}
 
     ~Reader() { mem_free(buffer, buffer_size); }
 
@@ -434,18 +441,9 @@ bool Reader::ReadBar(Actor* actor, IffId id, uint32_t length)
         bar_set_float(bar, 3, 1.0f);
         bar_set_float(bar, 4, 1.0f);
         break;
-    case OLD_LIGHT: {
-        const uint16_t was = actor->flags;
-        uint16_t flags = uint16_t(ACTOR_LIGHT | (was & 0x00ff));
-        if (was & 0x0200)
-            flags |= 0x0600;
-        else
-            flags |= uint16_t(0x0100 | (was & 0x0400));
-        if (was & 0x0800)
-            flags |= 0x3000;
-        actor->flags = flags;
+    case OLD_LIGHT:
+        flag_marks.push_back(MARK_OLD_LIGHT);
         break;
-    }
     case OLD_GLOBALS_1:
         bar_set_word(bar, 1, 0);
         bar_set_vector(bar, 87, &extension);
@@ -465,12 +463,35 @@ bool Reader::ReadBar(Actor* actor, IffId id, uint32_t length)
     }
     if (!is_old) {
         if (form->type == BAR_LIGHT)
-            actor->flags |= ACTOR_LIGHT;
+            flag_marks.push_back(MARK_LIGHT);
         else if (form->type == BAR_AXIS)
-            actor->flags |= ACTOR_AXIS;
+            flag_marks.push_back(MARK_AXIS);
     }
     list_add_tail(&actor->bars[form->list], &bar->node);
     return true;
+}
+
+// The flags word with the marks of one bar: a light or axis bar marks its
+// actor; an old light bar rebuilds the word as light actors keep it now.
+uint16_t marked_flags(uint16_t flags, FlagMark mark)
+{
+    switch (mark) {
+    case MARK_LIGHT:
+        return flags | ACTOR_LIGHT;
+    case MARK_AXIS:
+        return flags | ACTOR_AXIS;
+    case MARK_OLD_LIGHT: {
+        uint16_t rebuilt = uint16_t(ACTOR_LIGHT | (flags & 0x00ff));
+        if (flags & 0x0200)
+            rebuilt |= 0x0600;
+        else
+            rebuilt |= uint16_t(0x0100 | (flags & 0x0400));
+        if (flags & 0x0800)
+            rebuilt |= 0x3000;
+        return rebuilt;
+    }
+    }
+    return flags;
 }
 
 Actor* Reader::ReadActor(uint32_t length)
@@ -480,6 +501,10 @@ Actor* Reader::ReadActor(uint32_t length)
         Fail(ERROR_MEMORY);
         return nullptr;
     }
+    // The bars' marks go on the flags word once the whole actor is read, in
+    // the order of the bars, so that a flags chunk after a light or axis bar
+    // does not take the mark away again (the writer puts the flags first).
+    flag_marks.clear();
     int64_t remaining = iff_padded(length);
     bool ok = true;
     while (ok && remaining >= 8) {
@@ -521,6 +546,8 @@ Actor* Reader::ReadActor(uint32_t length)
         free_actor(actor);
         return nullptr;
     }
+    for (FlagMark mark : flag_marks)
+        actor->flags = marked_flags(actor->flags, mark);
     return actor;
 }
 

@@ -389,6 +389,50 @@ TEST(StagingReader, ConvertsTheOlderBars)
     EXPECT_EQ(bar_word(g3, 90), 0u);
 }
 
+// The bars mark their actor whether the flags chunk comes before them (as
+// the writer puts it) or after: the actor read is the one a save writes and a
+// second read gives back.
+TEST(StagingReader, LightAndAxisBarsMarkTheActorWhereverItsFlagsStand)
+{
+    const std::vector<uint8_t> name =
+        chunk("NAME", {'L', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<uint8_t> flags = chunk("STGF", {0x0a, 0x05});
+    const std::vector<uint8_t> light = chunk("LIT2", std::vector<uint8_t>(6 + 12 + 4, 0));
+    const std::vector<uint8_t> old_light = chunk("LITE", std::vector<uint8_t>(6 + 12 + 4, 0));
+    const std::vector<uint8_t> axis = chunk("AXIS", std::vector<uint8_t>(6, 0));
+    const struct {
+        const char* what;
+        std::vector<uint8_t> first, then;
+        uint16_t flags;
+    } cases[] = {
+        {"light after the flags", flags, light, 0x8000 | 0x0a05},
+        {"light before the flags", light, flags, 0x8000 | 0x0a05},
+        {"axis before the flags", axis, flags, 0x4000 | 0x0a05},
+        // An old light bar rebuilds the flags: 0x0a05 has bits 9 and 11 set.
+        {"old light after the flags", flags, old_light, 0x8000 | 0x0005 | 0x0600 | 0x3000},
+        {"old light before the flags", old_light, flags, 0x8000 | 0x0005 | 0x0600 | 0x3000},
+    };
+    ScratchFolder folder;
+    const std::string path = folder.path("l.qst"), again = folder.path("again.qst");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(path, chunk("FORM", std::vector<uint8_t>{'Q', 'S', 'T', 'G'} +
+                                           chunk("MAXF", {0, 5}) +
+                                           chunk("SOBJ", name + c.first + c.then)));
+        MessageRecorder messages;
+        ActorList actors;
+        uint16_t frames, loop;
+        ASSERT_EQ(read(path, actors, &frames, &loop), 1) << messages.last_text();
+        ASSERT_NE(actors.find("L"), nullptr);
+        EXPECT_EQ(actors.find("L")->flags, c.flags);
+        ASSERT_EQ(write_staging_file(again.c_str(), &actors.list, frames, loop), 1);
+        ActorList reread;
+        ASSERT_EQ(read(again, reread), 1);
+        ASSERT_NE(reread.find("L"), nullptr);
+        expect_same_bars(actors.find("L"), reread.find("L"));
+    }
+}
+
 TEST(StagingReader, FixedActorsAreMadeAndPutFirst)
 {
     {
