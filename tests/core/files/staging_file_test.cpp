@@ -416,9 +416,9 @@ TEST(StagingReader, LightAndAxisBarsMarkTheActorWhereverItsFlagsStand)
     const std::string path = folder.path("l.qst"), again = folder.path("again.qst");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        write_file(path, chunk("FORM", std::vector<uint8_t>{'Q', 'S', 'T', 'G'} +
-                                           chunk("MAXF", {0, 5}) +
-                                           chunk("SOBJ", name + c.first + c.then)));
+        write_file(path,
+                   chunk("FORM", std::vector<uint8_t>{'Q', 'S', 'T', 'G'} + chunk("MAXF", {0, 5}) +
+                                     chunk("SOBJ", name + c.first + c.then)));
         MessageRecorder messages;
         ActorList actors;
         uint16_t frames, loop;
