@@ -6,7 +6,6 @@
 #include "render/raster/scan_buckets.h"
 #include "render/renderer/render_records.h"
 #include "render/renderer/renderer.h"
-#include "render/shading/sample_maps.h"
 #include "render/shading/shading_math.h"
 
 #include <cmath>
@@ -146,65 +145,45 @@ void CScanlineHost::DescribeHit(const TraceRay* ray, HitGeometry* out)
 
 // --- Sample shading ----------------------------------------------------------------
 
+namespace {
+
+// Straight on, no bending, through the same spans.
+void transmit_straight_on(TraceRay* ray, void* context)
+{
+    auto* host = static_cast<CScanlineHost*>(context);
+    TraceRay child;
+    start_child_ray(&child, ray);
+    child.skip.kind = ray->hitKind;
+    child.direction = ray->direction;
+    const bool spans = host->walkSpans;
+    scanline_trace(&child, host);
+    host->walkSpans = spans;
+    ray->transmittedColor = child.color;
+    ray->transmittedColor2 = child.color2;
+}
+
+// The mirrored ray sees only the grounds and the background.
+void reflect_off_grounds(TraceRay* ray, void* context)
+{
+    auto* host = static_cast<CScanlineHost*>(context);
+    TraceRay child;
+    start_child_ray(&child, ray);
+    child.skip.kind = ray->hitKind;
+    const Vector& d = ray->direction;
+    const Vector& n = ray->sample.normal;
+    child.direction = d;
+    vaddscaled(&child.direction, &d, -2.0 * vdot(&d, &n), &n);
+    const bool spans = host->walkSpans;
+    host->walkSpans = false;
+    scanline_trace(&child, host);
+    host->walkSpans = spans;
+    ray->reflectedColor = child.color;
+}
+
+} // namespace
+
 void scanline_trace(TraceRay* ray, CScanlineHost* host)
 {
-    const TraceScene& scene = host->Scene();
-    clear_ray_results(ray);
-    HitGeometry hit{};
-    if (!find_surface(ray, &hit)) {
-        host->ReleaseSkips(ray);
-        finish_missed_ray(ray);
-        return;
-    }
-    host->ReleaseSkips(ray);
-    perturb_normal(ray);
-    light_hit(ray, false);
-
-    const ShadeSample& s = ray->sample;
-    if (!is_zero3(s.filter) || s.shininess != 0.0f) {
-        if (fresnel_refract(ray)) {
-            if (ray->depth >= scene.resolveDepth) {
-                ray->transmittedColor = Vector{};
-                ray->transmittedColor2 = Vector{};
-            } else {
-                // Straight on, no bending, through the same spans.
-                TraceRay child;
-                start_child_ray(&child, ray);
-                child.skip.kind = ray->hitKind;
-                child.direction = ray->direction;
-                const bool spans = host->walkSpans;
-                scanline_trace(&child, host);
-                host->walkSpans = spans;
-                ray->transmittedColor = child.color;
-                ray->transmittedColor2 = child.color2;
-            }
-        }
-    } else {
-        ray->transmitted = 0.0f;
-        ray->fresnel = 0.0f;
-    }
-
-    if (!is_zero3(s.reflect) || ray->fresnel != 0.0f) {
-        if (!environment_brush_lookup(ray)) {
-            if (ray->depth >= scene.resolveDepth) {
-                ray->reflectedColor = Vector{};
-            } else {
-                // The mirrored ray sees only the grounds and the background.
-                TraceRay child;
-                start_child_ray(&child, ray);
-                child.skip.kind = ray->hitKind;
-                const Vector& d = ray->direction;
-                const Vector& n = ray->sample.normal;
-                child.direction = d;
-                vaddscaled(&child.direction, &d, -2.0 * vdot(&d, &n), &n);
-                const bool spans = host->walkSpans;
-                host->walkSpans = false;
-                scanline_trace(&child, host);
-                host->walkSpans = spans;
-                ray->reflectedColor = child.color;
-            }
-        }
-    }
-
-    finish_hit_ray(ray);
+    // The lights cast no shadows: shadow rays see nothing here.
+    shade_ray(ray, ChildTracing{false, transmit_straight_on, reflect_off_grounds, host});
 }

@@ -60,9 +60,26 @@ struct TraceRay {
 // Prepares a ray for trace_ray: zeroes every field, sets the tracer.
 void init_trace_ray(TraceRay* ray, CTraceHost* tracer);
 
-// Computes the ray's output colour(s) and result distance. The caller has set
-// origin, direction, depth, flags and, for child and shadow rays, the start
-// item in ray->skip.
+// How the child rays of a shaded hit are traced: all that differs between
+// the ray tracer and the scan renderers' shading. Whether the lights cast
+// shadows, and the routines that trace the transmitted and the reflected
+// child of a ray below the depth limit and store its colours in the ray.
+struct ChildTracing {
+    bool shadows;
+    void (*transmit)(TraceRay* ray, void* context);
+    void (*reflect)(TraceRay* ray, void* context);
+    void* context;
+};
+
+// Computes the ray's output colour(s) and result distance: the surface it
+// reaches through fog, its lights, then the transmitted and the reflected
+// light (child rays through `children`, the environment brush or nothing at
+// the depth limit, no reflection inside a refracting object). The caller has
+// set origin, direction, depth, flags and, for child and shadow rays, the
+// start item in ray->skip.
+void shade_ray(TraceRay* ray, const ChildTracing& children);
+// shade_ray with the ray tracer's children: shadows, the transmitted ray
+// bent by refraction, both traced through the tracer's walk.
 void trace_ray(TraceRay* ray);
 // Follows the ray from its origin through fog boundaries to the surface it
 // shades, with the surface set up; false when it leaves the scene.

@@ -278,7 +278,7 @@ void finish_hit_ray(TraceRay* ray)
     colour_to_bytes(&ray->color2, ray->bytes2);
 }
 
-void trace_ray(TraceRay* ray)
+void shade_ray(TraceRay* ray, const ChildTracing& children)
 {
     CTraceHost* host = ray->tracer;
     const TraceScene& scene = host->Scene();
@@ -291,7 +291,7 @@ void trace_ray(TraceRay* ray)
     }
     host->ReleaseSkips(ray);
     perturb_normal(ray);
-    light_hit(ray, true);
+    light_hit(ray, children.shadows);
 
     const ShadeSample& s = ray->sample;
     if (!is_zero3(s.filter) || s.shininess != 0.0f) {
@@ -300,7 +300,7 @@ void trace_ray(TraceRay* ray)
                 ray->transmittedColor = zero3();
                 ray->transmittedColor2 = zero3();
             } else {
-                trace_refraction(ray);
+                children.transmit(ray, children.context);
             }
         }
     } else {
@@ -315,9 +315,28 @@ void trace_ray(TraceRay* ray)
             if (ray->depth >= scene.resolveDepth)
                 ray->reflectedColor = zero3();
             else
-                trace_reflection(ray);
+                children.reflect(ray, children.context);
         }
     }
 
     finish_hit_ray(ray);
+}
+
+namespace {
+
+void trace_transmitted(TraceRay* ray, void*)
+{
+    trace_refraction(ray);
+}
+
+void trace_reflected(TraceRay* ray, void*)
+{
+    trace_reflection(ray);
+}
+
+} // namespace
+
+void trace_ray(TraceRay* ray)
+{
+    shade_ray(ray, ChildTracing{true, trace_transmitted, trace_reflected, nullptr});
 }
