@@ -8,6 +8,7 @@
 #include "core/model/object_cache.h"
 #include "core/model/object_geometry.h"
 #include "core/model/object_names.h"
+#include "geometry/mesh/mesh_arrays.h"
 #include "geometry/mesh/unify.h"
 #include "geometry/path/path_edit.h"
 
@@ -193,15 +194,17 @@ int join_objects(CPathEditContext* editor, List* top, int merge, const ObjectEdi
     editor->ClearHighlights();
     if (knots)
         join_knots(joined, picked);
-    unify_copy_geometry(
-        picked.items, picked.count, t,
-        UnifyTarget{joined->points,
-                    joined->point_marks,
-                    joined->edges,
-                    joined->edge_marks,
-                    joined->faces,
-                    joined->face_marks,
-                    {joined->face_colors, joined->face_reflects, joined->face_filters}});
+    MeshArrays target;
+    target.points = joined->points;
+    target.point_marks = joined->point_marks;
+    target.edges = joined->edges;
+    target.edge_marks = joined->edge_marks;
+    target.faces = joined->faces;
+    target.face_marks = joined->face_marks;
+    target.colors[0] = joined->face_colors;
+    target.colors[1] = joined->face_reflects;
+    target.colors[2] = joined->face_filters;
+    unify_copy_geometry(picked.items, picked.count, t, target);
     unify_free_tables(&t);
     take_first_object_fields(joined, picked.items[0], knots);
     update_object_cache(joined, hooks);

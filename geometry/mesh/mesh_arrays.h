@@ -25,8 +25,12 @@ int mesh_arrays_alloc(MeshArrays* arrays, int points, int edges, int faces);
 void mesh_arrays_free(MeshArrays* arrays);
 
 // Frees the object's point, edge and face arrays (with marks and face
-// colours) and installs these in their place with the counts; the record is
-// left empty. The display cache is brought up to date.
+// colours) and puts these in their place with the counts, empty ones as
+// null; the record is left empty and the object's shade data of the solid
+// view goes. Nothing else of the object changes.
+void mesh_arrays_replace(MeshArrays* arrays, Object* object, const ObjectEditorHooks* hooks);
+// The same, and the display cache (or, without one, the bounding box) is
+// brought up to date.
 void mesh_arrays_install(MeshArrays* arrays, Object* object, const ObjectEditorHooks* hooks);
 
 // Copies face `from` of the object's three colour triples to face `to`.

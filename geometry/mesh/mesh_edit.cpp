@@ -74,7 +74,7 @@ void mesh_arrays_free(MeshArrays* a)
     *a = MeshArrays{};
 }
 
-void mesh_arrays_install(MeshArrays* a, Object* object, const ObjectEditorHooks* hooks)
+void mesh_arrays_replace(MeshArrays* a, Object* object, const ObjectEditorHooks* hooks)
 {
     drop_shade_data(object, hooks);
     mem_free(object->points, 0);
@@ -99,6 +99,11 @@ void mesh_arrays_install(MeshArrays* a, Object* object, const ObjectEditorHooks*
     object->edge_count = uint16_t(a->edge_count);
     object->face_count = uint16_t(a->face_count);
     *a = MeshArrays{};
+}
+
+void mesh_arrays_install(MeshArrays* a, Object* object, const ObjectEditorHooks* hooks)
+{
+    mesh_arrays_replace(a, object, hooks);
     if (object->cache)
         update_object_cache(object, hooks);
     else

@@ -5,6 +5,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "core/model/state.h"
+#include "geometry/mesh/mesh_arrays.h"
 
 #include <algorithm>
 
@@ -344,7 +345,7 @@ int unify_number_objects(Object* const* objects, int count, bool merge, UnifyTab
 }
 
 void unify_copy_geometry(Object* const* objects, int count, const UnifyTables& t,
-                         const UnifyTarget& out)
+                         const MeshArrays& out)
 {
     int ip = 0, ie = 0, iface = 0;
     int points = 0, edges = 0, faces = 0;
@@ -413,13 +414,7 @@ namespace {
 // The new arrays of unify_object, exactly as long as their counts, and the
 // renumbered face lists of the subgroups.
 struct UnifiedArrays {
-    Vector* points = nullptr;
-    uint8_t* point_marks = nullptr;
-    Edge* edges = nullptr;
-    uint8_t* edge_marks = nullptr;
-    Face* faces = nullptr;
-    uint8_t* face_marks = nullptr;
-    uint8_t* colors[3] = {};
+    MeshArrays mesh;
     uint16_t** subgroup_faces = nullptr;
     int* subgroup_counts = nullptr;
     int subgroups = 0;
@@ -431,11 +426,7 @@ struct UnifiedArrays {
     }
     bool allocate(const UnifyTables& t, const Object* object)
     {
-        bool ok = make(points, t.points_n) && make(point_marks, t.points_n) &&
-                  make(edges, t.edges_n) && make(edge_marks, t.edges_n) && make(faces, t.faces_n) &&
-                  make(face_marks, t.faces_n);
-        for (auto& list : colors)
-            ok = ok && make(list, 3 * t.faces_n);
+        bool ok = mesh_arrays_alloc(&mesh, t.points_n, t.edges_n, t.faces_n) != 0;
         subgroups = list_count(&object->subgroups);
         ok = ok && make(subgroup_faces, subgroups) && make(subgroup_counts, subgroups);
         uint8_t* seen = nullptr;
@@ -453,14 +444,7 @@ struct UnifiedArrays {
     }
     void release()
     {
-        mem_free(points, 0);
-        mem_free(point_marks, 0);
-        mem_free(edges, 0);
-        mem_free(edge_marks, 0);
-        mem_free(faces, 0);
-        mem_free(face_marks, 0);
-        for (auto& list : colors)
-            mem_free(list, 0);
+        mesh_arrays_free(&mesh);
         for (int i = 0; subgroup_faces && i < subgroups; i++)
             mem_free(subgroup_faces[i], 0);
         mem_free(subgroup_faces, 0);
@@ -482,15 +466,6 @@ bool states_describe(const Object* object, uint16_t kind, uint32_t size)
     return false;
 }
 
-// Empty arrays are kept as null, as the object model keeps them.
-template <typename T> T* install(T* array, int count)
-{
-    if (count > 0)
-        return array;
-    mem_free(array, 0);
-    return nullptr;
-}
-
 } // namespace
 
 int unify_object(Object* object, const ObjectEditorHooks* hooks)
@@ -504,14 +479,7 @@ int unify_object(Object* object, const ObjectEditorHooks* hooks)
         unify_free_tables(&t);
         return 0;
     }
-    unify_copy_geometry(&object, 1, t,
-                        UnifyTarget{out.points,
-                                    out.point_marks,
-                                    out.edges,
-                                    out.edge_marks,
-                                    out.faces,
-                                    out.face_marks,
-                                    {out.colors[0], out.colors[1], out.colors[2]}});
+    unify_copy_geometry(&object, 1, t, out.mesh);
     unify_free_tables(&t);
 
     const bool points_changed = t.points_n != object->point_count;
@@ -521,28 +489,7 @@ int unify_object(Object* object, const ObjectEditorHooks* hooks)
         states_describe(object, KIND_FACE_COLORS, 3u * object->face_count) ||
         states_describe(object, KIND_FACE_FILTERS, 3u * object->face_count) ||
         states_describe(object, KIND_FACE_REFLECTS, 3u * object->face_count);
-    drop_shade_data(object, hooks);
-    mem_free(object->points, 0);
-    mem_free(object->point_marks, 0);
-    mem_free(object->edges, 0);
-    mem_free(object->edge_marks, 0);
-    mem_free(object->faces, 0);
-    mem_free(object->face_marks, 0);
-    mem_free(object->face_colors, 0);
-    mem_free(object->face_reflects, 0);
-    mem_free(object->face_filters, 0);
-    object->points = install(out.points, t.points_n);
-    object->point_marks = install(out.point_marks, t.points_n);
-    object->edges = install(out.edges, t.edges_n);
-    object->edge_marks = install(out.edge_marks, t.edges_n);
-    object->faces = install(out.faces, t.faces_n);
-    object->face_marks = install(out.face_marks, t.faces_n);
-    object->face_colors = install(out.colors[0], t.faces_n);
-    object->face_reflects = install(out.colors[1], t.faces_n);
-    object->face_filters = install(out.colors[2], t.faces_n);
-    object->point_count = static_cast<uint16_t>(t.points_n);
-    object->edge_count = static_cast<uint16_t>(t.edges_n);
-    object->face_count = static_cast<uint16_t>(t.faces_n);
+    mesh_arrays_replace(&out.mesh, object, hooks);
 
     int i = 0;
     for (Node* n = object->subgroups.head; n->next; n = n->next, i++) {

@@ -13,12 +13,10 @@
 
 #include <cstdint>
 
-struct Edge;
-struct Face;
+struct MeshArrays;
 struct Object;
 struct ObjectEditorHooks;
 struct Subgroup;
-struct Vector;
 
 // The remap value of a dropped element. While numbering it also marks the
 // leader of a chain; new numbers therefore run from 0 to 32766.
@@ -73,22 +71,14 @@ int unify_number_objects(Object* const* objects, int count, bool merge, UnifyTab
 void unify_free_tables(UnifyTables* tables);
 
 // Writes the surviving elements in input order into arrays sized by the new
-// counts: points and their marks, edges (point numbers mapped, input
-// orientation) with their marks, faces (edge numbers mapped, input order)
-// with their marks and the three per-face colour lists. Point and face marks
-// keep their view bits and lose the pick and highlight bits; edge marks are
-// carried whole. Null colour lists are skipped.
-struct UnifyTarget {
-    Vector* points;
-    uint8_t* point_marks;
-    Edge* edges;
-    uint8_t* edge_marks;
-    Face* faces;
-    uint8_t* face_marks;
-    uint8_t* colors[3]; // colour, reflect, filter: 3 bytes a face
-};
+// counts (the target's own counts are not read): points and their marks,
+// edges (point numbers mapped, input orientation) with their marks, faces
+// (edge numbers mapped, input order) with their marks and the three per-face
+// colour lists. Point and face marks keep their view bits and lose the pick
+// and highlight bits; edge marks are carried whole. Null colour lists are
+// skipped.
 void unify_copy_geometry(Object* const* objects, int count, const UnifyTables& tables,
-                         const UnifyTarget& target);
+                         const MeshArrays& target);
 
 // The new face numbers of a subgroup whose faces are numbered from
 // face_offset in the tables: each surviving face once, in the order of the
