@@ -62,9 +62,8 @@ private:
 
 } // namespace
 
-void set_editor_start_values(const Preferences& prefs)
+void set_editor_start_values(EditorStartValues& start, const Preferences& prefs)
 {
-    EditorStartValues& start = editor_start_values();
     start.colors = prefs.colors;
     start.spherePoints = prefs.sphere_points;
     start.groundPoints = prefs.ground_points;
@@ -72,12 +71,13 @@ void set_editor_start_values(const Preferences& prefs)
     start.scrollFraction = prefs.scroll_fraction;
 }
 
-int run_editor_preferences(C3DEditor& editor, Preferences& prefs, QWidget* parent)
+int run_editor_preferences(C3DEditor& editor, Preferences& prefs, EditorStartValues& start,
+                           QWidget* parent)
 {
     CEditorPrefs pages(editor);
     const int result = run_preferences_sheet(pages, prefs, parent);
     if (result == IDOK)
-        set_editor_start_values(prefs);
+        set_editor_start_values(start, prefs);
     return result;
 }
 

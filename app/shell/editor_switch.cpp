@@ -29,6 +29,7 @@ int CEditorSwitch::Switch(const EditorClass* editorClass, EditorHost* host,
     CGenericEditor* editor = host && editorClass->create ? editorClass->create() : nullptr;
     if (!editor)
         return 0;
+    editor->StartFrom(settings_);
     current_ = editor;
     if (!editor->Activate(*host)) {
         // Never deactivated: it never became live.

@@ -1,8 +1,10 @@
-// The one current editor and the switch between editors, and the order of
-// the application's idle work. Plain code over the editor interface and
-// EditorHost, so that it is tested with fake editors, a fake host and no
-// window.
+// The one current editor and the switch between editors with the settings
+// its editors share, and the order of the application's idle work. Plain
+// code over the editor interface and EditorHost, so that it is tested with
+// fake editors, a fake host and no window.
 #pragma once
+
+#include "editors/common/view_settings.h"
 
 #include <functional>
 
@@ -22,6 +24,9 @@ public:
 
     // The current editor, or null.
     CGenericEditor* Current() const { return current_; }
+    // What every new editor starts from and the view settings the last one
+    // left; each new editor is given them before its activation.
+    EditorSettings& Settings() { return settings_; }
 
     // Makes an editor of the class current in the host's frame (null class:
     // no editor). The current editor is asked first whether it may be left
@@ -45,6 +50,7 @@ public:
 
 private:
     CGenericEditor* current_ = nullptr;
+    EditorSettings settings_;
 };
 
 // The application's idle pass with the idle count: the framework's own idle

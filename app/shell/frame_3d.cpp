@@ -188,6 +188,7 @@ CQuadView* C3DFrame::MakePane(QWidget* parent, int kind, int single, int childId
     info.single = single;
     info.childId = childId;
     info.palette = palette_;
+    info.counter = &primitiveCounter_;
     info.stateOwnerSlot = editor_ ? editor_->DisplayBufferSlot() : nullptr;
     if (CGenericEditor* editor = editor_) {
         info.hooks.drawPoll = [editor] { return editor->DrawPoll(); };

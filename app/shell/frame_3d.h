@@ -179,6 +179,9 @@ private:
 
     int viewsReady_ = 0;
     CGenericEditor* editor_ = nullptr;
+    // The primitives the frame's panes have drawn: the editor is polled
+    // every 1024 of them, whichever pane draws.
+    PrimitiveCounter primitiveCounter_;
     CQuadView* quadPanes_[4] = {nullptr, nullptr, nullptr, nullptr};
     CQuadView* singlePane_ = nullptr;
     int quadLayout_ = 1;

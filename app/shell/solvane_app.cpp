@@ -47,7 +47,8 @@ CSolvaneApp::CSolvaneApp(const ResourceTables& tables, const EditorClasses& edit
     // Editor/Preferences and Play AVI of the 3D editors.
     on_command(ID_PREFERENCES, [this] {
         if (auto* editor = dynamic_cast<C3DEditor*>(CurrentEditor()))
-            run_editor_preferences(*editor, prefs, mainFrame_.get());
+            run_editor_preferences(*editor, prefs, editorSwitch_.Settings().start,
+                                   mainFrame_.get());
     });
     on_command(ID_PLAY_AVI, [this] { run_play_avi(prefs, mainFrame_.get()); });
 }
@@ -99,9 +100,11 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     load_preferences(prefs, profile_);
     for (int kind : kToolbarKindOrder)
         load_toolbar_layouts(profile_, kind, toolbars[kind - 1]);
-    seed_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
-    set_editor_start_values(prefs);
-    editor_start_values().palette = app_palette_table(palette.get());
+    EditorSettings& editorSettings = editorSwitch_.Settings();
+    editorSettings.handed =
+        seeded_view_settings(prefs.persp_mode, prefs.persp_lines, prefs.grid_size, prefs.grid_on);
+    set_editor_start_values(editorSettings.start, prefs);
+    editorSettings.start.palette = app_palette_table(palette.get());
 
     // The document, the main frame and its plain view.
     document_ = std::make_unique<CSolvaneDoc>(&editorSwitch_, [this] { DestroyMainWindow(); });
@@ -220,7 +223,7 @@ int CSolvaneApp::ExitInstance()
 {
     DeleteRenderOutputs();
     // The view settings the last editor left go back to the preferences.
-    const EditorViewSettings& view = handed_view_settings();
+    const EditorViewSettings& view = editorSwitch_.Settings().handed;
     prefs.persp_mode = view.perspMode;
     prefs.persp_lines = view.showLines;
     prefs.grid_size = view.gridSize;
@@ -231,7 +234,7 @@ int CSolvaneApp::ExitInstance()
     // An unreadable profile is never overwritten with defaults.
     if (profileRead_)
         profile_.save();
-    editor_start_values().palette = nullptr;
+    editorSwitch_.Settings().start.palette = nullptr;
     palette.reset();
     for (ToolBarSet& set : toolbars) {
         set.dockState.reset();

@@ -59,6 +59,9 @@ public:
     int SwitchEditor(const EditorClass* editorClass);
     // The current editor, or null.
     CGenericEditor* CurrentEditor() const { return editorSwitch_.Current(); }
+    // What the editor switch keeps for its editors: their start values and
+    // the view settings handed from one to the next.
+    EditorSettings& SwitchSettings() { return editorSwitch_.Settings(); }
     // Editor/Exit: leaves the editor (it may refuse) and closes the frame.
     void OnAppExit();
     // About: the About box.

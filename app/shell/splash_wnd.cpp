@@ -10,6 +10,8 @@
 
 namespace {
 
+// One per process by nature: the program shows one splash window at its
+// start, and the input prefilter that closes it has no window to ask.
 int g_enabled = 0;
 CSplashWnd* g_instance = nullptr;
 

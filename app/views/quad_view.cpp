@@ -60,12 +60,6 @@ int caption_strip_width(int windowWidth)
     return std::max(0, std::min(kCaptionWidth, windowWidth));
 }
 
-PrimitiveCounter& shared_primitive_counter()
-{
-    static PrimitiveCounter counter;
-    return counter;
-}
-
 CQuadView::CQuadView(const QuadViewCreateInfo& info, QWidget* parent)
     : QWidget(parent), frame_(info.frame), editor_(info.editor), single_(info.single),
       childId_(info.childId), palette_(info.palette), bufferColors_(info.bufferColors),
@@ -80,7 +74,7 @@ CQuadView::CQuadView(const QuadViewCreateInfo& info, QWidget* parent)
     canvas_.backdropCentre = info.backdropCentre;
     canvas_.backdropWidth = info.backdropWidth;
     canvas_.backdropHeight = info.backdropHeight;
-    canvas_.counter = info.counter ? info.counter : &shared_primitive_counter();
+    canvas_.counter = info.counter ? info.counter : &ownCounter_;
     canvas_.poll = [this] {
         if (hooks_.drawPoll)
             hooks_.drawPoll();

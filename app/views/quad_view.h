@@ -66,7 +66,7 @@ struct QuadViewCreateInfo {
     // (null: grey).
     const RgbQuad* bufferColors = nullptr;
     const RgbQuad* compositeColors = nullptr;
-    PrimitiveCounter* counter = nullptr; // null: the one of all panes
+    PrimitiveCounter* counter = nullptr; // the frame's, shared by its panes; null: the pane's own
     PaneEditorHooks hooks;
 };
 
@@ -75,9 +75,6 @@ const MenuTable& pane_menu_table();
 
 // The width of the caption strip of a window this wide.
 int caption_strip_width(int windowWidth);
-
-// The primitive counter of all panes.
-PrimitiveCounter& shared_primitive_counter();
 
 class CQuadView : public QWidget {
     Q_OBJECT
@@ -173,6 +170,7 @@ private:
     void MouseToEditor(QMouseEvent* event, MouseSlot left, MouseSlot right);
 
     CPaneCanvas canvas_;
+    PrimitiveCounter ownCounter_; // counts when no frame's counter is given
     CPaneFrame* frame_ = nullptr;
     CGenericEditor* editor_ = nullptr;
     int single_ = 0;

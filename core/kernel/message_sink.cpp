@@ -12,6 +12,9 @@ int stderr_sink(const MessageRequest& request)
     return default_answer(request.buttons, request.default_button);
 }
 
+// One per process by nature: the user is one, and the application installs
+// the one sink that shows its messages (tests install a recorder). No render
+// or editor state passes through it.
 MessageSink& current_sink()
 {
     static MessageSink sink = stderr_sink;
@@ -35,11 +38,11 @@ int show_message(const MessageRequest& request)
 int default_answer(MessageButtons buttons, int default_button)
 {
     static const int answers[][3] = {
-        {ANSWER_OK, ANSWER_OK, ANSWER_OK},          // MESSAGE_OK
-        {ANSWER_OK, ANSWER_CANCEL, ANSWER_CANCEL},  // MESSAGE_OK_CANCEL
-        {ANSWER_OK, ANSWER_OK, ANSWER_OK},          // unused
-        {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL},     // MESSAGE_YES_NO_CANCEL
-        {ANSWER_YES, ANSWER_NO, ANSWER_NO},         // MESSAGE_YES_NO
+        {ANSWER_OK, ANSWER_OK, ANSWER_OK},         // MESSAGE_OK
+        {ANSWER_OK, ANSWER_CANCEL, ANSWER_CANCEL}, // MESSAGE_OK_CANCEL
+        {ANSWER_OK, ANSWER_OK, ANSWER_OK},         // unused
+        {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL},    // MESSAGE_YES_NO_CANCEL
+        {ANSWER_YES, ANSWER_NO, ANSWER_NO},        // MESSAGE_YES_NO
     };
     if (buttons < 0 || buttons > MESSAGE_YES_NO)
         return ANSWER_OK;

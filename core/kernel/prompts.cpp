@@ -19,6 +19,8 @@ public:
     bool ask_name(const std::string&, std::string&) override { return false; }
 };
 
+// One per process by nature, like the message sink: the application installs
+// the service that asks the user (tests install scripted answers).
 CancellingPrompts cancelling;
 PromptService* current = &cancelling;
 

@@ -36,24 +36,9 @@ private:
 
 C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
 {
-    // The preferences the application read, and the view settings the
-    // previous editor left (or the preferences' for the first editor).
-    const EditorStartValues& start = editor_start_values();
-    edit_colors_init(&editorColors);
-    editorColors = start.colors;
-    spherePoints = start.spherePoints;
-    groundPoints = start.groundPoints;
-    groundSize = start.groundSize;
-    scrollFraction = start.scrollFraction;
-    palette = start.palette;
-    init_color_tables(tables, palette);
+    TakeStartValues(EditorStartValues{}, EditorViewSettings{});
     list_new(&objectList);
     list_new(&clipboardList);
-    const EditorViewSettings& view = handed_view_settings();
-    perspMode = view.perspMode;
-    showLines = view.showLines;
-    gridSize = view.gridSize > 0 ? view.gridSize : EditorViewSettings{}.gridSize;
-    gridOn = view.gridOn;
 
     hooks_.context = this;
     hooks_.free_shade_data = free_object_shade_cache;
@@ -65,6 +50,30 @@ C3DEditor::C3DEditor(const EditorIdentity& identity) : CShellEditor(identity)
     drawing.restartSolidView = [this](bool) { RestartSolidView(); };
     panes_ = new HostPanes(*this);
     drawing.mapColors = [this] { MapColors(); };
+}
+
+void C3DEditor::StartFrom(EditorSettings& settings)
+{
+    settings_ = &settings;
+    TakeStartValues(settings.start, settings.handed);
+}
+
+void C3DEditor::TakeStartValues(const EditorStartValues& start, const EditorViewSettings& view)
+{
+    // The preferences the application read, and the view settings the
+    // previous editor left (or the preferences' for the first editor).
+    edit_colors_init(&editorColors);
+    editorColors = start.colors;
+    spherePoints = start.spherePoints;
+    groundPoints = start.groundPoints;
+    groundSize = start.groundSize;
+    scrollFraction = start.scrollFraction;
+    palette = start.palette;
+    init_color_tables(tables, palette);
+    perspMode = view.perspMode;
+    showLines = view.showLines;
+    gridSize = view.gridSize > 0 ? view.gridSize : EditorViewSettings{}.gridSize;
+    gridOn = view.gridOn;
 }
 
 bool C3DEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
@@ -147,7 +156,9 @@ void C3DEditor::Deactivate()
 
 void C3DEditor::HandOverViewSettings() const
 {
-    EditorViewSettings& view = handed_view_settings();
+    if (!settings_)
+        return;
+    EditorViewSettings& view = settings_->handed;
     view.perspMode = perspMode;
     view.showLines = showLines;
     if (gridSize > 0)

@@ -20,6 +20,7 @@
 #include "editors/common/solid_view.h"
 #include "editors/common/undo_snapshot.h"
 #include "editors/common/view_command_rules.h"
+#include "editors/common/view_settings.h"
 #include "geometry/path/path_edit.h"
 
 #include <array>
@@ -63,6 +64,9 @@ public:
     ~C3DEditor() override;
 
     // --- Life in the frame -------------------------------------------------------
+    // The start values and the view settings the last editor left; the view
+    // settings go back there whenever they change.
+    void StartFrom(EditorSettings& settings) override;
     // The shell's activation (menu, title, toolbars, indicators, panes), then
     // a full redraw at the next idle step and the colour tables.
     int Activate(EditorHost& host) override;
@@ -287,6 +291,9 @@ public:
     void SetGridSize(double size);
     void SetGridOn(int on);
     void HandOverViewSettings() const;
+    // What the editor's settings start from: the editor colours, mesh and
+    // scroll values, the palette and the handed view settings.
+    void TakeStartValues(const EditorStartValues& start, const EditorViewSettings& view);
 
     // --- State --------------------------------------------------------------------------
     CTransformTool* transformTool = nullptr;
@@ -342,6 +349,8 @@ private:
     class HostPanes;
     ObjectEditorHooks hooks_;
     HostPanes* panes_ = nullptr;
+    // The editor switch's settings; null for an editor made without it.
+    EditorSettings* settings_ = nullptr;
 };
 
 // The zone of a Zone Set drag: the rectangle (left, top, right, bottom) in a

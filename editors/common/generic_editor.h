@@ -13,6 +13,7 @@ class CDisplayBuffer;
 class CGenericEditor;
 class EditorHost;
 class QWidget;
+struct EditorSettings;
 
 // The runtime class of an editor: its name and its dynamic creation (null
 // when the object cannot be made).
@@ -31,6 +32,11 @@ public:
     static const EditorClass classCGenericEditor;
     virtual const EditorClass* GetRuntimeClass() const { return &classCGenericEditor; }
 
+    // Called by the editor switch on a new editor before its activation:
+    // what it starts from, and where it hands on the view settings that
+    // outlive it (the switch outlives its editors). An editor never given
+    // settings starts from the defaults and hands nothing on.
+    virtual void StartFrom(EditorSettings&) {}
     // Makes the editor live in the host's frame; the host stays the
     // editor's until it is deactivated. Nonzero: the editor is ready; 0
     // makes the switch delete it again. Overrides call this first.

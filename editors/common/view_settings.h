@@ -1,7 +1,7 @@
-// The view settings that outlive an editor: the perspective display mode,
-// Show Lines, the grid size and Grid On. An editor leaving writes them here
-// and the next editor starts from them; the first editor starts from the
-// preferences.
+// What outlives an editor: the view settings it hands to the next editor
+// (the perspective display mode, Show Lines, the grid size and Grid On) and
+// the values every new editor starts from. The editor switch keeps both for
+// its editors; the first editor starts from the preferences.
 #pragma once
 
 #include "display/display_layer.h"
@@ -14,13 +14,10 @@ struct EditorViewSettings {
     int gridOn = 1;
 };
 
-// The settings handed from one editor to the next.
-EditorViewSettings& handed_view_settings();
-
-// Seeds the hand-over from the preferences. A grid size that is not above 0
-// (it divides the views' grid spacing) becomes the default 20; a display
+// The hand-over seeded from the preferences. A grid size that is not above
+// 0 (it divides the views' grid spacing) becomes the default 20; a display
 // mode outside 0-4 becomes 0.
-void seed_view_settings(int perspMode, int showLines, double gridSize, int gridOn);
+EditorViewSettings seeded_view_settings(int perspMode, int showLines, double gridSize, int gridOn);
 
 // What a new editor copies from the application's preferences: the editor
 // colours, the mesh resolutions of perfect spheres and grounds, the ground
@@ -37,6 +34,10 @@ struct EditorStartValues {
     EditorStartValues() { edit_colors_init(&colors); }
 };
 
-// The values every new editor starts from; the application sets them when it
-// has read the preferences.
-EditorStartValues& editor_start_values();
+// What the editor switch keeps for its editors: the values every new editor
+// starts from (the application sets them from the preferences) and the view
+// settings the last editor left.
+struct EditorSettings {
+    EditorStartValues start;
+    EditorViewSettings handed;
+};

@@ -57,6 +57,8 @@ protected:
     }
 };
 
+// One per process by nature: it filters the application's one input queue
+// (the splash window offers itself every press this way).
 PrefilterHub* prefilter_hub()
 {
     static QPointer<PrefilterHub> hub;
@@ -67,6 +69,9 @@ PrefilterHub* prefilter_hub()
     return hub;
 }
 
+// One per process by nature: the poll consumes the application's one input
+// queue, so a poll started inside another (from a handler it delivers)
+// must not run.
 bool interrupt_active = false;
 
 // Swallows input while check_interrupt delivers the queue.

@@ -128,6 +128,7 @@ bool DialogPromptService::ask_name(const std::string& prompt, std::string& name)
 
 void install_dialog_prompts()
 {
+    // The one service of the process, installed once by the application.
     static DialogPromptService service;
     install_message_box_sink();
     set_prompt_service(&service);

@@ -148,6 +148,8 @@ private:
     bool quit_seen_ = false;
 };
 
+// One per process by nature: the mouse has one capture, so only one
+// tracking loop can run; a second request while it runs is refused.
 Tracker* running_tracker = nullptr;
 
 } // namespace

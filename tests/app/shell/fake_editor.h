@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editors/common/generic_editor.h"
+#include "editors/common/view_settings.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct FakeEditorScript {
     int pendingFirstIdle = 0;
     int created = 0;
     int deleted = 0;
+    // The settings the last editor was given, and whether it had them when
+    // it was activated.
+    EditorSettings* startedFrom = nullptr;
+    bool settingsBeforeActivation = false;
 };
 
 class FakeEditor : public CGenericEditor {
@@ -31,9 +36,15 @@ public:
         script_.log.push_back(name_ + ".delete");
     }
 
+    void StartFrom(EditorSettings& settings) override
+    {
+        script_.startedFrom = &settings;
+        startedFrom_ = &settings;
+    }
     int Activate(EditorHost& host) override
     {
         script_.log.push_back(name_ + ".Activate");
+        script_.settingsBeforeActivation = startedFrom_ != nullptr;
         CGenericEditor::Activate(host);
         return script_.activate;
     }
@@ -77,4 +88,5 @@ public:
 private:
     FakeEditorScript& script_;
     std::string name_;
+    EditorSettings* startedFrom_ = nullptr;
 };

@@ -84,6 +84,18 @@ TEST_F(EditorSwitchTest, NewEditorIsActivatedBeforeTheOldIsGivenUp)
     EXPECT_EQ(static_cast<FakeEditor*>(current_editor())->Name(), "new");
 }
 
+TEST_F(EditorSwitchTest, EachNewEditorStartsFromTheSwitchsSettings)
+{
+    StartWithOld();
+    EXPECT_EQ(script.startedFrom, &editors.Settings());
+    EXPECT_TRUE(script.settingsBeforeActivation);
+    script.startedFrom = nullptr;
+    script.settingsBeforeActivation = false;
+    ASSERT_EQ(switch_editor(&kNewClass, {}), 1);
+    EXPECT_EQ(script.startedFrom, &editors.Settings());
+    EXPECT_TRUE(script.settingsBeforeActivation);
+}
+
 TEST_F(EditorSwitchTest, RefusedCloseChangesNothing)
 {
     StartWithOld();
@@ -443,11 +455,10 @@ TEST(ViewSettingsTest, SeedCorrectsUnusableValues)
                           {-1, -4.0, 0, 20.0},
                           {4, std::numeric_limits<double>::quiet_NaN(), 4, 20.0}};
     for (const Case& c : cases) {
-        seed_view_settings(c.mode, 1, c.grid, 1);
-        EXPECT_EQ(handed_view_settings().perspMode, c.wantMode);
-        EXPECT_DOUBLE_EQ(handed_view_settings().gridSize, c.wantGrid);
+        const EditorViewSettings s = seeded_view_settings(c.mode, 1, c.grid, 1);
+        EXPECT_EQ(s.perspMode, c.wantMode);
+        EXPECT_DOUBLE_EQ(s.gridSize, c.wantGrid);
     }
-    seed_view_settings(0, 1, 20.0, 1);
 }
 
 } // namespace

@@ -44,13 +44,6 @@ QMenu* popup_named(const QList<QAction*>& actions, const QString& title)
 // down after, also when an assertion has ended the test early.
 class ViewMenuTest : public ::testing::Test {
 protected:
-    ViewMenuTest() : saved_(handed_view_settings()), savedStart_(editor_start_values()) {}
-    ~ViewMenuTest() override
-    {
-        handed_view_settings() = saved_;
-        editor_start_values() = savedStart_;
-    }
-
     void SetUp() override { app = start_program_app(dir / "solvane.ini"); }
     void TearDown() override
     {
@@ -79,10 +72,6 @@ protected:
     TempDir dir;
     MessageRecorder messages;
     std::unique_ptr<CSolvaneApp> app;
-
-private:
-    EditorViewSettings saved_;
-    EditorStartValues savedStart_;
 };
 
 TEST_F(ViewMenuTest, ZoomGridAndPerspectiveFromTheViewMenu)
@@ -284,7 +273,7 @@ TEST_F(ViewMenuTest, PreferencesOkKeepsTheSettingsForTheNextEditor)
     ASSERT_TRUE(frame->Commands()->execute(ID_PREFERENCES));
     EXPECT_TRUE(shown);
     EXPECT_FLOAT_EQ(app->prefs.scroll_fraction, 0.25f);
-    EXPECT_FLOAT_EQ(editor_start_values().scrollFraction, 0.25f);
+    EXPECT_FLOAT_EQ(app->SwitchSettings().start.scrollFraction, 0.25f);
 }
 
 TEST_F(ViewMenuTest, RecenterInThePerspectivePaneTurnsTheCamera)

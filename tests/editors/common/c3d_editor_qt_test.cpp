@@ -327,10 +327,11 @@ TEST(CheckInterrupt, ScriptedEventQueue)
 
 TEST(ViewSettings, HandedFromOneEditorToTheNext)
 {
-    EditorViewSettings saved = handed_view_settings();
+    EditorSettings settings;
     Host host;
     {
         TestEditor first;
+        first.StartFrom(settings);
         first.Activate(host);
         first.perspMode = PERSP_SHADED;
         first.gridSize = 35;
@@ -341,10 +342,12 @@ TEST(ViewSettings, HandedFromOneEditorToTheNext)
     // The shell makes the next editor before it leaves the current one:
     // each change is handed on at once.
     TestEditor current;
+    current.StartFrom(settings);
     current.Activate(host);
     current.SetPerspMode(PERSP_SHADED);
     current.SetGridSize(35);
     TestEditor made(kStage);
+    made.StartFrom(settings);
     EXPECT_EQ(made.perspMode, PERSP_SHADED);
     EXPECT_DOUBLE_EQ(made.gridSize, 35);
     current.SetGridSize(-1);
@@ -353,6 +356,7 @@ TEST(ViewSettings, HandedFromOneEditorToTheNext)
     EXPECT_EQ(current.perspMode, PERSP_SHADED);
     current.Deactivate();
     TestEditor next(kStage);
+    next.StartFrom(settings);
     EXPECT_EQ(next.perspMode, PERSP_SHADED);
     EXPECT_DOUBLE_EQ(next.gridSize, 35);
     EXPECT_EQ(next.gridOn, 0);
@@ -360,8 +364,33 @@ TEST(ViewSettings, HandedFromOneEditorToTheNext)
     // A grid size that is not above zero is never handed on.
     next.gridSize = 0;
     next.HandOverViewSettings();
-    EXPECT_DOUBLE_EQ(handed_view_settings().gridSize, 35);
-    handed_view_settings() = saved;
+    EXPECT_DOUBLE_EQ(settings.handed.gridSize, 35);
+    // An editor made without the switch's settings starts from the defaults
+    // and hands nothing on.
+    TestEditor loose;
+    EXPECT_EQ(loose.perspMode, PERSP_EDIT);
+    EXPECT_DOUBLE_EQ(loose.gridSize, EditorViewSettings{}.gridSize);
+    loose.SetGridSize(50);
+    loose.SetPerspMode(PERSP_COLOR);
+    EXPECT_DOUBLE_EQ(settings.handed.gridSize, 35);
+    EXPECT_EQ(settings.handed.perspMode, PERSP_SHADED);
+}
+
+TEST(ViewSettings, ANewEditorStartsFromTheSwitchsStartValues)
+{
+    EditorSettings settings;
+    settings.start.spherePoints = 20;
+    settings.start.groundPoints = 6;
+    settings.start.groundSize = 250.0f;
+    settings.start.scrollFraction = 0.25f;
+    settings.start.colors.picked_priority = 3;
+    TestEditor editor;
+    editor.StartFrom(settings);
+    EXPECT_EQ(editor.spherePoints, 20);
+    EXPECT_EQ(editor.groundPoints, 6);
+    EXPECT_FLOAT_EQ(editor.groundSize, 250.0f);
+    EXPECT_FLOAT_EQ(editor.scrollFraction, 0.25f);
+    EXPECT_EQ(editor.editorColors.picked_priority, 3);
 }
 
 TEST(Activation, FullRedrawAndAFrameShowingAnother)

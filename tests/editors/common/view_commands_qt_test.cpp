@@ -62,19 +62,19 @@ public:
 
 class ViewCommands : public ::testing::Test {
 protected:
-    ViewCommands() : saved_(handed_view_settings())
+    ViewCommands()
     {
+        editor.StartFrom(settings);
         editor.Activate(host);
         editor.fullRedrawPending = 0;
     }
-    ~ViewCommands() override { handed_view_settings() = saved_; }
 
+    // The editor switch's settings, which the editor hands its view
+    // settings to.
+    EditorSettings settings;
     ViewHost host;
     ViewEditor editor;
     MessageRecorder messages;
-
-private:
-    EditorViewSettings saved_;
 };
 
 TEST_F(ViewCommands, ZoomInThenZoomOutReturnsToTheSameZoom)
@@ -117,7 +117,7 @@ TEST_F(ViewCommands, GridSizeAsksAgainUntilAboveZero)
     EXPECT_DOUBLE_EQ(editor.gridSize, 40);
     EXPECT_EQ(prompts.asked().size(), 3u);
     // The next editor starts from it.
-    EXPECT_DOUBLE_EQ(handed_view_settings().gridSize, 40);
+    EXPECT_DOUBLE_EQ(settings.handed.gridSize, 40);
 
     // Cancel keeps it.
     prompts.cancel();
@@ -191,7 +191,7 @@ TEST_F(ViewCommands, ShowLinesRestartsOnlyTheShadedViews)
     editor.SetPerspMode(PERSP_SHADED);
     editor.Run(ID_PERSP_SHOW_LINES);
     EXPECT_EQ(editor.restarts, 1);
-    EXPECT_EQ(handed_view_settings().showLines, lines);
+    EXPECT_EQ(settings.handed.showLines, lines);
 }
 
 TEST_F(ViewCommands, PerspectiveModesTakeThePaneFromTheWireframe)
@@ -202,7 +202,7 @@ TEST_F(ViewCommands, PerspectiveModesTakeThePaneFromTheWireframe)
     EXPECT_EQ(editor.restarts, 1);
     EXPECT_EQ(editor.Checked(ID_PERSP_SHADED), 1);
     EXPECT_EQ(editor.Checked(ID_PERSP_EDIT_MODE), 0);
-    EXPECT_EQ(handed_view_settings().perspMode, PERSP_SHADED);
+    EXPECT_EQ(settings.handed.perspMode, PERSP_SHADED);
     editor.Run(ID_PERSP_EDIT_MODE);
     EXPECT_EQ(editor.paneMasks[0] & 1, 1);
     EXPECT_EQ(editor.restarts, 1);
