@@ -25,6 +25,7 @@ class CGenericEditor;
 class CIndicatorStatusBar;
 class CQuadSplitter;
 class CommandCenter;
+struct AviLastSettings;
 struct Preferences;
 struct ResourceTables;
 
@@ -86,11 +87,14 @@ public:
     int WriteDxf(const char* fileName, const Object* object) override;
     // The preferences that hold the remembered directories; null: none.
     void SetPreferences(Preferences* prefs) { prefs_ = prefs; }
+    // The application's record of the AVI File dialog's last settings.
+    void SetLastAviSettings(AviLastSettings* settings) { lastAviSettings_ = settings; }
     int RunStateDialog(StateDialogRequest& request) override;
     // Play AVI of the editors' dialogs, and the folders they remember
     // (frame_avi.cpp).
     void PlayAviFile(const std::string& fileName) override;
     std::string* AviDirectory() override;
+    AviLastSettings* LastAviSettings() override { return lastAviSettings_; }
     // Removes the panes of the layout (the editor is leaving).
     void DestroyPanes();
 
@@ -198,6 +202,7 @@ private:
     CCmdTarget* document_ = nullptr;
     CCmdTarget* application_ = nullptr;
     Preferences* prefs_ = nullptr;
+    AviLastSettings* lastAviSettings_ = nullptr;
     DxfLoadOptions dxfLoad_;
     DxfSaveOptions dxfSave_;
 };

@@ -119,6 +119,7 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     mainFrame_->SetToolBarSets(&toolbars);
     mainFrame_->attribServices = make_attrib_services(prefs, imageBrowse);
     mainFrame_->SetPreferences(&prefs);
+    mainFrame_->SetLastAviSettings(&lastAviSettings);
     mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },
                               [this] { document_->OnCloseDocument(); });
     bool maximized = mainFrame_->ApplyPlacement() || prefs.show_maximized;

@@ -13,6 +13,7 @@
 #include "app/toolbars/toolbar_layout.h"
 #include "app/viewer/output_file_choice.h"
 #include "app/viewer/view_image.h"
+#include "editors/common/dialogs/avi_options_dlg.h"
 #include "editors/common/editor_ids.h"
 #include "platform/base/profile.h"
 #include "platform/ui/command.h"
@@ -109,6 +110,9 @@ public:
     CAppRenderOutputHost renderOutputHost{renderOutputs};
     // The QuickRender sheet's values for the rest of the run.
     QuickRenderValues quickRenderValues;
+    // The AVI File dialog's last confirmed settings, for the rest of the run
+    // (never written to the preferences).
+    AviLastSettings lastAviSettings;
 
 protected:
     CCmdTarget* first_command_target() override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct AttribServices;
+struct AviLastSettings;
 class CGenericEditor;
 class COffscreenBitmap;
 class CPaneCanvas;
@@ -162,6 +163,9 @@ public:
     // The remembered AVI folder that file dialogs start in and update; null
     // when there is none.
     virtual std::string* AviDirectory() { return nullptr; }
+    // The AVI File dialog's last confirmed settings, kept by the application
+    // for the run; null when there are none.
+    virtual AviLastSettings* LastAviSettings() { return nullptr; }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.
     virtual int PaneKindOf(const QWidget* window) const

@@ -74,6 +74,11 @@ public:
         return editor_.Host() ? editor_.Host()->AviDirectory() : nullptr;
     }
 
+    AviLastSettings* LastAviSettings() override
+    {
+        return editor_.Host() ? editor_.Host()->LastAviSettings() : nullptr;
+    }
+
 private:
     // The whole perspective pane in its single layout, else the first of the
     // four panes.

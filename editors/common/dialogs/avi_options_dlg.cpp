@@ -21,12 +21,6 @@ constexpr const char* kGreaterThanZero = "Please enter a number greater than zer
 
 } // namespace
 
-AviLastSettings& avi_last_settings()
-{
-    static AviLastSettings last;
-    return last;
-}
-
 CAviOptionsDlg::CAviOptionsDlg(QWidget* parent)
     : CDialogBase(parent), showAbout(show_avi_encoder_about), runConfigure(configure_avi_encoder)
 {
@@ -69,16 +63,17 @@ CAviOptionsDlg::CAviOptionsDlg(QWidget* parent)
 
 int CAviOptionsDlg::LoadLastSettings()
 {
-    const AviLastSettings& last = avi_last_settings();
-    if (last.kept)
-        settings = last;
+    if (lastSettings && lastSettings->kept)
+        settings = *lastSettings;
     return 1;
 }
 
 int CAviOptionsDlg::SaveLastSettings()
 {
-    avi_last_settings() = settings;
-    avi_last_settings().kept = 1;
+    if (!lastSettings)
+        return 1;
+    *lastSettings = settings;
+    lastSettings->kept = 1;
     return 1;
 }
 

@@ -20,7 +20,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The settings last confirmed in the dialog.
+// The settings last confirmed in the dialog. The application keeps one
+// record for the whole run and the dialog's opener hands it in.
 struct AviLastSettings {
     int kept = 0;           // 1 once the dialog was confirmed
     AviFrameSettings frame; // what the writer takes
@@ -29,13 +30,14 @@ struct AviLastSettings {
     int hasConfigure = 0;
 };
 
-// The one record of the program's run.
-AviLastSettings& avi_last_settings();
-
 class CAviOptionsDlg : public CDialogBase {
     Q_OBJECT
 public:
     explicit CAviOptionsDlg(QWidget* parent = nullptr);
+
+    // The run's last confirmed settings, which Load and Save read and write;
+    // null: nothing is remembered.
+    AviLastSettings* lastSettings = nullptr;
 
     // Copies the last confirmed settings in, when there are any; 1.
     int LoadLastSettings();

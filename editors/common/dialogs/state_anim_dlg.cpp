@@ -213,6 +213,7 @@ void CStateAnimDlg::OnGenerateAvi()
     CAviOptionsDlg options(this);
     options.inputFormat = &format;
     options.aviDirectory = host_->AviDirectory();
+    options.lastSettings = host_->LastAviSettings();
     options.LoadLastSettings();
     if (options.DoModal() != IDOK) {
         writing_ = 0;

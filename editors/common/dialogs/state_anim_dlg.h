@@ -16,6 +16,7 @@
 
 class IdlePump;
 class QLabel;
+struct AviLastSettings;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -37,6 +38,9 @@ public:
     virtual void PlayAvi(const std::string& fileName) = 0;
     // The remembered "AVI" directory, updated by the file dialogs; may be null.
     virtual std::string* AviDirectory() { return nullptr; }
+    // The AVI File dialog's last confirmed settings, kept for the run; may
+    // be null.
+    virtual AviLastSettings* LastAviSettings() { return nullptr; }
 };
 
 class CStateAnimDlg : public CDialogBase {

@@ -76,7 +76,6 @@ protected:
     // with full frames, steps it to the end and closes the dialog.
     void Animate()
     {
-        avi_last_settings() = AviLastSettings{};
         in_dialog<CStateAnimDlg>([this](CStateAnimDlg* d) {
             EXPECT_EQ(d->windowTitle(), "State Animation");
             add_state(d, 0, "4");
@@ -139,6 +138,10 @@ TEST_F(DetailStateAnimateRun, AnimateWritesAnAviOfTheBlendedStates)
     // The dialogs' file choosers share the program's remembered AVI folder.
     EXPECT_NE(frame->AviDirectory(), nullptr);
     EXPECT_EQ(frame->AviDirectory(), frame->AviDirectory());
+    // The confirmed AVI File settings are the application's for the run.
+    EXPECT_EQ(frame->LastAviSettings(), &app->lastAviSettings);
+    EXPECT_EQ(app->lastAviSettings.kept, 1);
+    EXPECT_EQ(app->lastAviSettings.frame.compressor, 0u);
 }
 
 TEST_F(DetailStateAnimateRun, AShadedPerspectivePaneIsCapturedComplete)

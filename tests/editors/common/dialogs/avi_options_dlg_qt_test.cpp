@@ -52,9 +52,9 @@ void choose(CAviOptionsDlg* d, uint32_t code)
 
 class AviOptionsDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { avi_last_settings() = AviLastSettings{}; }
-    void TearDown() override { avi_last_settings() = AviLastSettings{}; }
     BitmapInfoHeader input = format_of(24);
+    // The application's record of the run's last settings.
+    AviLastSettings last;
 };
 
 TEST_F(AviOptionsDlgTest, WithoutAnEncoderForTheFormatOnlyFullFramesAreOffered)
@@ -164,6 +164,7 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
     {
         CAviOptionsDlg dialog;
         dialog.inputFormat = &input;
+        dialog.lastSettings = &last;
         dialog.LoadLastSettings();
         ASSERT_EQ(run(dialog,
                       [&](CAviOptionsDlg* d) {
@@ -187,6 +188,7 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
         // Cancel keeps nothing.
         CAviOptionsDlg dialog;
         dialog.inputFormat = &input;
+        dialog.lastSettings = &last;
         dialog.LoadLastSettings();
         run(dialog, [&](CAviOptionsDlg* d) {
             d->qualityRow.slider->setValue(100);
@@ -195,6 +197,7 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
     }
     CAviOptionsDlg dialog;
     dialog.inputFormat = &input;
+    dialog.lastSettings = &last;
     dialog.LoadLastSettings();
     QString name, chosen, interval, rate;
     int quality = 0;
@@ -217,7 +220,15 @@ TEST_F(AviOptionsDlgTest, TheNextRunOffersTheConfirmedSettingsButNotTheName)
     EXPECT_TRUE(rateOn);
     EXPECT_EQ(rate, "640");
     EXPECT_EQ(dialog.settings.frame.state, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(avi_last_settings().frame.quality, 4200);
+    EXPECT_EQ(last.frame.quality, 4200);
+    // A dialog given no record remembers nothing and offers the defaults.
+    CAviOptionsDlg loose;
+    loose.LoadLastSettings();
+    EXPECT_EQ(loose.settings.frame.quality, AviFrameSettings{}.quality);
+    EXPECT_EQ(loose.settings.frame.compressor, 0u);
+    loose.settings.frame.quality = 10;
+    EXPECT_EQ(loose.SaveLastSettings(), 1);
+    EXPECT_EQ(last.frame.quality, 4200);
 }
 
 TEST_F(AviOptionsDlgTest, ConfigureKeepsTheEncodersSettingsAndAChangeDropsThem)

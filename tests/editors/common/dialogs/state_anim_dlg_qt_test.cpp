@@ -60,11 +60,13 @@ public:
     void RestoreViews() override { ++restored; }
     void PlayAvi(const std::string& fileName) override { played.push_back(fileName); }
     std::string* AviDirectory() override { return &aviDirectory; }
+    AviLastSettings* LastAviSettings() override { return &lastAvi; }
 
     std::vector<std::string> names;
     std::vector<Drawn> drawn;
     std::vector<std::string> played;
     std::string aviDirectory;
+    AviLastSettings lastAvi;
     bool paneThere = true;
     int width = 20;
     int captures = 0;
@@ -152,7 +154,6 @@ TEST(StateAnimDlg, ChangeRefusesACountOutOfRange)
 TEST(StateAnimDlg, ARunWritesEveryFrameAndKeepsTheFile)
 {
     MessageRecorder messages;
-    avi_last_settings() = AviLastSettings{};
     const std::string name = scratch_dir("state_anim_run") + "/run.avi";
     FakeHost host;
     CStateAnimDlg dialog(&host);
@@ -184,12 +185,13 @@ TEST(StateAnimDlg, ARunWritesEveryFrameAndKeepsTheFile)
     EXPECT_EQ(host.restored, 1);
     EXPECT_EQ(messages.count(), 0u);
     EXPECT_EQ(avi_frame_count(name.c_str()), 11);
+    // The confirmed settings went to the host's record for the next run.
+    EXPECT_EQ(host.lastAvi.kept, 1);
 }
 
 TEST(StateAnimDlg, CancelDuringARunDeletesThePartialFileAndStaysOpen)
 {
     MessageRecorder messages;
-    avi_last_settings() = AviLastSettings{};
     const std::string name = scratch_dir("state_anim_cancel") + "/cancel.avi";
     FakeHost host;
     CStateAnimDlg dialog(&host);
@@ -217,7 +219,6 @@ TEST(StateAnimDlg, CancelDuringARunDeletesThePartialFileAndStaysOpen)
 TEST(StateAnimDlg, APaneThatChangesSizeEndsTheRunWithoutAFile)
 {
     MessageRecorder messages;
-    avi_last_settings() = AviLastSettings{};
     const std::string name = scratch_dir("state_anim_resize") + "/resize.avi";
     FakeHost host;
     CStateAnimDlg dialog(&host);
