@@ -1,9 +1,11 @@
-// Timing of the ray tracer on four smooth spheres of about 25,600 triangles
-// each (each sphere two hemisphere objects, as an object holds at most 32767
-// edges) over a ground, lit by two point lights that cast shadows, 640 x 480:
-// one ray a pixel, and anti-aliasing at the defaults. Counters: the octree
-// build, the trace loop, primary rays a second; and the octree walk against
-// a brute-force test of every item on the same rays.
+// Timing of the ray tracer on four smooth spheres over a ground, lit by two
+// point lights that cast shadows, 640 x 480, at four mesh sizes from about
+// 25,000 to 1,600,000 triangles (each sphere meshed in latitude bands, as an
+// object holds at most 32767 edges), at the scene's default settings and,
+// for the two larger sizes, with a 256 MB octree budget. Counters: the
+// frame, its preparation (objects and the faces' hit-test form), the octree
+// build, the trace loop, primary rays a second and the tree's nodes; and the
+// octree walk against a brute-force test of every item on the same rays.
 #include "core/kernel/list.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
@@ -12,59 +14,60 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr int SEGMENTS = 160;
-constexpr int RINGS = 40; // per hemisphere: 2 x 160 x 40 - 160 = 12,640 triangles
+// Segments round a sphere and rings from a pole to the equator, per size:
+// a hemisphere has 2 x segments x rings - segments triangles.
+struct MeshSize {
+    int segments;
+    int rings;
+};
+constexpr MeshSize MESH_SIZES[4] = {{80, 20}, {160, 40}, {320, 80}, {640, 160}};
 
-// A hemisphere of radius r around c: a pole and RINGS rings down to the
-// equator (upper) or up to it (lower), faces sharing their edges.
-Object* make_hemisphere(Vector c, float r, bool upper)
+constexpr int MAX_OBJECT_EDGES = 32767;
+
+// The band of a hemisphere of radius r around c from ring `from` to ring `to`
+// (ring 0 the pole, ring `rings` the equator): faces sharing their edges, a
+// fan round the pole when the band starts there.
+Object* make_band(Vector c, float r, bool upper, MeshSize mesh, int from, int to)
 {
-    const int points = 1 + SEGMENTS * RINGS;
-    const int faces = SEGMENTS + 2 * SEGMENTS * (RINGS - 1);
-    const int edges = SEGMENTS + SEGMENTS * RINGS + 2 * SEGMENTS * (RINGS - 1);
+    const int S = mesh.segments;
+    const bool pole = from == 0;
+    const int firstRing = pole ? 1 : from;
+    const int points = (pole ? 1 : 0) + S * (to - firstRing + 1);
+    const int edges = S * (to - firstRing + 1) + (pole ? S + 2 * S * (to - 1) : 2 * S * (to - from));
+    const int faces = pole ? S + 2 * S * (to - 1) : 2 * S * (to - from);
     Object* o = new_object_geometry(points, edges, faces);
     o->type = SHAPE_PLAIN;
     o->color[1] = 200;
     o->color[2] = 180;
     o->color[3] = 160;
     const double sign = upper ? 1.0 : -1.0;
-    o->points[0] = Vector{c.x, c.y, static_cast<float>(c.z + sign * r)};
-    for (int ring = 0; ring < RINGS; ++ring) {
-        double polar = (ring + 1) * (M_PI / 2) / RINGS;
-        for (int s = 0; s < SEGMENTS; ++s) {
-            double az = s * 2 * M_PI / SEGMENTS;
-            o->points[1 + ring * SEGMENTS + s] =
+    const int poleIndex = 0;
+    if (pole)
+        o->points[poleIndex] = Vector{c.x, c.y, static_cast<float>(c.z + sign * r)};
+    auto pt = [&](int ring, int s) { return (pole ? 1 : 0) + (ring - firstRing) * S + (s % S); };
+    for (int ring = firstRing; ring <= to; ++ring) {
+        double polar = ring * (M_PI / 2) / mesh.rings;
+        for (int s = 0; s < S; ++s) {
+            double az = s * 2 * M_PI / S;
+            o->points[pt(ring, s)] =
                 Vector{static_cast<float>(c.x + r * std::sin(polar) * std::cos(az)),
                        static_cast<float>(c.y + r * std::sin(polar) * std::sin(az)),
                        static_cast<float>(c.z + sign * r * std::cos(polar))};
         }
     }
-    auto pt = [](int ring, int s) { return 1 + ring * SEGMENTS + (s % SEGMENTS); };
     int e = 0;
     auto edge = [&](int a, int b) {
         o->edges[e].p[0] = static_cast<uint16_t>(a);
         o->edges[e].p[1] = static_cast<uint16_t>(b);
         return e++;
     };
-    // Edge numbers: spokes, ring edges, meridians, diagonals.
-    std::vector<int> spoke(SEGMENTS), ringEdge(SEGMENTS * RINGS), meridian(SEGMENTS * RINGS),
-        diagonal(SEGMENTS * RINGS);
-    for (int s = 0; s < SEGMENTS; ++s)
-        spoke[s] = edge(0, pt(0, s));
-    for (int ring = 0; ring < RINGS; ++ring)
-        for (int s = 0; s < SEGMENTS; ++s)
-            ringEdge[ring * SEGMENTS + s] = edge(pt(ring, s), pt(ring, s + 1));
-    for (int ring = 0; ring + 1 < RINGS; ++ring)
-        for (int s = 0; s < SEGMENTS; ++s) {
-            meridian[ring * SEGMENTS + s] = edge(pt(ring, s), pt(ring + 1, s));
-            diagonal[ring * SEGMENTS + s] = edge(pt(ring, s), pt(ring + 1, s + 1));
-        }
     int f = 0;
     auto face = [&](int a, int b, int c2) {
         o->faces[f].e[0] = static_cast<uint16_t>(a);
@@ -72,18 +75,42 @@ Object* make_hemisphere(Vector c, float r, bool upper)
         o->faces[f].e[2] = static_cast<uint16_t>(c2);
         ++f;
     };
-    for (int s = 0; s < SEGMENTS; ++s)
-        face(spoke[s], ringEdge[s], spoke[(s + 1) % SEGMENTS]);
-    for (int ring = 0; ring + 1 < RINGS; ++ring)
-        for (int s = 0; s < SEGMENTS; ++s) {
-            int i = ring * SEGMENTS + s;
-            // (ring, s) (ring, s+1) (ring+1, s+1) and (ring, s) (ring+1, s+1) (ring+1, s)
-            face(ringEdge[i], meridian[ring * SEGMENTS + (s + 1) % SEGMENTS], diagonal[i]);
-            face(diagonal[i], ringEdge[(ring + 1) * SEGMENTS + s], meridian[i]);
+    // Ring edges first, then per row of faces its meridians and diagonals.
+    std::vector<int> ringEdge(static_cast<size_t>(S) * (to + 1));
+    for (int ring = firstRing; ring <= to; ++ring)
+        for (int s = 0; s < S; ++s)
+            ringEdge[ring * S + s] = edge(pt(ring, s), pt(ring, s + 1));
+    if (pole) {
+        std::vector<int> spoke(S);
+        for (int s = 0; s < S; ++s)
+            spoke[s] = edge(poleIndex, pt(1, s));
+        for (int s = 0; s < S; ++s)
+            face(spoke[s], ringEdge[S + s], spoke[(s + 1) % S]);
+    }
+    std::vector<int> meridian(S), diagonal(S);
+    for (int ring = firstRing; ring < to; ++ring) {
+        for (int s = 0; s < S; ++s) {
+            meridian[s] = edge(pt(ring, s), pt(ring + 1, s));
+            diagonal[s] = edge(pt(ring, s), pt(ring + 1, s + 1));
         }
+        // (ring, s) (ring, s+1) (ring+1, s+1) and (ring, s) (ring+1, s+1) (ring+1, s)
+        for (int s = 0; s < S; ++s) {
+            face(ringEdge[ring * S + s], meridian[(s + 1) % S], diagonal[s]);
+            face(diagonal[s], ringEdge[(ring + 1) * S + s], meridian[s]);
+        }
+    }
     for (int k = 0; k < 3 * faces; ++k)
         o->face_colors[k] = o->color[1 + k % 3];
     return o;
+}
+
+// A hemisphere in as few bands as the edge limit allows.
+void add_hemisphere(List* objects, Vector c, float r, bool upper, MeshSize mesh)
+{
+    const int rows = std::max(1, (MAX_OBJECT_EDGES / mesh.segments - 1) / 3);
+    for (int from = 0; from < mesh.rings; from += rows)
+        list_add_tail(objects,
+                      &make_band(c, r, upper, mesh, from, std::min(from + rows, mesh.rings))->node);
 }
 
 Object* make_light(Vector p)
@@ -97,12 +124,12 @@ Object* make_light(Vector p)
     return o;
 }
 
-void fill_scene(CScene* scene)
+void fill_scene(CScene* scene, MeshSize mesh)
 {
     const Vector centres[4] = {{-2.1f, 1, 0}, {2.1f, 1, 0}, {-1.2f, 5, 0.6f}, {1.6f, 6, 1.2f}};
     for (const Vector& c : centres) {
-        list_add_tail(&scene->objects, &make_hemisphere(c, 2.0f, true)->node);
-        list_add_tail(&scene->objects, &make_hemisphere(c, 2.0f, false)->node);
+        add_hemisphere(&scene->objects, c, 2.0f, true, mesh);
+        add_hemisphere(&scene->objects, c, 2.0f, false, mesh);
     }
     Object* ground = new_object();
     ground->type = SHAPE_GROUND;
@@ -138,9 +165,19 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// One frame per iteration; range(0) 1: anti-aliasing at the defaults.
-void BM_TraceFrame640x480(benchmark::State& state)
+long scene_triangles(const List* objects)
 {
+    long n = 0;
+    for (Object* o = first_object(objects); o; o = next_object(o, objects))
+        n += o->face_count;
+    return n;
+}
+
+// One frame per iteration at the default settings: range(0) the mesh size
+// (0..3), range(1) the octree budget in kilobytes (0: the scene's default).
+void BM_TraceScene(benchmark::State& state)
+{
+    const MeshSize mesh = MESH_SIZES[state.range(0)];
     CImageTarget image;
     set_camera(&image);
     if (!image.Open()) {
@@ -148,56 +185,76 @@ void BM_TraceFrame640x480(benchmark::State& state)
         return;
     }
     CRayTracer tracer;
-    double build = 0, trace = 0, total = 0;
+    double prepare = 0, build = 0, trace = 0, total = 0;
     long long rays = 0;
+    long triangles = 0, nodes = 0;
     for (auto _ : state) {
         // Rendering turns the objects' faces into point triples: every frame
         // takes a fresh scene, as the frame evaluator gives each frame.
         state.PauseTiming();
         CScene scene;
-        fill_scene(&scene);
-        if (state.range(0) == 0)
-            scene.settings16[1] = 255; // threshold "Off": one ray a pixel
+        fill_scene(&scene, mesh);
+        triangles = scene_triangles(&scene.objects);
+        if (state.range(1) > 0)
+            scene.settings32[0] = static_cast<uint32_t>(state.range(1));
         state.ResumeTiming();
         image.Rewind();
-        auto t0 = Clock::now();
+        Clock::time_point phaseStart = Clock::now();
+        const Clock::time_point t0 = phaseStart;
         if (!tracer.Begin(&image, &scene)) {
             state.SkipWithError("Begin failed");
             return;
         }
-        Clock::time_point buildStart{}, buildEnd{}, traceStart{};
+        double phaseTime[7] = {};
         int r;
         do {
-            int phase = tracer.tracePhase;
+            const int phase = tracer.tracePhase;
             r = tracer.Step();
-            if (phase != 3 && tracer.tracePhase == 3)
-                buildStart = Clock::now();
-            if (phase == 3 && tracer.tracePhase == 4)
-                buildEnd = Clock::now();
-            if (phase != 5 && tracer.tracePhase == 5)
-                traceStart = Clock::now();
+            if (tracer.tracePhase != phase || r != STEP_MORE) {
+                const Clock::time_point now = Clock::now();
+                phaseTime[std::clamp(phase, 0, 6)] += seconds(now - phaseStart);
+                phaseStart = now;
+            }
         } while (r == STEP_MORE);
-        auto t1 = Clock::now();
+        const Clock::time_point t1 = Clock::now();
+        if (r != STEP_DONE) {
+            state.SkipWithError("the frame failed");
+            tracer.End(&scene);
+            return;
+        }
         rays += tracer.raysTraced;
+        nodes = tracer.octree.nodeCount;
         tracer.End(&scene);
-        build += seconds(buildEnd - buildStart);
-        trace += seconds(t1 - traceStart);
+        prepare += phaseTime[1] + phaseTime[2] + phaseTime[4];
+        build += phaseTime[3];
+        trace += phaseTime[5];
         total += seconds(t1 - t0);
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["frame_ms"] = total / n * 1e3;
+    state.counters["prepare_ms"] = prepare / n * 1e3;
     state.counters["octree_build_ms"] = build / n * 1e3;
     state.counters["trace_loop_ms"] = trace / n * 1e3;
     state.counters["primary_rays_per_s"] = rays / trace;
-    state.counters["rays_per_pixel"] = rays / n / (640.0 * 480.0);
+    state.counters["octree_nodes"] = static_cast<double>(nodes);
 }
-BENCHMARK(BM_TraceFrame640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The four sizes at the defaults, and the two larger with a 256 MB budget.
+BENCHMARK(BM_TraceScene)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({2, 256 * 1024})
+    ->Args({3, 256 * 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The walk against a test of every item, on the frame's primary rays.
 void BM_WalkAgainstBruteForce(benchmark::State& state)
 {
     CScene scene;
-    fill_scene(&scene);
+    fill_scene(&scene, MESH_SIZES[1]);
     CImageTarget image;
     set_camera(&image);
     image.Open();
