@@ -1,6 +1,8 @@
 // Whether an item touches a cell: the sphere's surface against the box, and
 // the triangle against the box by corner outcodes and, when they cannot
-// decide, by clipping the triangle to the box.
+// decide, by clipping the triangle to the box. Splitting a node asks this of
+// all eight octants at once: a corner's outcodes against every octant come
+// from four comparisons per axis (the box's faces and its mid-plane).
 #include "render/tracer/octree.h"
 
 #include <algorithm>
@@ -75,25 +77,106 @@ int clip_plane(const ClipPoint* in, int n, ClipPoint* out, int axis, double boun
 
 } // namespace
 
-bool box_face_overlap(const float box[6], const Vector corners[3])
+namespace {
+
+// The triangle clipped to the box keeps some part: the test for corners the
+// outcodes cannot decide.
+bool face_clips_into_box(const float box[6], const Vector corners[3])
 {
     ClipPoint poly[12];
     ClipPoint next[12];
-    int codes[3];
     for (int i = 0; i < 3; ++i) {
         poly[i].p[0] = corners[i].x;
         poly[i].p[1] = corners[i].y;
         poly[i].p[2] = corners[i].z;
-        codes[i] = point_outcode(box, poly[i].p);
-        if (codes[i] == 0)
-            return true;
     }
-    if (codes[0] & codes[1] & codes[2])
-        return false;
     int n = 3;
     for (size_t axis = 0; axis < 3 && n > 0; ++axis) {
         n = clip_plane(poly, n, next, axis, box[2 * axis], false);
         n = clip_plane(next, n, poly, axis, box[2 * axis + 1], true);
     }
     return n > 0;
+}
+
+float box_mid(const float box[6], size_t axis)
+{
+    const float lo = box[2 * axis];
+    const float hi = box[2 * axis + 1];
+    return lo + (hi - lo) * 0.5f;
+}
+
+} // namespace
+
+bool box_face_overlap(const float box[6], const Vector corners[3])
+{
+    int codes[3];
+    for (int i = 0; i < 3; ++i) {
+        const double p[3] = {corners[i].x, corners[i].y, corners[i].z};
+        codes[i] = point_outcode(box, p);
+        if (codes[i] == 0)
+            return true;
+    }
+    if (codes[0] & codes[1] & codes[2])
+        return false;
+    return face_clips_into_box(box, corners);
+}
+
+void octant_box(const float box[6], int k, float out[6])
+{
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const float mid = box_mid(box, axis);
+        if (k & (1 << axis)) {
+            out[2 * axis] = mid;
+            out[2 * axis + 1] = box[2 * axis + 1];
+        } else {
+            out[2 * axis] = box[2 * axis];
+            out[2 * axis + 1] = mid;
+        }
+    }
+}
+
+uint8_t octant_overlap_mask(const float box[6], const OctreeItem* item)
+{
+    uint8_t mask = 0;
+    float octant[6];
+    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE) {
+        for (int k = 0; k < 8; ++k) {
+            octant_box(box, k, octant);
+            if (box_sphere_overlap(octant, item->p[0], item->n))
+                mask = static_cast<uint8_t>(mask | (1 << k));
+        }
+        return mask;
+    }
+    // part[i][axis][h]: corner i's outcode bits on this axis against the
+    // lower (h 0) and the upper (h 1) half of the box.
+    int part[3][3][2];
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const int below = 32 >> (2 * axis);
+        const int above = below >> 1;
+        const float lo = box[2 * axis];
+        const float hi = box[2 * axis + 1];
+        const float mid = box_mid(box, axis);
+        for (int i = 0; i < 3; ++i) {
+            const float v = axis == 0 ? item->p[i].x : axis == 1 ? item->p[i].y : item->p[i].z;
+            part[i][axis][0] = v < lo ? below : v > mid ? above : 0;
+            part[i][axis][1] = v < mid ? below : v > hi ? above : 0;
+        }
+    }
+    for (int k = 0; k < 8; ++k) {
+        int codes[3];
+        for (int i = 0; i < 3; ++i)
+            codes[i] = part[i][0][k & 1] | part[i][1][(k >> 1) & 1] | part[i][2][(k >> 2) & 1];
+        bool touches;
+        if (codes[0] == 0 || codes[1] == 0 || codes[2] == 0) {
+            touches = true;
+        } else if (codes[0] & codes[1] & codes[2]) {
+            touches = false;
+        } else {
+            octant_box(box, k, octant);
+            touches = face_clips_into_box(octant, item->p);
+        }
+        if (touches)
+            mask = static_cast<uint8_t>(mask | (1 << k));
+    }
+    return mask;
 }

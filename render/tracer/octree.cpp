@@ -6,6 +6,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,22 +87,6 @@ void release_children(Octree* tree, OctreeNode* node)
     }
 }
 
-void set_octant(OctreeNode* child, const float box[6], int k)
-{
-    for (size_t axis = 0; axis < 3; ++axis) {
-        float lo = box[2 * axis];
-        float hi = box[2 * axis + 1];
-        float mid = lo + (hi - lo) * 0.5f;
-        if (k & (1 << axis)) {
-            child->box[2 * axis] = mid;
-            child->box[2 * axis + 1] = hi;
-        } else {
-            child->box[2 * axis] = lo;
-            child->box[2 * axis + 1] = mid;
-        }
-    }
-}
-
 bool split_node(Octree* tree, OctreeNode* node)
 {
     for (int k = 0; k < 8; ++k) {
@@ -110,7 +95,7 @@ bool split_node(Octree* tree, OctreeNode* node)
             release_children(tree, node);
             return false;
         }
-        set_octant(c, node->box, k);
+        octant_box(node->box, k, c->box);
         node->child[k] = c;
     }
     return true;
@@ -175,32 +160,38 @@ int next_node(Octree* tree)
     return 1;
 }
 
-bool item_in_box(const OctreeItem* item, const float box[6])
-{
-    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE)
-        return box_sphere_overlap(box, item->p[0], item->n);
-    return box_face_overlap(box, item->p);
-}
-
-// Ends the current child: keeps its passing items or gives it back. False
-// when the budget stops the split of this node.
-bool finish_child(Octree* tree)
+// Gives each octant of the node being split its items, octant by octant
+// within the budget, from the items' octant masks; octants no item touches
+// go back to the free list. False when the budget stops the split of this
+// node: every octant is released and the node stays a leaf.
+bool fill_octants(Octree* tree)
 {
     OctreeNode* node = tree->splitting;
-    OctreeNode*& c = node->child[tree->childNumber];
-    if (tree->writeCount == 0) {
-        give_back_node(tree, c);
-        c = nullptr;
-        return true;
+    const auto* masks = reinterpret_cast<const uint8_t*>(tree->items);
+    OctreeItem** arrays[8] = {};
+    for (int k = 0; k < 8; ++k) {
+        OctreeNode*& c = node->child[k];
+        if (tree->childCount[k] == 0) {
+            give_back_node(tree, c);
+            c = nullptr;
+            continue;
+        }
+        arrays[k] = take_items(tree, tree->childCount[k]);
+        if (!arrays[k]) {
+            release_children(tree, node);
+            return false;
+        }
+        c->items = arrays[k];
+        c->count = tree->childCount[k];
     }
-    OctreeItem** items = take_items(tree, tree->writeCount);
-    if (!items) {
-        release_children(tree, node);
-        return false;
+    int32_t filled[8] = {};
+    for (int32_t i = 0; i < node->count; ++i) {
+        OctreeItem* item = node->items[i];
+        for (unsigned m = masks[i]; m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            arrays[k][filled[k]++] = item;
+        }
     }
-    std::memcpy(items, tree->items, sizeof(OctreeItem*) * tree->writeCount);
-    c->items = items;
-    c->count = tree->writeCount;
     return true;
 }
 
@@ -221,7 +212,7 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
 
     tree->root = take_node(tree);
     tree->items = static_cast<OctreeItem**>(
-        mem_alloc(sizeof(OctreeItem*) * (static_cast<size_t>(itemCount) + 1), MEMF_CLEAR));
+        mem_alloc(sizeof(OctreeItem*) * (static_cast<size_t>(itemCount) + 1), 0));
     if (!tree->root || !tree->items) {
         octree_release(tree);
         return 0;
@@ -289,30 +280,27 @@ int octree_build_step(Octree* tree)
             tree->state = OCTREE_IDLE;
             return 0;
         }
-        tree->childNumber = 0;
         tree->readIndex = 0;
-        tree->writeCount = 0;
+        for (int32_t& n : tree->childCount)
+            n = 0;
         tree->state = OCTREE_CLASSIFY;
         return 1;
 
     case OCTREE_CLASSIFY: {
         OctreeNode* node = tree->splitting;
-        const float* box = node->child[tree->childNumber]->box;
-        int tests = 0;
-        while (tree->readIndex < node->count && tests < OCTREE_TESTS_PER_STEP) {
-            OctreeItem* item = node->items[tree->readIndex++];
-            if (item_in_box(item, box))
-                tree->items[tree->writeCount++] = item;
-            ++tests;
+        auto* masks = reinterpret_cast<uint8_t*>(tree->items);
+        const int32_t end = std::min(node->count, tree->readIndex + OCTREE_ITEMS_PER_STEP);
+        for (int32_t i = tree->readIndex; i < end; ++i) {
+            const uint8_t mask = octant_overlap_mask(node->box, node->items[i]);
+            masks[i] = mask;
+            for (unsigned m = mask; m != 0; m &= m - 1)
+                ++tree->childCount[__builtin_ctz(m)];
         }
-        if (tree->readIndex < node->count)
+        tree->readIndex = end;
+        if (end < node->count)
             return 1;
-        if (!finish_child(tree))
+        if (!fill_octants(tree))
             return next_node(tree); // the budget keeps this node a leaf
-        tree->readIndex = 0;
-        tree->writeCount = 0;
-        if (++tree->childNumber < 8)
-            return 1;
         bool anyChild = false;
         for (OctreeNode* c : node->child)
             anyChild = anyChild || c != nullptr;
@@ -346,4 +334,11 @@ void octree_release(Octree* tree)
     tree->state = OCTREE_IDLE;
     tree->splitting = nullptr;
     tree->nodeCount = 0;
+}
+
+long octree_budget_kb(long sceneBudgetKb, long itemCount)
+{
+    const long scene = sceneBudgetKb >= 1 ? sceneBudgetKb : OCTREE_DEFAULT_BUDGET / 1024;
+    const long needed = (std::max(itemCount, 0L) * OCTREE_BYTES_PER_ITEM + 1023) / 1024;
+    return std::max(scene, needed);
 }

@@ -34,8 +34,14 @@ using OctreeItem = RenderFace;
 constexpr long OCTREE_NODE_COST = 64;
 constexpr long OCTREE_DEFAULT_BUDGET = 0x500000;
 constexpr int OCTREE_MAX_DEPTH = 6;
-// Item classifications per build step.
+// Item tests (one item against one octant) per build step: each step
+// classifies eight items against all eight octants.
 constexpr int OCTREE_TESTS_PER_STEP = 64;
+constexpr int OCTREE_ITEMS_PER_STEP = OCTREE_TESTS_PER_STEP / 8;
+// What a tree of the depth limit needs per item: the tracer's budget never
+// goes below this, so that a scene of many items still gets a tree that
+// splits down to its depth limit.
+constexpr long OCTREE_BYTES_PER_ITEM = 200;
 
 struct OctreeNode {
     OctreeItem** items; // owned; null for interior nodes
@@ -53,7 +59,9 @@ constexpr int OCTREE_CLASSIFY = 3;
 struct Octree {
     OctreeNode* root = nullptr;
     int depthLimit = 0;
-    OctreeItem** items = nullptr; // the frame's items (count + 1), scratch while building
+    // The frame's items (count + 1); while building, the octant masks of
+    // the items of the node being split, one byte each.
+    OctreeItem** items = nullptr;
     int32_t count = 0;
     float centre[3] = {};
     float size[3] = {};
@@ -69,9 +77,8 @@ struct Octree {
     OctreeNode* path[OCTREE_MAX_DEPTH + 1] = {};
     int pathChild[OCTREE_MAX_DEPTH + 1] = {};
     OctreeNode* splitting = nullptr;
-    int childNumber = 0;
     int32_t readIndex = 0;
-    int32_t writeCount = 0;
+    int32_t childCount[8] = {}; // items passing each octant so far
 
     // Items marked by the current walk, to be cleared at its end.
     OctreeItem** marked = nullptr;
@@ -93,6 +100,10 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
 // One bounded piece of the build: 1 more work, 0 done, 3 wrong state.
 int octree_build_step(Octree* tree);
 
+// The tracer's budget in kilobytes: the scene's (less than one byte meaning
+// 5 MB), but never less than OCTREE_BYTES_PER_ITEM for each item.
+long octree_budget_kb(long sceneBudgetKb, long itemCount);
+
 // Frees every node, the free list and the arrays; safe on an empty tree.
 void octree_release(Octree* tree);
 
@@ -102,3 +113,9 @@ bool box_sphere_overlap(const float box[6], const Vector& centre, double radius)
 bool box_face_overlap(const float box[6], const Vector corners[3]);
 // Six bits: below/above the x slab 32/16, y 8/4, z 2/1.
 int point_outcode(const float box[6], const double p[3]);
+// Octant k of the box: the upper half in x when bit 0 of k is set, in y for
+// bit 1, in z for bit 2, the halves meeting at the box's mid-planes.
+void octant_box(const float box[6], int k, float out[6]);
+// The octants of the box the item touches: bit k for octant k, each as
+// box_face_overlap or box_sphere_overlap decides on octant_box(box, k).
+uint8_t octant_overlap_mask(const float box[6], const OctreeItem* item);

@@ -345,7 +345,7 @@ int CRayTracer::PrepareObject(Object* o)
             return 1;
     }
     if (shape != SHAPE_SPHERE && shape != SHAPE_GROUND) {
-        if (!setup_phongs(o, messageWindow))
+        if (!setup_phongs(o, messageWindow, &phongScratch))
             return 0;
         ConvertFacesToPoints(o);
     }
@@ -485,8 +485,11 @@ int CRayTracer::SetUpOctree()
         item.p[0] = this->grounds[g]->frame.origin;
         groundList[g] = &item;
     }
+    // The scene's budget is a floor: a scene of many items gets what its tree
+    // needs, where the scene's figure would not even hold the root.
+    const long budgetKb = octree_budget_kb(settings.budgetKb, itemCount + spheres);
     if (!octree_init(&octree, sphereItems, sphereCount, &objects, itemCount + spheres,
-                     settings.octreeDepth, settings.budgetKb, centre, size)) {
+                     settings.octreeDepth, budgetKb, centre, size)) {
         Report("Not enough memory");
         return STEP_REPORTED;
     }

@@ -179,9 +179,9 @@ TEST(OctreeBuild, EachStepTestsAtMost64Items)
     int steps = 0;
     while (octree_build_step(&tree) == 1)
         ++steps;
-    // Start and split, then ceil(340 / 64) = 6 steps for each of the eight
-    // octants, the last of which ends the build.
-    EXPECT_EQ(steps, 2 + 8 * 6 - 1);
+    // Start and split, then ceil(340 / 8) = 43 steps of eight items against
+    // the eight octants, the last of which ends the build.
+    EXPECT_EQ(steps, 2 + 43 - 1);
     octree_release(&tree);
 }
 

@@ -237,6 +237,63 @@ TEST(BoxOverlap, FaceOnAMidPlaneIsListedOnBothSides)
     EXPECT_TRUE(box_face_overlap(above, v));
 }
 
+// Splitting a node classifies an item against all eight octants at once; it
+// must list the item in exactly the octants the one-box tests accept, also
+// for corners on the box's faces and mid-planes (coordinates on a grid of
+// eighths hit them often) and for triangles the outcodes cannot decide.
+TEST(BoxOverlap, OctantMaskAgreesWithTheTestOfEachOctant)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> grid(-12, 20);
+    std::uniform_real_distribution<float> pos(-1.5f, 2.5f);
+    const float box[6] = {0.0f, 1.0f, -0.5f, 1.5f, 0.25f, 1.25f};
+    int listed[9] = {};
+    for (int i = 0; i < 20000; ++i) {
+        RenderFace item{};
+        const bool onGrid = i % 2 == 0;
+        auto coordinate = [&] { return onGrid ? float(grid(rng)) / 8.0f : pos(rng); };
+        if (i % 10 == 9) {
+            item.kind = RFACE_SPHERE;
+            item.p[0] = Vector{coordinate(), coordinate(), coordinate()};
+            item.n = float(grid(rng) + 13) / 16.0f;
+        } else {
+            item.kind = RFACE_TRIANGLE;
+            for (Vector& p : item.p)
+                p = Vector{coordinate(), coordinate(), coordinate()};
+        }
+        const uint8_t mask = octant_overlap_mask(box, &item);
+        int count = 0;
+        for (int k = 0; k < 8; ++k) {
+            float octant[6];
+            octant_box(box, k, octant);
+            const bool expected = item.kind == RFACE_SPHERE
+                                      ? box_sphere_overlap(octant, item.p[0], item.n)
+                                      : box_face_overlap(octant, item.p);
+            ASSERT_EQ((mask >> k) & 1, expected ? 1 : 0) << "item " << i << " octant " << k;
+            count += expected;
+        }
+        ++listed[count];
+    }
+    // Items in no octant, in one, and in several all occur.
+    EXPECT_GT(listed[0], 1000);
+    EXPECT_GT(listed[1], 1000);
+    EXPECT_GT(listed[2] + listed[4] + listed[8], 1000);
+}
+
+TEST(BoxOverlap, OctantsMeetAtTheMidPlanes)
+{
+    const float box[6] = {-1.0f, 3.0f, 0.0f, 1.0f, 10.0f, 30.0f};
+    float low[6], high[6];
+    octant_box(box, 0, low);
+    octant_box(box, 7, high);
+    const float expectedLow[6] = {-1.0f, 1.0f, 0.0f, 0.5f, 10.0f, 20.0f};
+    const float expectedHigh[6] = {1.0f, 3.0f, 0.5f, 1.0f, 20.0f, 30.0f};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(low[i], expectedLow[i]) << i;
+        EXPECT_EQ(high[i], expectedHigh[i]) << i;
+    }
+}
+
 TEST(BoxOverlap, SphereSurfaceThroughTheBox)
 {
     const float box[6] = {0, 1, 0, 1, 0, 1};

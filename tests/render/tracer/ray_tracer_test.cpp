@@ -152,6 +152,73 @@ TEST(RayTracer, SoftShadowLightsReplaceTheirLight)
     EXPECT_EQ(light->lamp & 3, 1);
 }
 
+// Steps the tracer until its octree is built; the frame goes on from there.
+void build_octree(CRayTracer* tracer)
+{
+    while (tracer->tracePhase != 4 && tracer->Step() == STEP_MORE) {
+    }
+}
+
+TEST(OctreeBudget, IsTheScenesButNeverLessThanTheItemsNeed)
+{
+    struct Case {
+        long sceneKb;
+        long items;
+        long expectedKb;
+    };
+    const Case cases[] = {
+        {5120, 100, 5120},     // a small scene keeps its figure
+        {0, 100, 5120},        // no figure: 5 MB
+        {5120, 26214, 5120},   // just below what 5 MB holds
+        {5120, 100000, 19532}, // 200 bytes an item, rounded up to a kilobyte
+        {1, 4000, 782},
+        {300000, 1000, 300000}, // a larger figure stands
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(octree_budget_kb(c.sceneKb, c.items), c.expectedKb)
+            << c.sceneKb << " KB, " << c.items << " items";
+}
+
+TEST(OctreeBudget, SceneOfManyItemsGetsATreeThatSplits)
+{
+    // 3,200 triangles, and a scene budget of 1 KB that would not even hold
+    // the root's item list.
+    CScene scene;
+    scene.settings32[0] = 1;
+    add_object(&scene, make_grid({0, 0, 0}, 2.0f, 40, 200, 200, 200));
+    add_object(&scene, make_point_light({0, -5, 5}, 255.0f, true));
+    TestFrame frame(16, 12, {0, -6, 3});
+    CRayTracer tracer;
+    ASSERT_EQ(tracer.Begin(&frame.target, &scene), 1);
+    build_octree(&tracer);
+    ASSERT_EQ(tracer.tracePhase, 4);
+    EXPECT_EQ(tracer.octree.limit, octree_budget_kb(1, 3200) * 1024);
+    ASSERT_NE(tracer.octree.root, nullptr);
+    EXPECT_EQ(tracer.octree.root->items, nullptr) << "the root is split";
+    EXPECT_GT(tracer.octree.nodeCount, 64);
+    int result = STEP_MORE;
+    while (result == STEP_MORE)
+        result = tracer.Step();
+    EXPECT_EQ(result, STEP_DONE);
+    tracer.End(&scene);
+}
+
+TEST(OctreeBudget, SmallSceneKeepsItsBudget)
+{
+    for (uint32_t sceneKb : {3u, 5120u}) {
+        CScene scene;
+        scene.settings32[0] = sceneKb;
+        add_object(&scene, make_box({-1, -1, -1}, {1, 1, 1}, 200, 200, 200));
+        add_object(&scene, make_sphere_object({2, 0, 0}, 0.5f, 255, 255, 255));
+        TestFrame frame(8, 8);
+        CRayTracer tracer;
+        ASSERT_EQ(tracer.Begin(&frame.target, &scene), 1);
+        build_octree(&tracer);
+        EXPECT_EQ(tracer.octree.limit, long(sceneKb) * 1024);
+        tracer.End(&scene);
+    }
+}
+
 TEST(RayTracer, BlobElementsGoThroughTheMesherOrAreTracedAsSpheres)
 {
     for (bool meshable : {false, true}) {

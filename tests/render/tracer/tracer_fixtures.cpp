@@ -81,6 +81,26 @@ Object* make_square(Vector c, float half, uint8_t r, uint8_t g, uint8_t b)
     return o;
 }
 
+Object* make_grid(Vector c, float half, int cells, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<Vector> points;
+    std::vector<std::array<int, 3>> tris;
+    const float step = 2.0f * half / static_cast<float>(cells);
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
+            points.push_back({c.x - half + step * i, c.y - half + step * j, c.z});
+    auto at = [cells](int i, int j) { return j * (cells + 1) + i; };
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    Object* o = make_mesh(points, tris);
+    set_colour(o->color, r, g, b);
+    set_face_lists(o);
+    return o;
+}
+
 Object* make_box(Vector lo, Vector hi, uint8_t r, uint8_t g, uint8_t b)
 {
     Object* o = make_mesh(box_corners(lo, hi), box_triangles());

@@ -18,6 +18,9 @@ Object* make_ground(float height, uint8_t r, uint8_t g, uint8_t b);
 Object* make_point_light(Vector position, float intensity, bool shadows);
 // A flat square of two triangles in the plane z = height, centred at c.
 Object* make_square(Vector c, float half, uint8_t r, uint8_t g, uint8_t b);
+// A flat square sheet in the plane z = height, centred at c, of cells x cells
+// squares of two triangles each.
+Object* make_grid(Vector c, float half, int cells, uint8_t r, uint8_t g, uint8_t b);
 // A closed box of 12 triangles, edges sharp.
 Object* make_box(Vector low, Vector high, uint8_t r, uint8_t g, uint8_t b);
 
