@@ -84,6 +84,10 @@ void put_triangle(RenderFace* out, const Object* object, int face, uint16_t kind
     out->p[1] = to_vector(b);
     out->p[2] = to_vector(c);
     out->normal = to_vector(unit(cross(sub(b, a), sub(c, a))));
+    out->n = 0.0f;
+    out->m = 0.0f;
+    out->k = 0.0f;
+    out->color = 0;
     if (box)
         for (const Vector& p : out->p)
             box->add_inner(p);
@@ -226,7 +230,7 @@ long count_face_primitives(const Object* object, const FaceParticle* particles)
     return count;
 }
 
-void expand_face_particles(const Object* object, const FaceParticle* particles, RenderFace* out,
+RenderFace* expand_face_particles(const Object* object, const FaceParticle* particles, RenderFace* out,
                            CrtRand* rand, TraceRand* traceRand, BoundsPair* box)
 {
     for (int f = 0; f < object->face_count; ++f) {
@@ -365,4 +369,5 @@ void expand_face_particles(const Object* object, const FaceParticle* particles, 
             }
         }
     }
+    return out;
 }

@@ -43,7 +43,9 @@ long count_face_primitives(const Object* object, const FaceParticle* particles);
 // Writes the object's render faces in face order: each face without a
 // particle as one triangle (kind 1 when its references are bad), each face
 // with one as its primitives. box, when given, grows by every point written.
-void expand_face_particles(const Object* object, const FaceParticle* particles, RenderFace* out,
+// Every field of every record written is set; returns the end of what was
+// written.
+RenderFace* expand_face_particles(const Object* object, const FaceParticle* particles, RenderFace* out,
                            CrtRand* rand, TraceRand* traceRand, BoundsPair* box);
 
 // The sizes of a triangle: the radius of its inscribed circle and the radius

@@ -11,12 +11,8 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr uint8_t EDGE_SHARP = 0x80;
-
 // Working record of one face.
-struct FaceWork {
+struct PhongFaceWork {
     uint16_t point[3]; // corner points, in corner order
     uint16_t edge[3];  // edge slot k joins corners k and k + 1
     int32_t link[3];   // face across edge slot k, -1 for none
@@ -24,17 +20,45 @@ struct FaceWork {
     bool good;
 };
 
-struct Work {
-    FaceWork* faces = nullptr;
-    int32_t* edgeHead = nullptr;
-    int faceCount = 0;
-    int edgeCount = 0;
-    ~Work()
-    {
-        mem_free(faces, sizeof(FaceWork) * faceCount);
-        mem_free(edgeHead, sizeof(int32_t) * edgeCount);
+namespace {
+
+constexpr uint8_t EDGE_SHARP = 0x80;
+
+using FaceWork = PhongFaceWork;
+
+// Grows the scratch to hold an object of faceCount faces and edgeCount
+// edges; false on memory failure (the scratch keeps what it had).
+bool reserve_scratch(PhongScratch* scratch, int faceCount, int edgeCount)
+{
+    if (faceCount > scratch->faceCapacity) {
+        auto* faces = static_cast<FaceWork*>(mem_alloc(sizeof(FaceWork) * faceCount, 0));
+        auto* done = static_cast<uint8_t*>(mem_alloc(3u * faceCount, 0));
+        auto* fan = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * 2u * faceCount, 0));
+        if (!faces || !done || !fan) {
+            mem_free(faces, sizeof(FaceWork) * faceCount);
+            mem_free(done, 3u * faceCount);
+            mem_free(fan, sizeof(int32_t) * 2u * faceCount);
+            return false;
+        }
+        const int old = scratch->faceCapacity;
+        mem_free(scratch->faces, sizeof(FaceWork) * old);
+        mem_free(scratch->done, 3u * old);
+        mem_free(scratch->fan, sizeof(int32_t) * 2u * old);
+        scratch->faces = faces;
+        scratch->done = done;
+        scratch->fan = fan;
+        scratch->faceCapacity = faceCount;
     }
-};
+    if (edgeCount > scratch->edgeCapacity) {
+        auto* heads = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * edgeCount, 0));
+        if (!heads)
+            return false;
+        mem_free(scratch->edgeHead, sizeof(int32_t) * scratch->edgeCapacity);
+        scratch->edgeHead = heads;
+        scratch->edgeCapacity = edgeCount;
+    }
+    return true;
+}
 
 void tell(void* window, const char* text)
 {
@@ -138,25 +162,38 @@ bool same_winding(const FaceWork& f, int slotF, const FaceWork& g, int slotG)
 
 } // namespace
 
-int setup_phongs(Object* object, void* messageWindow)
+void free_phong_scratch(PhongScratch* scratch)
+{
+    const int faces = scratch->faceCapacity;
+    mem_free(scratch->faces, sizeof(FaceWork) * faces);
+    mem_free(scratch->done, 3u * faces);
+    mem_free(scratch->fan, sizeof(int32_t) * 2u * faces);
+    mem_free(scratch->edgeHead, sizeof(int32_t) * scratch->edgeCapacity);
+    *scratch = PhongScratch{};
+}
+
+int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch)
 {
     if (!object || !object->properties[PROPERTY_PHONG] || object->face_count == 0 ||
         !object->faces || !object->edges || !object->points)
         return 1;
-    int faceCount = object->face_count;
-    Work work;
-    work.faceCount = faceCount;
-    work.edgeCount = object->edge_count ? object->edge_count : 1;
-    work.faces = static_cast<FaceWork*>(mem_alloc(sizeof(FaceWork) * faceCount, MEMF_CLEAR));
-    work.edgeHead = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * work.edgeCount, 0));
-    auto* normals =
-        static_cast<CornerNormals*>(mem_alloc(sizeof(CornerNormals) * faceCount, MEMF_CLEAR));
-    if (!work.faces || !work.edgeHead || !normals) {
+    PhongScratch own;
+    struct FreeOwn {
+        PhongScratch* scratch;
+        ~FreeOwn() { free_phong_scratch(scratch); }
+    } freeOwn{&own};
+    PhongScratch& work = scratch ? *scratch : own;
+    const int faceCount = object->face_count;
+    const int edgeCount = object->edge_count ? object->edge_count : 1;
+    // Every corner of a good face is written by its fan below; the records
+    // of faces left out stay zero.
+    auto* normals = static_cast<CornerNormals*>(mem_alloc(sizeof(CornerNormals) * faceCount, 0));
+    if (!normals || !reserve_scratch(&work, faceCount, edgeCount)) {
         mem_free(normals, sizeof(CornerNormals) * faceCount);
         tell(messageWindow, "Not enough memory");
         return 0;
     }
-    for (int e = 0; e < work.edgeCount; ++e)
+    for (int e = 0; e < edgeCount; ++e)
         work.edgeHead[e] = -1;
 
     // Check the faces and chain the good ones per edge.
@@ -167,8 +204,10 @@ int setup_phongs(Object* object, void* messageWindow)
             face.link[k] = -1;
             face.nextAt[k] = -1;
         }
-        if (!face.good)
+        if (!face.good) {
+            normals[f] = CornerNormals{};
             continue;
+        }
         for (int k = 0; k < 3; ++k) {
             face.nextAt[k] = work.edgeHead[face.edge[k]];
             work.edgeHead[face.edge[k]] = f;
@@ -194,15 +233,9 @@ int setup_phongs(Object* object, void* messageWindow)
     }
 
     // Walk the fans around each corner not yet given a normal.
-    auto* done = static_cast<uint8_t*>(mem_alloc(3u * faceCount, MEMF_CLEAR));
-    auto* fan = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * 2u * faceCount, 0));
-    if (!done || !fan) {
-        mem_free(done, 3u * faceCount);
-        mem_free(fan, sizeof(int32_t) * 2u * faceCount);
-        mem_free(normals, sizeof(CornerNormals) * faceCount);
-        tell(messageWindow, "Not enough memory");
-        return 0;
-    }
+    uint8_t* done = work.done;
+    int32_t* fan = work.fan;
+    mem_clear(done, 3u * faceCount);
     for (int f = 0; f < faceCount; ++f) {
         if (!work.faces[f].good)
             continue;
@@ -270,8 +303,6 @@ int setup_phongs(Object* object, void* messageWindow)
             }
         }
     }
-    mem_free(done, 3u * faceCount);
-    mem_free(fan, sizeof(int32_t) * 2u * faceCount);
     mem_free(object->face_records_b, sizeof(CornerNormals) * faceCount);
     object->face_records_b = normals;
     return 1;

@@ -4,14 +4,33 @@
 // only touch at a point.
 #pragma once
 
+#include <cstdint>
+
 struct Object;
+struct PhongFaceWork;
+
+// The working arrays of setup_phongs. A renderer keeps one for its frame, so
+// that every object reuses the arrays of the largest one so far instead of
+// taking and returning its own.
+struct PhongScratch {
+    PhongFaceWork* faces = nullptr;
+    uint8_t* done = nullptr; // three corners a face
+    int32_t* fan = nullptr;  // two words a face
+    int faceCapacity = 0;
+    int32_t* edgeHead = nullptr;
+    int edgeCapacity = 0;
+};
+
+// Frees the arrays; the scratch can be used again.
+void free_phong_scratch(PhongScratch* scratch);
 
 // Builds the object's corner normals (faces still as edge triples). Does
 // nothing for a null object, one whose Phong property is off or one without
 // faces. Faces with bad references are told about (with a message window)
 // and left out; the rest of the object is smoothed. 0 only on memory
-// failure.
-int setup_phongs(Object* object, void* messageWindow);
+// failure. The working arrays come from the scratch, grown when the object
+// needs more; without one they are taken and freed here.
+int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch = nullptr);
 
 // After the render faces exist: a zero corner normal becomes the face
 // normal, one pointing away from the face normal is turned round.

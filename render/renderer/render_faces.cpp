@@ -164,7 +164,7 @@ int CRenderer::PrepareFaces(Object* object, int* faceCount, int withParticles, B
         if (count > 0xffff)
             faces = nullptr;
         else
-            faces = static_cast<RenderFace*>(mem_alloc(sizeof(RenderFace) * count, MEMF_CLEAR));
+            faces = static_cast<RenderFace*>(mem_alloc(sizeof(RenderFace) * count, 0));
         if (!faces) {
             free_face_particles(particles, object->face_count);
             Report("Not enough memory");
@@ -173,7 +173,11 @@ int CRenderer::PrepareFaces(Object* object, int* faceCount, int withParticles, B
         object->face_records_a = faces;
         object->face_record_a_count = static_cast<uint16_t>(count);
     }
-    expand_face_particles(object, particles, faces, &crtRand, &traceRand, box);
+    // The records are written whole; any the particles left unwritten are
+    // cleared.
+    RenderFace* end = expand_face_particles(object, particles, faces, &crtRand, &traceRand, box);
+    for (RenderFace* f = end; f < faces + count; ++f)
+        *f = RenderFace{};
     free_face_particles(particles, object->face_count);
     *faceCount += static_cast<int>(count);
     return 1;

@@ -134,6 +134,7 @@ void CRenderer::FreeArrays()
     mem_free(lights, lightsSize);
     lights = nullptr;
     lightsSize = 0;
+    free_phong_scratch(&phongScratch);
 }
 
 void CRenderer::End(CScene* scene)

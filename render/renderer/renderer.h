@@ -15,6 +15,7 @@
 #include "core/kernel/crt_rand.h"
 #include "core/kernel/list.h"
 #include "core/kernel/vector.h"
+#include "render/renderer/phong.h"
 #include "render/renderer/render_records.h"
 #include "render/renderer/trace_rand.h"
 
@@ -151,6 +152,8 @@ public:
     // The generators of particle placement, reseeded per face.
     CrtRand crtRand;
     TraceRand traceRand;
+    // The working arrays of setup_phongs, shared by the frame's objects.
+    PhongScratch phongScratch;
 
     int phase = PHASE_IDLE;
     Object* cursorObject = nullptr;

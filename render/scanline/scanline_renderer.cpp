@@ -236,7 +236,7 @@ int CScanlineRenderer::PrepareStep()
     if (!mesh_scan_object(o, spherePoints, false, 0, 0.0))
         return STEP_PREPARE_FAILED_CODE;
     if (object_shape(o) != SHAPE_GROUND) {
-        if (!setup_phongs(o, messageWindow))
+        if (!setup_phongs(o, messageWindow, &phongScratch))
             return STEP_PREPARE_FAILED_CODE;
         ConvertFacesToPoints(o);
     }
