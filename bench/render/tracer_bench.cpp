@@ -13,6 +13,7 @@
 #include "render/tracer/ray_tracer.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -160,6 +161,15 @@ void set_camera(CImageTarget* image)
 
 using Clock = std::chrono::steady_clock;
 
+// Pages the process has touched for the first time so far: fresh memory is
+// a large part of preparing a frame of many triangles.
+long minor_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -187,7 +197,7 @@ void BM_TraceScene(benchmark::State& state)
     CRayTracer tracer;
     double prepare = 0, build = 0, trace = 0, total = 0;
     long long rays = 0;
-    long triangles = 0, nodes = 0;
+    long triangles = 0, nodes = 0, treeKb = 0, prepareFaults = 0, frameFaults = 0;
     for (auto _ : state) {
         // Rendering turns the objects' faces into point triples: every frame
         // takes a fresh scene, as the frame evaluator gives each frame.
@@ -206,14 +216,19 @@ void BM_TraceScene(benchmark::State& state)
             return;
         }
         double phaseTime[7] = {};
+        long phaseFaults[7] = {};
+        long faultsBefore = minor_faults();
         int r;
         do {
             const int phase = tracer.tracePhase;
             r = tracer.Step();
             if (tracer.tracePhase != phase || r != STEP_MORE) {
                 const Clock::time_point now = Clock::now();
+                const long faults = minor_faults();
                 phaseTime[std::clamp(phase, 0, 6)] += seconds(now - phaseStart);
+                phaseFaults[std::clamp(phase, 0, 6)] += faults - faultsBefore;
                 phaseStart = now;
+                faultsBefore = faults;
             }
         } while (r == STEP_MORE);
         const Clock::time_point t1 = Clock::now();
@@ -224,8 +239,12 @@ void BM_TraceScene(benchmark::State& state)
         }
         rays += tracer.raysTraced;
         nodes = tracer.octree.nodeCount;
+        treeKb = tracer.octree.used / 1024;
         tracer.End(&scene);
         prepare += phaseTime[1] + phaseTime[2] + phaseTime[4];
+        prepareFaults += phaseFaults[1] + phaseFaults[2] + phaseFaults[4];
+        for (long f : phaseFaults)
+            frameFaults += f;
         build += phaseTime[3];
         trace += phaseTime[5];
         total += seconds(t1 - t0);
@@ -238,6 +257,9 @@ void BM_TraceScene(benchmark::State& state)
     state.counters["trace_loop_ms"] = trace / n * 1e3;
     state.counters["primary_rays_per_s"] = rays / trace;
     state.counters["octree_nodes"] = static_cast<double>(nodes);
+    state.counters["octree_kb"] = static_cast<double>(treeKb);
+    state.counters["prepare_new_pages"] = static_cast<double>(prepareFaults) / n;
+    state.counters["frame_new_pages"] = static_cast<double>(frameFaults) / n;
 }
 // The four sizes at the defaults, and the two larger with a 256 MB budget.
 BENCHMARK(BM_TraceScene)
@@ -250,6 +272,70 @@ BENCHMARK(BM_TraceScene)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Steps a tracer on the scene up to its trace loop: the octree is built and
+// the faces are in their hit-test form.
+void prepare_to_trace(CRayTracer* tracer, CImageTarget* image, CScene* scene)
+{
+    tracer->Begin(image, scene);
+    while (tracer->tracePhase != 5 && tracer->Step() == STEP_MORE) {
+    }
+}
+
+// The primary ray of pixel (x, y).
+WalkRay primary_ray(const CRayTracer& tracer, const CImageTarget& image, int x, int y)
+{
+    Vector at = tracer.screenOrigin;
+    vaddscaled(&at, &at, x + 0.5, &tracer.pixelStepX);
+    vaddscaled(&at, &at, y + 0.5, &tracer.pixelStepY);
+    WalkRay r{};
+    ray_from_points(&r, image.camera.origin, at);
+    return r;
+}
+
+// The walk alone, as the trace loop uses it: the primary rays of every
+// second pixel in x and y and, from each hit, a shadow ray toward the first
+// light that starts on the face it leaves. range(0): the mesh size.
+void BM_Walk(benchmark::State& state)
+{
+    CScene scene;
+    fill_scene(&scene, MESH_SIZES[state.range(0)]);
+    CImageTarget image;
+    set_camera(&image);
+    image.Open();
+    CRayTracer tracer;
+    prepare_to_trace(&tracer, &image, &scene);
+    std::vector<WalkRay> rays;
+    for (int y = 0; y < 480; y += 2)
+        for (int x = 0; x < 640; x += 2)
+            rays.push_back(primary_ray(tracer, image, x, y));
+    const Vector light{-8, -10, 12};
+    long walks = 0;
+    for (auto _ : state) {
+        walks = 0;
+        for (WalkRay r : rays) {
+            octree_walk(&tracer.octree, &r, nullptr, 0, nullptr, 0);
+            ++walks;
+            if (!r.item)
+                continue;
+            Vector hit = r.origin;
+            vaddscaled(&hit, &hit, r.t, &r.direction);
+            WalkRay shadow{};
+            shadow.shadow = 1;
+            ray_from_points(&shadow, hit, light);
+            const WalkMark start{r.item, static_cast<uint16_t>(r.kind | ITEM_MARKED)};
+            octree_walk(&tracer.octree, &shadow, &start, 1, nullptr, 0);
+            ++walks;
+        }
+        benchmark::DoNotOptimize(walks);
+    }
+    state.counters["walks"] = static_cast<double>(walks);
+    state.counters["walk_ns"] =
+        benchmark::Counter(static_cast<double>(walks), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+    tracer.End(&scene);
+}
+BENCHMARK(BM_Walk)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The walk against a test of every item, on the frame's primary rays.
 void BM_WalkAgainstBruteForce(benchmark::State& state)
 {
@@ -259,9 +345,7 @@ void BM_WalkAgainstBruteForce(benchmark::State& state)
     set_camera(&image);
     image.Open();
     CRayTracer tracer;
-    tracer.Begin(&image, &scene);
-    while (tracer.tracePhase != 5 && tracer.Step() == STEP_MORE) {
-    }
+    prepare_to_trace(&tracer, &image, &scene);
     std::vector<OctreeItem*> items;
     for (Object* o = first_object(&tracer.objects); o; o = next_object(o, &tracer.objects)) {
         RenderFace* faces = object_render_faces(o);
@@ -271,14 +355,8 @@ void BM_WalkAgainstBruteForce(benchmark::State& state)
     // Every 40th pixel's primary ray.
     std::vector<WalkRay> rays;
     for (int y = 0; y < 480; y += 8)
-        for (int x = 0; x < 640; x += 5) {
-            Vector at = tracer.screenOrigin;
-            vaddscaled(&at, &at, x + 0.5, &tracer.pixelStepX);
-            vaddscaled(&at, &at, y + 0.5, &tracer.pixelStepY);
-            WalkRay r{};
-            ray_from_points(&r, image.camera.origin, at);
-            rays.push_back(r);
-        }
+        for (int x = 0; x < 640; x += 5)
+            rays.push_back(primary_ray(tracer, image, x, y));
     double walk = 0, brute = 0;
     long mismatches = 0;
     long hits = 0;
