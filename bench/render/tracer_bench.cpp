@@ -334,7 +334,7 @@ void BM_Walk(benchmark::State& state)
                                                            benchmark::Counter::kInvert);
     tracer.End(&scene);
 }
-BENCHMARK(BM_Walk)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Walk)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The walk against a test of every item, on the frame's primary rays.
 void BM_WalkAgainstBruteForce(benchmark::State& state)

@@ -1,145 +1,24 @@
 // The walk of one ray through the octree. Cells are visited strictly front
-// to back: in each interior node the ray's crossings of the three mid-planes,
-// taken in order of distance, lead from the octant it enters to the next.
+// to back: when the walk enters an interior node it orders the ray's
+// crossings of the node's three mid-planes by distance once, which gives the
+// node's octants in the order the ray passes them and where each one ends.
 // The walk stops at the first cell that begins beyond the nearest hit.
-#include "core/model/object.h"
 #include "render/tracer/ray_tests.h"
 
-#include <cfloat>
 #include <cmath>
-
-double ray_from_points(WalkRay* ray, const Vector& p1, const Vector& p2)
-{
-    ray->origin = p1;
-    Vector d;
-    vsub(&d, &p2, &p1);
-    double length = vnormalize(&d);
-    ray->direction = d;
-    return length;
-}
-
-bool item_is_fog(const OctreeItem* item)
-{
-    return item->object && item->object->fog_length > 0.0f;
-}
-
-int ray_sphere(WalkRay* ray, OctreeItem* item)
-{
-    const Vector& c = item->p[0];
-    double r = item->n;
-    const Vector& o = ray->origin;
-    const Vector& d = ray->direction;
-    double vx = double(o.x) - c.x, vy = double(o.y) - c.y, vz = double(o.z) - c.z;
-    double dd = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
-    if (dd == 0.0)
-        return 0;
-    double b = (d.x * vx + d.y * vy + d.z * vz) / dd;
-    double disc = b * b + r * r - (vx * vx + vy * vy + vz * vz);
-    if (disc < 0.0)
-        return 0;
-    double s = std::sqrt(disc);
-    double t;
-    if (item->kind == ITEM_START_INSIDE) {
-        // The ray starts inside this sphere: only its far side counts.
-        t = s - b;
-        item->kind &= ~ITEM_OUTSIDE;
-        if (!(t > 0.0))
-            return 0;
-    } else {
-        t = -s - b;
-        if (t > 0.0) {
-            item->kind |= ITEM_OUTSIDE;
-        } else {
-            item->kind &= ~ITEM_OUTSIDE;
-            t = s - b;
-            if (!(t > 0.0))
-                return 0;
-        }
-    }
-    if (ray->item && !(t < ray->t))
-        return 0;
-    ray->t = static_cast<float>(t);
-    ray->item = item;
-    ray->kind = item->kind;
-    return 1;
-}
-
-int ray_face(WalkRay* ray, OctreeItem* item)
-{
-    const Vector& n = item->normal;
-    const Vector& o = ray->origin;
-    const Vector& d = ray->direction;
-    double dn = double(d.x) * n.x + double(d.y) * n.y + double(d.z) * n.z;
-    if (std::fabs(dn) < FLT_MIN) // zero or denormal: parallel to the face
-        return 0;
-    const Vector& p0 = item->p[0];
-    double px = double(p0.x) - o.x, py = double(p0.y) - o.y, pz = double(p0.z) - o.z;
-    double t = (n.x * px + n.y * py + n.z * pz) / dn;
-    if (t < 0.0)
-        return 0;
-    double wx = d.x * t - px, wy = d.y * t - py, wz = d.z * t - pz;
-    const Vector& u = item->p[1];
-    const Vector& v = item->p[2];
-    double a = u.x * wx + u.y * wy + u.z * wz;
-    double b = v.x * wx + v.y * wy + v.z * wz;
-    if (a < FACE_EDGE_TOLERANCE || b < FACE_EDGE_TOLERANCE)
-        return 0;
-    double k = item->k;
-    double e = k >= 0.0 ? item->m - (k * a + b) : (k * b - a) + item->n;
-    if (e < FACE_EDGE_TOLERANCE)
-        return 0;
-    if (ray->item && !(t < ray->t))
-        return 0;
-    ray->t = static_cast<float>(t);
-    ray->item = item;
-    ray->kind = item->kind;
-    ray->a = static_cast<float>(a);
-    ray->b = static_cast<float>(b);
-    return 1;
-}
-
-int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int count)
-{
-    int hit = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        OctreeItem* item = items[i];
-        if (item->kind & ITEM_MARKED) {
-            if (item->kind != ITEM_START_INSIDE)
-                continue;
-        } else {
-            item->kind |= ITEM_MARKED;
-            if (tree->markedCount < tree->markedCapacity)
-                tree->marked[tree->markedCount++] = item;
-        }
-        if (ray->shadow && item_is_fog(item))
-            continue;
-        switch (item->kind & ITEM_KIND_MASK) {
-        case ITEM_SPHERE:
-            hit |= ray_sphere(ray, item);
-            break;
-        case ITEM_SMOOTH_FACE:
-        case ITEM_FLAT_FACE:
-            hit |= ray_face(ray, item);
-            break;
-        default:
-            break;
-        }
-    }
-    return hit;
-}
+#include <utility>
 
 namespace {
 
-// One interior node on the walk's path: the ray's span inside it, its
-// mid-plane crossings and the octant being visited.
+// One interior node on the walk's path: the octants the ray passes, in
+// order, and the distances at which the ray enters them (bound[i] the entry
+// of octant[i], bound[count] the exit from the node).
 struct WalkFrame {
     const OctreeNode* node;
-    double t0;
-    double t1;
-    double tm[3];
-    double tEnter; // span of the current octant
-    int octant;    // -1 before the first
-    int crossed;   // axes whose mid-plane lies behind
+    int count;
+    int next; // the next octant to visit
+    int octant[4];
+    double bound[5];
 };
 
 double hit_limit(const WalkRay* ray)
@@ -148,10 +27,9 @@ double hit_limit(const WalkRay* ray)
 }
 
 // Span of the ray inside the box; false when it misses.
-bool slab_span(const WalkRay* ray, const float box[6], double* enter, double* exit)
+bool slab_span(const double o[3], const double d[3], const float box[6], double* enter,
+               double* exit)
 {
-    const double o[3] = {ray->origin.x, ray->origin.y, ray->origin.z};
-    const double d[3] = {ray->direction.x, ray->direction.y, ray->direction.z};
     double lo = -HUGE_VAL, hi = HUGE_VAL;
     for (size_t axis = 0; axis < 3; ++axis) {
         double bmin = box[2 * axis], bmax = box[2 * axis + 1];
@@ -172,73 +50,60 @@ bool slab_span(const WalkRay* ray, const float box[6], double* enter, double* ex
     return lo <= hi;
 }
 
-void start_frame(WalkFrame* f, const WalkRay* ray, const OctreeNode* node, double t0, double t1)
+// The octants of the node the ray passes between t0 and t1. Each mid-plane
+// the ray crosses inside that span flips its axis's bit; planes crossed at
+// the same distance flip together.
+void start_frame(WalkFrame* f, const double o[3], const double d[3], const OctreeNode* node,
+                 double t0, double t1)
 {
     f->node = node;
-    f->t0 = t0;
-    f->t1 = t1;
-    f->octant = -1;
-    const double o[3] = {ray->origin.x, ray->origin.y, ray->origin.z};
-    const double d[3] = {ray->direction.x, ray->direction.y, ray->direction.z};
+    f->next = 0;
     int octant = 0;
-    int crossed = 0;
-    for (size_t axis = 0; axis < 3; ++axis) {
-        float lo = node->box[2 * axis];
-        float hi = node->box[2 * axis + 1];
-        double mid = lo + (hi - lo) * 0.5f; // as the octants were made
+    double crossing[3];
+    int axes[3];
+    int pending = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float lo = node->box[2 * axis];
+        const float hi = node->box[2 * axis + 1];
+        const double mid = lo + (hi - lo) * 0.5f; // as the octants were made
         bool upper;
         if (d[axis] == 0.0) {
-            f->tm[axis] = HUGE_VAL;
             upper = o[axis] >= mid;
-            crossed |= 1 << axis;
         } else {
-            double tm = (mid - o[axis]) / d[axis];
-            f->tm[axis] = tm;
+            const double tm = (mid - o[axis]) / d[axis];
             if (tm <= t0) {
-                crossed |= 1 << axis; // already on the far side at entry
-                upper = d[axis] > 0.0;
+                upper = d[axis] > 0.0; // already on the far side at entry
             } else {
                 upper = d[axis] < 0.0;
+                if (tm < t1) {
+                    // Kept in order of distance.
+                    int at = pending++;
+                    for (; at > 0 && crossing[at - 1] > tm; --at) {
+                        crossing[at] = crossing[at - 1];
+                        axes[at] = axes[at - 1];
+                    }
+                    crossing[at] = tm;
+                    axes[at] = axis;
+                }
             }
         }
         if (upper)
             octant |= 1 << axis;
     }
-    f->crossed = crossed;
-    f->tEnter = t0;
-    f->octant = octant | 0x100; // not yet visited
-}
-
-// Moves to the next octant of the frame; false when the ray leaves the node.
-bool next_octant(WalkFrame* f)
-{
-    if (f->octant & 0x100) {
-        f->octant &= 0xff;
-        return true;
-    }
-    double next = HUGE_VAL;
-    for (size_t axis = 0; axis < 3; ++axis)
-        if (!(f->crossed & (1 << axis)) && f->tm[axis] < next)
-            next = f->tm[axis];
-    if (next >= f->t1)
-        return false;
-    for (size_t axis = 0; axis < 3; ++axis)
-        if (!(f->crossed & (1 << axis)) && f->tm[axis] == next) {
-            f->crossed |= 1 << axis;
-            f->octant ^= 1 << axis;
+    f->octant[0] = octant;
+    f->bound[0] = t0;
+    int count = 1;
+    for (int i = 0; i < pending; ++i) {
+        if (i > 0 && crossing[i] == crossing[i - 1]) {
+            f->octant[count - 1] ^= 1 << axes[i];
+            continue;
         }
-    f->tEnter = next;
-    return true;
-}
-
-// End of the current octant's span.
-double octant_exit(const WalkFrame* f)
-{
-    double exit = f->t1;
-    for (size_t axis = 0; axis < 3; ++axis)
-        if (!(f->crossed & (1 << axis)) && f->tm[axis] < exit)
-            exit = f->tm[axis];
-    return exit;
+        f->bound[count] = crossing[i];
+        f->octant[count] = f->octant[count - 1] ^ (1 << axes[i]);
+        ++count;
+    }
+    f->bound[count] = t1;
+    f->count = count;
 }
 
 void clear_marks(Octree* tree, OctreeItem* const* grounds, int groundCount)
@@ -255,8 +120,10 @@ void walk_cells(Octree* tree, WalkRay* ray)
     const OctreeNode* root = tree->root;
     if (!root)
         return;
+    const double o[3] = {ray->origin.x, ray->origin.y, ray->origin.z};
+    const double d[3] = {ray->direction.x, ray->direction.y, ray->direction.z};
     double enter, exit;
-    if (!slab_span(ray, root->box, &enter, &exit) || exit < 0.0)
+    if (!slab_span(o, d, root->box, &enter, &exit) || exit < 0.0)
         return;
     double t0 = enter > 0.0 ? enter : 0.0;
     if (t0 > hit_limit(ray))
@@ -268,19 +135,21 @@ void walk_cells(Octree* tree, WalkRay* ray)
 
     WalkFrame stack[OCTREE_MAX_DEPTH + 2];
     int top = 0;
-    start_frame(&stack[0], ray, root, t0, exit);
+    start_frame(&stack[0], o, d, root, t0, exit);
     while (top >= 0) {
         WalkFrame* f = &stack[top];
-        if (!next_octant(f)) {
+        if (f->next == f->count) {
             --top;
             continue;
         }
-        if (f->tEnter > hit_limit(ray))
+        const int i = f->next++;
+        const double cEnter = f->bound[i];
+        if (cEnter > hit_limit(ray))
             return; // every later cell begins beyond the nearest hit
-        const OctreeNode* c = f->node->child[f->octant];
+        const OctreeNode* c = f->node->child[f->octant[i]];
         if (!c)
             continue;
-        double cExit = octant_exit(f);
+        const double cExit = f->bound[i + 1];
         if (c->items) {
             test_cell_items(tree, ray, c->items, c->count);
             if (ray->item && double(ray->t) <= cExit)
@@ -288,7 +157,7 @@ void walk_cells(Octree* tree, WalkRay* ray)
             continue;
         }
         if (top + 1 < OCTREE_MAX_DEPTH + 2)
-            start_frame(&stack[++top], ray, c, f->tEnter, cExit);
+            start_frame(&stack[++top], o, d, c, cEnter, cExit);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/model/object.h"
 #include "render/tracer/octree.h"
 #include "render/tracer/ray_tests.h"
+#include "tests/render/tracer/random_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -13,72 +14,9 @@
 
 namespace {
 
-struct RandomScene {
-    std::vector<RenderFace> faces;
-    Object& mesh = *new_object();
-    List objects{};
-    std::vector<OctreeItem*> items;
-
-    // Triangles and spheres scattered in the cube -1..1.
-    RandomScene(int triangles, int spheres, unsigned seed)
-    {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> pos(-1.0f, 1.0f);
-        std::uniform_real_distribution<float> small(-0.25f, 0.25f);
-        std::uniform_real_distribution<float> radius(0.02f, 0.2f);
-        faces.resize(triangles + spheres);
-        for (int i = 0; i < triangles; ++i) {
-            RenderFace& f = faces[i];
-            f = RenderFace{};
-            f.kind = RFACE_TRIANGLE;
-            f.object = &mesh;
-            f.face = i;
-            Vector c{pos(rng), pos(rng), pos(rng)};
-            for (auto& p : f.p)
-                p = Vector{c.x + small(rng), c.y + small(rng), c.z + small(rng)};
-        }
-        for (int i = triangles; i < triangles + spheres; ++i) {
-            RenderFace& f = faces[i];
-            f = RenderFace{};
-            f.kind = RFACE_SPHERE;
-            f.object = &mesh;
-            f.face = i;
-            f.p[0] = Vector{pos(rng) * 0.8f, pos(rng) * 0.8f, pos(rng) * 0.8f};
-            f.n = radius(rng);
-        }
-        mesh.type = SHAPE_PLAIN;
-        mesh.face_records_a = faces.data();
-        mesh.face_record_a_count = static_cast<uint16_t>(faces.size());
-        list_new(&objects);
-        list_add_tail(&objects, &mesh.node);
-    }
-    ~RandomScene()
-    {
-        list_remove(&mesh.node);
-        mesh.face_records_a = nullptr;
-        mesh.face_record_a_count = 0;
-        free_object(&mesh, nullptr);
-    }
-
-    void prepare_edges()
-    {
-        for (RenderFace& f : faces)
-            if (f.kind == RFACE_TRIANGLE)
-                compute_face_edges(&f);
-    }
-};
-
 void build(Octree* tree, RandomScene& scene, int depth, long budgetKb)
 {
-    const float centre[3] = {0, 0, 0};
-    const float size[3] = {2.6f, 2.6f, 2.6f};
-    ASSERT_EQ(octree_init(tree, nullptr, 0, &scene.objects, static_cast<int>(scene.faces.size()),
-                          depth, budgetKb, centre, size),
-              1);
-    int steps = 0;
-    while (octree_build_step(tree) == 1)
-        ++steps;
-    scene.prepare_edges();
+    ASSERT_TRUE(build_random_tree(tree, scene, depth, budgetKb));
 }
 
 WalkRay brute_force(std::vector<RenderFace>& faces, const Vector& o, const Vector& d)

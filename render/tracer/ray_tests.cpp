@@ -1,0 +1,165 @@
+// The exact tests of a ray against the items of a cell: spheres and
+// triangles, each item at most once per ray through the marks in its kind
+// word. The triangle test evaluates all its conditions and decides once, so
+// that the tests of a cell's items run without a branch per condition.
+#include "core/model/object.h"
+#include "render/tracer/ray_tests.h"
+
+#include <cfloat>
+#include <cmath>
+
+double ray_from_points(WalkRay* ray, const Vector& p1, const Vector& p2)
+{
+    ray->origin = p1;
+    Vector d;
+    vsub(&d, &p2, &p1);
+    double length = vnormalize(&d);
+    ray->direction = d;
+    return length;
+}
+
+bool item_is_fog(const OctreeItem* item)
+{
+    return item->object && item->object->fog_length > 0.0f;
+}
+
+int ray_sphere(WalkRay* ray, OctreeItem* item)
+{
+    const Vector& c = item->p[0];
+    double r = item->n;
+    const Vector& o = ray->origin;
+    const Vector& d = ray->direction;
+    double vx = double(o.x) - c.x, vy = double(o.y) - c.y, vz = double(o.z) - c.z;
+    double dd = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    if (dd == 0.0)
+        return 0;
+    double b = (d.x * vx + d.y * vy + d.z * vz) / dd;
+    double disc = b * b + r * r - (vx * vx + vy * vy + vz * vz);
+    if (disc < 0.0)
+        return 0;
+    double s = std::sqrt(disc);
+    double t;
+    if (item->kind == ITEM_START_INSIDE) {
+        // The ray starts inside this sphere: only its far side counts.
+        t = s - b;
+        item->kind &= ~ITEM_OUTSIDE;
+        if (!(t > 0.0))
+            return 0;
+    } else {
+        t = -s - b;
+        if (t > 0.0) {
+            item->kind |= ITEM_OUTSIDE;
+        } else {
+            item->kind &= ~ITEM_OUTSIDE;
+            t = s - b;
+            if (!(t > 0.0))
+                return 0;
+        }
+    }
+    if (ray->item && !(t < ray->t))
+        return 0;
+    ray->t = static_cast<float>(t);
+    ray->item = item;
+    ray->kind = item->kind;
+    return 1;
+}
+
+namespace {
+
+// The ray's origin and direction widened once for all the tests of a walk.
+struct RayValues {
+    double o[3];
+    double d[3];
+};
+
+RayValues ray_values(const WalkRay* ray)
+{
+    return {{ray->origin.x, ray->origin.y, ray->origin.z},
+            {ray->direction.x, ray->direction.y, ray->direction.z}};
+}
+
+// The triangle test; the hit's distance and face coordinates when it is the
+// new nearest one. The conditions are those of a test that returns at the
+// first failing one, in the same arithmetic, so the outcome is the same.
+inline bool face_test(const RayValues& r, const WalkRay* ray, const OctreeItem* item, double* tOut,
+                      double* aOut, double* bOut)
+{
+    const Vector& n = item->normal;
+    const double dn = r.d[0] * n.x + r.d[1] * n.y + r.d[2] * n.z;
+    const Vector& p0 = item->p[0];
+    const double px = double(p0.x) - r.o[0], py = double(p0.y) - r.o[1],
+                 pz = double(p0.z) - r.o[2];
+    const double t = (n.x * px + n.y * py + n.z * pz) / dn;
+    const double wx = r.d[0] * t - px, wy = r.d[1] * t - py, wz = r.d[2] * t - pz;
+    const Vector& u = item->p[1];
+    const Vector& v = item->p[2];
+    const double a = u.x * wx + u.y * wy + u.z * wz;
+    const double b = v.x * wx + v.y * wy + v.z * wz;
+    const double k = item->k;
+    const double e = k >= 0.0 ? item->m - (k * a + b) : (k * b - a) + item->n;
+    // Zero or denormal: parallel to the face.
+    const bool miss = (std::fabs(dn) < FLT_MIN) | (t < 0.0) | (a < FACE_EDGE_TOLERANCE) |
+                      (b < FACE_EDGE_TOLERANCE) | (e < FACE_EDGE_TOLERANCE) |
+                      (ray->item != nullptr && !(t < ray->t));
+    *tOut = t;
+    *aOut = a;
+    *bOut = b;
+    return !miss;
+}
+
+void accept_face(WalkRay* ray, OctreeItem* item, double t, double a, double b)
+{
+    ray->t = static_cast<float>(t);
+    ray->item = item;
+    ray->kind = item->kind;
+    ray->a = static_cast<float>(a);
+    ray->b = static_cast<float>(b);
+}
+
+} // namespace
+
+int ray_face(WalkRay* ray, OctreeItem* item)
+{
+    double t, a, b;
+    if (!face_test(ray_values(ray), ray, item, &t, &a, &b))
+        return 0;
+    accept_face(ray, item, t, a, b);
+    return 1;
+}
+
+int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int count)
+{
+    const RayValues r = ray_values(ray);
+    int hit = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        OctreeItem* item = items[i];
+        const uint16_t kind = item->kind;
+        if (kind & ITEM_MARKED) {
+            if (kind != ITEM_START_INSIDE)
+                continue;
+        } else {
+            item->kind = static_cast<uint16_t>(kind | ITEM_MARKED);
+            if (tree->markedCount < tree->markedCapacity)
+                tree->marked[tree->markedCount++] = item;
+        }
+        if (ray->shadow && item_is_fog(item))
+            continue;
+        switch (kind & ITEM_KIND_MASK) {
+        case ITEM_SPHERE:
+            hit |= ray_sphere(ray, item);
+            break;
+        case ITEM_SMOOTH_FACE:
+        case ITEM_FLAT_FACE: {
+            double t, a, b;
+            if (face_test(r, ray, item, &t, &a, &b)) {
+                accept_face(ray, item, t, a, b);
+                hit = 1;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return hit;
+}
