@@ -11,6 +11,7 @@
 #include "core/model/scene.h"
 #include "render/output/image_target.h"
 #include "render/tracer/ray_tracer.h"
+#include "tests/render/tracer/reference_walk.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -335,6 +336,65 @@ void BM_Walk(benchmark::State& state)
     tracer.End(&scene);
 }
 BENCHMARK(BM_Walk)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The walk against the tracer's earlier walk (tests/render/tracer), on the
+// rays of BM_Walk: the same nearest item at the same distance for every ray,
+// and the time of each. range(0): the mesh size.
+void BM_WalkAgainstReference(benchmark::State& state)
+{
+    CScene scene;
+    fill_scene(&scene, MESH_SIZES[state.range(0)]);
+    CImageTarget image;
+    set_camera(&image);
+    image.Open();
+    CRayTracer tracer;
+    prepare_to_trace(&tracer, &image, &scene);
+    const Vector light{-8, -10, 12};
+    double walk = 0, reference = 0;
+    long rays = 0, mismatches = 0;
+    auto same = [](const WalkRay& a, const WalkRay& b) {
+        return a.item == b.item && a.kind == b.kind && a.t == b.t && a.a == b.a && a.b == b.b;
+    };
+    for (auto _ : state) {
+        for (int y = 0; y < 480; y += 2)
+            for (int x = 0; x < 640; x += 2) {
+                WalkRay ref = primary_ray(tracer, image, x, y);
+                WalkRay got = ref;
+                auto t0 = Clock::now();
+                reference_walk(&tracer.octree, &ref, nullptr, 0, nullptr, 0);
+                auto t1 = Clock::now();
+                octree_walk(&tracer.octree, &got, nullptr, 0, nullptr, 0);
+                auto t2 = Clock::now();
+                reference += seconds(t1 - t0);
+                walk += seconds(t2 - t1);
+                ++rays;
+                mismatches += !same(ref, got);
+                if (!ref.item)
+                    continue;
+                Vector hit = ref.origin;
+                vaddscaled(&hit, &hit, ref.t, &ref.direction);
+                WalkRay refShadow{};
+                refShadow.shadow = 1;
+                ray_from_points(&refShadow, hit, light);
+                WalkRay gotShadow = refShadow;
+                const WalkMark start{ref.item, static_cast<uint16_t>(ref.kind | ITEM_MARKED)};
+                t0 = Clock::now();
+                reference_walk(&tracer.octree, &refShadow, &start, 1, nullptr, 0);
+                t1 = Clock::now();
+                octree_walk(&tracer.octree, &gotShadow, &start, 1, nullptr, 0);
+                t2 = Clock::now();
+                reference += seconds(t1 - t0);
+                walk += seconds(t2 - t1);
+                ++rays;
+                mismatches += !same(refShadow, gotShadow);
+            }
+    }
+    state.counters["rays"] = static_cast<double>(rays);
+    state.counters["mismatches"] = static_cast<double>(mismatches);
+    state.counters["speedup"] = reference / walk;
+    tracer.End(&scene);
+}
+BENCHMARK(BM_WalkAgainstReference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The walk against a test of every item, on the frame's primary rays.
 void BM_WalkAgainstBruteForce(benchmark::State& state)

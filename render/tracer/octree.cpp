@@ -326,6 +326,13 @@ void octree_release(Octree* tree)
     }
     mem_free(tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
     tree->items = nullptr;
+    mem_free(tree->bounds, tree->boundsSize);
+    tree->bounds = nullptr;
+    tree->boundsSize = 0;
+    tree->boundsUsed = 0;
+    tree->boundsState = 0;
+    tree->boundsDepth = -1;
+    tree->boundsIndex = 0;
     tree->marked = nullptr;
     tree->markedCount = 0;
     tree->markedCapacity = 0;

@@ -53,8 +53,8 @@ bool slab_span(const double o[3], const double d[3], const float box[6], double*
 // The octants of the node the ray passes between t0 and t1. Each mid-plane
 // the ray crosses inside that span flips its axis's bit; planes crossed at
 // the same distance flip together.
-void start_frame(WalkFrame* f, const double o[3], const double d[3], const OctreeNode* node,
-                 double t0, double t1)
+void start_frame(WalkFrame* f, const double o[3], const double d[3], const double inv[3],
+                 const OctreeNode* node, double t0, double t1)
 {
     f->node = node;
     f->next = 0;
@@ -70,7 +70,7 @@ void start_frame(WalkFrame* f, const double o[3], const double d[3], const Octre
         if (d[axis] == 0.0) {
             upper = o[axis] >= mid;
         } else {
-            const double tm = (mid - o[axis]) / d[axis];
+            const double tm = (mid - o[axis]) * inv[axis];
             if (tm <= t0) {
                 upper = d[axis] > 0.0; // already on the far side at entry
             } else {
@@ -122,6 +122,7 @@ void walk_cells(Octree* tree, WalkRay* ray)
         return;
     const double o[3] = {ray->origin.x, ray->origin.y, ray->origin.z};
     const double d[3] = {ray->direction.x, ray->direction.y, ray->direction.z};
+    const double inv[3] = {1.0 / d[0], 1.0 / d[1], 1.0 / d[2]};
     double enter, exit;
     if (!slab_span(o, d, root->box, &enter, &exit) || exit < 0.0)
         return;
@@ -129,13 +130,13 @@ void walk_cells(Octree* tree, WalkRay* ray)
     if (t0 > hit_limit(ray))
         return;
     if (root->items) {
-        test_cell_items(tree, ray, root->items, root->count);
+        test_leaf_items(tree, ray, root, t0);
         return;
     }
 
     WalkFrame stack[OCTREE_MAX_DEPTH + 2];
     int top = 0;
-    start_frame(&stack[0], o, d, root, t0, exit);
+    start_frame(&stack[0], o, d, inv, root, t0, exit);
     while (top >= 0) {
         WalkFrame* f = &stack[top];
         if (f->next == f->count) {
@@ -151,13 +152,13 @@ void walk_cells(Octree* tree, WalkRay* ray)
             continue;
         const double cExit = f->bound[i + 1];
         if (c->items) {
-            test_cell_items(tree, ray, c->items, c->count);
+            test_leaf_items(tree, ray, c, cEnter);
             if (ray->item && double(ray->t) <= cExit)
                 return;
             continue;
         }
         if (top + 1 < OCTREE_MAX_DEPTH + 2)
-            start_frame(&stack[++top], o, d, c, cEnter, cExit);
+            start_frame(&stack[++top], o, d, inv, c, cEnter, cExit);
     }
 }
 

@@ -1,9 +1,12 @@
 // The exact tests of a ray against the items of a cell: spheres and
 // triangles, each item at most once per ray through the marks in its kind
 // word. The triangle test evaluates all its conditions and decides once, so
-// that the tests of a cell's items run without a branch per condition.
+// that the tests of a cell's items run without a branch per condition; in a
+// leaf with search boxes only the items whose box the ray passes are tested.
 #include "core/model/object.h"
 #include "render/tracer/ray_tests.h"
+
+#include "render/tracer/leaf_bounds.h"
 
 #include <cfloat>
 #include <cmath>
@@ -127,38 +130,68 @@ int ray_face(WalkRay* ray, OctreeItem* item)
     return 1;
 }
 
+namespace {
+
+// One item of a cell: marked on its first test; 1 when it became the
+// nearest hit.
+inline int test_item(Octree* tree, WalkRay* ray, const RayValues& r, OctreeItem* item)
+{
+    const uint16_t kind = item->kind;
+    if (kind & ITEM_MARKED) {
+        if (kind != ITEM_START_INSIDE)
+            return 0;
+    } else {
+        item->kind = static_cast<uint16_t>(kind | ITEM_MARKED);
+        if (tree->markedCount < tree->markedCapacity)
+            tree->marked[tree->markedCount++] = item;
+    }
+    if (ray->shadow && item_is_fog(item))
+        return 0;
+    switch (kind & ITEM_KIND_MASK) {
+    case ITEM_SPHERE:
+        return ray_sphere(ray, item);
+    case ITEM_SMOOTH_FACE:
+    case ITEM_FLAT_FACE: {
+        double t, a, b;
+        if (!face_test(r, ray, item, &t, &a, &b))
+            return 0;
+        accept_face(ray, item, t, a, b);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int count)
 {
     const RayValues r = ray_values(ray);
     int hit = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        OctreeItem* item = items[i];
-        const uint16_t kind = item->kind;
-        if (kind & ITEM_MARKED) {
-            if (kind != ITEM_START_INSIDE)
-                continue;
-        } else {
-            item->kind = static_cast<uint16_t>(kind | ITEM_MARKED);
-            if (tree->markedCount < tree->markedCapacity)
-                tree->marked[tree->markedCount++] = item;
-        }
-        if (ray->shadow && item_is_fog(item))
-            continue;
-        switch (kind & ITEM_KIND_MASK) {
-        case ITEM_SPHERE:
-            hit |= ray_sphere(ray, item);
-            break;
-        case ITEM_SMOOTH_FACE:
-        case ITEM_FLAT_FACE: {
-            double t, a, b;
-            if (face_test(r, ray, item, &t, &a, &b)) {
-                accept_face(ray, item, t, a, b);
-                hit = 1;
-            }
-            break;
-        }
-        default:
-            break;
+    for (int i = count - 1; i >= 0; --i)
+        hit |= test_item(tree, ray, r, items[i]);
+    return hit;
+}
+
+int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double enter)
+{
+    if (!leaf->bounds)
+        return test_cell_items(tree, ray, leaf->items, leaf->count);
+    const RayValues r = ray_values(ray);
+    LeafRay grid;
+    leaf_ray_set(&grid, leaf->box, r.o, r.d, enter);
+    const long row = leaf_bounds_row(leaf->count);
+    int hit = 0;
+    for (int32_t first = (leaf->count - 1) & ~3; first >= 0; first -= 4) {
+        unsigned meets = leaf_ray_meets4(grid, leaf->bounds, row, first);
+        if (first + 4 > leaf->count)
+            meets &= (1u << (leaf->count - first)) - 1;
+        // From the last to the first, as every cell is tested.
+        while (meets) {
+            const int i = 31 - __builtin_clz(meets);
+            meets &= ~(1u << i);
+            hit |= test_item(tree, ray, r, leaf->items[first + i]);
         }
     }
     return hit;

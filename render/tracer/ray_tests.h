@@ -46,6 +46,9 @@ void octree_walk(Octree* tree, WalkRay* ray, const WalkMark* marks, int markCoun
 // Tests the cell's items from the last to the first; non-zero when one
 // became the nearest hit.
 int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int count);
+// test_cell_items on a leaf that the ray enters at distance enter, passing
+// over the items whose search box the ray misses when the leaf has boxes.
+int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double enter);
 
 // 1 when the item became the ray's nearest hit.
 int ray_sphere(WalkRay* ray, OctreeItem* item);

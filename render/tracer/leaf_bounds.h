@@ -1,0 +1,66 @@
+// Search boxes: for each item of a leaf, where a ray can hit it, so that the
+// walk tests only the items whose box the ray passes. A box is a low and a
+// high byte along x, y and z on a grid of 256 steps over three times the
+// leaf's extent, centred on the leaf; a low of 0 and a high of 255 stand for
+// no limit, so an item reaching beyond the grid, a sphere (whose test also
+// keeps the side it was met from) or a sliver triangle is always tested.
+// Boxes are conservative: they hold every point at which the exact tests
+// accept the item, with a margin of a grid step, so passing over an item
+// whose box the ray misses never changes a hit. Only leaves of several
+// items get boxes; the test of a few items costs less than their boxes.
+#pragma once
+
+#include "render/tracer/octree.h"
+
+#include <cstdint>
+
+// Leaves of fewer items keep testing every item.
+constexpr int32_t LEAF_BOUNDS_MIN_ITEMS = 8;
+
+// A leaf's boxes are six rows (low x, high x, low y, high y, low z, high z)
+// of this many bytes, so that four items are read at once.
+inline long leaf_bounds_row(int32_t count)
+{
+    return (static_cast<long>(count) + 3) & ~3L;
+}
+
+// The grid of a leaf along one axis: its first line and its step.
+struct LeafGridAxis {
+    double origin;
+    double step;
+};
+
+inline LeafGridAxis leaf_grid_axis(const float box[6], int axis)
+{
+    const double lo = box[2 * axis];
+    const double size = double(box[2 * axis + 1]) - lo;
+    return {lo - size, size * (3.0 / 256.0)};
+}
+
+// The box (lo, hi per axis) in which the exact tests can accept the item,
+// whose corners are in p; false when it has no such box worth keeping (a
+// sphere, a sliver or a degenerate triangle).
+bool item_search_box(const OctreeItem* item, double lo[3], double hi[3]);
+
+// The box on the leaf's grid: lo and hi per axis, 0 and 255 for no limit.
+void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],
+                         uint8_t out[6]);
+
+// A ray on a leaf's grid, set up each time the walk enters the leaf, with
+// distances counted from where it enters (enter), which keeps the numbers
+// small enough for single precision.
+struct LeafRay {
+    float start[3];   // the entry point, in grid steps from the grid's origin
+    float inverse[3]; // distance along the ray per grid step
+    // 0: the ray moves along the axis; 1: it does not (the box must hold its
+    // start); 2: it moves too little to tell (the axis limits nothing).
+    int still[3];
+    float from; // the ray's origin, as a distance from the entry point
+};
+
+void leaf_ray_set(LeafRay* out, const float leafBox[6], const double o[3], const double d[3],
+                  double enter);
+
+// Of the four items from first on, a bit (1 << i) for each whose search box
+// the ray passes.
+unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, int32_t first);

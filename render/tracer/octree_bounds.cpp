@@ -1,0 +1,294 @@
+// The leaves' search boxes: for every item of a leaf the box in which the
+// exact tests can accept it, put on the leaf's grid after the build, a few
+// items a step, while the faces still hold their corners.
+#include "render/tracer/leaf_bounds.h"
+
+#include "core/kernel/memory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// How far the triangle test reaches beyond a face's edges, with room for
+// the rounding of the face's test values.
+constexpr double EDGE_REACH = 1.5e-4;
+
+// A triangle thinner than this share of its longest edge is always tested:
+// the rounding of its test values is too large to bound well.
+constexpr double SLIVER = 0.01;
+
+struct V3 {
+    double x, y, z;
+};
+
+V3 sub(const V3& a, const V3& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+double length(const V3& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+bool has_bounds(const OctreeNode* leaf)
+{
+    return leaf->count >= LEAF_BOUNDS_MIN_ITEMS;
+}
+
+long leaf_bounds_bytes(const OctreeNode* leaf)
+{
+    return OCTREE_BOUND_BYTES * leaf_bounds_row(leaf->count);
+}
+
+// The first leaf at or after the cursor in depth-first order (children
+// 0..7); the cursor is at the root when depth is -1. Null after the last.
+OctreeNode* next_leaf(Octree* tree, bool advance)
+{
+    int& depth = tree->boundsDepth;
+    if (depth < 0) {
+        if (!tree->root)
+            return nullptr;
+        depth = 0;
+        tree->boundsPath[0] = tree->root;
+        tree->boundsChild[0] = -1;
+        if (tree->root->items)
+            return tree->root;
+        advance = true;
+    }
+    if (!advance)
+        return tree->boundsPath[depth];
+    // Leave the current leaf, then find the next one below its ancestors.
+    if (tree->boundsPath[depth]->items)
+        --depth;
+    while (depth >= 0) {
+        OctreeNode* node = tree->boundsPath[depth];
+        int k = tree->boundsChild[depth] + 1;
+        while (k < 8 && !node->child[k])
+            ++k;
+        if (k == 8) {
+            --depth;
+            continue;
+        }
+        tree->boundsChild[depth] = k;
+        OctreeNode* c = node->child[k];
+        tree->boundsPath[++depth] = c;
+        tree->boundsChild[depth] = -1;
+        if (c->items)
+            return c;
+    }
+    return nullptr;
+}
+
+// Bytes of the search boxes of every leaf under the node.
+long bounds_bytes(const OctreeNode* node)
+{
+    if (!node)
+        return 0;
+    if (node->items)
+        return has_bounds(node) ? leaf_bounds_bytes(node) : 0;
+    long n = 0;
+    for (const OctreeNode* c : node->child)
+        n += bounds_bytes(c);
+    return n;
+}
+
+} // namespace
+
+bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
+{
+    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE)
+        return false;
+    const V3 a{item->p[0].x, item->p[0].y, item->p[0].z};
+    const V3 b{item->p[1].x, item->p[1].y, item->p[1].z};
+    const V3 c{item->p[2].x, item->p[2].y, item->p[2].z};
+    const V3 ab = sub(b, a), ac = sub(c, a);
+    const double lab = length(ab), lac = length(ac), lbc = length(sub(c, b));
+    const double longest = std::max({lab, lac, lbc});
+    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z,
+                   ab.x * ac.y - ab.y * ac.x};
+    const double area2 = length(cross);
+    if (!(longest > 0.0) || !(area2 > 0.0) || !std::isfinite(area2))
+        return false;
+    // n and m: the distances of B from AC and of C from AB.
+    const double n = area2 / lac, m = area2 / lab;
+    const double thinnest = std::min(n, m);
+    if (thinnest < SLIVER * longest)
+        return false;
+    // The test accepts the barycentric weights (of A, B, C) at least
+    // -reach/min(n, m), -reach/n and -reach/m: a larger triangle with these
+    // corners.
+    const double eA = EDGE_REACH / thinnest, eB = EDGE_REACH / n, eC = EDGE_REACH / m;
+    const double weights[3][3] = {
+        {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
+    double largest = 0.0;
+    for (const V3& p : {a, b, c})
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const double pad = 1e-4 * longest + 1e-6 * largest;
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = 1e300;
+        hi[axis] = -1e300;
+    }
+    for (const auto& w : weights) {
+        const double x[3] = {w[0] * a.x + w[1] * b.x + w[2] * c.x,
+                             w[0] * a.y + w[1] * b.y + w[2] * c.y,
+                             w[0] * a.z + w[1] * b.z + w[2] * c.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], x[axis] - pad);
+            hi[axis] = std::max(hi[axis], x[axis] + pad);
+        }
+    }
+    return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
+}
+
+void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],
+                         uint8_t out[6])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const LeafGridAxis grid = leaf_grid_axis(leafBox, axis);
+        // A step of margin on each side; whatever reaches the grid's border
+        // has no limit there.
+        const double qlo = std::floor((lo[axis] - grid.origin) / grid.step) - 1.0;
+        const double qhi = std::ceil((hi[axis] - grid.origin) / grid.step) + 1.0;
+        out[2 * axis] = qlo > 0.0 ? static_cast<uint8_t>(std::min(qlo, 254.0)) : 0;
+        out[2 * axis + 1] = qhi < 255.0 ? static_cast<uint8_t>(std::max(qhi, 1.0)) : 255;
+    }
+}
+
+void leaf_ray_set(LeafRay* out, const float leafBox[6], const double o[3], const double d[3],
+                  double enter)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const LeafGridAxis grid = leaf_grid_axis(leafBox, axis);
+        const double at = o[axis] + d[axis] * enter;
+        out->start[axis] = static_cast<float>((at - grid.origin) / grid.step);
+        const double inverse = grid.step / d[axis];
+        out->inverse[axis] = static_cast<float>(inverse);
+        out->still[axis] = d[axis] == 0.0 ? 1 : std::isfinite(out->inverse[axis]) ? 0 : 2;
+    }
+    out->from = static_cast<float>(-enter);
+}
+
+unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, int32_t first)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 none = _mm_set1_ps(1e30f);
+    __m128 enter = _mm_set1_ps(-1e30f);
+    __m128 exit = none;
+    __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int axis = 0; axis < 3; ++axis) {
+        if (ray.still[axis] == 2)
+            continue;
+        int32_t lowBytes, highBytes;
+        std::memcpy(&lowBytes, bounds + (2 * axis) * row + first, 4);
+        std::memcpy(&highBytes, bounds + (2 * axis + 1) * row + first, 4);
+        const __m128i ql = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(lowBytes), zero), zero);
+        const __m128i qh = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(highBytes), zero), zero);
+        // 0 and 255: no limit.
+        const __m128 lowOpen = _mm_castsi128_ps(_mm_cmpeq_epi32(ql, zero));
+        const __m128 highOpen = _mm_castsi128_ps(_mm_cmpeq_epi32(qh, _mm_set1_epi32(255)));
+        const __m128 lo = _mm_or_ps(_mm_andnot_ps(lowOpen, _mm_cvtepi32_ps(ql)),
+                                    _mm_and_ps(lowOpen, _mm_sub_ps(_mm_setzero_ps(), none)));
+        const __m128 hi = _mm_or_ps(_mm_andnot_ps(highOpen, _mm_cvtepi32_ps(qh)),
+                                    _mm_and_ps(highOpen, none));
+        const __m128 start = _mm_set1_ps(ray.start[axis]);
+        if (ray.still[axis] == 1) {
+            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmple_ps(lo, start), _mm_cmple_ps(start, hi)));
+            continue;
+        }
+        const __m128 inverse = _mm_set1_ps(ray.inverse[axis]);
+        const __m128 ta = _mm_mul_ps(_mm_sub_ps(lo, start), inverse);
+        const __m128 tb = _mm_mul_ps(_mm_sub_ps(hi, start), inverse);
+        enter = _mm_max_ps(enter, _mm_min_ps(ta, tb));
+        exit = _mm_min_ps(exit, _mm_max_ps(ta, tb));
+    }
+    const __m128 meets = _mm_and_ps(
+        inside, _mm_and_ps(_mm_cmple_ps(enter, exit), _mm_cmpge_ps(exit, _mm_set1_ps(ray.from))));
+    return static_cast<unsigned>(_mm_movemask_ps(meets));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        float enter = -1e30f, exit = 1e30f;
+        bool inside = true;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (ray.still[axis] == 2)
+                continue;
+            const int ql = bounds[(2 * axis) * row + first + i];
+            const int qh = bounds[(2 * axis + 1) * row + first + i];
+            const float lo = ql == 0 ? -1e30f : float(ql);
+            const float hi = qh == 255 ? 1e30f : float(qh);
+            if (ray.still[axis] == 1) {
+                inside = inside && lo <= ray.start[axis] && ray.start[axis] <= hi;
+                continue;
+            }
+            const float ta = (lo - ray.start[axis]) * ray.inverse[axis];
+            const float tb = (hi - ray.start[axis]) * ray.inverse[axis];
+            enter = std::max(enter, std::min(ta, tb));
+            exit = std::min(exit, std::max(ta, tb));
+        }
+        if (inside && enter <= exit && exit >= ray.from)
+            bits |= 1u << i;
+    }
+    return bits;
+#endif
+}
+
+int octree_bound_step(Octree* tree)
+{
+    if (tree->boundsState == 2)
+        return 0;
+    if (tree->boundsState == 0) {
+        tree->boundsState = 2;
+        const long bytes = bounds_bytes(tree->root);
+        const long cost = (bytes + 7) & ~7L;
+        if (bytes == 0 || tree->used + cost > tree->limit)
+            return 0;
+        tree->bounds = static_cast<uint8_t*>(mem_alloc(cost, 0));
+        if (!tree->bounds)
+            return 0;
+        tree->used += cost;
+        tree->boundsSize = cost;
+        tree->boundsUsed = 0;
+        tree->boundsIndex = 0;
+        tree->boundsDepth = -1;
+        tree->boundsState = 1;
+    }
+    OctreeNode* leaf = next_leaf(tree, false);
+    int items = 0;
+    while (leaf && items < OCTREE_TESTS_PER_STEP) {
+        if (!has_bounds(leaf)) {
+            leaf = next_leaf(tree, true);
+            continue;
+        }
+        uint8_t* rows = tree->bounds + tree->boundsUsed;
+        const long row = leaf_bounds_row(leaf->count);
+        const int32_t i = tree->boundsIndex;
+        if (i == 0)
+            leaf->bounds = rows;
+        double lo[3], hi[3];
+        uint8_t box[6] = {0, 255, 0, 255, 0, 255};
+        if (item_search_box(leaf->items[i], lo, hi))
+            quantize_search_box(leaf->box, lo, hi, box);
+        for (int k = 0; k < 6; ++k)
+            rows[k * row + i] = box[k];
+        ++items;
+        if (++tree->boundsIndex == leaf->count) {
+            tree->boundsUsed += leaf_bounds_bytes(leaf);
+            tree->boundsIndex = 0;
+            leaf = next_leaf(tree, true);
+        }
+    }
+    if (leaf)
+        return 1;
+    tree->boundsState = 2;
+    return 0;
+}
