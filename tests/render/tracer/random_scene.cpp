@@ -3,13 +3,14 @@
 #include <cmath>
 #include <random>
 
-RandomScene::RandomScene(int triangles, int spheres, unsigned seed, int fanTriangles)
+RandomScene::RandomScene(int triangles, int spheres, unsigned seed, int fanTriangles,
+                         int smallTriangles)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> pos(-1.0f, 1.0f);
     std::uniform_real_distribution<float> small(-0.25f, 0.25f);
     std::uniform_real_distribution<float> radius(0.02f, 0.2f);
-    faces.resize(triangles + fanTriangles + spheres);
+    faces.resize(triangles + fanTriangles + smallTriangles + spheres);
     for (int i = 0; i < triangles; ++i) {
         RenderFace& f = faces[i];
         f = RenderFace{};
@@ -40,7 +41,18 @@ RandomScene::RandomScene(int triangles, int spheres, unsigned seed, int fanTrian
         f.p[1] = fanRim[i];
         f.p[2] = fanRim[i + 1];
     }
-    for (int i = triangles + fanTriangles; i < static_cast<int>(faces.size()); ++i) {
+    const int firstSmall = triangles + fanTriangles;
+    for (int i = firstSmall; i < firstSmall + smallTriangles; ++i) {
+        RenderFace& f = faces[i];
+        f = RenderFace{};
+        f.kind = RFACE_TRIANGLE;
+        f.object = &mesh;
+        f.face = i;
+        Vector c{pos(rng), pos(rng), pos(rng)};
+        for (auto& p : f.p)
+            p = Vector{c.x + small(rng) / 20, c.y + small(rng) / 20, c.z + small(rng) / 20};
+    }
+    for (int i = firstSmall + smallTriangles; i < static_cast<int>(faces.size()); ++i) {
         RenderFace& f = faces[i];
         f = RenderFace{};
         f.kind = RFACE_SPHERE;
@@ -71,7 +83,8 @@ void RandomScene::prepare_edges()
             compute_face_edges(&f);
 }
 
-bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetKb)
+bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetKb,
+                       bool searchBoxes)
 {
     const float centre[3] = {0, 0, 0};
     const float size[3] = {2.6f, 2.6f, 2.6f};
@@ -79,6 +92,8 @@ bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetK
                      budgetKb, centre, size))
         return false;
     while (octree_build_step(tree) == 1) {
+    }
+    while (searchBoxes && octree_bound_step(tree) == 1) {
     }
     scene.prepare_edges();
     return true;

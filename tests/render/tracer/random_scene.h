@@ -1,7 +1,7 @@
-// Random scenes for the octree and walk tests: scattered triangles and
-// spheres in the cube -1..1 as the render faces of one object, and a fan of
-// triangles that share their edges and a corner, so that rays meet shared
-// edges and ties between faces.
+// Random scenes for the octree and walk tests: scattered triangles of two
+// sizes and spheres in the cube -1..1 as the render faces of one object, and
+// a fan of triangles that share their edges and a corner, so that rays meet
+// shared edges and ties between faces.
 #pragma once
 
 #include "core/model/object.h"
@@ -18,9 +18,11 @@ struct RandomScene {
     Vector fanCentre{0.1f, 0.2f, 0.3f};
     std::vector<Vector> fanRim;
 
-    // triangles scattered triangles, then fanTriangles around the point
-    // (0.1, 0.2, 0.3), then spheres.
-    RandomScene(int triangles, int spheres, unsigned seed, int fanTriangles = 0);
+    // triangles scattered triangles (about half a unit across), then
+    // fanTriangles around the point (0.1, 0.2, 0.3), then smallTriangles
+    // (a twentieth of that, smaller than the deepest cells), then spheres.
+    RandomScene(int triangles, int spheres, unsigned seed, int fanTriangles = 0,
+                int smallTriangles = 0);
     ~RandomScene();
     RandomScene(const RandomScene&) = delete;
     RandomScene& operator=(const RandomScene&) = delete;
@@ -29,6 +31,8 @@ struct RandomScene {
     void prepare_edges();
 };
 
-// Builds the tree over the scene in the cube -1.3..1.3 and prepares the
-// faces; false when the tree cannot be started.
-bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetKb);
+// Builds the tree over the scene in the cube -1.3..1.3, with the leaves'
+// search boxes when asked, and prepares the faces; false when the tree
+// cannot be started.
+bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetKb,
+                       bool searchBoxes = true);

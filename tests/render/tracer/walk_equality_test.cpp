@@ -1,7 +1,8 @@
 // The tracer's walk against the reference walk, on random scenes with a fan
-// of faces that share edges: primary rays, rays aimed at the fan's shared
-// edges and corner, rays that start on the face they hit, shadow rays past
-// fog faces, and a ground plane. Both walks must give the same nearest item
+// of faces that share edges, with and without the leaves' search boxes:
+// primary rays, rays aimed at the fan's shared edges and corner, rays that
+// start on the face they hit, shadow rays past fog faces, and a ground
+// plane. Both walks must give the same nearest item
 // (so ties go the same way) at bit for bit the same distance and face
 // coordinates.
 #include "render/tracer/ray_tests.h"
@@ -19,6 +20,10 @@ struct WalkCase {
     const char* name;
     int depth;
     long budgetKb;
+    bool searchBoxes;   // asked for
+    bool boxesHaveRoom; // and within the budget
+    int rays;           // per scene
+    int minHits;
 };
 
 void PrintTo(const WalkCase& c, std::ostream* os)
@@ -46,14 +51,15 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
     const WalkCase& c = GetParam();
     constexpr int FAN = 24;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        RandomScene scene(400, 30, seed, FAN);
+        RandomScene scene(400, 30, seed, FAN, 2000);
         // Every third face belongs to an object with fog: shadow rays pass it.
         Object* fog = new_object();
         fog->fog_length = 1.0f;
         for (size_t i = 0; i < scene.faces.size(); i += 3)
             scene.faces[i].object = fog;
         Octree tree;
-        ASSERT_TRUE(build_random_tree(&tree, scene, c.depth, c.budgetKb));
+        ASSERT_TRUE(build_random_tree(&tree, scene, c.depth, c.budgetKb, c.searchBoxes));
+        EXPECT_EQ(tree.bounds != nullptr, c.boxesHaveRoom);
         RenderFace ground{};
         ground.kind = ITEM_GROUND;
         ground.p[0] = Vector{0, 0, -0.9f};
@@ -63,7 +69,7 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
         std::uniform_real_distribution<float> pos(-1.6f, 1.6f);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         int hits = 0;
-        for (int r = 0; r < 3000; ++r) {
+        for (int r = 0; r < c.rays; ++r) {
             const Vector origin{pos(rng), pos(rng), pos(rng)};
             Vector target{pos(rng) * 0.6f, pos(rng) * 0.6f, pos(rng) * 0.6f};
             if (r % 3 == 1) {
@@ -102,7 +108,7 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
             for (const RenderFace& f : scene.faces)
                 ASSERT_EQ(f.kind & 0xc000, 0) << "marks are cleared after the walk";
         }
-        EXPECT_GT(hits, 400);
+        EXPECT_GT(hits, c.minHits);
         octree_release(&tree);
         for (RenderFace& f : scene.faces)
             f.object = &scene.mesh;
@@ -111,9 +117,13 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, WalkEquality,
-                         testing::Values(WalkCase{"Default", 6, 5120}, WalkCase{"Depth3", 3, 5120},
-                                         WalkCase{"RootOnly", 6, 4},
-                                         WalkCase{"BudgetRunsOut", 6, 14}),
+                         testing::Values(WalkCase{"Default", 6, 5120, true, true, 3000, 600},
+                                         WalkCase{"NoSearchBoxes", 6, 5120, false, false, 3000, 600},
+                                         WalkCase{"Depth3", 3, 5120, true, true, 3000, 600},
+                                         // A budget that keeps the root a leaf,
+                                         // with room for its search boxes.
+                                         WalkCase{"RootOnly", 6, 36, true, true, 600, 120},
+                                         WalkCase{"BudgetRunsOut", 6, 48, true, false, 3000, 600}),
                          [](const testing::TestParamInfo<WalkCase>& info) {
                              return info.param.name;
                          });
