@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -162,6 +163,16 @@ void set_camera(CImageTarget* image)
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time of this thread in seconds: on a machine shared with
+// other work, the frame's phases are timed by what they cost, not by how
+// long they waited for a processor.
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Pages the process has touched for the first time so far: fresh memory is
 // a large part of preparing a frame of many triangles.
 long minor_faults()
@@ -186,6 +197,7 @@ long scene_triangles(const List* objects)
 
 // One frame per iteration at the default settings: range(0) the mesh size
 // (0..3), range(1) the octree budget in kilobytes (0: the scene's default).
+// The counters are processor time of the frame and its phases.
 void BM_TraceScene(benchmark::State& state)
 {
     const MeshSize mesh = MESH_SIZES[state.range(0)];
@@ -210,8 +222,8 @@ void BM_TraceScene(benchmark::State& state)
             scene.settings32[0] = static_cast<uint32_t>(state.range(1));
         state.ResumeTiming();
         image.Rewind();
-        Clock::time_point phaseStart = Clock::now();
-        const Clock::time_point t0 = phaseStart;
+        double phaseStart = thread_seconds();
+        const double t0 = phaseStart;
         if (!tracer.Begin(&image, &scene)) {
             state.SkipWithError("Begin failed");
             return;
@@ -224,15 +236,15 @@ void BM_TraceScene(benchmark::State& state)
             const int phase = tracer.tracePhase;
             r = tracer.Step();
             if (tracer.tracePhase != phase || r != STEP_MORE) {
-                const Clock::time_point now = Clock::now();
+                const double now = thread_seconds();
                 const long faults = minor_faults();
-                phaseTime[std::clamp(phase, 0, 6)] += seconds(now - phaseStart);
+                phaseTime[std::clamp(phase, 0, 6)] += now - phaseStart;
                 phaseFaults[std::clamp(phase, 0, 6)] += faults - faultsBefore;
                 phaseStart = now;
                 faultsBefore = faults;
             }
         } while (r == STEP_MORE);
-        const Clock::time_point t1 = Clock::now();
+        const double t1 = thread_seconds();
         if (r != STEP_DONE) {
             state.SkipWithError("the frame failed");
             tracer.End(&scene);
@@ -248,7 +260,7 @@ void BM_TraceScene(benchmark::State& state)
             frameFaults += f;
         build += phaseTime[3];
         trace += phaseTime[5];
-        total += seconds(t1 - t0);
+        total += t1 - t0;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(triangles);

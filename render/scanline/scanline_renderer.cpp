@@ -222,6 +222,9 @@ int CScanlineRenderer::PrepareStep()
         break;
     }
     if (!walkObject) {
+        // Every object is prepared: the smoothing arrays go back for the
+        // buckets to use.
+        free_phong_scratch(&phongScratch);
         if (!CollectLights() || !CollectGrounds())
             return STEP_PREPARE_FAILED_CODE;
         host.SetUp(this, resolveDepth, keepTransparency);

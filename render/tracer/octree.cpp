@@ -58,7 +58,8 @@ void free_items(Octree* tree, OctreeNode* node)
     if (!node->items)
         return;
     long cost = array_cost(node->count);
-    mem_free(node->items, cost);
+    if (node->items != tree->items) // the root's are the frame's own
+        mem_free(node->items, cost);
     tree->used -= cost;
     node->items = nullptr;
     node->count = 0;
@@ -70,7 +71,7 @@ void free_subtree(Octree* tree, OctreeNode* node)
         return;
     for (OctreeNode* c : node->child)
         free_subtree(tree, c);
-    if (node->items)
+    if (node->items && node->items != tree->items)
         mem_free(node->items, array_cost(node->count));
     mem_free(node, sizeof *node);
 }
@@ -167,7 +168,7 @@ int next_node(Octree* tree)
 bool fill_octants(Octree* tree)
 {
     OctreeNode* node = tree->splitting;
-    const auto* masks = reinterpret_cast<const uint8_t*>(tree->items);
+    const uint8_t* masks = tree->masks;
     OctreeItem** arrays[8] = {};
     for (int k = 0; k < 8; ++k) {
         OctreeNode*& c = node->child[k];
@@ -213,7 +214,8 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
     tree->root = take_node(tree);
     tree->items = static_cast<OctreeItem**>(
         mem_alloc(sizeof(OctreeItem*) * (static_cast<size_t>(itemCount) + 1), 0));
-    if (!tree->root || !tree->items) {
+    tree->masks = static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(itemCount) + 1, 0));
+    if (!tree->root || !tree->items || !tree->masks) {
         octree_release(tree);
         return 0;
     }
@@ -239,12 +241,13 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
     tree->count = n;
 
     if (n > 0) {
-        tree->root->items = take_items(tree, n);
-        if (!tree->root->items) {
+        // The root lists the frame's items in place, counted as a copy.
+        if (tree->used + array_cost(n) > tree->limit) {
             octree_release(tree);
             return 0;
         }
-        std::memcpy(tree->root->items, tree->items, sizeof(OctreeItem*) * n);
+        tree->used += array_cost(n);
+        tree->root->items = tree->items;
         tree->root->count = n;
     }
     for (size_t axis = 0; axis < 3; ++axis) {
@@ -288,7 +291,7 @@ int octree_build_step(Octree* tree)
 
     case OCTREE_CLASSIFY: {
         OctreeNode* node = tree->splitting;
-        auto* masks = reinterpret_cast<uint8_t*>(tree->items);
+        uint8_t* masks = tree->masks;
         const int32_t end = std::min(node->count, tree->readIndex + OCTREE_ITEMS_PER_STEP);
         for (int32_t i = tree->readIndex; i < end; ++i) {
             const uint8_t mask = octant_overlap_mask(node->box, node->items[i]);
@@ -326,6 +329,8 @@ void octree_release(Octree* tree)
     }
     mem_free(tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
     tree->items = nullptr;
+    mem_free(tree->masks, static_cast<size_t>(tree->count) + 1);
+    tree->masks = nullptr;
     mem_free(tree->bounds, tree->boundsSize);
     tree->bounds = nullptr;
     tree->boundsSize = 0;

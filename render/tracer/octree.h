@@ -46,11 +46,11 @@ constexpr long OCTREE_BYTES_PER_ITEM = 200;
 struct OctreeNode {
     OctreeItem** items; // owned; null for interior nodes
     int32_t count;
+    // Where a leaf's search boxes (leaf_bounds.h) start in the tree's bounds
+    // array, plus one; 0 when it has none and every item is tested.
+    uint32_t bounds;
     OctreeNode* child[8]; // child k: upper half in x (bit 0), y (bit 1), z (bit 2)
     float box[6];         // x min, x max, y min, y max, z min, z max
-    // A leaf's search boxes (leaf_bounds.h), in the tree's bounds array, or
-    // null: every item is tested.
-    const uint8_t* bounds;
 };
 
 // Bytes of an item's search box in a leaf.
@@ -65,9 +65,11 @@ constexpr int OCTREE_CLASSIFY = 3;
 struct Octree {
     OctreeNode* root = nullptr;
     int depthLimit = 0;
-    // The frame's items (count + 1); while building, the octant masks of
-    // the items of the node being split, one byte each.
+    // The frame's items (count + 1): the root's list until it is split,
+    // then the walk's list of marked items.
     OctreeItem** items = nullptr;
+    // While building, the octant masks of the items of the node being split.
+    uint8_t* masks = nullptr;
     int32_t count = 0;
     float centre[3] = {};
     float size[3] = {};
@@ -97,7 +99,8 @@ struct Octree {
     int boundsDepth = -1;
     int32_t boundsIndex = 0; // next item of the leaf at boundsPath[boundsDepth]
 
-    // Items marked by the current walk, to be cleared at its end.
+    // Items marked by the current walk, to be cleared at its end (in the
+    // frame's item list once the root is split).
     OctreeItem** marked = nullptr;
     int32_t markedCount = 0;
     int32_t markedCapacity = 0;

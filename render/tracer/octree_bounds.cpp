@@ -250,7 +250,8 @@ int octree_bound_step(Octree* tree)
         tree->boundsState = 2;
         const long bytes = bounds_bytes(tree->root);
         const long cost = (bytes + 7) & ~7L;
-        if (bytes == 0 || tree->used + cost > tree->limit)
+        // Leaves keep where their boxes start in 32 bits.
+        if (bytes == 0 || tree->used + cost > tree->limit || cost >= 0xffffffffL)
             return 0;
         tree->bounds = static_cast<uint8_t*>(mem_alloc(cost, 0));
         if (!tree->bounds)
@@ -273,7 +274,7 @@ int octree_bound_step(Octree* tree)
         const long row = leaf_bounds_row(leaf->count);
         const int32_t i = tree->boundsIndex;
         if (i == 0)
-            leaf->bounds = rows;
+            leaf->bounds = static_cast<uint32_t>(tree->boundsUsed + 1);
         double lo[3], hi[3];
         uint8_t box[6] = {0, 255, 0, 255, 0, 255};
         if (item_search_box(leaf->items[i], lo, hi))

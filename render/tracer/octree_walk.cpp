@@ -115,6 +115,14 @@ void clear_marks(Octree* tree, OctreeItem* const* grounds, int groundCount)
         grounds[i]->kind &= 0x3fff;
 }
 
+// A root that was never split lists the frame's items in the array that
+// otherwise keeps the marked ones: the walk then keeps no list and clears
+// every item's marks, which costs no more than the walk's test of them all.
+bool root_lists_in_place(const Octree* tree)
+{
+    return tree->root && tree->root->items && tree->root->items == tree->marked;
+}
+
 void walk_cells(Octree* tree, WalkRay* ray)
 {
     const OctreeNode* root = tree->root;
@@ -171,6 +179,10 @@ void octree_walk(Octree* tree, WalkRay* ray, const WalkMark* marks, int markCoun
     ray->kind = 0;
     ray->t = 0.0f;
     tree->markedCount = 0;
+    const bool inPlace = root_lists_in_place(tree);
+    const int32_t capacity = tree->markedCapacity;
+    if (inPlace)
+        tree->markedCapacity = 0;
 
     for (int i = 0; i < markCount; ++i) {
         OctreeItem* item = marks[i].item;
@@ -207,4 +219,9 @@ void octree_walk(Octree* tree, WalkRay* ray, const WalkMark* marks, int markCoun
 
     walk_cells(tree, ray);
     clear_marks(tree, grounds, groundCount);
+    if (inPlace) {
+        for (int32_t i = 0; i < tree->root->count; ++i)
+            tree->root->items[i]->kind &= 0x3fff;
+        tree->markedCapacity = capacity;
+    }
 }

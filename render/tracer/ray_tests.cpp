@@ -176,15 +176,16 @@ int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int co
 
 int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double enter)
 {
-    if (!leaf->bounds)
+    if (!leaf->bounds || !tree->bounds)
         return test_cell_items(tree, ray, leaf->items, leaf->count);
+    const uint8_t* bounds = tree->bounds + (leaf->bounds - 1);
     const RayValues r = ray_values(ray);
     LeafRay grid;
     leaf_ray_set(&grid, leaf->box, r.o, r.d, enter);
     const long row = leaf_bounds_row(leaf->count);
     int hit = 0;
     for (int32_t first = (leaf->count - 1) & ~3; first >= 0; first -= 4) {
-        unsigned meets = leaf_ray_meets4(grid, leaf->bounds, row, first);
+        unsigned meets = leaf_ray_meets4(grid, bounds, row, first);
         if (first + 4 > leaf->count)
             meets &= (1u << (leaf->count - first)) - 1;
         // From the last to the first, as every cell is tested.

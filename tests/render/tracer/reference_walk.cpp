@@ -1,12 +1,18 @@
 // The reference walk: the tracer's first octree walk, its cell test and its
-// triangle test, unchanged but for their names.
+// triangle test, unchanged but for their names and the list of marked items,
+// which is the walk's own.
 #include "tests/render/tracer/reference_walk.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// The items the walk marked, to be cleared at its end (a list of its own, so
+// that the reference leaves the tree's arrays alone).
+using Marked = std::vector<OctreeItem*>;
 
 int reference_ray_face(WalkRay* ray, OctreeItem* item)
 {
@@ -42,7 +48,7 @@ int reference_ray_face(WalkRay* ray, OctreeItem* item)
     return 1;
 }
 
-int reference_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int count)
+int reference_cell_items(Marked& marked, WalkRay* ray, OctreeItem* const* items, int count)
 {
     int hit = 0;
     for (int i = count - 1; i >= 0; --i) {
@@ -52,8 +58,7 @@ int reference_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, i
                 continue;
         } else {
             item->kind |= ITEM_MARKED;
-            if (tree->markedCount < tree->markedCapacity)
-                tree->marked[tree->markedCount++] = item;
+            marked.push_back(item);
         }
         if (ray->shadow && item_is_fog(item))
             continue;
@@ -183,16 +188,16 @@ double octant_exit(const WalkFrame* f)
     return exit;
 }
 
-void clear_marks(Octree* tree, OctreeItem* const* grounds, int groundCount)
+void clear_marks(Marked& marked, OctreeItem* const* grounds, int groundCount)
 {
-    for (int i = 0; i < tree->markedCount; ++i)
-        tree->marked[i]->kind &= 0x3fff;
-    tree->markedCount = 0;
+    for (OctreeItem* item : marked)
+        item->kind &= 0x3fff;
+    marked.clear();
     for (int i = 0; i < groundCount; ++i)
         grounds[i]->kind &= 0x3fff;
 }
 
-void walk_cells(Octree* tree, WalkRay* ray)
+void walk_cells(Octree* tree, Marked& marked, WalkRay* ray)
 {
     const OctreeNode* root = tree->root;
     if (!root)
@@ -204,7 +209,7 @@ void walk_cells(Octree* tree, WalkRay* ray)
     if (t0 > hit_limit(ray))
         return;
     if (root->items) {
-        reference_cell_items(tree, ray, root->items, root->count);
+        reference_cell_items(marked, ray, root->items, root->count);
         return;
     }
 
@@ -224,7 +229,7 @@ void walk_cells(Octree* tree, WalkRay* ray)
             continue;
         double cExit = octant_exit(f);
         if (c->items) {
-            reference_cell_items(tree, ray, c->items, c->count);
+            reference_cell_items(marked, ray, c->items, c->count);
             if (ray->item && double(ray->t) <= cExit)
                 return;
             continue;
@@ -242,7 +247,7 @@ void reference_walk(Octree* tree, WalkRay* ray, const WalkMark* marks, int markC
     ray->item = nullptr;
     ray->kind = 0;
     ray->t = 0.0f;
-    tree->markedCount = 0;
+    Marked marked;
 
     for (int i = 0; i < markCount; ++i) {
         OctreeItem* item = marks[i].item;
@@ -250,9 +255,8 @@ void reference_walk(Octree* tree, WalkRay* ray, const WalkMark* marks, int markC
             continue;
         bool wasMarked = (item->kind & ITEM_MARKED) != 0;
         item->kind = marks[i].word | ITEM_MARKED;
-        if (!wasMarked && (item->kind & ITEM_KIND_MASK) != ITEM_GROUND &&
-            tree->markedCount < tree->markedCapacity)
-            tree->marked[tree->markedCount++] = item;
+        if (!wasMarked && (item->kind & ITEM_KIND_MASK) != ITEM_GROUND)
+            marked.push_back(item);
     }
 
     const Vector& o = ray->origin;
@@ -277,6 +281,6 @@ void reference_walk(Octree* tree, WalkRay* ray, const WalkMark* marks, int markC
         }
     }
 
-    walk_cells(tree, ray);
-    clear_marks(tree, grounds, groundCount);
+    walk_cells(tree, marked, ray);
+    clear_marks(marked, grounds, groundCount);
 }

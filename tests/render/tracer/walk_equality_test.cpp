@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -60,6 +61,11 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
         Octree tree;
         ASSERT_TRUE(build_random_tree(&tree, scene, c.depth, c.budgetKb, c.searchBoxes));
         EXPECT_EQ(tree.bounds != nullptr, c.boxesHaveRoom);
+        // A root that stays a leaf lists the items where other trees keep
+        // the walk's marked items: its list must come out of every walk whole.
+        std::vector<OctreeItem*> rootList;
+        if (tree.root->items)
+            rootList.assign(tree.root->items, tree.root->items + tree.root->count);
         RenderFace ground{};
         ground.kind = ITEM_GROUND;
         ground.p[0] = Vector{0, 0, -0.9f};
@@ -109,6 +115,9 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
                 ASSERT_EQ(f.kind & 0xc000, 0) << "marks are cleared after the walk";
         }
         EXPECT_GT(hits, c.minHits);
+        if (!rootList.empty()) {
+            EXPECT_TRUE(std::equal(rootList.begin(), rootList.end(), tree.root->items));
+        }
         octree_release(&tree);
         for (RenderFace& f : scene.faces)
             f.object = &scene.mesh;
