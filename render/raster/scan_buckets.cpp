@@ -1,5 +1,6 @@
 // The scan buckets: clipping and set-up of triangles, the row and column
-// sweep with its depth order, and the cell blocks with their free lists.
+// sweep with its depth order, and the cell blocks (from the cell pool) with
+// their free lists.
 #include "render/raster/scan_buckets.h"
 
 #include "core/kernel/memory.h"
@@ -11,12 +12,10 @@
 #include <utility>
 
 struct CScanBuckets::EdgeBlock {
-    EdgeBlock* next;
     ScanEdge cells[EDGE_BLOCK_CELLS];
 };
 
 struct CScanBuckets::SpanBlock {
-    SpanBlock* next;
     ScanSpan cells[SPAN_BLOCK_CELLS];
 };
 
@@ -76,14 +75,7 @@ CScanBuckets::~CScanBuckets()
 
 void CScanBuckets::Reset()
 {
-    while (EdgeBlock* b = edgeBlocks) {
-        edgeBlocks = b->next;
-        mem_free(b, sizeof *b);
-    }
-    while (SpanBlock* b = spanBlocks) {
-        spanBlocks = b->next;
-        mem_free(b, sizeof *b);
-    }
+    cell_pool_reset(&pool);
     mem_free(rowBuckets, sizeof(ScanSpan*) * rowCount);
     mem_free(columnBuckets, sizeof(ScanSpan*) * (columnCount + 1));
     rowBuckets = columnBuckets = nullptr;
@@ -143,11 +135,9 @@ void CScanBuckets::SetProjection(const AxisFrame& cameraFrame, double scaleX, do
 ScanEdge* CScanBuckets::NewEdge()
 {
     if (!freeEdges) {
-        auto* block = static_cast<EdgeBlock*>(mem_alloc(sizeof(EdgeBlock), 0));
+        auto* block = static_cast<EdgeBlock*>(cell_pool_take(&pool, sizeof(EdgeBlock)));
         if (!block)
             return nullptr;
-        block->next = edgeBlocks;
-        edgeBlocks = block;
         for (ScanEdge& e : block->cells) {
             e.next = freeEdges;
             freeEdges = &e;
@@ -162,11 +152,9 @@ ScanEdge* CScanBuckets::NewEdge()
 ScanSpan* CScanBuckets::NewSpan()
 {
     if (!freeSpans) {
-        auto* block = static_cast<SpanBlock*>(mem_alloc(sizeof(SpanBlock), 0));
+        auto* block = static_cast<SpanBlock*>(cell_pool_take(&pool, sizeof(SpanBlock)));
         if (!block)
             return nullptr;
-        block->next = spanBlocks;
-        spanBlocks = block;
         for (ScanSpan& s : block->cells) {
             s.next = freeSpans;
             freeSpans = &s;

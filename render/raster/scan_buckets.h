@@ -14,6 +14,7 @@
 #pragma once
 
 #include "core/kernel/axis_frame.h"
+#include "render/raster/cell_pool.h"
 
 #include <cstdint>
 
@@ -55,7 +56,8 @@ struct ScanSpan {
     int32_t retiredRow; // ended on the row before, kept for BackRow
 };
 
-// Cells are allocated in blocks of these counts and freed only as a whole.
+// Cells are allocated in blocks of these counts, carved from the buckets'
+// cell pool, and freed only as a whole.
 constexpr int EDGE_BLOCK_CELLS = 31;
 constexpr int SPAN_BLOCK_CELLS = 23;
 
@@ -132,6 +134,10 @@ public:
     int Rows() const { return rowCount; }
     // Cells handed out and not yet returned (for tests).
     int LiveSpans() const { return liveSpans; }
+    // Blocks of cells taken, and the chunks of memory they came from, since
+    // the buckets were last reset (for tests).
+    long CellBlocks() const { return pool.blockCount; }
+    int CellChunks() const { return pool.chunkCount; }
 
     double scale[2] = {};
     double centre[2] = {};
@@ -160,8 +166,7 @@ private:
 
     struct EdgeBlock;
     struct SpanBlock;
-    EdgeBlock* edgeBlocks = nullptr;
-    SpanBlock* spanBlocks = nullptr;
+    CellPool pool; // the blocks of both kinds of cell
     ScanEdge* freeEdges = nullptr;
     ScanSpan* freeSpans = nullptr;
     int columnCount = 0;

@@ -1,11 +1,13 @@
 // The scan buckets against a brute-force depth buffer on random triangle
 // scenes, the depth tie rules, the zone and the clip planes.
 #include "core/kernel/crt_rand.h"
+#include "core/kernel/memory.h"
 #include "render/raster/scan_buckets.h"
 #include "render/renderer/render_records.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -129,6 +131,60 @@ TEST(ScanBucketsTest, FrontFaceEqualsBruteForceDepthBuffer)
             }
         EXPECT_GT(compared, W * H * 9 / 10) << "seed " << seed;
     }
+}
+
+// Cell blocks come from a few large chunks, not one piece of memory each,
+// and the frame still finds every front face.
+TEST(ScanBucketsTest, CellBlocksComeFromPooledChunks)
+{
+    const std::vector<Tri> tris = random_scene(5, 4000);
+    std::vector<RenderFace> faces(tris.size());
+    CScanBuckets b;
+    make_buckets(&b);
+    for (size_t i = 0; i < tris.size(); ++i)
+        ASSERT_EQ(b.AddTriangle(tris[i].p[0], tris[i].p[1], tris[i].p[2], &faces[i]), 1);
+    // At least three edges a triangle, 31 edges and 23 triangles a block.
+    EXPECT_GE(b.CellBlocks(), 4000 * 3 / EDGE_BLOCK_CELLS + 4000 / SPAN_BLOCK_CELLS);
+    EXPECT_LE(b.CellChunks(), b.CellBlocks() / 20);
+    const std::vector<const RenderFace*> front = sweep(&b);
+    EXPECT_GT(std::count_if(front.begin(), front.end(), [](const RenderFace* f) { return f; }),
+              W * H / 2);
+    b.Reset();
+    EXPECT_EQ(b.CellBlocks(), 0);
+    EXPECT_EQ(b.CellChunks(), 0);
+}
+
+// A chunk that cannot be had fails the triangle being added; the buckets
+// take chunks again once memory is there, and give everything back.
+TEST(ScanBucketsTest, FailedChunkFailsTheTriangle)
+{
+    const std::vector<Tri> tris = random_scene(9, 600);
+    std::vector<RenderFace> faces(tris.size());
+    CScanBuckets b;
+    make_buckets(&b);
+    int failures = 0;
+    for (size_t i = 0; i < tris.size(); ++i) {
+        const int chunks = b.CellChunks();
+        // Every other triangle finds no memory.
+        mem_fail_nth(i % 2 == 0 ? 1 : 0);
+        const int ok = b.AddTriangle(tris[i].p[0], tris[i].p[1], tris[i].p[2], &faces[i]);
+        const bool pending = mem_fail_pending();
+        mem_fail_nth(0);
+        if (i % 2 == 0 && !ok) {
+            ++failures;
+            EXPECT_EQ(b.CellChunks(), chunks);
+        } else {
+            ASSERT_EQ(ok, 1) << "triangle " << i;
+            if (i % 2 == 0) {
+                EXPECT_TRUE(pending) << "it needed no new chunk";
+            }
+        }
+    }
+    EXPECT_GT(failures, 1);
+    EXPECT_GT(b.CellChunks(), 1);
+    sweep(&b);
+    b.Reset();
+    EXPECT_EQ(b.CellChunks(), 0);
 }
 
 TEST(ScanBucketsTest, SweepIsDeterministic)
