@@ -285,6 +285,40 @@ BENCHMARK(BM_TraceScene)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The octree build alone, on the items of the scene as the tracer prepared
+// them: the tree made again each iteration, in the tracer's steps.
+// range(0): the mesh size.
+void BM_OctreeBuild(benchmark::State& state)
+{
+    CScene scene;
+    fill_scene(&scene, MESH_SIZES[state.range(0)]);
+    CImageTarget image;
+    set_camera(&image);
+    image.Open();
+    CRayTracer tracer;
+    tracer.Begin(&image, &scene);
+    // Up to the octree: the faces hold their corners.
+    while (tracer.tracePhase != 3 && tracer.Step() == STEP_MORE) {
+    }
+    tracer.Step(); // the tree's set-up
+    const Octree first = tracer.octree;
+    const long budgetKb = first.limit / 1024;
+    const float centre[3] = {first.centre[0], first.centre[1], first.centre[2]};
+    const float size[3] = {first.size[0], first.size[1], first.size[2]};
+    long steps = 0;
+    for (auto _ : state) {
+        octree_init(&tracer.octree, tracer.sphereItems, tracer.sphereCount, &tracer.objects,
+                    first.count, tracer.settings.octreeDepth, budgetKb, centre, size);
+        steps = 0;
+        while (octree_build_step(&tracer.octree) != 0)
+            ++steps;
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["octree_nodes"] = static_cast<double>(tracer.octree.nodeCount);
+    tracer.End(&scene);
+}
+BENCHMARK(BM_OctreeBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(6);
+
 // Steps a tracer on the scene up to its trace loop: the octree is built and
 // the faces are in their hit-test form.
 void prepare_to_trace(CRayTracer* tracer, CImageTarget* image, CScene* scene)

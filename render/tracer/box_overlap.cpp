@@ -98,7 +98,7 @@ bool face_clips_into_box(const float box[6], const Vector corners[3])
     return n > 0;
 }
 
-float box_mid(const float box[6], size_t axis)
+float box_mid(const float box[6], int axis)
 {
     const float lo = box[2 * axis];
     const float hi = box[2 * axis + 1];
@@ -147,19 +147,42 @@ uint8_t octant_overlap_mask(const float box[6], const OctreeItem* item)
         }
         return mask;
     }
+    float lo[3], hi[3], mid[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = box[2 * axis];
+        hi[axis] = box[2 * axis + 1];
+        mid[axis] = box_mid(box, axis);
+    }
+    const float corner[3][3] = {{item->p[0].x, item->p[0].y, item->p[0].z},
+                                {item->p[1].x, item->p[1].y, item->p[1].z},
+                                {item->p[2].x, item->p[2].y, item->p[2].z}};
+    // Most faces lie in one octant: each corner inside the box and strictly
+    // on the same side of every mid-plane. Every other octant then sees all
+    // three corners outside across a mid-plane.
+    int octantOf[3];
+    bool strict = true;
+    for (int i = 0; i < 3; ++i) {
+        int k = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float v = corner[i][axis];
+            strict = strict & (v >= lo[axis]) & (v <= hi[axis]) & (v != mid[axis]);
+            k |= (v > mid[axis]) << axis;
+        }
+        octantOf[i] = k;
+    }
+    if (strict && octantOf[0] == octantOf[1] && octantOf[0] == octantOf[2])
+        return static_cast<uint8_t>(1 << octantOf[0]);
+
     // part[i][axis][h]: corner i's outcode bits on this axis against the
     // lower (h 0) and the upper (h 1) half of the box.
     int part[3][3][2];
-    for (size_t axis = 0; axis < 3; ++axis) {
+    for (int axis = 0; axis < 3; ++axis) {
         const int below = 32 >> (2 * axis);
         const int above = below >> 1;
-        const float lo = box[2 * axis];
-        const float hi = box[2 * axis + 1];
-        const float mid = box_mid(box, axis);
         for (int i = 0; i < 3; ++i) {
-            const float v = axis == 0 ? item->p[i].x : axis == 1 ? item->p[i].y : item->p[i].z;
-            part[i][axis][0] = v < lo ? below : v > mid ? above : 0;
-            part[i][axis][1] = v < mid ? below : v > hi ? above : 0;
+            const float v = corner[i][axis];
+            part[i][axis][0] = v < lo[axis] ? below : v > mid[axis] ? above : 0;
+            part[i][axis][1] = v < mid[axis] ? below : v > hi[axis] ? above : 0;
         }
     }
     for (int k = 0; k < 8; ++k) {

@@ -1,5 +1,6 @@
 // Search boxes: for each item of a leaf, where a ray can hit it, so that the
-// walk tests only the items whose box the ray passes. A box is a low and a
+// walk tests only the items whose box the ray passes. The build gives them to
+// the leaves it ends with, in the block of their item lists. A box is a low and a
 // high byte along x, y and z on a grid of 256 steps over three times the
 // leaf's extent, centred on the leaf; a low of 0 and a high of 255 stand for
 // no limit, so an item reaching beyond the grid, a sphere (whose test also
@@ -22,6 +23,17 @@ constexpr int32_t LEAF_BOUNDS_MIN_ITEMS = 8;
 inline long leaf_bounds_row(int32_t count)
 {
     return (static_cast<long>(count) + 3) & ~3L;
+}
+
+inline long leaf_bounds_bytes(int32_t count)
+{
+    return 6 * leaf_bounds_row(count);
+}
+
+// The boxes of a leaf that has them: right after its item list.
+inline uint8_t* leaf_search_boxes(const OctreeNode* leaf)
+{
+    return reinterpret_cast<uint8_t*>(leaf->items + leaf->count);
 }
 
 // The grid of a leaf along one axis: its first line and its step.

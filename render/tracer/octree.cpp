@@ -3,6 +3,8 @@
 // step, within the memory budget.
 #include "render/tracer/octree.h"
 
+#include "render/tracer/leaf_bounds.h"
+
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 
@@ -42,12 +44,14 @@ void give_back_node(Octree* tree, OctreeNode* node)
     tree->freeList = node;
 }
 
-OctreeItem** take_items(Octree* tree, long count)
+// An item list within the budget, with room for search boxes after it when
+// asked (not counted: the boxes never change what the tree holds).
+OctreeItem** take_items(Octree* tree, long count, long boxBytes = 0)
 {
     long cost = array_cost(count);
     if (tree->used + cost > tree->limit)
         return nullptr;
-    auto* items = static_cast<OctreeItem**>(mem_alloc(cost, 0));
+    auto* items = static_cast<OctreeItem**>(mem_alloc(cost + boxBytes, 0));
     if (items)
         tree->used += cost;
     return items;
@@ -163,33 +167,56 @@ int next_node(Octree* tree)
 
 // Gives each octant of the node being split its items, octant by octant
 // within the budget, from the items' octant masks; octants no item touches
-// go back to the free list. False when the budget stops the split of this
-// node: every octant is released and the node stays a leaf.
+// go back to the free list. Octants that are leaves for good (at the depth
+// limit) and hold several items also get their items' search boxes. False
+// when the budget stops the split of this node: every octant is released
+// and the node stays a leaf.
 bool fill_octants(Octree* tree)
 {
     OctreeNode* node = tree->splitting;
     const uint8_t* masks = tree->masks;
+    const bool finalLeaves = tree->searchBoxes && tree->level + 1 >= tree->depthLimit;
     OctreeItem** arrays[8] = {};
+    uint8_t* boxes[8] = {};
+    unsigned boxed = 0; // octants with search boxes
     for (int k = 0; k < 8; ++k) {
         OctreeNode*& c = node->child[k];
-        if (tree->childCount[k] == 0) {
+        const int32_t count = tree->childCount[k];
+        if (count == 0) {
             give_back_node(tree, c);
             c = nullptr;
             continue;
         }
-        arrays[k] = take_items(tree, tree->childCount[k]);
+        const bool withBoxes = finalLeaves && count >= LEAF_BOUNDS_MIN_ITEMS;
+        arrays[k] = take_items(tree, count, withBoxes ? leaf_bounds_bytes(count) : 0);
         if (!arrays[k]) {
             release_children(tree, node);
             return false;
         }
         c->items = arrays[k];
-        c->count = tree->childCount[k];
+        c->count = count;
+        if (withBoxes) {
+            c->searchBoxes = 1;
+            boxes[k] = leaf_search_boxes(c);
+            boxed |= 1u << k;
+        }
     }
     int32_t filled[8] = {};
     for (int32_t i = 0; i < node->count; ++i) {
         OctreeItem* item = node->items[i];
-        for (unsigned m = masks[i]; m != 0; m &= m - 1) {
+        const unsigned mask = masks[i];
+        double lo[3], hi[3];
+        const bool bounded = (mask & boxed) && item_search_box(item, lo, hi);
+        for (unsigned m = mask; m != 0; m &= m - 1) {
             const int k = __builtin_ctz(m);
+            if (boxes[k]) {
+                uint8_t box[6] = {0, 255, 0, 255, 0, 255};
+                if (bounded)
+                    quantize_search_box(node->child[k]->box, lo, hi, box);
+                const long row = leaf_bounds_row(node->child[k]->count);
+                for (int b = 0; b < 6; ++b)
+                    boxes[k][b * row + filled[k]] = box[b];
+            }
             arrays[k][filled[k]++] = item;
         }
     }
@@ -294,6 +321,9 @@ int octree_build_step(Octree* tree)
         uint8_t* masks = tree->masks;
         const int32_t end = std::min(node->count, tree->readIndex + OCTREE_ITEMS_PER_STEP);
         for (int32_t i = tree->readIndex; i < end; ++i) {
+            // The items lie apart in memory: fetch those of the next step.
+            if (i + OCTREE_ITEMS_PER_STEP < node->count)
+                __builtin_prefetch(&node->items[i + OCTREE_ITEMS_PER_STEP]->p);
             const uint8_t mask = octant_overlap_mask(node->box, node->items[i]);
             masks[i] = mask;
             for (unsigned m = mask; m != 0; m &= m - 1)
@@ -331,13 +361,6 @@ void octree_release(Octree* tree)
     tree->items = nullptr;
     mem_free(tree->masks, static_cast<size_t>(tree->count) + 1);
     tree->masks = nullptr;
-    mem_free(tree->bounds, tree->boundsSize);
-    tree->bounds = nullptr;
-    tree->boundsSize = 0;
-    tree->boundsUsed = 0;
-    tree->boundsState = 0;
-    tree->boundsDepth = -1;
-    tree->boundsIndex = 0;
     tree->marked = nullptr;
     tree->markedCount = 0;
     tree->markedCapacity = 0;

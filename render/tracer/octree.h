@@ -46,15 +46,13 @@ constexpr long OCTREE_BYTES_PER_ITEM = 200;
 struct OctreeNode {
     OctreeItem** items; // owned; null for interior nodes
     int32_t count;
-    // Where a leaf's search boxes (leaf_bounds.h) start in the tree's bounds
-    // array, plus one; 0 when it has none and every item is tested.
-    uint32_t bounds;
+    // 1 when the leaf's search boxes (leaf_bounds.h) follow its item list in
+    // the same block; 0 when every item is tested.
+    uint32_t searchBoxes;
     OctreeNode* child[8]; // child k: upper half in x (bit 0), y (bit 1), z (bit 2)
     float box[6];         // x min, x max, y min, y max, z min, z max
 };
 
-// Bytes of an item's search box in a leaf.
-constexpr int OCTREE_BOUND_BYTES = 6;
 
 // Build states.
 constexpr int OCTREE_IDLE = 0;
@@ -88,16 +86,9 @@ struct Octree {
     int32_t readIndex = 0;
     int32_t childCount[8] = {}; // items passing each octant so far
 
-    // Search boxes of every leaf's items, one array for the whole tree,
-    // filled by octree_bound_step after the build.
-    uint8_t* bounds = nullptr;
-    long boundsSize = 0; // bytes
-    long boundsUsed = 0; // bytes handed to leaves so far
-    OctreeNode* boundsPath[OCTREE_MAX_DEPTH + 1] = {};
-    int boundsChild[OCTREE_MAX_DEPTH + 1] = {};
-    int boundsState = 0; // 0 not started, 1 under way, 2 done
-    int boundsDepth = -1;
-    int32_t boundsIndex = 0; // next item of the leaf at boundsPath[boundsDepth]
+    // Whether the leaves the build ends with get search boxes for their
+    // items (kept with their item lists, outside the budget).
+    bool searchBoxes = true;
 
     // Items marked by the current walk, to be cleared at its end (in the
     // frame's item list once the root is split).
@@ -119,13 +110,6 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
 
 // One bounded piece of the build: 1 more work, 0 done, 3 wrong state.
 int octree_build_step(Octree* tree);
-
-// After the build, one bounded piece of the pass that gives every leaf the
-// search boxes of its items (at most OCTREE_TESTS_PER_STEP items a step),
-// while the faces still hold their corners: 1 more work, 0 done. Within the
-// budget; without room the leaves keep testing every item, which finds the
-// same hits.
-int octree_bound_step(Octree* tree);
 
 // The tracer's budget in kilobytes: the scene's (less than one byte meaning
 // 5 MB), but never less than OCTREE_BYTES_PER_ITEM for each item.

@@ -1,9 +1,6 @@
-// The leaves' search boxes: for every item of a leaf the box in which the
-// exact tests can accept it, put on the leaf's grid after the build, a few
-// items a step, while the faces still hold their corners.
+// The leaves' search boxes: for an item the box in which the exact tests can
+// accept it, put on a leaf's grid, and the test of a ray against four boxes.
 #include "render/tracer/leaf_bounds.h"
-
-#include "core/kernel/memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,68 +32,6 @@ V3 sub(const V3& a, const V3& b)
 double length(const V3& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-bool has_bounds(const OctreeNode* leaf)
-{
-    return leaf->count >= LEAF_BOUNDS_MIN_ITEMS;
-}
-
-long leaf_bounds_bytes(const OctreeNode* leaf)
-{
-    return OCTREE_BOUND_BYTES * leaf_bounds_row(leaf->count);
-}
-
-// The first leaf at or after the cursor in depth-first order (children
-// 0..7); the cursor is at the root when depth is -1. Null after the last.
-OctreeNode* next_leaf(Octree* tree, bool advance)
-{
-    int& depth = tree->boundsDepth;
-    if (depth < 0) {
-        if (!tree->root)
-            return nullptr;
-        depth = 0;
-        tree->boundsPath[0] = tree->root;
-        tree->boundsChild[0] = -1;
-        if (tree->root->items)
-            return tree->root;
-        advance = true;
-    }
-    if (!advance)
-        return tree->boundsPath[depth];
-    // Leave the current leaf, then find the next one below its ancestors.
-    if (tree->boundsPath[depth]->items)
-        --depth;
-    while (depth >= 0) {
-        OctreeNode* node = tree->boundsPath[depth];
-        int k = tree->boundsChild[depth] + 1;
-        while (k < 8 && !node->child[k])
-            ++k;
-        if (k == 8) {
-            --depth;
-            continue;
-        }
-        tree->boundsChild[depth] = k;
-        OctreeNode* c = node->child[k];
-        tree->boundsPath[++depth] = c;
-        tree->boundsChild[depth] = -1;
-        if (c->items)
-            return c;
-    }
-    return nullptr;
-}
-
-// Bytes of the search boxes of every leaf under the node.
-long bounds_bytes(const OctreeNode* node)
-{
-    if (!node)
-        return 0;
-    if (node->items)
-        return has_bounds(node) ? leaf_bounds_bytes(node) : 0;
-    long n = 0;
-    for (const OctreeNode* c : node->child)
-        n += bounds_bytes(c);
-    return n;
 }
 
 } // namespace
@@ -240,56 +175,4 @@ unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, in
     }
     return bits;
 #endif
-}
-
-int octree_bound_step(Octree* tree)
-{
-    if (tree->boundsState == 2)
-        return 0;
-    if (tree->boundsState == 0) {
-        tree->boundsState = 2;
-        const long bytes = bounds_bytes(tree->root);
-        const long cost = (bytes + 7) & ~7L;
-        // Leaves keep where their boxes start in 32 bits.
-        if (bytes == 0 || tree->used + cost > tree->limit || cost >= 0xffffffffL)
-            return 0;
-        tree->bounds = static_cast<uint8_t*>(mem_alloc(cost, 0));
-        if (!tree->bounds)
-            return 0;
-        tree->used += cost;
-        tree->boundsSize = cost;
-        tree->boundsUsed = 0;
-        tree->boundsIndex = 0;
-        tree->boundsDepth = -1;
-        tree->boundsState = 1;
-    }
-    OctreeNode* leaf = next_leaf(tree, false);
-    int items = 0;
-    while (leaf && items < OCTREE_TESTS_PER_STEP) {
-        if (!has_bounds(leaf)) {
-            leaf = next_leaf(tree, true);
-            continue;
-        }
-        uint8_t* rows = tree->bounds + tree->boundsUsed;
-        const long row = leaf_bounds_row(leaf->count);
-        const int32_t i = tree->boundsIndex;
-        if (i == 0)
-            leaf->bounds = static_cast<uint32_t>(tree->boundsUsed + 1);
-        double lo[3], hi[3];
-        uint8_t box[6] = {0, 255, 0, 255, 0, 255};
-        if (item_search_box(leaf->items[i], lo, hi))
-            quantize_search_box(leaf->box, lo, hi, box);
-        for (int k = 0; k < 6; ++k)
-            rows[k * row + i] = box[k];
-        ++items;
-        if (++tree->boundsIndex == leaf->count) {
-            tree->boundsUsed += leaf_bounds_bytes(leaf);
-            tree->boundsIndex = 0;
-            leaf = next_leaf(tree, true);
-        }
-    }
-    if (leaf)
-        return 1;
-    tree->boundsState = 2;
-    return 0;
 }

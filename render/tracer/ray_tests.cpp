@@ -176,9 +176,9 @@ int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int co
 
 int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double enter)
 {
-    if (!leaf->bounds || !tree->bounds)
+    if (!leaf->searchBoxes)
         return test_cell_items(tree, ray, leaf->items, leaf->count);
-    const uint8_t* bounds = tree->bounds + (leaf->bounds - 1);
+    const uint8_t* bounds = leaf_search_boxes(leaf);
     const RayValues r = ray_values(ray);
     LeafRay grid;
     leaf_ray_set(&grid, leaf->box, r.o, r.d, enter);

@@ -191,19 +191,14 @@ int CRayTracer::Step()
         result = Prepare();
         break;
     case 3:
-        // The build, then the leaves' search boxes, while the faces still
-        // hold their corners.
         if (!octreeStarted) {
             octreeStarted = 1;
             result = SetUpOctree();
-        } else if (octree.state != OCTREE_IDLE) {
-            octree_build_step(&octree);
-            result = STEP_MORE;
-        } else if (octree_bound_step(&octree)) {
-            result = STEP_MORE;
-        } else {
+        } else if (octree_build_step(&octree) == 0) {
             tracePhase = 4;
             prepObject = first_object(&objects);
+            result = STEP_MORE;
+        } else {
             result = STEP_MORE;
         }
         break;

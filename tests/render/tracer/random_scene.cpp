@@ -91,9 +91,8 @@ bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetK
     if (!octree_init(tree, nullptr, 0, &scene.objects, static_cast<int>(scene.faces.size()), depth,
                      budgetKb, centre, size))
         return false;
+    tree->searchBoxes = searchBoxes;
     while (octree_build_step(tree) == 1) {
-    }
-    while (searchBoxes && octree_bound_step(tree) == 1) {
     }
     scene.prepare_edges();
     return true;

@@ -21,8 +21,8 @@ struct WalkCase {
     const char* name;
     int depth;
     long budgetKb;
-    bool searchBoxes;   // asked for
-    bool boxesHaveRoom; // and within the budget
+    bool searchBoxes; // asked for
+    bool boxedLeaves; // and leaves have them
     int rays;           // per scene
     int minHits;
 };
@@ -33,6 +33,18 @@ void PrintTo(const WalkCase& c, std::ostream* os)
 }
 
 class WalkEquality : public testing::TestWithParam<WalkCase> {};
+
+long boxed_leaves(const OctreeNode* node)
+{
+    if (!node)
+        return 0;
+    if (node->items)
+        return node->searchBoxes ? 1 : 0;
+    long n = 0;
+    for (const OctreeNode* c : node->child)
+        n += boxed_leaves(c);
+    return n;
+}
 
 void expect_same_hit(const WalkRay& ref, const WalkRay& got, const char* what, int ray)
 {
@@ -60,7 +72,7 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
             scene.faces[i].object = fog;
         Octree tree;
         ASSERT_TRUE(build_random_tree(&tree, scene, c.depth, c.budgetKb, c.searchBoxes));
-        EXPECT_EQ(tree.bounds != nullptr, c.boxesHaveRoom);
+        EXPECT_EQ(boxed_leaves(tree.root) > 0, c.boxedLeaves);
         // A root that stays a leaf lists the items where other trees keep
         // the walk's marked items: its list must come out of every walk whole.
         std::vector<OctreeItem*> rootList;
@@ -129,9 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Trees, WalkEquality,
                          testing::Values(WalkCase{"Default", 6, 5120, true, true, 3000, 600},
                                          WalkCase{"NoSearchBoxes", 6, 5120, false, false, 3000, 600},
                                          WalkCase{"Depth3", 3, 5120, true, true, 3000, 600},
-                                         // A budget that keeps the root a leaf,
-                                         // with room for its search boxes.
-                                         WalkCase{"RootOnly", 6, 36, true, true, 600, 120},
+                                         // A budget that keeps the root a leaf.
+                                         WalkCase{"RootOnly", 6, 36, true, false, 600, 120},
                                          WalkCase{"BudgetRunsOut", 6, 48, true, false, 3000, 600}),
                          [](const testing::TestParamInfo<WalkCase>& info) {
                              return info.param.name;
