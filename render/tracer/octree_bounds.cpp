@@ -44,22 +44,24 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
     const V3 b{item->p[1].x, item->p[1].y, item->p[1].z};
     const V3 c{item->p[2].x, item->p[2].y, item->p[2].z};
     const V3 ab = sub(b, a), ac = sub(c, a);
-    const double lab = length(ab), lac = length(ac), lbc = length(sub(c, b));
-    const double longest = std::max({lab, lac, lbc});
+    const double lab = length(ab), lac = length(ac);
+    // No edge is longer than the other two together.
+    const double longest = lab + lac;
     const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z,
                    ab.x * ac.y - ab.y * ac.x};
     const double area2 = length(cross);
-    if (!(longest > 0.0) || !(area2 > 0.0) || !std::isfinite(area2))
+    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
         return false;
-    // n and m: the distances of B from AC and of C from AB.
-    const double n = area2 / lac, m = area2 / lab;
-    const double thinnest = std::min(n, m);
-    if (thinnest < SLIVER * longest)
+    // n = area2 / lac and m = area2 / lab: the distances of B from AC and of
+    // C from AB.
+    const double wider = std::max(lab, lac);
+    if (area2 < SLIVER * longest * wider) // min(n, m) < SLIVER * longest
         return false;
-    // The test accepts the barycentric weights (of A, B, C) at least
-    // -reach/min(n, m), -reach/n and -reach/m: a larger triangle with these
-    // corners.
-    const double eA = EDGE_REACH / thinnest, eB = EDGE_REACH / n, eC = EDGE_REACH / m;
+    // The test accepts the barycentric weights (of A, B, C) down to
+    // -reach / min(n, m), -reach / n and -reach / m: a larger triangle with
+    // these corners.
+    const double unit = EDGE_REACH / area2;
+    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
     const double weights[3][3] = {
         {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
     double largest = 0.0;
@@ -87,10 +89,12 @@ void quantize_search_box(const float leafBox[6], const double lo[3], const doubl
 {
     for (int axis = 0; axis < 3; ++axis) {
         const LeafGridAxis grid = leaf_grid_axis(leafBox, axis);
-        // A step of margin on each side; whatever reaches the grid's border
-        // has no limit there.
-        const double qlo = std::floor((lo[axis] - grid.origin) / grid.step) - 1.0;
-        const double qhi = std::ceil((hi[axis] - grid.origin) / grid.step) + 1.0;
+        const double perStep = 1.0 / grid.step;
+        // A step of margin on each side (more than the rounding of the
+        // division by the step); whatever reaches the grid's border has no
+        // limit there.
+        const double qlo = std::floor((lo[axis] - grid.origin) * perStep) - 1.0;
+        const double qhi = std::ceil((hi[axis] - grid.origin) * perStep) + 1.0;
         out[2 * axis] = qlo > 0.0 ? static_cast<uint8_t>(std::min(qlo, 254.0)) : 0;
         out[2 * axis + 1] = qhi < 255.0 ? static_cast<uint8_t>(std::max(qhi, 1.0)) : 255;
     }
