@@ -317,7 +317,7 @@ void BM_OctreeBuild(benchmark::State& state)
     state.counters["octree_nodes"] = static_cast<double>(tracer.octree.nodeCount);
     tracer.End(&scene);
 }
-BENCHMARK(BM_OctreeBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_OctreeBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Steps a tracer on the scene up to its trace loop: the octree is built and
 // the faces are in their hit-test form.

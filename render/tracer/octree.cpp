@@ -11,6 +11,15 @@
 #include <algorithm>
 #include <cstring>
 
+// Nodes in chunks: a tree of tens of thousands of nodes takes a few pieces
+// of memory, and the nodes a split takes lie side by side.
+constexpr int NODES_PER_CHUNK = 512;
+
+struct OctreeNodeChunk {
+    OctreeNodeChunk* next;
+    OctreeNode nodes[NODES_PER_CHUNK];
+};
+
 namespace {
 
 long array_cost(long count)
@@ -29,9 +38,16 @@ OctreeNode* take_node(Octree* tree)
     }
     if (tree->used + OCTREE_NODE_COST > tree->limit)
         return nullptr;
-    node = static_cast<OctreeNode*>(mem_alloc(sizeof(OctreeNode), MEMF_CLEAR));
-    if (!node)
-        return nullptr;
+    if (tree->chunkNodesLeft == 0) {
+        auto* chunk = static_cast<OctreeNodeChunk*>(mem_alloc(sizeof(OctreeNodeChunk), 0));
+        if (!chunk)
+            return nullptr;
+        chunk->next = tree->nodeChunks;
+        tree->nodeChunks = chunk;
+        tree->chunkNodesLeft = NODES_PER_CHUNK;
+    }
+    node = &tree->nodeChunks->nodes[NODES_PER_CHUNK - tree->chunkNodesLeft--];
+    std::memset(node, 0, sizeof *node);
     tree->used += OCTREE_NODE_COST;
     ++tree->nodeCount;
     return node;
@@ -77,7 +93,6 @@ void free_subtree(Octree* tree, OctreeNode* node)
         free_subtree(tree, c);
     if (node->items && node->items != tree->items)
         mem_free(node->items, array_cost(node->count));
-    mem_free(node, sizeof *node);
 }
 
 // Releases the children of the node being split back to the free list.
@@ -353,10 +368,12 @@ void octree_release(Octree* tree)
 {
     free_subtree(tree, tree->root);
     tree->root = nullptr;
-    while (OctreeNode* n = tree->freeList) {
-        tree->freeList = n->child[0];
-        mem_free(n, sizeof *n);
+    tree->freeList = nullptr;
+    while (OctreeNodeChunk* chunk = tree->nodeChunks) {
+        tree->nodeChunks = chunk->next;
+        mem_free(chunk, sizeof *chunk);
     }
+    tree->chunkNodesLeft = 0;
     mem_free(tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
     tree->items = nullptr;
     mem_free(tree->masks, static_cast<size_t>(tree->count) + 1);

@@ -54,6 +54,8 @@ struct OctreeNode {
 };
 
 
+struct OctreeNodeChunk;
+
 // Build states.
 constexpr int OCTREE_IDLE = 0;
 constexpr int OCTREE_START = 1;
@@ -76,6 +78,9 @@ struct Octree {
     long used = 0;
     long limit = 0;
     OctreeNode* freeList = nullptr; // linked through child[0]
+    // Nodes are taken from chunks of many, freed only with the tree.
+    OctreeNodeChunk* nodeChunks = nullptr;
+    int chunkNodesLeft = 0;
 
     // Build cursor.
     int state = OCTREE_IDLE;
