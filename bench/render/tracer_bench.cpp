@@ -43,7 +43,8 @@ Object* make_band(Vector c, float r, bool upper, MeshSize mesh, int from, int to
     const bool pole = from == 0;
     const int firstRing = pole ? 1 : from;
     const int points = (pole ? 1 : 0) + S * (to - firstRing + 1);
-    const int edges = S * (to - firstRing + 1) + (pole ? S + 2 * S * (to - 1) : 2 * S * (to - from));
+    const int edges =
+        S * (to - firstRing + 1) + (pole ? S + 2 * S * (to - 1) : 2 * S * (to - from));
     const int faces = pole ? S + 2 * S * (to - 1) : 2 * S * (to - from);
     Object* o = new_object_geometry(points, edges, faces);
     o->type = SHAPE_PLAIN;
@@ -376,9 +377,9 @@ void BM_Walk(benchmark::State& state)
         benchmark::DoNotOptimize(walks);
     }
     state.counters["walks"] = static_cast<double>(walks);
-    state.counters["walk_ns"] =
-        benchmark::Counter(static_cast<double>(walks), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["walk_ns"] = benchmark::Counter(static_cast<double>(walks),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
     tracer.End(&scene);
 }
 BENCHMARK(BM_Walk)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -230,8 +230,9 @@ long count_face_primitives(const Object* object, const FaceParticle* particles)
     return count;
 }
 
-RenderFace* expand_face_particles(const Object* object, const FaceParticle* particles, RenderFace* out,
-                           CrtRand* rand, TraceRand* traceRand, BoundsPair* box)
+RenderFace* expand_face_particles(const Object* object, const FaceParticle* particles,
+                                  RenderFace* out, CrtRand* rand, TraceRand* traceRand,
+                                  BoundsPair* box)
 {
     for (int f = 0; f < object->face_count; ++f) {
         const Vector* corner[3];

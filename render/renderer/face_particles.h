@@ -45,8 +45,9 @@ long count_face_primitives(const Object* object, const FaceParticle* particles);
 // with one as its primitives. box, when given, grows by every point written.
 // Every field of every record written is set; returns the end of what was
 // written.
-RenderFace* expand_face_particles(const Object* object, const FaceParticle* particles, RenderFace* out,
-                           CrtRand* rand, TraceRand* traceRand, BoundsPair* box);
+RenderFace* expand_face_particles(const Object* object, const FaceParticle* particles,
+                                  RenderFace* out, CrtRand* rand, TraceRand* traceRand,
+                                  BoundsPair* box);
 
 // The sizes of a triangle: the radius of its inscribed circle and the radius
 // of the smallest circle that holds it, and its three corner heights.

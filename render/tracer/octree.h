@@ -53,7 +53,6 @@ struct OctreeNode {
     float box[6];         // x min, x max, y min, y max, z min, z max
 };
 
-
 struct OctreeNodeChunk;
 
 // Build states.

@@ -47,8 +47,7 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
     const double lab = length(ab), lac = length(ac);
     // No edge is longer than the other two together.
     const double longest = lab + lac;
-    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z,
-                   ab.x * ac.y - ab.y * ac.x};
+    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
     const double area2 = length(cross);
     if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
         return false;
@@ -128,20 +127,21 @@ unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, in
         int32_t lowBytes, highBytes;
         std::memcpy(&lowBytes, bounds + (2 * axis) * row + first, 4);
         std::memcpy(&highBytes, bounds + (2 * axis + 1) * row + first, 4);
-        const __m128i ql = _mm_unpacklo_epi16(
-            _mm_unpacklo_epi8(_mm_cvtsi32_si128(lowBytes), zero), zero);
-        const __m128i qh = _mm_unpacklo_epi16(
-            _mm_unpacklo_epi8(_mm_cvtsi32_si128(highBytes), zero), zero);
+        const __m128i ql =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(lowBytes), zero), zero);
+        const __m128i qh =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(highBytes), zero), zero);
         // 0 and 255: no limit.
         const __m128 lowOpen = _mm_castsi128_ps(_mm_cmpeq_epi32(ql, zero));
         const __m128 highOpen = _mm_castsi128_ps(_mm_cmpeq_epi32(qh, _mm_set1_epi32(255)));
         const __m128 lo = _mm_or_ps(_mm_andnot_ps(lowOpen, _mm_cvtepi32_ps(ql)),
                                     _mm_and_ps(lowOpen, _mm_sub_ps(_mm_setzero_ps(), none)));
-        const __m128 hi = _mm_or_ps(_mm_andnot_ps(highOpen, _mm_cvtepi32_ps(qh)),
-                                    _mm_and_ps(highOpen, none));
+        const __m128 hi =
+            _mm_or_ps(_mm_andnot_ps(highOpen, _mm_cvtepi32_ps(qh)), _mm_and_ps(highOpen, none));
         const __m128 start = _mm_set1_ps(ray.start[axis]);
         if (ray.still[axis] == 1) {
-            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmple_ps(lo, start), _mm_cmple_ps(start, hi)));
+            inside =
+                _mm_and_ps(inside, _mm_and_ps(_mm_cmple_ps(lo, start), _mm_cmple_ps(start, hi)));
             continue;
         }
         const __m128 inverse = _mm_set1_ps(ray.inverse[axis]);

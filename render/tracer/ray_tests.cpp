@@ -3,9 +3,9 @@
 // word. The triangle test evaluates all its conditions and decides once, so
 // that the tests of a cell's items run without a branch per condition; in a
 // leaf with search boxes only the items whose box the ray passes are tested.
-#include "core/model/object.h"
 #include "render/tracer/ray_tests.h"
 
+#include "core/model/object.h"
 #include "render/tracer/leaf_bounds.h"
 
 #include <cfloat>
@@ -90,8 +90,7 @@ inline bool face_test(const RayValues& r, const WalkRay* ray, const OctreeItem* 
     const Vector& n = item->normal;
     const double dn = r.d[0] * n.x + r.d[1] * n.y + r.d[2] * n.z;
     const Vector& p0 = item->p[0];
-    const double px = double(p0.x) - r.o[0], py = double(p0.y) - r.o[1],
-                 pz = double(p0.z) - r.o[2];
+    const double px = double(p0.x) - r.o[0], py = double(p0.y) - r.o[1], pz = double(p0.z) - r.o[2];
     const double t = (n.x * px + n.y * py + n.z * pz) / dn;
     const double wx = r.d[0] * t - px, wy = r.d[1] * t - py, wz = r.d[2] * t - pz;
     const Vector& u = item->p[1];

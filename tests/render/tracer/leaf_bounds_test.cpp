@@ -122,11 +122,12 @@ TEST_P(LeafBoundsAtScale, EveryAcceptedHitLiesInTheSearchBox)
     EXPECT_GT(boxedFaces, 2000) << "most faces get a box";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, LeafBoundsAtScale,
-    testing::Values(ScaleCase{"UnitLeaf", LEAF, 0.15f, 0.002},
-                    ScaleCase{"SmallLeaf", SMALL_LEAF, 0.003f, 0.05}),
-    [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scales, LeafBoundsAtScale,
+                         testing::Values(ScaleCase{"UnitLeaf", LEAF, 0.15f, 0.002},
+                                         ScaleCase{"SmallLeaf", SMALL_LEAF, 0.003f, 0.05}),
+                         [](const testing::TestParamInfo<ScaleCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(LeafBounds, RaysAwayFromAFaceMissItsBox)
 {

@@ -83,8 +83,7 @@ void RandomScene::prepare_edges()
             compute_face_edges(&f);
 }
 
-bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetKb,
-                       bool searchBoxes)
+bool build_random_tree(Octree* tree, RandomScene& scene, int depth, long budgetKb, bool searchBoxes)
 {
     const float centre[3] = {0, 0, 0};
     const float size[3] = {2.6f, 2.6f, 2.6f};

@@ -171,8 +171,7 @@ TEST(OctreeBudget, IsTheScenesButNeverLessThanTheItemsNeed)
         {0, 100, 5120},        // no figure: 5 MB
         {5120, 26214, 5120},   // just below what 5 MB holds
         {5120, 100000, 19532}, // 200 bytes an item, rounded up to a kilobyte
-        {1, 4000, 782},
-        {300000, 1000, 300000}, // a larger figure stands
+        {1, 4000, 782},        {300000, 1000, 300000}, // a larger figure stands
     };
     for (const Case& c : cases)
         EXPECT_EQ(octree_budget_kb(c.sceneKb, c.items), c.expectedKb)

@@ -23,7 +23,7 @@ struct WalkCase {
     long budgetKb;
     bool searchBoxes; // asked for
     bool boxedLeaves; // and leaves have them
-    int rays;           // per scene
+    int rays;         // per scene
     int minHits;
 };
 
@@ -137,15 +137,14 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, WalkEquality,
-                         testing::Values(WalkCase{"Default", 6, 5120, true, true, 3000, 600},
-                                         WalkCase{"NoSearchBoxes", 6, 5120, false, false, 3000, 600},
-                                         WalkCase{"Depth3", 3, 5120, true, true, 3000, 600},
-                                         // A budget that keeps the root a leaf.
-                                         WalkCase{"RootOnly", 6, 36, true, false, 600, 120},
-                                         WalkCase{"BudgetRunsOut", 6, 48, true, false, 3000, 600}),
-                         [](const testing::TestParamInfo<WalkCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Trees, WalkEquality,
+    testing::Values(WalkCase{"Default", 6, 5120, true, true, 3000, 600},
+                    WalkCase{"NoSearchBoxes", 6, 5120, false, false, 3000, 600},
+                    WalkCase{"Depth3", 3, 5120, true, true, 3000, 600},
+                    // A budget that keeps the root a leaf.
+                    WalkCase{"RootOnly", 6, 36, true, false, 600, 120},
+                    WalkCase{"BudgetRunsOut", 6, 48, true, false, 3000, 600}),
+    [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
 
 } // namespace
