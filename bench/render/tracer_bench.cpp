@@ -340,6 +340,23 @@ WalkRay primary_ray(const CRayTracer& tracer, const CImageTarget& image, int x, 
     return r;
 }
 
+// From a hit, a shadow ray toward the scene's first light, and the mark of
+// the item it starts on.
+WalkRay shadow_ray_from(const WalkRay& hit)
+{
+    Vector at = hit.origin;
+    vaddscaled(&at, &at, hit.t, &hit.direction);
+    WalkRay shadow{};
+    shadow.shadow = 1;
+    ray_from_points(&shadow, at, Vector{-8, -10, 12});
+    return shadow;
+}
+
+WalkMark start_mark(const WalkRay& hit)
+{
+    return WalkMark{hit.item, static_cast<uint16_t>(hit.kind | ITEM_MARKED)};
+}
+
 // The walk alone, as the trace loop uses it: the primary rays of every
 // second pixel in x and y and, from each hit, a shadow ray toward the first
 // light that starts on the face it leaves. range(0): the mesh size.
@@ -356,7 +373,6 @@ void BM_Walk(benchmark::State& state)
     for (int y = 0; y < 480; y += 2)
         for (int x = 0; x < 640; x += 2)
             rays.push_back(primary_ray(tracer, image, x, y));
-    const Vector light{-8, -10, 12};
     long walks = 0;
     for (auto _ : state) {
         walks = 0;
@@ -365,12 +381,8 @@ void BM_Walk(benchmark::State& state)
             ++walks;
             if (!r.item)
                 continue;
-            Vector hit = r.origin;
-            vaddscaled(&hit, &hit, r.t, &r.direction);
-            WalkRay shadow{};
-            shadow.shadow = 1;
-            ray_from_points(&shadow, hit, light);
-            const WalkMark start{r.item, static_cast<uint16_t>(r.kind | ITEM_MARKED)};
+            WalkRay shadow = shadow_ray_from(r);
+            const WalkMark start = start_mark(r);
             octree_walk(&tracer.octree, &shadow, &start, 1, nullptr, 0);
             ++walks;
         }
@@ -396,44 +408,31 @@ void BM_WalkAgainstReference(benchmark::State& state)
     image.Open();
     CRayTracer tracer;
     prepare_to_trace(&tracer, &image, &scene);
-    const Vector light{-8, -10, 12};
     double walk = 0, reference = 0;
     long rays = 0, mismatches = 0;
-    auto same = [](const WalkRay& a, const WalkRay& b) {
-        return a.item == b.item && a.kind == b.kind && a.t == b.t && a.a == b.a && a.b == b.b;
+    // Both walks of one ray, timed; the reference's hit.
+    auto compare = [&](const WalkRay& ray, const WalkMark* start) {
+        WalkRay ref = ray, got = ray;
+        const auto t0 = Clock::now();
+        reference_walk(&tracer.octree, &ref, start, start ? 1 : 0, nullptr, 0);
+        const auto t1 = Clock::now();
+        octree_walk(&tracer.octree, &got, start, start ? 1 : 0, nullptr, 0);
+        const auto t2 = Clock::now();
+        reference += seconds(t1 - t0);
+        walk += seconds(t2 - t1);
+        ++rays;
+        mismatches += !(ref.item == got.item && ref.kind == got.kind && ref.t == got.t &&
+                        ref.a == got.a && ref.b == got.b);
+        return ref;
     };
     for (auto _ : state) {
         for (int y = 0; y < 480; y += 2)
             for (int x = 0; x < 640; x += 2) {
-                WalkRay ref = primary_ray(tracer, image, x, y);
-                WalkRay got = ref;
-                auto t0 = Clock::now();
-                reference_walk(&tracer.octree, &ref, nullptr, 0, nullptr, 0);
-                auto t1 = Clock::now();
-                octree_walk(&tracer.octree, &got, nullptr, 0, nullptr, 0);
-                auto t2 = Clock::now();
-                reference += seconds(t1 - t0);
-                walk += seconds(t2 - t1);
-                ++rays;
-                mismatches += !same(ref, got);
-                if (!ref.item)
+                const WalkRay hit = compare(primary_ray(tracer, image, x, y), nullptr);
+                if (!hit.item)
                     continue;
-                Vector hit = ref.origin;
-                vaddscaled(&hit, &hit, ref.t, &ref.direction);
-                WalkRay refShadow{};
-                refShadow.shadow = 1;
-                ray_from_points(&refShadow, hit, light);
-                WalkRay gotShadow = refShadow;
-                const WalkMark start{ref.item, static_cast<uint16_t>(ref.kind | ITEM_MARKED)};
-                t0 = Clock::now();
-                reference_walk(&tracer.octree, &refShadow, &start, 1, nullptr, 0);
-                t1 = Clock::now();
-                octree_walk(&tracer.octree, &gotShadow, &start, 1, nullptr, 0);
-                t2 = Clock::now();
-                reference += seconds(t1 - t0);
-                walk += seconds(t2 - t1);
-                ++rays;
-                mismatches += !same(refShadow, gotShadow);
+                const WalkMark start = start_mark(hit);
+                compare(shadow_ray_from(hit), &start);
             }
     }
     state.counters["rays"] = static_cast<double>(rays);

@@ -11,16 +11,24 @@ RandomScene::RandomScene(int triangles, int spheres, unsigned seed, int fanTrian
     std::uniform_real_distribution<float> small(-0.25f, 0.25f);
     std::uniform_real_distribution<float> radius(0.02f, 0.2f);
     faces.resize(triangles + fanTriangles + smallTriangles + spheres);
-    for (int i = 0; i < triangles; ++i) {
+    auto face = [&](int i, uint16_t kind) -> RenderFace& {
         RenderFace& f = faces[i];
         f = RenderFace{};
-        f.kind = RFACE_TRIANGLE;
+        f.kind = kind;
         f.object = &mesh;
         f.face = i;
+        return f;
+    };
+    // Corners around a random point, their spread shrunk by the factor.
+    auto scatter = [&](int i, float shrink) {
+        RenderFace& f = face(i, RFACE_TRIANGLE);
         Vector c{pos(rng), pos(rng), pos(rng)};
         for (auto& p : f.p)
-            p = Vector{c.x + small(rng), c.y + small(rng), c.z + small(rng)};
-    }
+            p = Vector{c.x + small(rng) / shrink, c.y + small(rng) / shrink,
+                       c.z + small(rng) / shrink};
+    };
+    for (int i = 0; i < triangles; ++i)
+        scatter(i, 1.0f);
     // The fan lies in a tilted plane; neighbours share an edge, all share
     // the centre.
     const Vector centre = fanCentre;
@@ -32,32 +40,16 @@ RandomScene::RandomScene(int triangles, int spheres, unsigned seed, int fanTrian
                    static_cast<float>(centre.z + 0.1 * std::cos(angle) + 0.05 * std::sin(angle))});
     }
     for (int i = 0; i < fanTriangles; ++i) {
-        RenderFace& f = faces[triangles + i];
-        f = RenderFace{};
-        f.kind = RFACE_TRIANGLE;
-        f.object = &mesh;
-        f.face = triangles + i;
+        RenderFace& f = face(triangles + i, RFACE_TRIANGLE);
         f.p[0] = centre;
         f.p[1] = fanRim[i];
         f.p[2] = fanRim[i + 1];
     }
     const int firstSmall = triangles + fanTriangles;
-    for (int i = firstSmall; i < firstSmall + smallTriangles; ++i) {
-        RenderFace& f = faces[i];
-        f = RenderFace{};
-        f.kind = RFACE_TRIANGLE;
-        f.object = &mesh;
-        f.face = i;
-        Vector c{pos(rng), pos(rng), pos(rng)};
-        for (auto& p : f.p)
-            p = Vector{c.x + small(rng) / 20, c.y + small(rng) / 20, c.z + small(rng) / 20};
-    }
+    for (int i = firstSmall; i < firstSmall + smallTriangles; ++i)
+        scatter(i, 20.0f);
     for (int i = firstSmall + smallTriangles; i < static_cast<int>(faces.size()); ++i) {
-        RenderFace& f = faces[i];
-        f = RenderFace{};
-        f.kind = RFACE_SPHERE;
-        f.object = &mesh;
-        f.face = i;
+        RenderFace& f = face(i, RFACE_SPHERE);
         f.p[0] = Vector{pos(rng) * 0.8f, pos(rng) * 0.8f, pos(rng) * 0.8f};
         f.n = radius(rng);
     }
