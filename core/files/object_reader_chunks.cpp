@@ -3,6 +3,7 @@
 #include "core/files/object_reader_chunks.h"
 
 #include "core/model/forms_data.h"
+#include "core/model/forms_layout.h"
 #include "core/model/forms_mesh.h"
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
@@ -400,8 +401,10 @@ int do_forms(Object* object, const uint8_t* body, uint32_t length, IffId id)
     const uint64_t expected = FORMS_HEADER_SIZE + 12 * m + (old ? 0 : 2u * uint64_t(K));
     if (expected != length)
         return OBJREAD_BAD_SIZE;
+    // The block must give a mesh, and the mesh and the Forms editor's edit
+    // object must stay within the counts an object holds.
     FormsMeshCounts counts;
-    if (!forms_mesh_counts(P, S, flags, K, &counts) || K > S)
+    if (!forms_mesh_counts(P, S, flags, K, &counts) || K > S || !forms_within_limits(P, S, flags, K))
         return OBJREAD_BAD_FORMAT;
     FormsData* forms = new_forms_data(P, S, flags, K);
     if (!forms)
@@ -422,6 +425,12 @@ int do_forms(Object* object, const uint8_t* body, uint32_t length, IffId id)
             forms->points[i] = get_vector(points + 12 * i);
         for (uint16_t i = 0; i < K; ++i)
             forms->key_slices[i] = get_be16(points + 12 * m + 2 * i);
+        // Key slices rise strictly within the slices: the blend between two
+        // keys divides by their distance.
+        if (!forms_key_slices_valid(forms->key_slices, K, S)) {
+            free_forms_block(forms);
+            return OBJREAD_BAD_FORMAT;
+        }
     }
     free_forms_data(object);
     object->forms = forms;

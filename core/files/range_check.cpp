@@ -1,6 +1,7 @@
 #include "core/files/range_check.h"
 
 #include "core/kernel/message_sink.h"
+#include "core/model/forms_data.h"
 #include "core/model/object.h"
 #include "core/model/state.h"
 #include "core/model/state_convert.h"
@@ -220,6 +221,10 @@ static bool check_all_values(Checker& check, const Object* object)
         if (object->knots && !check.knots(object->knots, object->knot_count))
             return false;
     }
+    // A forms object's file keeps the points its mesh is built from.
+    if (object->forms && object->forms->points &&
+        !check.points(object->forms->points, forms_point_total(object->forms)))
+        return false;
     for (const Node* node = object->maps.head; node->next; node = node->next)
         if (!check.map(reinterpret_cast<const MapEntry*>(node)))
             return false;

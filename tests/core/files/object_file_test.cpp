@@ -204,6 +204,46 @@ TEST(ObjectReader, BuildsTheFormsMeshOfFormsObjects)
     EXPECT_NEAR(forms->points[1].z, 40.0, 1e-3);
 }
 
+// Forms blocks that give no usable object are refused as a bad format: keys
+// that do not rise within the slices (the blend divides by their distance),
+// and counts whose edit object would pass 32767 edges though the mesh fits.
+TEST(ObjectReader, RefusesFormsBlocksWithBadKeysOrTooManyEditEdges)
+{
+    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        uint16_t P, S, K;
+        std::vector<uint16_t> keys;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"rising keys", 4, 6, 2, {0, 5}, true},
+        {"keys out of order", 4, 6, 2, {3, 1}, false},
+        {"a key twice", 4, 6, 2, {2, 2}, false},
+        {"a key past the last slice", 4, 6, 2, {0, 6}, false},
+        {"an edit object of 32996 edges", 3, 3000, 3000, {}, false},
+    };
+    for (const Case& c : cases) {
+        Object* object = new_object();
+        ASSERT_NE(object, nullptr);
+        object->forms = new_forms_data(c.P, c.S, 0, c.K);
+        ASSERT_NE(object->forms, nullptr);
+        for (uint16_t k = 0; k < c.K; ++k)
+            object->forms->key_slices[k] = c.keys.empty() ? k : c.keys[k];
+        const std::string path = folder.path("forms.frm");
+        EXPECT_EQ(save_object_file(path.c_str(), object, nullptr, 0), 1) << c.what;
+        free_object(object, nullptr);
+        MessageRecorder messages;
+        ObjectList objects;
+        EXPECT_EQ(load_object_file(path.c_str(), &objects.list, WINDOW, 0), c.readable ? 1 : 0)
+            << c.what;
+        if (!c.readable) {
+            EXPECT_NE(messages.last_text().find("Bad File Format"), std::string::npos)
+                << c.what << ": " << messages.last_text();
+        }
+    }
+}
+
 TEST(ObjectReader, ConvertsTheOlderChunks)
 {
     MessageRecorder messages;

@@ -1,3 +1,4 @@
+#include "core/model/forms_data.h"
 #include "core/model/object.h"
 #include "core/files/object_file.h"
 #include "core/files/range_check.h"
@@ -160,4 +161,25 @@ TEST(RangeCheck, KnotVectorsAndStateTextures)
     EXPECT_EQ(first_line(messages, 0), "Texture parameter out of range.");
     EXPECT_NE(messages.messages()[1].text.find("In texture \"t.qtx\""), std::string::npos)
         << messages.messages()[1].text;
+}
+
+// A forms object's file also keeps its forms points, which its mesh is built
+// from again when read.
+TEST(RangeCheck, FormsPointsAreCheckedToo)
+{
+    ObjectList objects;
+    ASSERT_EQ(load_object_file(fixture_path("forms.frm").c_str(), &objects.list, nullptr, 0), 1);
+    Object* forms = objects.at(0);
+    ASSERT_NE(forms->forms, nullptr);
+    {
+        MessageRecorder messages;
+        EXPECT_EQ(check_object_values(forms, WINDOW), 1);
+        EXPECT_EQ(messages.count(), 0u);
+    }
+    forms->forms->points[1].y = 40000.0f;
+    MessageRecorder messages;
+    messages.answer(ANSWER_CANCEL);
+    EXPECT_EQ(check_object_values(forms, WINDOW), 2);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(first_line(messages), "Point location out of range.");
 }
