@@ -1,0 +1,140 @@
+// The Forms editor's mouse input: the click dispatcher by pending section
+// pick and edit mode, double clicks, and the coordinates under the cursor.
+#include "editors/common/box_tracker.h"
+#include "editors/common/editor_host.h"
+#include "editors/common/lasso_tracker.h"
+#include "editors/common/pick_hit.h"
+#include "editors/forms/forms_editor.h"
+#include "platform/ui/key_input.h"
+#include "platform/ui/keys.h"
+
+int CFormsEditor::PaneWorldPoint(QWidget* window, int x, int y, Vector* world)
+{
+    *world = Vector{0, 0, 0};
+    const int kind = PaneIndexOf(window);
+    if (kind < 0)
+        return -1;
+    CPaneCanvas* canvas = Drawing().WidePane(kind);
+    if (!canvas)
+        return -1;
+    CachePoint record{};
+    canvas->ScreenToWorld(world, &record, x, y, 1);
+    return kind;
+}
+
+int CFormsEditor::OnLButtonDblClk(QWidget* window, int fromPane, int flags, int x, int y)
+{
+    // A double click is two single clicks.
+    return OnLButtonDown(window, fromPane, flags, x, y);
+}
+
+int CFormsEditor::OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y)
+{
+    if (C3DEditor::OnMouseMove(window, fromPane, flags, x, y))
+        return 1;
+    if (!fromPane)
+        return 0;
+    if (coordinatesOn) {
+        Vector world;
+        if (PaneWorldPoint(window, x, y, &world) >= 0)
+            ShowCoordinates(world);
+    }
+    return 1;
+}
+
+int CFormsEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y)
+{
+    if (C3DEditor::OnLButtonDown(window, fromPane, flags, x, y))
+        return 1;
+    if (!fromPane)
+        return 0;
+    const int kind = PaneIndexOf(window);
+    // The perspective pane shows the mesh only; its camera drags are the
+    // base's.
+    if (kind == PANE_PERSPECTIVE)
+        return 1;
+    CPaneCanvas* canvas = kind >= 0 ? Drawing().WidePane(kind) : nullptr;
+    if (!canvas)
+        return 0;
+    Vector world;
+    PaneWorldPoint(window, x, y, &world);
+    if (coordinatesOn)
+        ShowCoordinates(world);
+    if (!editObject)
+        return 1;
+    PickClick hit;
+    hit.proj = &canvas->proj;
+    hit.x = x;
+    hit.y = y;
+    hit.world = world;
+    if (sectionPick) {
+        if (const int found = FindPointAtClick(this, hit, 0))
+            SectionPicked(found - 1);
+        return 1;
+    }
+    const bool shift = (flags & MK_SHIFT) || is_shift_down();
+    const bool ctrl = (flags & MK_CONTROL) || is_ctrl_down();
+    if (editMode == FORMS_ADD) {
+        if (picks.points.count) {
+            UnpickAll();
+            ClearHighlights();
+            RefreshScene(0);
+        }
+        if (const int found = FindPointAtClick(this, hit, 0))
+            AddPoint(found - 1, window, x, y);
+        return 1;
+    }
+    if (editMode == FORMS_EDIT && ctrl) {
+        if (picks.points.count && PointShownIn(picks.points.items[0], kind) && AskUndoMemory())
+            DragPicked(window, x, y);
+        return 1;
+    }
+    if (!shift) {
+        UnpickAll();
+        ClearHighlights();
+        RefreshScene(0);
+    } else if (picks.points.count && !PointShownIn(picks.points.items[0], kind)) {
+        return 1;
+    }
+    if (!pickByBox && !pickByLasso) {
+        const int found = FindPointAtClick(this, hit, 0);
+        if (!found || !PickPoint(found - 1))
+            return 1;
+        RedrawViews(1);
+        if (shift)
+            return 1;
+        if (!AskUndoMemory()) {
+            UnpickAll();
+            ClearHighlights();
+            RefreshScene(0);
+        } else if (editMode == FORMS_DELETE) {
+            DeletePicked();
+        } else {
+            DragPicked(window, x, y);
+        }
+        return 1;
+    }
+    RedrawViews(1);
+    if (pickByBox) {
+        Rect r;
+        if (RunBoxTracker(window, x, y, &r))
+            PickInTracker(kind, &r, nullptr);
+    } else {
+        CLassoTracker tracker;
+        lassoTracker = &tracker;
+        const int closed = tracker.Track(window, x, y);
+        lassoTracker = nullptr;
+        if (closed)
+            PickInTracker(kind, nullptr, &tracker.table);
+    }
+    if (editMode == FORMS_DELETE && picks.points.count) {
+        if (AskUndoMemory()) {
+            DeletePicked();
+        } else {
+            UnpickAll();
+            ClearHighlights();
+            RefreshScene(0);
+        }
+    }
+    return 1;
+}
