@@ -37,10 +37,13 @@ const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_edit
 
 CFormsEditor::CFormsEditor() : C3DEditor(kIdentity)
 {
-    // The forms mesh shows as a wireframe in the perspective view, which the
-    // wire drawing of the orthographic views leaves alone; points are picked.
+    // The forms mesh shows in the perspective view by the view's own drawing
+    // (a wireframe when the editors were in Edit Mode, which this editor
+    // does not offer), and the wire drawing of the orthographic views leaves
+    // that pane alone; points are picked.
     enteredPerspMode_ = perspMode;
-    perspMode = PERSP_WIREFRAME;
+    if (perspMode == PERSP_EDIT)
+        perspMode = PERSP_WIREFRAME;
     paneMasks[0] &= ~1;
     pick_mode = PICK_POINTS;
     drawing.drawScheme = FORMS_SCHEME;
@@ -58,7 +61,9 @@ int CFormsEditor::CanClose()
 
 void CFormsEditor::Deactivate()
 {
-    perspMode = enteredPerspMode_;
+    // The wireframe this editor chose for itself is not handed on.
+    if (!perspChosen_)
+        perspMode = enteredPerspMode_;
     C3DEditor::Deactivate();
     formsObject = editObject = nullptr;
 }
@@ -110,6 +115,12 @@ bool CFormsEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* 
         }
     }
     return taken;
+}
+
+void CFormsEditor::SetPerspViewMode(int mode)
+{
+    perspChosen_ = 1;
+    C3DEditor::SetPerspViewMode(mode);
 }
 
 void CFormsEditor::SetEditMode(int mode)

@@ -58,12 +58,16 @@ public:
     // With unsaved changes asks "Last changes unsaved.  Proceed ?"; No keeps
     // the editor.
     int CanClose() override;
-    // The base's, after the perspective mode this editor forces is given
-    // back, so that the next editor keeps the one it handed over.
+    // The base's, after the perspective mode this editor took instead of
+    // Edit Mode is given back, so that the next editor keeps the one it
+    // handed over.
     void Deactivate() override;
     // The forms mesh is shown only by the perspective view's own drawing:
     // the wireframe drawing leaves the perspective pane out.
     int ExcludesPerspective() const override { return 1; }
+    // A perspective mode the user chooses here is handed on to the next
+    // editor like any other.
+    void SetPerspViewMode(int mode) override;
 
     // --- Commands (forms_command_table.h) -----------------------------------------------
     bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
@@ -197,4 +201,5 @@ private:
 
     unsigned runningCommand_ = 0;
     int enteredPerspMode_ = 0;
+    int perspChosen_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/model/forms_data.h"
 #include "core/model/forms_mesh.h"
 #include "core/model/object_cache.h"
+#include "editors/common/view_settings.h"
 #include "editors/forms/forms_editor.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
@@ -652,4 +653,25 @@ TEST(FormsParams, ChecksOfOkInOrder)
     EXPECT_EQ(forms_params_check(formersType, FormsParamsContext{}, &message), FORMS_PARAMS_OK);
     EXPECT_STREQ(forms_sealed_label(1, 0), "&Right");
     EXPECT_STREQ(forms_symmetry_label(1, 2), "&Z Axis");
+}
+
+// Edit Mode, which the Forms editor does not offer, becomes a wireframe of
+// the mesh here; the editors after it get Edit Mode back. Another mode stays.
+TEST(FormsEditorViews, WireframeStandsInForEditModeAndIsNotHandedOn)
+{
+    handed_view_settings().perspMode = PERSP_EDIT;
+    {
+        CFormsEditor forms;
+        EXPECT_EQ(forms.perspMode, PERSP_WIREFRAME);
+        forms.Deactivate();
+    }
+    EXPECT_EQ(handed_view_settings().perspMode, PERSP_EDIT);
+    handed_view_settings().perspMode = PERSP_SOLID;
+    {
+        CFormsEditor forms;
+        EXPECT_EQ(forms.perspMode, PERSP_SOLID);
+        forms.Deactivate();
+    }
+    EXPECT_EQ(handed_view_settings().perspMode, PERSP_SOLID);
+    handed_view_settings().perspMode = PERSP_EDIT;
 }
