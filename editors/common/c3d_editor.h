@@ -33,6 +33,7 @@ class CLassoTracker;
 class COffscreenBitmap;
 class CScene;
 class CTransformTool;
+struct LassoTable;
 
 // Perspective display modes.
 enum PerspMode {
@@ -127,6 +128,14 @@ public:
     // Runs the rubber-band box from (x, y) in the pane; 1 with the
     // rectangle when the drag finished with one, 0 when it was cancelled.
     virtual int RunBoxTracker(QWidget* pane, int x, int y, Rect* result);
+    // Runs the freehand lasso from (x, y) in the pane, recorded as the
+    // running lasso meanwhile; 1 with its crossing table when it closed, 0
+    // when it was cancelled.
+    virtual int RunLassoTracker(QWidget* pane, int x, int y, LassoTable* result);
+    // The world point under (x, y) in the pane window, in that pane's plane;
+    // the pane kind (0 perspective, 1 front, 2 right, 3 top), or -1 when the
+    // window is no pane (the point is then the origin).
+    int PaneWorldPoint(QWidget* window, int x, int y, Vector* world);
     // Runs a camera drag in the perspective pane with the perspective adjust
     // mode, recorded as the running drag tracker meanwhile; 0 when no drag
     // ran (adjust mode none, or refused).

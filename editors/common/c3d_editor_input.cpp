@@ -7,6 +7,7 @@
 #include "editors/common/box_tracker.h"
 #include "editors/common/c3d_editor_popup.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/lasso_tracker.h"
 #include "editors/common/transform_tool_editor.h"
 #include "editors/common/view_commands.h"
 #include "platform/ui/command_ids.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/tracking.h"
 
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -258,6 +261,31 @@ int C3DEditor::RunBoxTracker(QWidget* pane, int x, int y, Rect* result)
     if (accepted && result)
         *result = Rect{tracker.rect[0], tracker.rect[1], tracker.rect[2], tracker.rect[3]};
     return accepted;
+}
+
+int C3DEditor::RunLassoTracker(QWidget* pane, int x, int y, LassoTable* result)
+{
+    CLassoTracker tracker;
+    lassoTracker = &tracker;
+    const int closed = tracker.Track(pane, x, y);
+    lassoTracker = nullptr;
+    if (closed && result)
+        *result = std::move(tracker.table);
+    return closed;
+}
+
+int C3DEditor::PaneWorldPoint(QWidget* window, int x, int y, Vector* world)
+{
+    *world = Vector{0, 0, 0};
+    const int kind = PaneIndexOf(window);
+    if (kind < 0)
+        return -1;
+    CPaneCanvas* canvas = Drawing().WidePane(kind);
+    if (!canvas)
+        return -1;
+    CachePoint record{};
+    canvas->ScreenToWorld(world, &record, x, y, 1);
+    return kind;
 }
 
 int C3DEditor::BeginTransformTool(const TransformToolStart& start)

@@ -5,7 +5,6 @@
 #include "core/model/object_geometry.h"
 #include "core/model/state.h"
 #include "editors/common/editor_host.h"
-#include "editors/common/lasso_tracker.h"
 #include "editors/common/pick_hit.h"
 #include "editors/common/pick_ops.h"
 #include "editors/common/transform.h"
@@ -64,12 +63,9 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
             if (RunBoxTracker(window, x, y, &r))
                 PickInRegion(kind, &r, nullptr);
         } else {
-            CLassoTracker tracker;
-            lassoTracker = &tracker;
-            const int closed = tracker.Track(window, x, y);
-            lassoTracker = nullptr;
-            if (closed)
-                PickInRegion(kind, nullptr, &tracker.table);
+            LassoTable lasso;
+            if (RunLassoTracker(window, x, y, &lasso))
+                PickInRegion(kind, nullptr, &lasso);
         }
         RedrawViews(1);
         return 1;

@@ -282,10 +282,6 @@ public:
     void FreeUndo() override;
     int RestoreUndo() override;
 
-    // The world point under (x, y) in the pane window, in that pane's plane;
-    // the pane kind (0 perspective, 1 front, 2 right, 3 top), or -1 when the
-    // window is no pane (the point is then the origin).
-    int PaneWorldPoint(QWidget* window, int x, int y, Vector* world);
     // Shows the point in the status bar's coordinate panes.
     void ShowWorldCoordinates(const Vector& world);
 

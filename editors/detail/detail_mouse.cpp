@@ -26,20 +26,6 @@ int CDetailEditor::OnMouseMove(QWidget* window, int fromPane, int flags, int x, 
     return 1;
 }
 
-int CDetailEditor::PaneWorldPoint(QWidget* window, int x, int y, Vector* world)
-{
-    *world = Vector{0, 0, 0};
-    const int kind = PaneIndexOf(window);
-    if (kind < 0)
-        return -1;
-    CPaneCanvas* canvas = Drawing().WidePane(kind);
-    if (!canvas)
-        return -1;
-    CachePoint rec{};
-    canvas->ScreenToWorld(world, &rec, x, y, 1);
-    return kind;
-}
-
 void CDetailEditor::ShowWorldCoordinates(const Vector& world)
 {
     EditorHost* host = Host();

@@ -168,8 +168,6 @@ public:
     int OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y) override;
     int HasPendingMode() override;
     void CancelPendingMode() override;
-    // The world point under (x, y) in the pane's plane; the pane kind, or -1.
-    int PaneWorldPoint(QWidget* window, int x, int y, Vector* world);
 
     // --- Undo: the base's copy with the editor's modes ---------------------------------------
     int SaveUndo() override;

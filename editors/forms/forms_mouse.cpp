@@ -1,26 +1,10 @@
 // The Forms editor's mouse input: the click dispatcher by pending section
 // pick and edit mode, double clicks, and the coordinates under the cursor.
-#include "editors/common/box_tracker.h"
 #include "editors/common/editor_host.h"
-#include "editors/common/lasso_tracker.h"
 #include "editors/common/pick_hit.h"
 #include "editors/forms/forms_editor.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/keys.h"
-
-int CFormsEditor::PaneWorldPoint(QWidget* window, int x, int y, Vector* world)
-{
-    *world = Vector{0, 0, 0};
-    const int kind = PaneIndexOf(window);
-    if (kind < 0)
-        return -1;
-    CPaneCanvas* canvas = Drawing().WidePane(kind);
-    if (!canvas)
-        return -1;
-    CachePoint record{};
-    canvas->ScreenToWorld(world, &record, x, y, 1);
-    return kind;
-}
 
 int CFormsEditor::OnLButtonDblClk(QWidget* window, int fromPane, int flags, int x, int y)
 {
@@ -120,12 +104,9 @@ int CFormsEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x,
         if (RunBoxTracker(window, x, y, &r))
             PickInTracker(kind, &r, nullptr);
     } else {
-        CLassoTracker tracker;
-        lassoTracker = &tracker;
-        const int closed = tracker.Track(window, x, y);
-        lassoTracker = nullptr;
-        if (closed)
-            PickInTracker(kind, nullptr, &tracker.table);
+        LassoTable lasso;
+        if (RunLassoTracker(window, x, y, &lasso))
+            PickInTracker(kind, nullptr, &lasso);
     }
     if (editMode == FORMS_DELETE && picks.points.count) {
         if (AskUndoMemory()) {

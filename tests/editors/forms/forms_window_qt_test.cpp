@@ -15,13 +15,10 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
 #include "render/ui/quick_render_sheet.h"
+#include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/drag_move.h"
 #include "tests/support/finished_viewer.h"
-#include "tests/support/menu_item.h"
-#include "tests/support/message_recorder.h"
-#include "tests/support/program_app.h"
-#include "tests/support/temp_dir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,42 +32,21 @@
 
 namespace {
 
-class FormsWindowTest : public ::testing::Test {
+// The Detail editor's window fixture: the program with its menus, started
+// in the Detail editor.
+class FormsWindowTest : public DetailWindowTest {
 protected:
-    void SetUp() override
-    {
-        app = start_program_app(profile);
-        ASSERT_FALSE(HasFailure());
-        frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    }
     void TearDown() override
     {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
+        DetailWindowTest::TearDown();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<CPicFrame*>(w))
                 delete w;
     }
-    // Runs a menu item as the user would; it must be there and enabled.
-    void Menu(std::initializer_list<const char*> path, unsigned id)
-    {
-        QAction* item = menu_item(frame, path, id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QTest::qWait(10);
-    }
     // Waits until the idle pump has redrawn the editor in full.
-    void Settle(C3DEditor* editor)
+    void SettleEditor(C3DEditor* e)
     {
-        ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->fullRedrawPending; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([e] { return !e->fullRedrawPending; }, 10000));
         QTest::qWait(20);
     }
     // The pixel of a world point in the pane of that kind.
@@ -82,12 +58,6 @@ protected:
         EXPECT_EQ(ProjectPoint(frame->QuadPane(kind)->canvas().proj, &rec, &pixel), 0);
         return QPoint(pixel.x, pixel.y);
     }
-
-    TempDir dir;
-    std::string profile = dir / "solvane.ini";
-    MessageRecorder messages;
-    std::unique_ptr<CSolvaneApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace
@@ -97,7 +67,7 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_FORMS_EDITOR));
     auto* forms = dynamic_cast<CFormsEditor*>(app->CurrentEditor());
     ASSERT_NE(forms, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Settle(forms));
+    ASSERT_NO_FATAL_FAILURE(SettleEditor(forms));
 
     // Object/New with the dialog's defaults.
     bool dialogShown = false;
@@ -113,7 +83,7 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     ASSERT_NE(forms->formsObject, nullptr);
     EXPECT_EQ(forms->formsObject->point_count, 128);
     EXPECT_EQ(forms->editObject->point_count, 48);
-    ASSERT_NO_FATAL_FAILURE(Settle(forms));
+    ASSERT_NO_FATAL_FAILURE(SettleEditor(forms));
 
     const std::vector<Vector> meshBefore(forms->formsObject->points,
                                          forms->formsObject->points +
@@ -166,7 +136,7 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     EXPECT_EQ(messages.count(), 0u) << messages.last_text();
     auto* detail = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
     ASSERT_NE(detail, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Settle(detail));
+    ASSERT_NO_FATAL_FAILURE(SettleEditor(detail));
     messages.answer(ANSWER_NO); // no centring of the views
     ASSERT_EQ(detail->LoadObjectFile(path), 1);
     const Object* loaded = first_object(&detail->objectList);
@@ -188,7 +158,7 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     for (size_t f = 0; f < faces.size(); ++f)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(loaded->faces[f].e[k], faces[f].e[k]) << f;
-    ASSERT_NO_FATAL_FAILURE(Settle(detail));
+    ASSERT_NO_FATAL_FAILURE(SettleEditor(detail));
 
     // QuickRender of the loaded object: it fills the middle of the view.
     app->quickRenderValues.valid = true;
