@@ -65,6 +65,26 @@ enum FormsPointGroup : int {
 };
 int forms_point_group(const FormsLayout& layout, int currentKey, int point);
 
+// Section coordinates of a point: u = x and v = y for sections in the X-Y
+// plane, u = -z and v = y for the Y-Z plane; the depth is z or x.
+inline double forms_section_u(const Vector& p, int sectionsXY)
+{
+    return sectionsXY ? double(p.x) : -double(p.z);
+}
+// Writes u and v, leaving the depth.
+inline void forms_set_section_uv(Vector* p, double u, double v, int sectionsXY)
+{
+    if (sectionsXY)
+        p->x = float(u);
+    else
+        p->z = float(-u);
+    p->y = float(v);
+}
+inline void forms_set_depth(Vector* p, double w, int sectionsXY)
+{
+    (sectionsXY ? p->z : p->x) = float(w);
+}
+
 // First point of key section k.
 inline int forms_section_point(const FormsLayout& layout, int k)
 {

@@ -7,29 +7,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadius = 100.0;
 
-// Writes section coordinates, leaving the depth as it is.
-void set_uv(Vector* p, double u, double v, int xy)
-{
-    if (xy)
-        p->x = float(u);
-    else
-        p->z = float(-u);
-    p->y = float(v);
-}
-
-void set_depth(Vector* p, double w, int xy)
-{
-    if (xy)
-        p->z = float(w);
-    else
-        p->x = float(w);
-}
-
-double u_of(const Vector& p, int xy)
-{
-    return xy ? double(p.x) : -double(p.z);
-}
-
 } // namespace
 
 void forms_default_section(Vector* section, int P, int xy, int symmetry)
@@ -39,9 +16,9 @@ void forms_default_section(Vector* section, int P, int xy, int symmetry)
         Vector* p = section + i;
         *p = Vector{0, 0, 0};
         if (symmetry == 2)
-            set_uv(p, kRadius * std::cos(a), kRadius * std::sin(a), xy);
+            forms_set_section_uv(p, kRadius * std::cos(a), kRadius * std::sin(a), xy);
         else
-            set_uv(p, kRadius * std::sin(a), -kRadius * std::cos(a), xy);
+            forms_set_section_uv(p, kRadius * std::sin(a), -kRadius * std::cos(a), xy);
     }
 }
 
@@ -52,7 +29,7 @@ void forms_default_formers(Vector* formers, const FormsLayout& l)
     if (l.type == 4) {
         for (int s = 0; s < S; ++s) {
             formers[s] = Vector{0, 0, 0};
-            set_depth(&formers[s], S > 1 ? s * 200.0 / (1 - S) + 100 : 100, xy);
+            forms_set_depth(&formers[s], S > 1 ? s * 200.0 / (1 - S) + 100 : 100, xy);
         }
         return;
     }
@@ -63,18 +40,18 @@ void forms_default_formers(Vector* formers, const FormsLayout& l)
         Vector* a = &formers[s];
         Vector* bp = &formers[S + s];
         *a = *bp = Vector{0, 0, 0};
-        set_uv(a, -r, 0, xy);
-        set_uv(bp, r, 0, xy);
-        set_depth(a, depth, xy);
-        set_depth(bp, depth, xy);
+        forms_set_section_uv(a, -r, 0, xy);
+        forms_set_section_uv(bp, r, 0, xy);
+        forms_set_depth(a, depth, xy);
+        forms_set_depth(bp, depth, xy);
         if (l.type != 0)
             continue;
         Vector* c = &formers[2 * S + s];
         Vector* d = &formers[3 * S + s];
         *c = Vector{0, -float(r), 0};
         *d = Vector{0, float(r), 0};
-        set_depth(c, depth, xy);
-        set_depth(d, depth, xy);
+        forms_set_depth(c, depth, xy);
+        forms_set_depth(d, depth, xy);
     }
 }
 
@@ -97,11 +74,11 @@ void forms_quarter_turn(Vector* points, int count, int xy, int entering)
 {
     for (int i = 0; i < count; ++i) {
         Vector& p = points[i];
-        const double u = u_of(p, xy), v = p.y;
+        const double u = forms_section_u(p, xy), v = p.y;
         if (entering)
-            set_uv(&p, -v, u, xy);
+            forms_set_section_uv(&p, -v, u, xy);
         else
-            set_uv(&p, v, -u, xy);
+            forms_set_section_uv(&p, v, -u, xy);
     }
 }
 

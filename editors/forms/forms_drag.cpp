@@ -11,20 +11,6 @@
 
 namespace {
 
-double u_of(const Vector& p, int xy)
-{
-    return xy ? double(p.x) : -double(p.z);
-}
-
-void set_uv(Vector* p, double u, double v, int xy)
-{
-    if (xy)
-        p->x = float(u);
-    else
-        p->z = float(-u);
-    p->y = float(v);
-}
-
 // The display positions of the pick list's entries, through the cache.
 class DisplayPoints {
 public:
@@ -130,7 +116,7 @@ void CFormsEditor::MovePickedTo(const Vector& start, const Vector& current)
             const int j = point - base;
             const int sym = forms.symmetry;
             Vector self = p;
-            double u = u_of(self, xy), v = self.y;
+            double u = forms_section_u(self, xy), v = self.y;
             const int mirror = forms_mirror_partner(j, P);
             int mirrorEntry = -1, quarterEntry = -1;
             // An axis point stays on its axis.
@@ -139,11 +125,11 @@ void CFormsEditor::MovePickedTo(const Vector& start, const Vector& current)
                     v = 0;
                 else
                     u = 0;
-                set_uv(&self, u, v, xy);
+                forms_set_section_uv(&self, u, v, xy);
                 d.set(e, self);
             } else if (d.is(e + used, base + mirror)) {
                 Vector q = d.get(e + used);
-                set_uv(&q, sym == 2 ? u : -u, sym == 2 ? -v : v, xy);
+                forms_set_section_uv(&q, sym == 2 ? u : -u, sym == 2 ? -v : v, xy);
                 d.set(e + used, q);
                 mirrorEntry = e + used;
                 ++used;
@@ -152,11 +138,11 @@ void CFormsEditor::MovePickedTo(const Vector& start, const Vector& current)
                 const int q = forms_quarter_partner(j, P);
                 if (q == j) {
                     v = 0;
-                    set_uv(&self, u, v, xy);
+                    forms_set_section_uv(&self, u, v, xy);
                     d.set(e, self);
                 } else if (d.is(e + used, base + q)) {
                     Vector r = d.get(e + used);
-                    set_uv(&r, u, -v, xy);
+                    forms_set_section_uv(&r, u, -v, xy);
                     d.set(e + used, r);
                     quarterEntry = e + used;
                     ++used;
@@ -165,18 +151,18 @@ void CFormsEditor::MovePickedTo(const Vector& start, const Vector& current)
                 if (mirrorOfQ == mirror) {
                     if (mirrorEntry >= 0) {
                         Vector r = d.get(mirrorEntry);
-                        set_uv(&r, u_of(r, xy), 0, xy);
+                        forms_set_section_uv(&r, forms_section_u(r, xy), 0, xy);
                         d.set(mirrorEntry, r);
                     }
                 } else if (mirrorOfQ == q) {
                     if (quarterEntry >= 0) {
                         Vector r = d.get(quarterEntry);
-                        set_uv(&r, 0, r.y, xy);
+                        forms_set_section_uv(&r, 0, r.y, xy);
                         d.set(quarterEntry, r);
                     }
                 } else if (d.is(e + used, base + mirrorOfQ)) {
                     Vector r = d.get(e + used);
-                    set_uv(&r, -u, -v, xy);
+                    forms_set_section_uv(&r, -u, -v, xy);
                     d.set(e + used, r);
                     ++used;
                 }

@@ -166,6 +166,8 @@ public:
     int OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y) override;
     int OnLButtonDblClk(QWidget* window, int fromPane, int flags, int x, int y) override;
     int OnMouseMove(QWidget* window, int fromPane, int flags, int x, int y) override;
+    // Shows the world point under (x, y) while the coordinates display is on.
+    void ShowCoordinatesUnder(QWidget* window, int x, int y);
     int HasPendingMode() override;
     void CancelPendingMode() override;
 

@@ -18,12 +18,15 @@ int CFormsEditor::OnMouseMove(QWidget* window, int fromPane, int flags, int x, i
         return 1;
     if (!fromPane)
         return 0;
-    if (coordinatesOn) {
-        Vector world;
-        if (PaneWorldPoint(window, x, y, &world) >= 0)
-            ShowCoordinates(world);
-    }
+    ShowCoordinatesUnder(window, x, y);
     return 1;
+}
+
+void CFormsEditor::ShowCoordinatesUnder(QWidget* window, int x, int y)
+{
+    Vector world;
+    if (coordinatesOn && PaneWorldPoint(window, x, y, &world) >= 0)
+        ShowCoordinates(world);
 }
 
 int CFormsEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x, int y)
@@ -42,8 +45,7 @@ int CFormsEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x,
         return 0;
     Vector world;
     PaneWorldPoint(window, x, y, &world);
-    if (coordinatesOn)
-        ShowCoordinates(world);
+    ShowCoordinates(world);
     if (!editObject)
         return 1;
     PickClick hit;

@@ -22,11 +22,6 @@ std::vector<int> partners(int j, int P, int symmetry)
     return std::vector<int>(out, out + n);
 }
 
-double u_of(const Vector& p, int xy)
-{
-    return xy ? p.x : -p.z;
-}
-
 } // namespace
 
 TEST(FormsLayout, DefaultObjectHasFortyEightEditPointsInThreeViews)
@@ -462,7 +457,7 @@ TEST(FormsShapes, KeptPartsTurnAndComeBack)
         const std::vector<Vector> original = points;
         // Entering symmetry 2 moves line D's shape to A: v = +r becomes u = -r.
         forms_exchange_former_views(points.data(), 4, xy, 1);
-        EXPECT_NEAR(u_of(points[1], xy), -original[3 * 4 + 1].y, 1e-4);
+        EXPECT_NEAR(forms_section_u(points[1], xy), -original[3 * 4 + 1].y, 1e-4);
         forms_exchange_former_views(points.data(), 4, xy, 0);
         forms_quarter_turn(points.data() + l.sectionStart, 8, xy, 1);
         forms_quarter_turn(points.data() + l.sectionStart, 8, xy, 0);
@@ -475,7 +470,7 @@ TEST(FormsShapes, KeptPartsTurnAndComeBack)
         std::vector<Vector> moved = original;
         forms_turn_to_plane(moved.data(), l.points, !xy);
         for (int i = 0; i < l.points; ++i) {
-            EXPECT_NEAR(u_of(moved[i], !xy), u_of(original[i], xy), 1e-4) << i;
+            EXPECT_NEAR(forms_section_u(moved[i], !xy), forms_section_u(original[i], xy), 1e-4) << i;
             EXPECT_FLOAT_EQ(moved[i].y, original[i].y) << i;
         }
     }
