@@ -5,7 +5,7 @@
 #include "core/model/object.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "geometry/mesh/shaping_targets.h"
 
 void CDetailEditor::OnFind()

@@ -15,7 +15,8 @@
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 #include "editors/detail/dialogs/freeze_dlg.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/extrude_pages.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/detail/interactive_deform.h"
 #include "geometry/mesh/conform.h"
 #include "geometry/mesh/deform_objects.h"
@@ -137,7 +138,8 @@ void CDetailEditor::OnMoldCommand()
     ExtrudeGeneral general;
     ExtrudeTransforms transforms;
     SpinParams spinParams;
-    if (extrude ? !run_extrude_sheet(replicate, &general, &transforms, ShapingDialogParent())
+    if (extrude ? !run_extrude_sheet(replicate, &general, &transforms, &objectList,
+                                     ShapingDialogParent())
                 : !run_spin_dialog(spin ? 0 : 1, &spinParams, ShapingDialogParent()))
         return;
     if (!CheckStateLoss(SHAPE_AND_COLOURS, 0, 0))

@@ -15,7 +15,7 @@
 #include "editors/common/state_dialog_request.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_states_rules.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "geometry/mesh/bones.h"
 #include "geometry/mesh/shaping_targets.h"
 

@@ -4,7 +4,7 @@
 // other shared commands come from the editor base.
 #pragma once
 
-#include "editors/common/command_table.h"
+#include "editors/common/command_binding.h"
 #include "editors/forms/forms_command_rules.h"
 
 #include <span>

@@ -6,7 +6,6 @@
 #include "editors/common/editor_activation.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/editor_ids.h"
-#include "editors/common/pick_modes.h"
 #include "platform/ui/command_ids.h"
 
 #include <QAction>

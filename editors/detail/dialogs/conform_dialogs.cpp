@@ -2,8 +2,8 @@
 
 #include "core/kernel/strings.h"
 #include "core/model/object.h"
-#include "editors/detail/dialogs/dialog_rows.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/dialog_rows.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "platform/ui/command_ids.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 
-#include "editors/detail/dialogs/dialog_rows.h"
+#include "editors/common/dialogs/dialog_rows.h"
 #include "platform/ui/command_ids.h"
 
 #include <QButtonGroup>

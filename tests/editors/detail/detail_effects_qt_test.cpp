@@ -10,7 +10,7 @@
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/face_attr_dlg.h"
 #include "editors/detail/dialogs/image_to_object_dlg.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/detail/dialogs/smoothing_dlg.h"
 #include "editors/detail/dialogs/strip_data_dlg.h"
 #include "platform/imaging/picture_library.h"

@@ -11,7 +11,8 @@
 #include "editors/detail/dialogs/deform_dialogs.h"
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/extrude_pages.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
@@ -82,7 +83,7 @@ TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)
 
     in_dialog<CPropertySheet>([](CPropertySheet* sheet) {
         EXPECT_EQ(sheet->windowTitle(), "Extrusion Controls");
-        auto* general = static_cast<CExtrudeGeneralPage*>(sheet->GetPage(0));
+        auto* general = static_cast<CExtrudePage0*>(sheet->GetPage(0));
         type(general->length, "120");
         type(general->sections, "4");
         press_ok(sheet);

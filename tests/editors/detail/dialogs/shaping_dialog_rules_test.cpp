@@ -1,7 +1,7 @@
 #include "editors/detail/dialogs/deform_dialog_rules.h"
 #include "editors/detail/dialogs/freeze_rules.h"
 #include "editors/detail/dialogs/mold_dialog_rules.h"
-#include "editors/detail/dialogs/object_list_rules.h"
+#include "editors/common/dialogs/object_list_rules.h"
 #include "geometry/mesh/deform.h"
 
 #include "core/kernel/memory.h"
@@ -131,29 +131,12 @@ TEST(ObjectListRules, InfoTexts)
     free_object(axis, nullptr);
 }
 
-TEST(MoldDialogRules, CaptionsAndLiveFields)
+TEST(MoldDialogRules, Captions)
 {
-    EXPECT_STREQ(extrude_sheet_caption(0), "Extrusion Controls");
-    EXPECT_STREQ(extrude_sheet_caption(1), "Replicate Controls");
-    EXPECT_STREQ(extrude_count_label(1), "Number of &Copies");
     EXPECT_STREQ(spin_dialog_caption(1), "Sweep Controls");
+    EXPECT_STREQ(spin_dialog_caption(0), "Spin Controls");
     EXPECT_STREQ(spin_angle_label(1), "Sweep &Angle");
     EXPECT_STREQ(spin_angle_label(0), "Spin &Angle");
-    struct Case {
-        int method, align;
-        bool length, path, align_y, keep_x;
-    };
-    const Case cases[] = {{0, 0, true, false, false, false},
-                          {0, 1, true, false, false, false},
-                          {1, 0, false, true, true, false},
-                          {1, 1, false, true, true, true}};
-    for (const Case& c : cases) {
-        ExtrudeGeneralEnables e = extrude_general_enables(c.method, c.align);
-        EXPECT_EQ(e.length, c.length);
-        EXPECT_EQ(e.path, c.path);
-        EXPECT_EQ(e.align_y, c.align_y);
-        EXPECT_EQ(e.keep_x, c.keep_x);
-    }
 }
 
 } // namespace

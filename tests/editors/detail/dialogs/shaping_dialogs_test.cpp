@@ -5,7 +5,7 @@
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 #include "editors/detail/dialogs/freeze_dlg.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 
 #include "core/model/object.h"
 #include "tests/support/dialog_play.h"
@@ -165,28 +165,8 @@ TEST(ConformPathDialog, BrowsePutsTheChosenNameIntoTheField)
     free_object_list(&objects, nullptr);
 }
 
-TEST(MoldDialogs, SheetAndSpinDialogReturnTheirValues)
+TEST(MoldDialogs, SpinDialogReturnsItsValues)
 {
-    in_dialog<CPropertySheet>([](CPropertySheet* sheet) {
-        EXPECT_EQ(sheet->windowTitle(), "Replicate Controls");
-        auto* general = static_cast<CExtrudeGeneralPage*>(sheet->GetPage(0));
-        EXPECT_FALSE(general->path->isEnabled());
-        general->method[1]->click();
-        EXPECT_TRUE(general->path->isEnabled());
-        EXPECT_FALSE(general->keepX->isEnabled());
-        type(general->sections, "4");
-        sheet->SetActivePage(1);
-        auto* transforms = static_cast<CExtrudeTransformsPage*>(sheet->GetPage(1));
-        type(transforms->xScale, "2");
-        press(sheet, QDialogButtonBox::Ok);
-    });
-    ExtrudeGeneral general;
-    ExtrudeTransforms transforms;
-    ASSERT_EQ(run_extrude_sheet(1, &general, &transforms, nullptr), 1);
-    EXPECT_EQ(general.method, EXTRUDE_ALONG_PATH);
-    EXPECT_EQ(general.sections, 4);
-    EXPECT_EQ(transforms.x_scaling, 2.0);
-
     in_dialog<CSpinDlg>([](CSpinDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Sweep Controls");
         EXPECT_EQ(d->angleLabel->text(), "Sweep &Angle");

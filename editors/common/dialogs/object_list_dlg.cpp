@@ -1,7 +1,7 @@
-#include "editors/detail/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 
 #include "core/model/object.h"
-#include "editors/detail/dialogs/object_list_rules.h"
+#include "editors/common/dialogs/object_list_rules.h"
 #include "platform/ui/command_ids.h"
 
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-// Control rows the Detail editor's parameter dialogs share. Controls get
+// Control rows the editors' parameter dialogs share. Controls get
 // object names, by which tests find them.
 #pragma once
 

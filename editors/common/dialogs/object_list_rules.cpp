@@ -1,4 +1,4 @@
-#include "editors/detail/dialogs/object_list_rules.h"
+#include "editors/common/dialogs/object_list_rules.h"
 
 #include "core/model/object.h"
 
