@@ -2,13 +2,13 @@
 // the whole body of its chunk, and the table the reader walks.
 #include "core/files/object_reader_chunks.h"
 
+#include "core/files/object_file.h"
+#include "core/files/object_reader.h"
+#include "core/kernel/memory.h"
 #include "core/model/forms_data.h"
 #include "core/model/forms_layout.h"
 #include "core/model/forms_mesh.h"
-#include "core/kernel/memory.h"
 #include "core/model/object.h"
-#include "core/files/object_file.h"
-#include "core/files/object_reader.h"
 #include "core/model/object_attachments.h"
 
 #include <cctype>
@@ -404,7 +404,8 @@ int do_forms(Object* object, const uint8_t* body, uint32_t length, IffId id)
     // The block must give a mesh, and the mesh and the Forms editor's edit
     // object must stay within the counts an object holds.
     FormsMeshCounts counts;
-    if (!forms_mesh_counts(P, S, flags, K, &counts) || K > S || !forms_within_limits(P, S, flags, K))
+    if (!forms_mesh_counts(P, S, flags, K, &counts) || K > S ||
+        !forms_within_limits(P, S, flags, K))
         return OBJREAD_BAD_FORMAT;
     FormsData* forms = new_forms_data(P, S, flags, K);
     if (!forms)

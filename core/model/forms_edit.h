@@ -60,9 +60,9 @@ int forms_new_key_position(const uint16_t* keys, int K, int slice);
 // Makes the slice a key: its section copies the following key when it comes
 // first, the preceding one when it comes last, and else blends its two
 // neighbours at the slice (interpolate_section). The new key's index.
-int forms_make_key(const FormsLayout& layout, const Vector* points, const uint16_t* keys,
-                   int slice, Vector* outPoints, uint16_t* outKeys);
+int forms_make_key(const FormsLayout& layout, const Vector* points, const uint16_t* keys, int slice,
+                   Vector* outPoints, uint16_t* outKeys);
 
 // Removes key k with its section.
-void forms_unmake_key(const FormsLayout& layout, const Vector* points, const uint16_t* keys,
-                      int k, Vector* outPoints, uint16_t* outKeys);
+void forms_unmake_key(const FormsLayout& layout, const Vector* points, const uint16_t* keys, int k,
+                      Vector* outPoints, uint16_t* outKeys);

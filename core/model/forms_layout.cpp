@@ -124,8 +124,7 @@ void forms_edit_edges(const FormsLayout& l, Edge* edges)
     }
 }
 
-void forms_edit_marks(const FormsLayout& l, int currentKey, uint8_t* pointMarks,
-                      uint8_t* edgeMarks)
+void forms_edit_marks(const FormsLayout& l, int currentKey, uint8_t* pointMarks, uint8_t* edgeMarks)
 {
     for (int i = 0; pointMarks && i < l.points; ++i) {
         switch (forms_point_group(l, currentKey, i)) {

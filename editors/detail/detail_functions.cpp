@@ -3,9 +3,9 @@
 // Check Object (the integrity check of every picked object).
 #include "core/files/object_check.h"
 #include "core/model/object.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
-#include "editors/common/dialogs/object_list_dlg.h"
 #include "geometry/mesh/shaping_targets.h"
 
 void CDetailEditor::OnFind()

@@ -6,6 +6,8 @@
 // worker (geometry/mesh) and redraws.
 #include "core/kernel/messages.h"
 #include "core/model/state.h"
+#include "editors/common/dialogs/extrude_pages.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/pick_ops.h"
 #include "editors/common/transform_tool.h"
@@ -15,8 +17,6 @@
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 #include "editors/detail/dialogs/freeze_dlg.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
-#include "editors/common/dialogs/extrude_pages.h"
-#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/detail/interactive_deform.h"
 #include "geometry/mesh/conform.h"
 #include "geometry/mesh/deform_objects.h"

@@ -11,11 +11,11 @@
 #include "core/model/state_copy.h"
 #include "core/model/state_restore.h"
 #include "core/model/state_store.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/state_dialog_request.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_states_rules.h"
-#include "editors/common/dialogs/object_list_dlg.h"
 #include "geometry/mesh/bones.h"
 #include "geometry/mesh/shaping_targets.h"
 

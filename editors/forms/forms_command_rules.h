@@ -21,7 +21,7 @@ struct FormsRuleState {
 };
 
 enum FormsRule : int {
-    FORMS_NEVER,        // while the Forms editor is current
+    FORMS_NEVER, // while the Forms editor is current
     FORMS_ALWAYS,
     FORMS_HAS_OBJECT,   // Save
     FORMS_SNAP,         // no section pick pending, Edit mode, picked points

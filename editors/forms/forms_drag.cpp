@@ -26,7 +26,10 @@ public:
     // where the list holds them.
     bool is(int entry, int point) const { return has(entry) && index(entry) == point; }
     Vector get(int entry) const { return object_->cache->points[index(entry)].world; }
-    void set(int entry, const Vector& v) { cache_point_set(&object_->cache->points[index(entry)], &v); }
+    void set(int entry, const Vector& v)
+    {
+        cache_point_set(&object_->cache->points[index(entry)], &v);
+    }
 
 private:
     Object* object_;

@@ -62,9 +62,9 @@ void CFormsEditor::OnNew()
         const FormsData* f = formsObject->forms;
         old.lastKeySlice = f && f->key_slices && f->key_count ? f->key_slices[f->key_count - 1] : 0;
     }
-    const bool chosen = paramsDialog ? paramsDialog(params, old)
-                                     : run_forms_param_dialog(&params, old, Host() ? Host()->Window()
-                                                                                    : nullptr);
+    const bool chosen =
+        paramsDialog ? paramsDialog(params, old)
+                     : run_forms_param_dialog(&params, old, Host() ? Host()->Window() : nullptr);
     if (chosen)
         NewWithParams(params);
 }

@@ -88,8 +88,8 @@ void CFormsEditor::AdoptObjects()
     DecodeLayout();
     symmetry = forms_symmetry_flags(symmetryMode);
     // An edit object that does not fit the block would be read past its end.
-    if (editObject && (editObject->point_count != forms.points ||
-                       editObject->edge_count != forms.edges)) {
+    if (editObject &&
+        (editObject->point_count != forms.points || editObject->edge_count != forms.edges)) {
         editObject = current_object = nullptr;
         formsObject = nullptr;
         forms = FormsLayout{};

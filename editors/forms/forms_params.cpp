@@ -25,8 +25,7 @@ FormsLayout forms_params_layout(const FormsParams& p, int K)
     l.symmetry = p.symmetry;
     l.sealedStart = p.sealedStart != 0;
     l.sealedEnd = p.sealedEnd != 0;
-    return forms_layout(uint16_t(p.points), uint16_t(p.slices), forms_layout_flags(l),
-                        uint16_t(K));
+    return forms_layout(uint16_t(p.points), uint16_t(p.slices), forms_layout_flags(l), uint16_t(K));
 }
 
 FormsParamsField forms_params_check(const FormsParams& p, const FormsParamsContext& old,

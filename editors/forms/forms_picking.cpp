@@ -54,8 +54,7 @@ int CFormsEditor::PickPoint(int point)
     if (group == FORMS_GROUP_NONE || (o->point_marks[point] & ELEMENT_PICKED))
         return 0;
     // Points picked together lie in one group.
-    if (picks.points.count &&
-        forms_point_group(forms, currentKey, picks.points.items[0]) != group)
+    if (picks.points.count && forms_point_group(forms, currentKey, picks.points.items[0]) != group)
         return 0;
     auto pick = [this, o](int p) {
         if (p >= 0 && p < o->point_count && !(o->point_marks[p] & ELEMENT_PICKED))

@@ -13,6 +13,6 @@ const char* extrude_count_label(int copies)
 ExtrudeMethodEnables extrude_method_enables(int toLength, int hasObjectList)
 {
     const bool along = !toLength;
-    return ExtrudeMethodEnables{toLength != 0, toLength != 0, along, along,
-                                along && hasObjectList != 0, along, along};
+    return ExtrudeMethodEnables{
+        toLength != 0, toLength != 0, along, along, along && hasObjectList != 0, along, along};
 }

@@ -39,8 +39,7 @@ CExtrudePage0::CExtrudePage0(QWidget* parent) : CPropertyPage("General", parent)
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     alignY = check_row(this, grid, 2, "Align &Y-Axis to Path", "align_y");
     keepX = check_row(this, grid, 3, "Keep &X-Axis Horizontal", "keep_x");
-    sections =
-        grid_edit_row(this, grid, 4, extrude_count_label(0), "sections", &sectionsLabel);
+    sections = grid_edit_row(this, grid, 4, extrude_count_label(0), "sections", &sectionsLabel);
     mirror = check_row(this, grid, 5, "M&irror Ends", "mirror");
     column->addLayout(grid);
     column->addStretch(1);

@@ -1,7 +1,7 @@
 #include "editors/detail/dialogs/deform_dialogs.h"
 
-#include "editors/detail/dialogs/deform_dialog_rules.h"
 #include "editors/common/dialogs/dialog_rows.h"
+#include "editors/detail/dialogs/deform_dialog_rules.h"
 #include "platform/ui/command_ids.h"
 
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
-#include "core/model/forms_data.h"
-#include "core/model/object.h"
 #include "core/files/object_file.h"
 #include "core/files/range_check.h"
+#include "core/model/forms_data.h"
+#include "core/model/object.h"
 #include "core/model/state.h"
+#include "core/model/state_convert.h"
 #include "tests/core/files/files_test_support.h"
 #include "tests/support/message_recorder.h"
-#include "core/model/state_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -105,10 +105,10 @@ TEST(FormsCommandTable, ChecksFollowTheModes)
         int check;
     };
     const Case cases[] = {
-        {ID_FORMS_EDIT, 0},     {ID_FORMS_ADD, 0},      {ID_FORMS_DELETE, 1},
-        {ID_SYMMETRY_OFF, 0},   {ID_SYMMETRY_90, 1},    {ID_SYMMETRY_BOTH, 0},
-        {ID_CROSS_SELECT, 0},   {ID_CROSS_MAKE_KEY, 1}, {ID_CROSS_COPY_FROM, 0},
-        {ID_OBJECT_SAVE, -1},   {ID_CROSS_CANCEL, -1},
+        {ID_FORMS_EDIT, 0},   {ID_FORMS_ADD, 0},      {ID_FORMS_DELETE, 1},
+        {ID_SYMMETRY_OFF, 0}, {ID_SYMMETRY_90, 1},    {ID_SYMMETRY_BOTH, 0},
+        {ID_CROSS_SELECT, 0}, {ID_CROSS_MAKE_KEY, 1}, {ID_CROSS_COPY_FROM, 0},
+        {ID_OBJECT_SAVE, -1}, {ID_CROSS_CANCEL, -1},
     };
     for (const Case& c : cases) {
         const FormsCommand* row = find_forms_command(c.id);

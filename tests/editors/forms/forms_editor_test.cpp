@@ -149,7 +149,7 @@ TEST_F(FormsEditorTest, EditsKeepASealedMeshClosed)
     FormsParams p = params(16, 8, 0, 1);
     p.sealedStart = p.sealedEnd = 1;
     New(p);
-    editor.AddPoint(3);                  // a slice after slice 3
+    editor.AddPoint(3);                             // a slice after slice 3
     editor.AddPoint(editor.forms.sectionStart + 3); // section points with their mirror
     EXPECT_EQ(editor.forms.S, 9);
     EXPECT_EQ(editor.forms.P, 18);
@@ -173,9 +173,8 @@ TEST_F(FormsEditorTest, SectionPartnersForSixteenPointsByEachSymmetry)
         std::vector<int> picked;
     };
     const Case cases[] = {
-        {0, 3, {3}},           {1, 3, {3, 13}},  {2, 3, {3, 13}},
-        {3, 3, {3, 13, 5, 11}}, {1, 0, {0}},      {3, 0, {0, 8}},
-        {3, 4, {4, 12}},       {3, 9, {9, 7, 15, 1}},
+        {0, 3, {3}}, {1, 3, {3, 13}}, {2, 3, {3, 13}}, {3, 3, {3, 13, 5, 11}},
+        {1, 0, {0}}, {3, 0, {0, 8}},  {3, 4, {4, 12}}, {3, 9, {9, 7, 15, 1}},
     };
     for (const Case& c : cases) {
         New(params(16, 8, 0, c.symmetry));
@@ -327,12 +326,15 @@ TEST_F(FormsEditorTest, DeleteRefusals)
     const Case cases[] = {
         {"an axis point", 1, 8, 0, {0}, "You can't delete points on the symmetry axes"},
         {"a quarter axis point", 3, 8, 0, {4}, "You can't delete points on the symmetry axes"},
-        {"down to two points", 0, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+        {"down to two points",
+         0,
+         8,
+         0,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
          "You must leave at least 3 cross section points"},
         {"the key slice", 0, 8, 0, {100}, "You can't delete points defining key cross sections"},
         {"every slice but one", 0, 3, 0, {101, 102}, "You must leave at least 2 slices"},
-        {"a sealed object down to two slices", 0, 3, 1, {101},
-         "You must leave at least 3 slices"},
+        {"a sealed object down to two slices", 0, 3, 1, {101}, "You must leave at least 3 slices"},
     };
     for (const Case& c : cases) {
         FormsParams p = params(16, c.slices, 0, c.symmetry);

@@ -94,13 +94,13 @@ TEST(FormsLayout, EveryCountIsLimitedNotOnlyPointsTimesSlices)
     };
     const Case cases[] = {
         {16, 8, 0, 1, true},
-        {1000, 32, 0, 1, false},  // 32000 points, but 94000 edges
-        {100, 110, 0, 1, false},  // 32800 edges
-        {100, 109, 0, 1, true},   // 32500 edges
-        {1000, 11, 0, 1, true},   // 31000 edges
-        {1000, 12, 0, 1, false},  // 34000 edges
+        {1000, 32, 0, 1, false},                                    // 32000 points, but 94000 edges
+        {100, 110, 0, 1, false},                                    // 32800 edges
+        {100, 109, 0, 1, true},                                     // 32500 edges
+        {1000, 11, 0, 1, true},                                     // 31000 edges
+        {1000, 12, 0, 1, false},                                    // 34000 edges
         {1000, 12, FORMS_SEALED_START | FORMS_SEALED_END, 1, true}, // 30000 edges
-        {3, 2900, 0, 2900, true}, // the edit object: 31896 edges
+        {3, 2900, 0, 2900, true},                                   // the edit object: 31896 edges
         {3, 3000, 0, 3000, false}, // a mesh of 26994 edges, an edit object of 32996
     };
     for (const Case& c : cases) {
@@ -124,7 +124,7 @@ TEST(FormsLayout, KeySlicesRiseStrictlyBelowTheSliceCount)
         bool valid;
     };
     const Case cases[] = {
-        {{0}, 8, true},     {{0, 3, 7}, 8, true}, {{7}, 8, true},    {{8}, 8, false},
+        {{0}, 8, true},     {{0, 3, 7}, 8, true}, {{7}, 8, true},     {{8}, 8, false},
         {{0, 0}, 8, false}, {{3, 2}, 8, false},   {{0, 9}, 8, false}, {{}, 8, false},
     };
     for (const Case& c : cases)
@@ -141,16 +141,11 @@ TEST(FormsSymmetry, SectionPartnersForSixteenPointsByEachSymmetry)
         std::vector<int> partners;
     };
     const Case cases[] = {
-        {3, 0, {}},
-        {3, 1, {13}},
-        {3, 2, {13}},
-        {3, 3, {13, 5, 11}},
-        {0, 1, {}},         // on the axis: its own mirror
-        {8, 2, {}},
-        {0, 3, {8}},        // q is the top point, its own mirror
-        {4, 3, {12}},       // q is the point itself
-        {12, 3, {4}},
-        {9, 3, {7, 15, 1}}, // beyond P/2: q = 3P/2 - j
+        {3, 0, {}},          {3, 1, {13}},       {3, 2, {13}},
+        {3, 3, {13, 5, 11}}, {0, 1, {}},         // on the axis: its own mirror
+        {8, 2, {}},          {0, 3, {8}},        // q is the top point, its own mirror
+        {4, 3, {12}},                            // q is the point itself
+        {12, 3, {4}},        {9, 3, {7, 15, 1}}, // beyond P/2: q = 3P/2 - j
         {15, 1, {1}},
     };
     for (const Case& c : cases)
@@ -168,16 +163,14 @@ TEST(FormsSymmetry, FormerPartnersByMode)
         std::vector<int> picked, highlighted;
     };
     const Case cases[] = {
-        {&two, 2, 0, {}, {10, 18, 26}},      // A2: B2 and C2, D2 only highlighted
-        {&two, 2, 1, {10}, {18, 26}},        // Front View mirrors the first view
-        {&two, 2, 2, {}, {10, 18, 26}},      // Right View does not
-        {&two, 18, 2, {26}, {2, 10}},        // ... but it mirrors C2 with D2
-        {&two, 10, 4, {2, 26, 18}, {}},      // 90 Degree: B2 with A2, then D2 and C2
-        {&two, 26, 4, {18, 10, 2}, {}},      // D2 with C2, then B2 and A2
-        {&one, 5, 1, {13}, {}},
-        {&one, 13, 0, {}, {5}},
-        {&spacer, 3, 4, {}, {}},
-        {&two, 35, 4, {}, {}},               // a section point
+        {&two, 2, 0, {}, {10, 18, 26}}, // A2: B2 and C2, D2 only highlighted
+        {&two, 2, 1, {10}, {18, 26}},   // Front View mirrors the first view
+        {&two, 2, 2, {}, {10, 18, 26}}, // Right View does not
+        {&two, 18, 2, {26}, {2, 10}},   // ... but it mirrors C2 with D2
+        {&two, 10, 4, {2, 26, 18}, {}}, // 90 Degree: B2 with A2, then D2 and C2
+        {&two, 26, 4, {18, 10, 2}, {}}, // D2 with C2, then B2 and A2
+        {&one, 5, 1, {13}, {}},         {&one, 13, 0, {}, {5}},
+        {&spacer, 3, 4, {}, {}},        {&two, 35, 4, {}, {}}, // a section point
     };
     for (const Case& c : cases) {
         const FormsFormerPartners p = forms_former_partners(*c.layout, c.point, c.mode);
@@ -201,9 +194,16 @@ TEST(FormsSymmetry, AxisPositionsAndAddPositions)
         std::vector<int> positions;
     };
     const Case cases[] = {
-        {5, 0, {5}},           {3, 1, {3, 12}},       {12, 1, {3, 12}},     {8, 2, {7, 8}},
-        {0, 1, {0, 15}},       {2, 3, {2, 5, 10, 13}}, {4, 3, {3, 4, 11, 12}},
-        {8, 3, {0, 7, 8, 15}}, {13, 3, {2, 5, 10, 13}}, {10, 3, {2, 5, 10, 13}},
+        {5, 0, {5}},
+        {3, 1, {3, 12}},
+        {12, 1, {3, 12}},
+        {8, 2, {7, 8}},
+        {0, 1, {0, 15}},
+        {2, 3, {2, 5, 10, 13}},
+        {4, 3, {3, 4, 11, 12}},
+        {8, 3, {0, 7, 8, 15}},
+        {13, 3, {2, 5, 10, 13}},
+        {10, 3, {2, 5, 10, 13}},
         {6, 3, {1, 6, 9, 14}},
     };
     for (const Case& c : cases) {
@@ -304,10 +304,22 @@ TEST(FormsEdit, DeleteRefusals)
         {"a key slice", 16, 8, 0, {2}, FORMS_DELETE_KEY_SLICE, 16, 8},
         {"a key slice among others", 16, 8, 0, {5, 18}, FORMS_DELETE_KEY_SLICE, 16, 8},
         {"every slice but one", 16, 4, 0, {0, 1, 3}, FORMS_DELETE_TOO_FEW_SLICES, 16, 1},
-        {"down to three sealed slices", 16, 4, FORMS_SEALED_START | FORMS_SEALED_END, {0},
-         FORMS_DELETE_OK, 16, 3},
-        {"down to two sealed slices", 16, 4, FORMS_SEALED_START | FORMS_SEALED_END, {0, 1},
-         FORMS_DELETE_TOO_FEW_FOR_SEALED, 16, 2},
+        {"down to three sealed slices",
+         16,
+         4,
+         FORMS_SEALED_START | FORMS_SEALED_END,
+         {0},
+         FORMS_DELETE_OK,
+         16,
+         3},
+        {"down to two sealed slices",
+         16,
+         4,
+         FORMS_SEALED_START | FORMS_SEALED_END,
+         {0, 1},
+         FORMS_DELETE_TOO_FEW_FOR_SEALED,
+         16,
+         2},
         {"nothing", 16, 8, 0, {}, FORMS_DELETE_NOTHING, 16, 8},
     };
     for (const Case& c : cases) {
@@ -470,7 +482,8 @@ TEST(FormsShapes, KeptPartsTurnAndComeBack)
         std::vector<Vector> moved = original;
         forms_turn_to_plane(moved.data(), l.points, !xy);
         for (int i = 0; i < l.points; ++i) {
-            EXPECT_NEAR(forms_section_u(moved[i], !xy), forms_section_u(original[i], xy), 1e-4) << i;
+            EXPECT_NEAR(forms_section_u(moved[i], !xy), forms_section_u(original[i], xy), 1e-4)
+                << i;
             EXPECT_FLOAT_EQ(moved[i].y, original[i].y) << i;
         }
     }

@@ -85,9 +85,8 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     EXPECT_EQ(forms->editObject->point_count, 48);
     ASSERT_NO_FATAL_FAILURE(SettleEditor(forms));
 
-    const std::vector<Vector> meshBefore(forms->formsObject->points,
-                                         forms->formsObject->points +
-                                             forms->formsObject->point_count);
+    const std::vector<Vector> meshBefore(
+        forms->formsObject->points, forms->formsObject->points + forms->formsObject->point_count);
     // Section point 4 lies at (100, 0) in the Top view; drag it outward.
     const int point = forms->forms.sectionStart + 4;
     const Vector before = forms->formsObject->forms->points[point];

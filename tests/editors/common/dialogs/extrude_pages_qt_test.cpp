@@ -70,8 +70,7 @@ TEST(ExtrudePages, ANewExtrudeSheetShowsToLengthAndOneSection)
         EXPECT_TRUE(page->length->isEnabled());
         for (QWidget* w : {static_cast<QWidget*>(page->pathLabel),
                            static_cast<QWidget*>(page->path), static_cast<QWidget*>(page->browse),
-                           static_cast<QWidget*>(page->alignY),
-                           static_cast<QWidget*>(page->keepX)})
+                           static_cast<QWidget*>(page->alignY), static_cast<QWidget*>(page->keepX)})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_TRUE(page->sections->isEnabled());
         EXPECT_TRUE(page->mirror->isEnabled());
@@ -105,8 +104,7 @@ TEST(ExtrudePages, ReplicateAlongAPathChosenFromTheObjectList)
         EXPECT_FALSE(page->length->isEnabled());
         EXPECT_FALSE(page->length->hasFocus());
         for (QWidget* w : {static_cast<QWidget*>(page->path), static_cast<QWidget*>(page->browse),
-                           static_cast<QWidget*>(page->alignY),
-                           static_cast<QWidget*>(page->keepX)})
+                           static_cast<QWidget*>(page->alignY), static_cast<QWidget*>(page->keepX)})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         in_dialog<CObjectListDlg>([](CObjectListDlg* list) {
             list->tree->setCurrentItem(list->tree->topLevelItem(0));

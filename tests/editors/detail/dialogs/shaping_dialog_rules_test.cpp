@@ -1,7 +1,7 @@
+#include "editors/common/dialogs/object_list_rules.h"
 #include "editors/detail/dialogs/deform_dialog_rules.h"
 #include "editors/detail/dialogs/freeze_rules.h"
 #include "editors/detail/dialogs/mold_dialog_rules.h"
-#include "editors/common/dialogs/object_list_rules.h"
 #include "geometry/mesh/deform.h"
 
 #include "core/kernel/memory.h"

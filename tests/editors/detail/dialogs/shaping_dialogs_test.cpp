@@ -1,11 +1,11 @@
 // The shaping dialogs run modally offscreen, played by a timer as a user
 // would: clicks and typing, then OK or Cancel.
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/detail/dialogs/conform_dialogs.h"
 #include "editors/detail/dialogs/deform_dialogs.h"
 #include "editors/detail/dialogs/edge_filter_dlg.h"
 #include "editors/detail/dialogs/freeze_dlg.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
-#include "editors/common/dialogs/object_list_dlg.h"
 
 #include "core/model/object.h"
 #include "tests/support/dialog_play.h"
