@@ -2,7 +2,8 @@
 // a user would: the Editor menu switches to it, Object/New makes the default
 // object through the parameters dialog, a section point is dragged in the
 // Top view, Object/Save writes a .frm file, the Detail editor loads that file
-// with the same mesh, and QuickRender renders it.
+// with the same mesh, and QuickRender renders it. With SOLVANE_SCREENSHOT
+// set, a picture of the window with the dragged object is saved there.
 #include "app/shell/main_frame.h"
 #include "app/viewer/pic_frame.h"
 #include "app/views/quad_view.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -112,6 +114,15 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     for (int i = 0; i < forms->formsObject->point_count; ++i)
         changed += std::fabs(forms->formsObject->points[i].x - meshBefore[i].x) > 0.5f;
     EXPECT_GT(changed, 0);
+
+    // With SOLVANE_SCREENSHOT set, a picture of the window with the dragged
+    // object is saved there.
+    if (const char* shot = std::getenv("SOLVANE_SCREENSHOT")) {
+        for (int step = 0; step < 200 && forms->OnIdle(0); ++step)
+            QTest::qWait(5);
+        QTest::qWait(100);
+        EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(shot)));
+    }
 
     // Object/Save as a .frm file.
     const std::string path = dir / "shape.frm";
