@@ -36,15 +36,26 @@ const EditorClass CFormsEditor::classCFormsEditor = {"CFormsEditor", create_edit
 
 CFormsEditor::CFormsEditor() : C3DEditor(kIdentity)
 {
+    pick_mode = PICK_POINTS;
+    TakeFormsViews();
+}
+
+void CFormsEditor::StartFrom(EditorSettings& settings)
+{
+    C3DEditor::StartFrom(settings);
+    TakeFormsViews();
+}
+
+void CFormsEditor::TakeFormsViews()
+{
     // The forms mesh shows in the perspective view by the view's own drawing
     // (a wireframe when the editors were in Edit Mode, which this editor
     // does not offer), and the wire drawing of the orthographic views leaves
-    // that pane alone; points are picked.
+    // that pane alone.
     enteredPerspMode_ = perspMode;
     if (perspMode == PERSP_EDIT)
         perspMode = PERSP_WIREFRAME;
     paneMasks[0] &= ~1;
-    pick_mode = PICK_POINTS;
     drawing.drawScheme = FORMS_SCHEME;
     apply_draw_scheme(&editorColors, FORMS_SCHEME);
 }

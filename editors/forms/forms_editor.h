@@ -55,6 +55,8 @@ public:
     const EditorClass* GetRuntimeClass() const override { return &classCFormsEditor; }
 
     // --- Life in the frame ----------------------------------------------------------
+    // The base's start values, then this editor's own view of them.
+    void StartFrom(EditorSettings& settings) override;
     // With unsaved changes asks "Last changes unsaved.  Proceed ?"; No keeps
     // the editor.
     int CanClose() override;
@@ -192,6 +194,8 @@ public:
 
 private:
     void RunTableCommand(const FormsCommand& row);
+    // The perspective mode, pane mask and draw scheme this editor starts in.
+    void TakeFormsViews();
     // Shows the forms mesh in the perspective view alone.
     void ShowMeshInPerspective();
     // The connector edges of a picked former point shown or hidden.

@@ -661,19 +661,31 @@ TEST(FormsParams, ChecksOfOkInOrder)
 // the mesh here; the editors after it get Edit Mode back. Another mode stays.
 TEST(FormsEditorViews, WireframeStandsInForEditModeAndIsNotHandedOn)
 {
-    handed_view_settings().perspMode = PERSP_EDIT;
+    EditorSettings settings;
+    settings.handed.perspMode = PERSP_EDIT;
     {
         CFormsEditor forms;
+        forms.StartFrom(settings);
         EXPECT_EQ(forms.perspMode, PERSP_WIREFRAME);
+        EXPECT_EQ(forms.drawing.drawScheme, FORMS_SCHEME);
         forms.Deactivate();
     }
-    EXPECT_EQ(handed_view_settings().perspMode, PERSP_EDIT);
-    handed_view_settings().perspMode = PERSP_SOLID;
+    EXPECT_EQ(settings.handed.perspMode, PERSP_EDIT);
+    settings.handed.perspMode = PERSP_SOLID;
     {
         CFormsEditor forms;
+        forms.StartFrom(settings);
         EXPECT_EQ(forms.perspMode, PERSP_SOLID);
         forms.Deactivate();
     }
-    EXPECT_EQ(handed_view_settings().perspMode, PERSP_SOLID);
-    handed_view_settings().perspMode = PERSP_EDIT;
+    EXPECT_EQ(settings.handed.perspMode, PERSP_SOLID);
+    // A mode chosen here is handed on.
+    settings.handed.perspMode = PERSP_EDIT;
+    {
+        CFormsEditor forms;
+        forms.StartFrom(settings);
+        forms.SetPerspViewMode(PERSP_WIREFRAME);
+        forms.Deactivate();
+    }
+    EXPECT_EQ(settings.handed.perspMode, PERSP_WIREFRAME);
 }

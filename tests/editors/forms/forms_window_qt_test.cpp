@@ -69,6 +69,8 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_FORMS_EDITOR));
     auto* forms = dynamic_cast<CFormsEditor*>(app->CurrentEditor());
     ASSERT_NE(forms, nullptr);
+    // The Detail editor handed over Edit Mode: the mesh shows as a wireframe.
+    EXPECT_EQ(forms->perspMode, PERSP_WIREFRAME);
     ASSERT_NO_FATAL_FAILURE(SettleEditor(forms));
 
     // Object/New with the dialog's defaults.
