@@ -283,10 +283,11 @@ TEST(BarDialogs, FollowPathEasesFitTheBar)
         });
         dialog.EditBar(bar.get(), 1, 30, nullptr, nullptr);
         EXPECT_EQ(closed, !c.message) << c.acceleration << "+" << c.deceleration;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages.last_text(), c.message);
-        else
+        } else {
             EXPECT_EQ(int32_t(bar_word(bar.get(), 3)), 6);
+        }
     }
 }
 

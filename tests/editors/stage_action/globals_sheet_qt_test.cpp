@@ -143,8 +143,9 @@ TEST(GlobalsSheet, TheGeneralPageCannotBeLeftWithBadFrames)
         });
         sheet.EditBar(bar.get(), 1, 20);
         EXPECT_EQ(left, !c.message) << c.start << ".." << c.end << " " << c.transition;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages.last_text(), c.message);
+        }
     }
 }
 
@@ -203,8 +204,9 @@ TEST(GlobalsSheet, TheStarsPageChecksItsFieldsInOrder)
         });
         sheet.EditBar(bar.get(), 1, 20);
         EXPECT_EQ(left, !c.message) << c.field << " " << c.text;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages.last_text(), c.message);
+        }
     }
 }
 
