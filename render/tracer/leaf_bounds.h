@@ -68,11 +68,15 @@ struct LeafRay {
     // start); 2: it moves too little to tell (the axis limits nothing).
     int still[3];
     float from; // the ray's origin, as a distance from the entry point
+    // The ray's nearest hit so far, as a distance from the entry point: a
+    // box the ray enters beyond it holds no nearer hit (its margin of a grid
+    // step is far more than the rounding of these distances). 1e30 for none.
+    float limit;
 };
 
 void leaf_ray_set(LeafRay* out, const float leafBox[6], const double o[3], const double d[3],
                   double enter);
 
 // Of the four items from first on, a bit (1 << i) for each whose search box
-// the ray passes.
+// the ray passes before its limit.
 unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, int32_t first);

@@ -111,6 +111,7 @@ void leaf_ray_set(LeafRay* out, const float leafBox[6], const double o[3], const
         out->still[axis] = d[axis] == 0.0 ? 1 : std::isfinite(out->inverse[axis]) ? 0 : 2;
     }
     out->from = static_cast<float>(-enter);
+    out->limit = 1e30f;
 }
 
 unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, int32_t first)
@@ -151,7 +152,8 @@ unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, in
         exit = _mm_min_ps(exit, _mm_max_ps(ta, tb));
     }
     const __m128 meets = _mm_and_ps(
-        inside, _mm_and_ps(_mm_cmple_ps(enter, exit), _mm_cmpge_ps(exit, _mm_set1_ps(ray.from))));
+        _mm_and_ps(inside, _mm_cmple_ps(enter, _mm_set1_ps(ray.limit))),
+        _mm_and_ps(_mm_cmple_ps(enter, exit), _mm_cmpge_ps(exit, _mm_set1_ps(ray.from))));
     return static_cast<unsigned>(_mm_movemask_ps(meets));
 #else
     unsigned bits = 0;
@@ -174,7 +176,7 @@ unsigned leaf_ray_meets4(const LeafRay& ray, const uint8_t* bounds, long row, in
             enter = std::max(enter, std::min(ta, tb));
             exit = std::min(exit, std::max(ta, tb));
         }
-        if (inside && enter <= exit && exit >= ray.from)
+        if (inside && enter <= exit && exit >= ray.from && enter <= ray.limit)
             bits |= 1u << i;
     }
     return bits;

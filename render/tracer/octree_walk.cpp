@@ -52,7 +52,9 @@ bool slab_span(const double o[3], const double d[3], const float box[6], double*
 
 // The octants of the node the ray passes between t0 and t1. Each mid-plane
 // the ray crosses inside that span flips its axis's bit; planes crossed at
-// the same distance flip together.
+// the same distance flip together. The crossings are chosen and ordered
+// without branches on their distances, which a ray's path makes hard to
+// foresee.
 void start_frame(WalkFrame* f, const double o[3], const double d[3], const double inv[3],
                  const OctreeNode* node, double t0, double t1)
 {
@@ -60,36 +62,39 @@ void start_frame(WalkFrame* f, const double o[3], const double d[3], const doubl
     f->next = 0;
     int octant = 0;
     double crossing[3];
-    int axes[3];
+    int axes[3] = {0, 1, 2};
     int pending = 0;
     for (int axis = 0; axis < 3; ++axis) {
         const float lo = node->box[2 * axis];
         const float hi = node->box[2 * axis + 1];
         const double mid = lo + (hi - lo) * 0.5f; // as the octants were made
-        bool upper;
+        int upper;
         if (d[axis] == 0.0) {
             upper = o[axis] >= mid;
+            crossing[axis] = HUGE_VAL;
         } else {
             const double tm = (mid - o[axis]) * inv[axis];
-            if (tm <= t0) {
-                upper = d[axis] > 0.0; // already on the far side at entry
-            } else {
-                upper = d[axis] < 0.0;
-                if (tm < t1) {
-                    // Kept in order of distance.
-                    int at = pending++;
-                    for (; at > 0 && crossing[at - 1] > tm; --at) {
-                        crossing[at] = crossing[at - 1];
-                        axes[at] = axes[at - 1];
-                    }
-                    crossing[at] = tm;
-                    axes[at] = axis;
-                }
-            }
+            const bool passed = tm <= t0; // already on the far side at entry
+            upper = passed ? d[axis] > 0.0 : d[axis] < 0.0;
+            const bool crosses = !passed && tm < t1;
+            crossing[axis] = crosses ? tm : HUGE_VAL;
+            pending += crosses;
         }
-        if (upper)
-            octant |= 1 << axis;
+        octant |= upper << axis;
     }
+    // Three compare-and-swaps order the crossings (those not crossed last).
+    auto order = [&](int i, int j) {
+        const bool swap = crossing[j] < crossing[i];
+        const double ci = crossing[i], cj = crossing[j];
+        const int ai = axes[i], aj = axes[j];
+        crossing[i] = swap ? cj : ci;
+        crossing[j] = swap ? ci : cj;
+        axes[i] = swap ? aj : ai;
+        axes[j] = swap ? ai : aj;
+    };
+    order(0, 1);
+    order(1, 2);
+    order(0, 1);
     f->octant[0] = octant;
     f->bound[0] = t0;
     int count = 1;

@@ -184,6 +184,9 @@ int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double e
     const long row = leaf_bounds_row(leaf->count);
     int hit = 0;
     for (int32_t first = (leaf->count - 1) & ~3; first >= 0; first -= 4) {
+        // Boxes that begin beyond the nearest hit hold no nearer one.
+        if (ray->item)
+            grid.limit = static_cast<float>(double(ray->t) - enter);
         unsigned meets = leaf_ray_meets4(grid, bounds, row, first);
         if (first + 4 > leaf->count)
             meets &= (1u << (leaf->count - first)) - 1;
