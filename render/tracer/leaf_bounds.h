@@ -17,6 +17,10 @@
 
 // Leaves of fewer items keep testing every item.
 constexpr int32_t LEAF_BOUNDS_MIN_ITEMS = 8;
+// Leaves of at least this many items also keep a box per group of four
+// items (the union of their boxes), so that the walk passes over whole
+// groups the ray misses: consecutive items are neighbouring faces of a mesh.
+constexpr int32_t LEAF_GROUPS_MIN_ITEMS = 32;
 
 // A leaf's boxes are six rows (low x, high x, low y, high y, low z, high z)
 // of this many bytes, so that four items are read at once.
@@ -25,9 +29,15 @@ inline long leaf_bounds_row(int32_t count)
     return (static_cast<long>(count) + 3) & ~3L;
 }
 
+// The groups of four items of a leaf with group boxes; 0 without.
+inline int32_t leaf_group_count(int32_t count)
+{
+    return count >= LEAF_GROUPS_MIN_ITEMS ? (count + 3) / 4 : 0;
+}
+
 inline long leaf_bounds_bytes(int32_t count)
 {
-    return 6 * leaf_bounds_row(count);
+    return 6 * leaf_bounds_row(count) + 6 * leaf_bounds_row(leaf_group_count(count));
 }
 
 // The boxes of a leaf that has them: right after its item list.
@@ -35,6 +45,16 @@ inline uint8_t* leaf_search_boxes(const OctreeNode* leaf)
 {
     return reinterpret_cast<uint8_t*>(leaf->items + leaf->count);
 }
+
+// The group boxes, in six rows of leaf_bounds_row(leaf_group_count(count))
+// bytes after the items' boxes.
+inline uint8_t* leaf_group_boxes(const OctreeNode* leaf)
+{
+    return leaf_search_boxes(leaf) + 6 * leaf_bounds_row(leaf->count);
+}
+
+// Fills the group boxes of a leaf whose item boxes are filled.
+void fill_leaf_group_boxes(const OctreeNode* leaf);
 
 // The grid of a leaf along one axis: its first line and its step.
 struct LeafGridAxis {

@@ -235,6 +235,8 @@ bool fill_octants(Octree* tree)
             arrays[k][filled[k]++] = item;
         }
     }
+    for (unsigned m = boxed; m != 0; m &= m - 1)
+        fill_leaf_group_boxes(node->child[__builtin_ctz(m)]);
     return true;
 }
 

@@ -99,6 +99,30 @@ void quantize_search_box(const float leafBox[6], const double lo[3], const doubl
     }
 }
 
+void fill_leaf_group_boxes(const OctreeNode* leaf)
+{
+    const int32_t groups = leaf_group_count(leaf->count);
+    if (groups == 0)
+        return;
+    const uint8_t* items = leaf_search_boxes(leaf);
+    uint8_t* out = leaf_group_boxes(leaf);
+    const long row = leaf_bounds_row(leaf->count);
+    const long groupRow = leaf_bounds_row(groups);
+    for (int32_t g = 0; g < groups; ++g) {
+        const int32_t first = 4 * g;
+        const int32_t end = std::min(first + 4, leaf->count);
+        for (int b = 0; b < 6; ++b) {
+            // Lows take the least, highs the largest: 0 and 255 (no limit)
+            // carry over to the group.
+            const uint8_t* r = items + b * row;
+            uint8_t v = r[first];
+            for (int32_t i = first + 1; i < end; ++i)
+                v = (b & 1) ? std::max(v, r[i]) : std::min(v, r[i]);
+            out[b * groupRow + g] = v;
+        }
+    }
+}
+
 void leaf_ray_set(LeafRay* out, const float leafBox[6], const double o[3], const double d[3],
                   double enter)
 {

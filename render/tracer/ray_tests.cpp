@@ -173,6 +173,30 @@ int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int co
     return hit;
 }
 
+namespace {
+
+// The items from first to first + 3 whose search box the ray passes before
+// its nearest hit, tested from the last to the first, as every cell is.
+inline int test_four(Octree* tree, WalkRay* ray, const RayValues& r, const OctreeNode* leaf,
+                     LeafRay* grid, double enter, const uint8_t* bounds, long row, int32_t first)
+{
+    // Boxes that begin beyond the nearest hit hold no nearer one.
+    if (ray->item)
+        grid->limit = static_cast<float>(double(ray->t) - enter);
+    unsigned meets = leaf_ray_meets4(*grid, bounds, row, first);
+    if (first + 4 > leaf->count)
+        meets &= (1u << (leaf->count - first)) - 1;
+    int hit = 0;
+    while (meets) {
+        const int i = 31 - __builtin_clz(meets);
+        meets &= ~(1u << i);
+        hit |= test_item(tree, ray, r, leaf->items[first + i]);
+    }
+    return hit;
+}
+
+} // namespace
+
 int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double enter)
 {
     if (!leaf->searchBoxes)
@@ -183,18 +207,26 @@ int test_leaf_items(Octree* tree, WalkRay* ray, const OctreeNode* leaf, double e
     leaf_ray_set(&grid, leaf->box, r.o, r.d, enter);
     const long row = leaf_bounds_row(leaf->count);
     int hit = 0;
-    for (int32_t first = (leaf->count - 1) & ~3; first >= 0; first -= 4) {
-        // Boxes that begin beyond the nearest hit hold no nearer one.
+    const int32_t groups = leaf_group_count(leaf->count);
+    if (groups == 0) {
+        for (int32_t first = (leaf->count - 1) & ~3; first >= 0; first -= 4)
+            hit |= test_four(tree, ray, r, leaf, &grid, enter, bounds, row, first);
+        return hit;
+    }
+    // Four groups of four items at a time: only the groups whose box the ray
+    // passes are looked into, the last first.
+    const uint8_t* groupBounds = leaf_group_boxes(leaf);
+    const long groupRow = leaf_bounds_row(groups);
+    for (int32_t firstGroup = (groups - 1) & ~3; firstGroup >= 0; firstGroup -= 4) {
         if (ray->item)
             grid.limit = static_cast<float>(double(ray->t) - enter);
-        unsigned meets = leaf_ray_meets4(grid, bounds, row, first);
-        if (first + 4 > leaf->count)
-            meets &= (1u << (leaf->count - first)) - 1;
-        // From the last to the first, as every cell is tested.
+        unsigned meets = leaf_ray_meets4(grid, groupBounds, groupRow, firstGroup);
+        if (firstGroup + 4 > groups)
+            meets &= (1u << (groups - firstGroup)) - 1;
         while (meets) {
-            const int i = 31 - __builtin_clz(meets);
-            meets &= ~(1u << i);
-            hit |= test_item(tree, ray, r, leaf->items[first + i]);
+            const int g = 31 - __builtin_clz(meets);
+            meets &= ~(1u << g);
+            hit |= test_four(tree, ray, r, leaf, &grid, enter, bounds, row, 4 * (firstGroup + g));
         }
     }
     return hit;

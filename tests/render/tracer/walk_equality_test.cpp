@@ -5,6 +5,7 @@
 // plane. Both walks must give the same nearest item
 // (so ties go the same way) at bit for bit the same distance and face
 // coordinates.
+#include "render/tracer/leaf_bounds.h"
 #include "render/tracer/ray_tests.h"
 #include "tests/render/tracer/random_scene.h"
 #include "tests/render/tracer/reference_walk.h"
@@ -23,6 +24,7 @@ struct WalkCase {
     long budgetKb;
     bool searchBoxes; // asked for
     bool boxedLeaves; // and leaves have them
+    bool groups;      // and some leaves are large enough for group boxes
     int rays;         // per scene
     int minHits;
 };
@@ -34,15 +36,16 @@ void PrintTo(const WalkCase& c, std::ostream* os)
 
 class WalkEquality : public testing::TestWithParam<WalkCase> {};
 
-long boxed_leaves(const OctreeNode* node)
+// Leaves with search boxes, and with at least minItems items.
+long boxed_leaves(const OctreeNode* node, int32_t minItems = 0)
 {
     if (!node)
         return 0;
     if (node->items)
-        return node->searchBoxes ? 1 : 0;
+        return node->searchBoxes && node->count >= minItems ? 1 : 0;
     long n = 0;
     for (const OctreeNode* c : node->child)
-        n += boxed_leaves(c);
+        n += boxed_leaves(c, minItems);
     return n;
 }
 
@@ -73,6 +76,7 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
         Octree tree;
         ASSERT_TRUE(build_random_tree(&tree, scene, c.depth, c.budgetKb, c.searchBoxes));
         EXPECT_EQ(boxed_leaves(tree.root) > 0, c.boxedLeaves);
+        EXPECT_EQ(boxed_leaves(tree.root, LEAF_GROUPS_MIN_ITEMS) > 0, c.groups);
         // A root that stays a leaf lists the items where other trees keep
         // the walk's marked items: its list must come out of every walk whole.
         std::vector<OctreeItem*> rootList;
@@ -139,12 +143,14 @@ TEST_P(WalkEquality, SameNearestHitsAsTheReferenceWalk)
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, WalkEquality,
-    testing::Values(WalkCase{"Default", 6, 5120, true, true, 3000, 600},
-                    WalkCase{"NoSearchBoxes", 6, 5120, false, false, 3000, 600},
-                    WalkCase{"Depth3", 3, 5120, true, true, 3000, 600},
+    testing::Values(WalkCase{"Default", 6, 5120, true, true, false, 3000, 600},
+                    WalkCase{"NoSearchBoxes", 6, 5120, false, false, false, 3000, 600},
+                    WalkCase{"Depth3", 3, 5120, true, true, true, 3000, 600},
+                    // Leaves of hundreds of items: the walk looks into groups.
+                    WalkCase{"Depth1", 1, 5120, true, true, true, 3000, 600},
                     // A budget that keeps the root a leaf.
-                    WalkCase{"RootOnly", 6, 36, true, false, 600, 120},
-                    WalkCase{"BudgetRunsOut", 6, 48, true, false, 3000, 600}),
+                    WalkCase{"RootOnly", 6, 36, true, false, false, 600, 120},
+                    WalkCase{"BudgetRunsOut", 6, 48, true, false, false, 3000, 600}),
     [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
 
 } // namespace
