@@ -146,9 +146,18 @@ int CRenderOutput::Open(void* messageWindow_, int interactive_)
         }
         state = OUTPUT_NEXT_FRAME;
         frameIndex = 0;
-        if (!avi.aviName.empty() && !avi.Open(width, height, messageWindow)) {
-            Close(0);
-            return 0;
+        if (!aviName.empty()) {
+            // The file holds the rendered images as they are: 24 bits,
+            // bottom-up.
+            BitmapInfoHeader format;
+            format.biWidth = width;
+            format.biHeight = height;
+            format.biBitCount = 24;
+            avi.messageWindow = messageWindow;
+            if (!avi.Begin(format, nullptr, Frames(), aviSettings, aviName)) {
+                Close(0);
+                return 0;
+            }
         }
     }
 
@@ -196,9 +205,9 @@ int CRenderOutput::SetFrameFileName(int frameNumber)
     return frame_file_name(outputName, frameNumber, &frameFileName) ? 1 : 0;
 }
 
-void CRenderOutput::Close(int completedRender)
+int CRenderOutput::Close(int completedRender)
 {
-    avi.Close(completedRender);
+    return avi.End(completedRender);
 }
 
 void CRenderOutput::Fail(const std::string& why)
@@ -300,8 +309,12 @@ void CRenderOutput::Step()
         }
     }
     if (state == OUTPUT_FINISHED) {
-        if (avi.IsOpen())
-            Close(completed);
+        // An AVI file that could not be finished is gone: the render did
+        // not complete.
+        if (avi.Writing() && !Close(completed) && completed) {
+            completed = 0;
+            Fail("The AVI file " + aviName + " could not be finished");
+        }
         Finish(completed);
     }
 }
@@ -328,7 +341,7 @@ void CRenderOutput::NextFrame()
             return;
         }
         if (skipExisting && file_exists(frameFileName)) {
-            if (!avi.IsOpen()) {
+            if (!avi.Writing()) {
                 AdvanceFrame();
                 return;
             }
@@ -574,7 +587,7 @@ void CRenderOutput::SaveFrame()
             return;
         }
     }
-    if (avi.IsOpen())
+    if (avi.Writing())
         state = OUTPUT_APPEND_AVI;
     else
         AdvanceFrame();
@@ -582,8 +595,9 @@ void CRenderOutput::SaveFrame()
 
 void CRenderOutput::AppendAvi()
 {
-    if (avi.IsOpen() && !avi.WriteFrame(frameIndex, imageTarget.image, messageWindow)) {
-        Fail("Frame " + std::to_string(frame) + " could not be added to " + avi.aviName);
+    avi.messageWindow = messageWindow;
+    if (avi.Writing() && !avi.WriteImage(frameIndex, imageTarget.image)) {
+        Fail("Frame " + std::to_string(frame) + " could not be added to " + aviName);
         return;
     }
     AdvanceFrame();

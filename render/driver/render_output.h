@@ -18,7 +18,7 @@
 #include "core/model/scene.h"
 #include "render/driver/renderer_factory.h"
 #include "render/modules/fx_host.h"
-#include "render/output/avi_output.h"
+#include "render/output/avi_frame_writer.h"
 #include "render/output/depth_of_field.h"
 #include "render/output/image_target.h"
 #include "render/renderer/module_texture_loader.h"
@@ -93,8 +93,9 @@ public:
     virtual void Finish(int completed);
     // One step of the state machine; the output may be gone after it.
     virtual void Step();
-    // Closes the AVI file, deleting it unless `completed`.
-    void Close(int completed);
+    // Closes the AVI file, deleting it unless `completed`; 1 when it was
+    // kept (a file that could not be finished was told and deleted).
+    int Close(int completed);
 
     // Where the rendering stands, for the tests and the window.
     int State() const { return state; }
@@ -107,7 +108,11 @@ public:
     int imageQuality = 2;
     std::string outputName; // frame file name pattern, empty for none
     int skipExisting = 0;
-    CRenderAviOutput avi;
+    // The AVI file of the frames (empty: none) and its encoder settings; the
+    // writer puts each finished frame at its index in the frame list.
+    std::string aviName;
+    AviFrameSettings aviSettings;
+    CAviFrameWriter avi{AVI_RUN_RENDER};
     CScene scene;
     RenderOutputSettings settings;
     // The project's frame evaluator (null for QuickRender); owned.

@@ -215,7 +215,7 @@ protected:
 TEST_F(MovingBall, RendersToPicturesAndAnAviWhereTheBallMovesAsTheBarsSay)
 {
     CRenderOutput* output = Output({1, 2, 3}, "ball0000.png");
-    output->avi.aviName = dir / "ball.avi";
+    output->aviName = dir / "ball.avi";
     ASSERT_TRUE(output->evaluator);
     ASSERT_EQ(output->Open(nullptr, 0), 1);
     host.Run();

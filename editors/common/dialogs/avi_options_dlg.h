@@ -5,9 +5,9 @@
 // name is not among them.
 #pragma once
 
-#include "editors/common/dialogs/avi_frame_writer.h"
 #include "platform/ui/dialog.h"
 #include "platform/video/avi_types.h"
+#include "render/output/avi_frame_writer.h"
 #include "render/ui/sheet_controls.h"
 
 #include <cstdint>

@@ -254,18 +254,14 @@ void CStateAnimDlg::OnAviStep()
     repaint();
     if (!AdvanceAndRender())
         return;
-    const int32_t width = picture_.Width();
-    const int32_t height = picture_.Height();
-    const bool topDown = picture_.dib.IsTopDown();
     // The pane may not change its size in the middle of a run: the file's
-    // frames all have one size.
-    if (!host_->CapturePicture(&picture_) || !picture_.bits || picture_.Width() != width ||
-        picture_.Height() != height || picture_.dib.IsTopDown() != topDown) {
-        error_message(avi_frame_writer_message(AVI_WRITE_WRITE));
+    // frames all have one size, which the writer holds them to.
+    if (!host_->CapturePicture(&picture_)) {
+        writer_.Abandon(AVI_WRITE_WRITE);
         StopAviWriting(0);
         return;
     }
-    if (!writer_.WriteFrame(picture_.bits)) {
+    if (!writer_.WriteImage(writer_.NextFrame(), picture_)) {
         StopAviWriting(0);
         return;
     }

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "display/offscreen_bitmap.h"
-#include "editors/common/dialogs/avi_frame_writer.h"
 #include "editors/common/dialogs/state_anim_rules.h"
 #include "platform/ui/dialog.h"
+#include "render/output/avi_frame_writer.h"
 
 #include <memory>
 #include <string>
@@ -97,7 +97,7 @@ private:
 
     StateAnimHost* host_;
     std::unique_ptr<IdlePump> idle_;
-    AviFrameWriter writer_;
+    CAviFrameWriter writer_{AVI_RUN_PREVIEW};
     COffscreenBitmap picture_;
     StateAnimPosition position_;
     std::string aviName_;

@@ -335,7 +335,7 @@ TEST_F(RenderOutputTest, ExistingFileOfTheRightSizeIsAppendedToTheAvi)
     CRenderOutput* output = MakeProject({1, 2});
     output->outputName = Path("pic0000.bmp");
     output->skipExisting = 1;
-    output->avi.aviName = Path("movie.avi");
+    output->aviName = Path("movie.avi");
     ASSERT_EQ(output->Open(nullptr, 0), 1);
     host.Run();
     EXPECT_EQ(record.subFrames.size(), 1u); // only frame 2 was evaluated
@@ -450,10 +450,26 @@ TEST_F(RenderOutputTest, RendererIsSteppedAtMost256TimesAPass)
     EXPECT_EQ(record.beeps, 1);
 }
 
+TEST_F(RenderOutputTest, AnAviFileThatCannotBeFinishedFailsTheRender)
+{
+    CRenderOutput* output = MakeProject({1, 2});
+    output->aviName = Path("movie.avi");
+    ASSERT_EQ(output->Open(nullptr, 0), 1);
+    // Something else takes the file's name while the frames render.
+    ASSERT_TRUE(fs::create_directories(Path("movie.avi") + "/inside"));
+    host.Run();
+    ASSERT_FALSE(record.notices.empty());
+    EXPECT_EQ(record.notices.back(),
+              "Render failed: The AVI file " + Path("movie.avi") + " could not be finished");
+    EXPECT_TRUE(fs::is_directory(Path("movie.avi")));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), "movie.avi") << "no temporary file stays behind";
+}
+
 TEST_F(RenderOutputTest, CancellingMidRenderFreesEverything)
 {
     CRenderOutput* output = MakeProject({1, 2}, 1000);
-    output->avi.aviName = Path("cancel.avi");
+    output->aviName = Path("cancel.avi");
     ASSERT_EQ(output->Open(nullptr, 0), 1);
     for (int i = 0; i < 4; ++i)
         output->Step();

@@ -1,6 +1,6 @@
 #include "core/kernel/crt_rand.h"
 #include "display/offscreen_bitmap.h"
-#include "render/output/avi_output.h"
+#include "render/output/avi_frame_writer.h"
 #include "render/output/background.h"
 #include "render/output/ellipse_area.h"
 #include "render/output/image_target.h"
@@ -94,17 +94,20 @@ TEST(Backdrop, AviBackdropShowsTheFrameAsked)
 {
     const std::string file = scratch_dir("backdrop") + "/sky.avi";
     {
-        CRenderAviOutput avi;
-        avi.aviName = file;
-        ASSERT_EQ(avi.Open(8, 4, nullptr), 1);
+        CAviFrameWriter avi(AVI_RUN_RENDER);
+        BitmapInfoHeader format{};
+        format.biWidth = 8;
+        format.biHeight = 4;
+        format.biBitCount = 24;
+        ASSERT_EQ(avi.Begin(format, nullptr, 3, {}, file), 1);
         COffscreenBitmap frame;
         ASSERT_EQ(frame.Create(8, 4, 24), 1);
         for (long i = 0; i < 3; ++i) {
             std::memset(frame.bits, int(40 + 50 * i), size_t(frame.RowBytes()) * 4);
             frame.Row(0)[0] = 7; // the top row's first pixel marks the row order
-            ASSERT_EQ(avi.WriteFrame(i, frame, nullptr), 1);
+            ASSERT_EQ(avi.WriteImage(i, frame), 1);
         }
-        avi.Close(1);
+        ASSERT_EQ(avi.End(1), 1);
     }
     CImageTarget t;
     open_target(t, 8, 4);
