@@ -152,17 +152,22 @@ void relax_distances(const Object* skin, BoneWork& w)
     }
 }
 
-// The bone's rest frame in the world as its parent now stands; the stored
-// frame is relative to the parent.
+// The bone's rest frame in the world as its parent now stands. Rest blocks
+// are stored through the parent's rest block, so with one the frame is first
+// taken relative to it.
 AxisFrame bone_rest_frame(const Object* bone)
 {
     AxisFrame rest = block_frame(rest_block(bone, KIND_FRAME));
-    if (bone->parent) {
-        AxisFrame world;
-        frame_to_world(&world, &rest, &bone->parent->frame);
-        return world;
+    if (!bone->parent)
+        return rest;
+    const StateBlock* parent_block = rest_block(bone->parent, KIND_FRAME);
+    if (parent_block && state_block_size_of(parent_block) >= FRAME_BLOCK_SIZE) {
+        const AxisFrame parent_rest = block_frame(parent_block);
+        frame_to_local(&rest, &parent_rest, &rest);
     }
-    return rest;
+    AxisFrame world;
+    frame_to_world(&world, &rest, &bone->parent->frame);
+    return world;
 }
 
 void carry(Vector* p, const AxisFrame& from, const AxisFrame& to)

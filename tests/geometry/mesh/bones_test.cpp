@@ -207,6 +207,32 @@ TEST_F(Bones, TwoBonesActInWalkOrder)
         expect_near(i, v(rest[i].x + 5, rest[i].y, rest[i].z), "fixed then shifted");
 }
 
+TEST_F(Bones, BoneOnABoneRestsRelativeToItsParentsRestFrame)
+{
+    // The wrist's rest block is stored through the elbow's, so it holds the
+    // wrist in the skin's space; carried along by the bent elbow without a
+    // turn of its own, the wrist moves no point.
+    Object* elbow = make_bone(skin, "ELBOW", "ARM.BG", "ARM.SM", v(0, 0, 30));
+    Object* wrist = new_object_geometry(0, 0, 0);
+    wrist->type = SHAPE_PLAIN;
+    std::strcpy(wrist->name, "WRIST");
+    std::strcpy(wrist->bone_subgroup1, "ALL");
+    std::strcpy(wrist->bone_subgroup2, "ALL");
+    wrist->frame = identity_frame();
+    wrist->frame.origin = v(0, 0, 60);
+    wrist->parent = elbow;
+    list_add_tail(&elbow->children, &wrist->node);
+    ASSERT_EQ(state_store(wrist, wrist, "DEFAULT", STATE_NEW | STATE_GROUPING, false), 1);
+    bend(elbow, std::numbers::pi / 2);
+    bend(wrist, std::numbers::pi / 2);
+    wrist->frame.origin = v(0, -30, 30);
+    ASSERT_EQ(update_bones(skin, 0, nullptr), 1);
+    for (int i = 0; i < 4; ++i)
+        expect_near(i, rest[i], "fixed");
+    for (int i = 10; i < 2 * ROWS; ++i)
+        expect_near(i, v(rest[i].x, -(rest[i].z - 30), 30), "small");
+}
+
 TEST_F(Bones, MissingSubgroupPutsTheSkinBackAndSaysSo)
 {
     Object* elbow = make_bone(skin, "ELBOW", "ARM.BG", "ARM.SM", v(0, 0, 30));
