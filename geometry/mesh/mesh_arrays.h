@@ -47,6 +47,10 @@ void copy_object_points(const Object* object, MeshArrays* arrays, bool marks);
 // empty again).
 int remap_subgroups(const Object* object, const uint16_t* first, const uint16_t* count,
                     bool drop_empty, List* out);
+// As remap_subgroups, but when memory runs out the copies made so far stay
+// in out and the remaining subgroups are skipped; 0 then.
+int remap_subgroups_kept(const Object* object, const uint16_t* first, const uint16_t* count,
+                         bool drop_empty, List* out);
 // Frees the object's subgroups and moves those of the list in their place.
 void install_subgroups(Object* object, List* subgroups);
 void free_subgroup_list(List* subgroups);

@@ -137,6 +137,15 @@ void free_subgroup_list(List* subgroups)
 int remap_subgroups(const Object* object, const uint16_t* first, const uint16_t* count,
                     bool drop_empty, List* out)
 {
+    if (remap_subgroups_kept(object, first, count, drop_empty, out))
+        return 1;
+    free_subgroup_list(out);
+    return 0;
+}
+
+int remap_subgroups_kept(const Object* object, const uint16_t* first, const uint16_t* count,
+                         bool drop_empty, List* out)
+{
     for (Node* node = object->subgroups.head; node->next; node = node->next) {
         const Subgroup* source = reinterpret_cast<const Subgroup*>(node);
         int total = 0;
@@ -148,10 +157,8 @@ int remap_subgroups(const Object* object, const uint16_t* first, const uint16_t*
         if (total == 0 && drop_empty)
             continue;
         Subgroup* copy = copy_subgroup(nullptr, std::min(total, MAX_ELEMENTS), source);
-        if (!copy) {
-            free_subgroup_list(out);
+        if (!copy)
             return 0;
-        }
         int n = 0;
         for (int i = 0; i < source->face_count; i++) {
             const int f = source->faces[i];

@@ -151,8 +151,15 @@ bool build_part(const Object* source, const Tags& t, uint8_t bit, Part* part)
         o->face_marks[n] = views;
         copy_face_colors(source, i, &colours, n);
     }
-    return remap_subgroups(source, part->faces.data(), part->face_count.data(), true,
-                           &o->subgroups) != 0;
+    return true;
+}
+
+// The part's copies of the source's subgroups; false when memory ran out
+// and the remaining subgroups of the part were skipped.
+bool copy_part_subgroups(const Object* source, Part* part)
+{
+    return remap_subgroups_kept(source, part->faces.data(), part->face_count.data(), true,
+                                &part->object->subgroups) != 0;
 }
 
 } // namespace
@@ -163,12 +170,17 @@ int split_object(MeshEditor* editor)
     if (!source)
         return 0;
     Part parts[2];
-    bool ok = true;
+    bool ok = true, subgroups_lost = false;
     try {
         Tags t;
         tag(editor, source, &t);
         ok = build_part(source, t, PART_ONE, &parts[0]) &&
              build_part(source, t, PART_TWO, &parts[1]);
+        // A subgroup that cannot be copied is lost; the split goes on.
+        for (int i = 0; ok && i < 2; i++) {
+            if (!copy_part_subgroups(source, &parts[i]))
+                subgroups_lost = true;
+        }
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -179,6 +191,8 @@ int split_object(MeshEditor* editor)
             free_object(part.object, nullptr);
         return 0;
     }
+    if (subgroups_lost)
+        error_message("Some face subgroups lost - not enough RAM");
     if (editor->edge_line)
         free_edge_line(editor->edge_line);
 

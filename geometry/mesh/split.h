@@ -15,6 +15,8 @@ struct MeshEditor;
 // faces; their elements show in all four views. The source goes (its
 // children move to its parent), the parts join the editor's object list
 // with unique names, and the editor is left in Pick Object mode with no
-// current object. Any failure ("Not enough memory") and a declined undo
-// leave everything as it was. 1 when the object was split.
+// current object. A subgroup that cannot be copied is lost with the rest of
+// its part's ("Some face subgroups lost - not enough RAM") and the split goes
+// on; any other failure ("Not enough memory") and a declined undo leave
+// everything as it was. 1 when the object was split.
 int split_object(MeshEditor* editor);

@@ -160,6 +160,38 @@ TEST(Split, FailuresAndADeclinedUndoLeaveTheSourceAsItWas)
     }
 }
 
+TEST(Split, ASubgroupThatCannotBeCopiedIsLostAndTheSplitGoesOn)
+{
+    int lost = 0;
+    for (int n = 1;; n++) {
+        MessageRecorder messages;
+        TestEditor t;
+        add_grid(t, PICK_FACES);
+        t.ed.picks.faces = {0, 1};
+        mem_fail_nth(n);
+        const int result = split_object(&t.ed);
+        const bool pending = mem_fail_pending();
+        mem_fail_nth(0);
+        if (pending)
+            break;
+        if (messages.count() > 0 &&
+            messages.last_text() == "Some face subgroups lost - not enough RAM") {
+            ++lost;
+            EXPECT_EQ(messages.count(), 1u) << n;
+            EXPECT_EQ(result, 1) << n;
+            const std::vector<Object*> objects = top_objects(t);
+            ASSERT_EQ(objects.size(), 3u) << n;
+            EXPECT_EQ(objects[1]->face_count, 2) << n;
+            EXPECT_EQ(objects[2]->face_count, 6) << n;
+            const bool both = find_subgroup("ENDS", &objects[1]->subgroups) &&
+                              find_subgroup("ENDS", &objects[2]->subgroups);
+            EXPECT_FALSE(both) << n;
+        }
+        ASSERT_LT(n, 200);
+    }
+    EXPECT_GT(lost, 0) << "a failed subgroup copy was never met";
+}
+
 TEST(Taut, InteriorPointsLandOnTheLineThroughFirstAndLast)
 {
     TestEditor t;
