@@ -56,6 +56,9 @@ int extrude_object(const List* objects, Object* object, int pick_mode, int repli
 
 // Spin (spin 1: the first and last points lie on the axis and stay) or
 // Sweep (0) the object about its local Z axis. 1 when done (also when Spin
-// finds 2 points or fewer and does nothing), 0 after its message.
+// finds 2 points or fewer and does nothing), 0 after its message. A closed
+// turn (360 degrees) or a closed path keeps only what it extrudes, so a whole
+// object without open or loose edges is refused ("Nothing to extrude: the
+// object has no open or loose edges") rather than emptied.
 int spin_object(Object* object, int pick_mode, int spin, const SpinParams& params,
                 const ObjectEditorHooks* hooks);

@@ -3,6 +3,8 @@
 #include "core/model/object.h"
 #include "core/model/object_geometry.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -75,13 +77,17 @@ int check_counts(long points, long edges, long faces)
 }
 
 // Makes the new geometry and exchanges it with the object's; the old one
-// goes to *previous.
+// goes to *previous, with the object's own colours for the side faces of
+// edges that border no face.
 int take_new_geometry(Object* object, int points, int edges, int faces, Object** previous)
 {
     Object* fresh = new_object_geometry(points, edges, faces);
     if (!fresh)
         return MOLD_NO_MEMORY;
     swap_geometry(object, fresh);
+    std::copy(std::begin(object->color), std::end(object->color), fresh->color);
+    std::copy(std::begin(object->reflect), std::end(object->reflect), fresh->reflect);
+    std::copy(std::begin(object->filter), std::end(object->filter), fresh->filter);
     *previous = fresh;
     return MOLD_OK;
 }
@@ -135,6 +141,8 @@ const char* mold_message(int result)
         return "Not enough memory";
     case MOLD_DAMAGED:
         return "Object data is damaged";
+    case MOLD_NOTHING_OPEN:
+        return "Nothing to extrude: the object has no open or loose edges";
     default:
         return "";
     }
@@ -266,6 +274,11 @@ int mold_add_sections(Object* object, const MoldRequest& rq, MoldLayout* layout,
                 ++Df;
         }
     const int P = int(ext_points.size()), E = int(ext_edges.size());
+    // A closed extrusion drops everything it does not extrude: with no edge
+    // to extrude (a closed mesh spun through 360 degrees) nothing would be
+    // left of the object.
+    if (rq.closed && object_modes && E == 0 && K < np)
+        return MOLD_NOTHING_OPEN;
     const int copies = layout->copies;
     const long long step = 2LL * E + P - A; // edges per step
     const long long total_points = K + 1LL * P * copies + D2;

@@ -57,7 +57,8 @@ enum MoldResult {
     MOLD_OK = 0,
     MOLD_TOO_MANY = 1, // a count over MAX_ELEMENTS, reported where it was found
     MOLD_NO_MEMORY = 4,
-    MOLD_DAMAGED = 5, // an edge or face names an element the object lacks
+    MOLD_DAMAGED = 5,      // an edge or face names an element the object lacks
+    MOLD_NOTHING_OPEN = 6, // a closed extrusion of a whole object that has no edge to extrude
 };
 
 // The message of a result ("Not enough memory", ...), empty for MOLD_OK and

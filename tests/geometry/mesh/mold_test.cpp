@@ -1,9 +1,11 @@
 #include "geometry/mesh/mold.h"
 
 #include "core/kernel/memory.h"
+#include "core/model/pick_modes.h"
 #include "geometry/mesh/mold_path.h"
 #include "geometry/mesh/mold_sections.h"
 #include "tests/geometry/mesh/shaping_fixtures.h"
+#include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,51 @@ TEST(MoldNumbering, ClosedSpinSharesTheAxisPoints)
     expect_point(profile->points[0], {0, 0, 0});
     expect_point(profile->points[1], {0, 0, 10});
     expect_point(profile->points[3], {-5, 8.660254f, 5});
+}
+
+TEST(MoldColours, SideFacesOfAnEdgeWithoutFacesTakeTheObjectsColours)
+{
+    auto line = make_mesh({{0, 0, 0}, {3, 0, 1}, {5, 0, -2}}, {{0, 1}, {1, 2}}, {});
+    const uint8_t colour[3] = {200, 100, 50}, reflect[3] = {10, 20, 30}, transmit[3] = {1, 2, 3};
+    for (int c = 0; c < 3; ++c) {
+        line->color[1 + c] = colour[c];
+        line->reflect[1 + c] = reflect[c];
+        line->filter[1 + c] = transmit[c];
+    }
+    ASSERT_EQ(extrude_object(nullptr, line.get(), PICK_OBJECT, 0, to_length(100, 3), {}, nullptr),
+              1);
+    ASSERT_EQ(line->face_count, 12);
+    for (int f = 0; f < line->face_count; ++f) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(line->face_colors[3 * f + c], colour[c]) << "face " << f;
+            EXPECT_EQ(line->face_reflects[3 * f + c], reflect[c]) << "face " << f;
+            EXPECT_EQ(line->face_filters[3 * f + c], transmit[c]) << "face " << f;
+        }
+    }
+}
+
+TEST(MoldRefusals, AClosedTurnOfAClosedMeshKeepsTheObject)
+{
+    // A tetrahedron: every edge borders two faces, so nothing is extruded
+    // and a closed turn would drop the whole object.
+    for (int spin : {1, 0}) {
+        MessageRecorder messages;
+        auto solid = make_mesh({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}},
+                               {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}},
+                               {{0, 1, 2}, {0, 4, 3}, {1, 5, 4}, {2, 3, 5}});
+        EXPECT_EQ(spin_object(solid.get(), PICK_OBJECT, spin, SpinParams{360, 12}, nullptr), 0)
+            << spin;
+        ASSERT_EQ(messages.count(), 1u) << spin;
+        EXPECT_EQ(messages.last_text(),
+                  "Nothing to extrude: the object has no open or loose edges");
+        EXPECT_EQ(solid->point_count, 4);
+        EXPECT_EQ(solid->edge_count, 6);
+        EXPECT_EQ(solid->face_count, 4);
+        expect_point(solid->points[1], {10, 0, 0});
+        // A part turn keeps the solid and its far copy.
+        EXPECT_EQ(spin_object(solid.get(), PICK_OBJECT, spin, SpinParams{90, 3}, nullptr), 1);
+        EXPECT_GT(solid->face_count, 4);
+    }
 }
 
 TEST(MoldCounts, EachKindOnTheSquareAndAPath)
