@@ -6,6 +6,9 @@
 #include "geometry/mesh/slice_parts.h"
 #include "geometry/mesh/slice_steps.h"
 
+#include <memory>
+#include <new>
+
 const char* const SLICE_MSG_STATUS = "Press ESC to cancel.";
 const char* const SLICE_MSG_TOO_FAR =
     "An object to slice has points more than 32767 units from the origin.";
@@ -65,14 +68,16 @@ void slice_free_objects(Object** objects, int count)
     mem_free(objects, sizeof(Object*) * std::size_t(count));
 }
 
-Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks, int* outcome)
+namespace {
+
+// Fills a workspace with the objects of one group; false with the message
+// shown and *outcome set.
+bool add_group(SliceWorkspace* ws, Object* const* members, int count, int* outcome)
 {
-    WorkspaceGuard guard;
-    SliceWorkspace* ws = &guard.workspace;
-    slice_choose_offset(ws, objects, count);
+    slice_choose_offset(ws, members, count);
     for (int i = 0; i < count; ++i) {
         SliceAddResult why;
-        if (slice_add_object(ws, objects[i], &why))
+        if (slice_add_object(ws, members[i], &why))
             continue;
         if (why == SLICE_ADD_NO_MEMORY) {
             error_no_memory();
@@ -81,14 +86,68 @@ Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks
             error_message(why == SLICE_ADD_TOO_FAR ? SLICE_MSG_TOO_FAR : SLICE_MSG_TOO_SPREAD);
             *outcome = SLICE_OUTCOME_FAILED;
         }
+        return false;
+    }
+    return true;
+}
+
+// The pieces of every workspace under one PARTS object, numbered on.
+int build_all_parts(WorkspaceGuard* guards, int groups, Object** parts_out)
+{
+    *parts_out = nullptr;
+    Object* parts = new_object();
+    if (!parts)
+        return SLICE_NO_MEMORY;
+    int number = 1;
+    int result = SLICE_DONE;
+    for (int g = 0; g < groups && result == SLICE_DONE; ++g)
+        result = slice_add_parts(&guards[g].workspace, parts, &number);
+    if (result == SLICE_DONE)
+        result = slice_finish_parts(parts);
+    if (result != SLICE_DONE)
+        free_object(parts, nullptr);
+    else
+        *parts_out = parts;
+    return result;
+}
+
+} // namespace
+
+// Objects can only cut objects whose boxes meet, so each group of meeting
+// objects is sliced in a workspace of its own, with its own offset: the
+// exact arithmetic's range then bounds the size of a group, not the spread
+// of everything picked.
+Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks, int* outcome)
+{
+    std::unique_ptr<int[]> group(new (std::nothrow) int[std::size_t(count) + 1]);
+    std::unique_ptr<Object*[]> members(new (std::nothrow) Object*[std::size_t(count) + 1]);
+    const int groups = group && members ? slice_group_objects(objects, count, group.get()) : 0;
+    std::unique_ptr<WorkspaceGuard[]> guards(
+        groups > 0 || count == 0 ? new (std::nothrow) WorkspaceGuard[std::size_t(groups) + 1]
+                                 : nullptr);
+    if (!guards) {
+        error_no_memory();
+        *outcome = SLICE_OUTCOME_NO_MEMORY;
         return nullptr;
     }
+    for (int g = 0; g < groups; ++g) {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            if (group[i] == g)
+                members[n++] = objects[i];
+        if (!add_group(&guards[g].workspace, members.get(), n, outcome))
+            return nullptr;
+    }
 
-    ws->check_interrupt = hooks.check_interrupt;
-    ws->interrupt_context = hooks.context;
     if (hooks.show_status)
         hooks.show_status(hooks.context, SLICE_MSG_STATUS);
-    int result = slice_run(ws);
+    int result = SLICE_DONE;
+    for (int g = 0; g < groups && result == SLICE_DONE; ++g) {
+        SliceWorkspace* ws = &guards[g].workspace;
+        ws->check_interrupt = hooks.check_interrupt;
+        ws->interrupt_context = hooks.context;
+        result = slice_run(ws);
+    }
     if (hooks.show_status)
         hooks.show_status(hooks.context, nullptr);
 
@@ -98,7 +157,7 @@ Object* slice_objects(Object* const* objects, int count, const SliceHooks& hooks
             *outcome = SLICE_OUTCOME_DECLINED;
             return nullptr;
         }
-        result = slice_build_parts(ws, &parts);
+        result = build_all_parts(guards.get(), groups, &parts);
     }
     if (result == SLICE_NO_MEMORY)
         error_no_memory();

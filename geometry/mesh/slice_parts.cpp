@@ -181,6 +181,31 @@ Object* slice_build_part_object(SliceWorkspace* ws, int* result)
     return part;
 }
 
+int slice_add_parts(SliceWorkspace* ws, Object* parts, int* number)
+{
+    while (!list_is_empty(&ws->finished_faces)) {
+        take_face(ws, reinterpret_cast<SliceFace*>(ws->finished_faces.head));
+        grow_part(ws);
+        int result = SLICE_DONE;
+        Object* part = slice_build_part_object(ws, &result);
+        release_part(ws);
+        if (!part)
+            return result;
+        char name[32];
+        std::snprintf(name, sizeof name, "PART.%d", (*number)++);
+        set_name_field(part->name, name);
+        part->parent = parts;
+        list_add_tail(&parts->children, &part->node);
+    }
+    return SLICE_DONE;
+}
+
+int slice_finish_parts(Object* parts)
+{
+    set_name_field(parts->name, "PARTS");
+    return ensure_object_cache(parts, nullptr) ? SLICE_DONE : SLICE_NO_MEMORY;
+}
+
 int slice_build_parts(SliceWorkspace* ws, Object** parts_out)
 {
     *parts_out = nullptr;
@@ -188,26 +213,12 @@ int slice_build_parts(SliceWorkspace* ws, Object** parts_out)
     if (!parts)
         return SLICE_NO_MEMORY;
     int number = 1;
-    while (!list_is_empty(&ws->finished_faces)) {
-        take_face(ws, reinterpret_cast<SliceFace*>(ws->finished_faces.head));
-        grow_part(ws);
-        int result = SLICE_DONE;
-        Object* part = slice_build_part_object(ws, &result);
-        release_part(ws);
-        if (!part) {
-            free_object(parts, nullptr);
-            return result;
-        }
-        char name[32];
-        std::snprintf(name, sizeof name, "PART.%d", number++);
-        set_name_field(part->name, name);
-        part->parent = parts;
-        list_add_tail(&parts->children, &part->node);
-    }
-    set_name_field(parts->name, "PARTS");
-    if (!ensure_object_cache(parts, nullptr)) {
+    int result = slice_add_parts(ws, parts, &number);
+    if (result == SLICE_DONE)
+        result = slice_finish_parts(parts);
+    if (result != SLICE_DONE) {
         free_object(parts, nullptr);
-        return SLICE_NO_MEMORY;
+        return result;
     }
     *parts_out = parts;
     return SLICE_DONE;

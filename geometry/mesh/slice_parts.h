@@ -9,6 +9,13 @@
 // when a piece would have more than 32767 faces, edges or points (told).
 int slice_build_parts(SliceWorkspace* workspace, Object** parts);
 
+// The steps of slice_build_parts, for slices run as several workspaces: each
+// piece of the workspace becomes a child "PART.<*number>" of parts, the
+// number counting up; then parts is named "PARTS" and its display cache made
+// (SLICE_NO_MEMORY when that fails).
+int slice_add_parts(SliceWorkspace* workspace, Object* parts, int* number);
+int slice_finish_parts(Object* parts);
+
 // The object of the piece collected in the workspace's part lists: points,
 // edges and faces numbered in list order, marks 15, the axis at the centre of
 // the points' box. Null with *result set as for slice_build_parts.

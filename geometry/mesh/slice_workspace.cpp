@@ -405,26 +405,89 @@ void slice_put_face(SliceWorkspace* ws, SliceFace* face)
 
 // --- Objects ------------------------------------------------------------------------
 
-void slice_choose_offset(SliceWorkspace* ws, Object* const* objects, int count)
+namespace {
+
+// The box of the object's points in 16.16, points beyond the fixed-point
+// range left out; lo > hi on every axis when no point counts.
+void widen_fixed_box(const Object* object, int64_t lo[3], int64_t hi[3])
 {
-    int64_t lo[3] = {INT64_MAX, INT64_MAX, INT64_MAX};
-    int64_t hi[3] = {INT64_MIN, INT64_MIN, INT64_MIN};
-    for (int i = 0; i < count; ++i) {
-        const Object* object = objects[i];
-        for (int p = 0; p < object->point_count; ++p) {
-            const float* xyz = &object->points[p].x;
-            for (int axis = 0; axis < 3; ++axis) {
-                int64_t value;
-                if (!to_fixed(xyz[axis], &value))
-                    continue;
-                lo[axis] = value < lo[axis] ? value : lo[axis];
-                hi[axis] = value > hi[axis] ? value : hi[axis];
-            }
+    for (int p = 0; p < object->point_count; ++p) {
+        const float* xyz = &object->points[p].x;
+        for (int axis = 0; axis < 3; ++axis) {
+            int64_t value;
+            if (!to_fixed(xyz[axis], &value))
+                continue;
+            lo[axis] = value < lo[axis] ? value : lo[axis];
+            hi[axis] = value > hi[axis] ? value : hi[axis];
         }
     }
+}
+
+void empty_box(int64_t lo[3], int64_t hi[3])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = INT64_MAX;
+        hi[axis] = INT64_MIN;
+    }
+}
+
+int group_root(int* parent, int i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+} // namespace
+
+void slice_choose_offset(SliceWorkspace* ws, Object* const* objects, int count)
+{
+    int64_t lo[3], hi[3];
+    empty_box(lo, hi);
+    for (int i = 0; i < count; ++i)
+        widen_fixed_box(objects[i], lo, hi);
     for (int axis = 0; axis < 3; ++axis)
         ws->offset[axis] =
             lo[axis] > hi[axis] ? 0 : static_cast<int32_t>((lo[axis] + hi[axis]) / 2);
+}
+
+int slice_group_objects(Object* const* objects, int count, int* group)
+{
+    struct Box {
+        int64_t lo[3], hi[3];
+    };
+    auto* boxes = static_cast<Box*>(mem_alloc(sizeof(Box) * std::size_t(count + 1), 0));
+    if (!boxes)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        empty_box(boxes[i].lo, boxes[i].hi);
+        widen_fixed_box(objects[i], boxes[i].lo, boxes[i].hi);
+        group[i] = i;
+    }
+    auto meet = [&](const Box& a, const Box& b) {
+        for (int axis = 0; axis < 3; ++axis)
+            if (a.lo[axis] > a.hi[axis] || b.lo[axis] > b.hi[axis] || a.lo[axis] > b.hi[axis] ||
+                b.lo[axis] > a.hi[axis])
+                return false;
+        return true;
+    };
+    // Joined while finding: group[] holds each object's parent in its set.
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (meet(boxes[i], boxes[j])) {
+                const int a = group_root(group, i), b = group_root(group, j);
+                group[a > b ? a : b] = a < b ? a : b;
+            }
+    mem_free(boxes, sizeof(Box) * std::size_t(count + 1));
+    // A set's root is its lowest member: numbering the roots in order numbers
+    // the groups in order of their first object, and a member's root has its
+    // number before the member is reached.
+    for (int i = 0; i < count; ++i)
+        group[i] = group_root(group, i);
+    int groups = 0;
+    for (int i = 0; i < count; ++i)
+        group[i] = group[i] == i ? groups++ : group[group[i]];
+    return groups;
 }
 
 SliceObject* slice_add_object(SliceWorkspace* ws, Object* object, SliceAddResult* why)

@@ -255,6 +255,13 @@ enum SliceAddResult {
 // that the exact coordinates of all of them are as small as they can be.
 void slice_choose_offset(SliceWorkspace* workspace, Object* const* objects, int count);
 
+// Sorts the objects into groups that can cut each other: objects whose boxes
+// (of their 16.16 point positions, closed) meet, directly or through others,
+// share a group. group[i] gets the number of objects[i]'s group, numbered
+// from 0 in order of each group's first object. The number of groups, or 0
+// when memory ran out.
+int slice_group_objects(Object* const* objects, int count, int* group);
+
 // Converts one object into workspace records (its points are in world
 // coordinates). Edges and faces naming elements beyond the counts are left
 // out. The new SliceObject, or null with *why set and nothing of the object

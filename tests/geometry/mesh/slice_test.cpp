@@ -238,23 +238,46 @@ TEST(Slice, EdgeThroughAFaceEdgeIsRefusedAndChangesNothing)
 
 TEST(Slice, FarPointsAreRefusedWithAMessage)
 {
+    // A point past the 16.16 range, and a group of meeting objects wider
+    // than the exact arithmetic reaches.
     const struct {
-        float at;
+        Vector lo, hi;
         const char* message;
     } cases[] = {
-        {40000.0f, SLICE_MSG_TOO_FAR},
-        {20000.0f, SLICE_MSG_TOO_SPREAD},
+        {{40000, 0, 0}, {40002, 2, 2}, SLICE_MSG_TOO_FAR},
+        {{-9000, 0, 0}, {9000, 2, 2}, SLICE_MSG_TOO_SPREAD},
     };
     for (const auto& c : cases) {
         MessageRecorder messages;
         auto a = make_box({0, 0, 0}, {2, 2, 2});
-        auto b = make_box({c.at, 0, 0}, {c.at + 2, 2, 2});
+        auto b = make_box(c.lo, c.hi);
         SliceRun run = run_slice({a.get(), b.get()});
         EXPECT_EQ(run.outcome, SLICE_OUTCOME_FAILED);
         EXPECT_EQ(run.parts, nullptr);
         ASSERT_EQ(messages.count(), 1u);
         EXPECT_EQ(messages.last_text(), c.message);
     }
+}
+
+TEST(Slice, ObjectsFarApartSliceEachIntoItsParts)
+{
+    // Boxes that do not meet never cut each other, so their distance is no
+    // limit; the meeting pair near +9000 is cut as usual.
+    MessageRecorder messages;
+    auto left = make_box({-9000, 0, 0}, {-8998, 2, 2});
+    auto right = make_box({9000, 0, 0}, {9002, 2, 2});
+    auto crossing = make_box({9001.25f, 0.75f, 0.5f}, {9003.25f, 2.75f, 2.5f});
+    SliceRun apart = run_slice({left.get(), right.get()});
+    ASSERT_EQ(apart.outcome, SLICE_OUTCOME_DONE);
+    ASSERT_EQ(apart.pieces.size(), 2u);
+    EXPECT_STREQ(apart.pieces[0]->name, "PART.1");
+    EXPECT_STREQ(apart.pieces[1]->name, "PART.2");
+    EXPECT_NEAR(apart.pieces[0]->frame.origin.x, -8999, 1e-3);
+    EXPECT_NEAR(apart.pieces[1]->frame.origin.x, 9001, 1e-3);
+    SliceRun three = run_slice({left.get(), right.get(), crossing.get()});
+    ASSERT_EQ(three.outcome, SLICE_OUTCOME_DONE);
+    EXPECT_EQ(three.pieces.size(), 5u);
+    EXPECT_EQ(messages.count(), 0u);
 }
 
 TEST(Slice, ObjectsFarFromTheOriginButCloseTogetherSlice)
