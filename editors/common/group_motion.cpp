@@ -100,8 +100,10 @@ struct Row {
 // rows with d = world axis; movement along the object's own axes (3-5)
 // position rows with d = the node's current axis; rotation about world axes
 // (6-8) turn rows with d = world axis; rotation about its own axes (0-2)
-// turn rows with d = the node's current axis. A fixed picked node gets three
-// world position and three world turn rows.
+// turn rows with d = the node's current axis. Bits 12-14 hold the joint to
+// the parent: its turn relative to the parent about the node's own X, Y, Z
+// axes, a row on the node's own variables alone. A fixed picked node gets
+// three world position and three world turn rows.
 Row position_row(const MotionChain& c, const MotionNode* i, V3 d)
 {
     Row r;
@@ -131,6 +133,19 @@ Row turn_row(const MotionChain& c, const MotionNode* i, V3 d)
     return r;
 }
 
+// The turn of a node relative to its parent about d: its own variables only.
+Row joint_row(const MotionChain& c, const MotionNode* i, V3 d)
+{
+    Row r;
+    r.a.assign(c.variables, 0.0);
+    if (i->var >= 0) {
+        r.a[i->var] = d.x;
+        r.a[i->var + 1] = d.y;
+        r.a[i->var + 2] = d.z;
+    }
+    return r;
+}
+
 // The hard rows; each target drives its quantity back to the initial value.
 std::vector<Row> hard_rows(const MotionChain& c)
 {
@@ -144,6 +159,9 @@ std::vector<Row> hard_rows(const MotionChain& c)
             w |= FREEZE_MOVE_WORLD | FREEZE_ROT_WORLD;
         const V3 drift = v(n->initial.origin) - v(n->current.origin);
         const V3 turn = orientation_error(n->current, n->initial);
+        V3 joint_turn = turn;
+        if (n->parent)
+            joint_turn = turn - orientation_error(n->parent->current, n->parent->initial);
         for (int k = 0; k < 3; ++k) {
             const V3 world = world_axis(k);
             const V3 own = axis_of(n->current, k);
@@ -165,6 +183,11 @@ std::vector<Row> hard_rows(const MotionChain& c)
             if (w & (0x0001 << k)) {
                 Row r = turn_row(c, n, own);
                 r.b = dot(turn, own);
+                rows.push_back(std::move(r));
+            }
+            if (w & (FREEZE_JOINT_X << k)) {
+                Row r = joint_row(c, n, own);
+                r.b = dot(joint_turn, own);
                 rows.push_back(std::move(r));
             }
         }
@@ -421,9 +444,9 @@ void reroot_chain(MotionChain* chain)
         down->children.push_back(up);
         up->parent = down;
         up->flags |= MOTION_REROOTED;
-        const uint16_t a = up->constraint & 0x7000, b = down->constraint & 0x7000;
-        up->constraint = static_cast<uint16_t>((up->constraint & ~0x7000) | b);
-        down->constraint = static_cast<uint16_t>((down->constraint & ~0x7000) | a);
+        const uint16_t a = up->constraint & FREEZE_JOINT, b = down->constraint & FREEZE_JOINT;
+        up->constraint = static_cast<uint16_t>((up->constraint & ~FREEZE_JOINT) | b);
+        down->constraint = static_cast<uint16_t>((down->constraint & ~FREEZE_JOINT) | a);
     }
     base->parent = nullptr;
     chain->root = base;
@@ -482,10 +505,16 @@ void solve_group_motion(MotionChain* chain, const Transform* tf)
     bool last_pass = false;
     for (int it = 0; it < MOTION_MAX_ITERATIONS; ++it) {
         const auto hard = orthonormal_basis(hard_rows(*chain));
-        std::vector<double> w = solve_rows(goal_rows(*chain, target), hard, n);
+        const std::vector<Row> goals = goal_rows(*chain, target);
+        std::vector<double> w = solve_rows(goals, hard, n);
         double biggest = 0;
         for (double x : w)
             biggest = std::max(biggest, std::fabs(x));
+        // Turning, the moving node's own turn adds up the turns of all its
+        // joints: that sum is held to the limit too.
+        if (chain->rotate)
+            for (size_t g = chain->move ? 3 : 0; g < goals.size(); ++g)
+                biggest = std::max(biggest, std::fabs(row_dot(goals[g].a, w)));
         const bool limited = biggest >= MOTION_STEP_LIMIT;
         if (limited) {
             for (double& x : w)

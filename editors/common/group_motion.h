@@ -15,11 +15,15 @@
 
 // Freeze word bits: rotation about the object's own X, Y, Z (0-2); movement
 // along its own axes (3-5); rotation about world X, Y, Z (6-8); movement
-// along world X, Y, Z (9-11).
+// along world X, Y, Z (9-11); the joint bits 12-14 below.
 constexpr uint16_t FREEZE_ROT_LOCAL = 0x0007;
 constexpr uint16_t FREEZE_MOVE_LOCAL = 0x0038;
 constexpr uint16_t FREEZE_ROT_WORLD = 0x01c0;
 constexpr uint16_t FREEZE_MOVE_WORLD = 0x0e00;
+// Bits 12-14: the joint to the parent may not turn about the object's own
+// X, Y, Z axes (exchanged along the path when the chain is re-rooted).
+constexpr uint16_t FREEZE_JOINT_X = 0x1000;
+constexpr uint16_t FREEZE_JOINT = 0x7000;
 
 // Node flags.
 constexpr uint16_t MOTION_MOVING = 0x01;

@@ -134,6 +134,48 @@ TEST_F(GroupMotionTest, WorldMovementFreezeHoldsAJoint)
     EXPECT_NEAR(link->frame.origin.y, 0, 0.02);
 }
 
+// How far LINK's axes turn away from ROOT's when the tip is moved, with
+// LINK's freeze word as given.
+double link_bend(GroupMotionTest& t, uint16_t word)
+{
+    g_freeze[t.link] = word;
+    pick_test_object(t.c, t.tip);
+    EXPECT_EQ(begin_group_motion(&t.chain, &t.c.picked_objects, 1, 0, freeze_of, nullptr), 1);
+    const Transform tf = translation(-5, 5, 0);
+    apply_group_motion(&t.chain, &tf, 1, 0, nullptr);
+    EXPECT_NEAR(distance(t.link->frame.origin, t.root->frame.origin), 10, 0.01);
+    return distance(t.link->frame.axes.X, t.root->frame.axes.X);
+}
+
+TEST_F(GroupMotionTest, FreeJointBendsAgainstTheParent)
+{
+    EXPECT_GT(link_bend(*this, 0), 0.05);
+}
+
+TEST_F(GroupMotionTest, JointBitsHoldTheTurnAgainstTheParent)
+{
+    // Bits 12-14 on LINK: its joint to ROOT may not turn, so LINK's axes
+    // turn only with ROOT's and the tip stays 20 from the base.
+    EXPECT_LT(link_bend(*this, FREEZE_JOINT), 0.01);
+    EXPECT_NEAR(distance(tip->frame.origin, root->frame.origin), 20, 0.01);
+}
+
+TEST_F(GroupMotionTest, TurningLimitsTheMovingObjectsWholeTurnPerStep)
+{
+    // A turn of 20 degrees shared by three joints is under 8 degrees at
+    // each of them, but the tip turns by their sum: each step is held to 8.
+    pick_test_object(c, tip);
+    ASSERT_EQ(begin_group_motion(&chain, &c.picked_objects, 0, 1, freeze_of, nullptr), 1);
+    Transform tf;
+    const Vector z{0, 0, 1};
+    transform_rotation(&tf, &z, 20 * M_PI / 180, &tip->frame.origin);
+    preview_group_motion(&chain, &tf, 0, 1);
+    ASSERT_GT(chain.steps.size(), 1u);
+    EXPECT_DOUBLE_EQ(chain.steps.front(), MOTION_STEP_LIMIT);
+    const AxisFrame& turned = node_of(tip)->current;
+    EXPECT_NEAR(std::atan2(turned.axes.X.y, turned.axes.X.x), 20 * M_PI / 180, 0.01);
+}
+
 TEST_F(GroupMotionTest, Refusals)
 {
     List other;
