@@ -1,0 +1,347 @@
+// The Action editor's window on a small project: rows and bars painted
+// where the timeline's geometry puts them, a drag that moves a bar's end
+// with its undo, properties opened by a double click, the Frame Count edit,
+// adding a bar on a dragged range, and the question on closing.
+#include "core/kernel/strings.h"
+#include "core/model/actor.h"
+#include "core/model/bar.h"
+#include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/track_bar_dlgs.h"
+#include "editors/stage/action/window/action_wnd.h"
+#include "platform/ui/command_ids.h"
+#include "tests/support/dialog_play.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/prompt_script.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+Actor* add_actor(List* list, const char* name, uint16_t layer = 0)
+{
+    Actor* actor = new_actor();
+    std::strcpy(actor->name, name);
+    actor->layer = layer;
+    list_add_tail(list, &actor->node);
+    return actor;
+}
+
+Bar* add_bar(Actor* actor, int track, unsigned type, int start, int end)
+{
+    Bar* bar = new_bar(type, nullptr);
+    bar->start = uint16_t(start);
+    bar->end = uint16_t(end);
+    list_add_tail(&actor->bars[track], &bar->node);
+    return bar;
+}
+
+QPoint centre(const TimelineRect& r)
+{
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The middle of frame's cell on track of row.
+QPoint cell_point(const CActionWnd* w, int row, int track, int frame)
+{
+    TimelineRect r;
+    EXPECT_TRUE(cell_rect(w->View(), &r, row, track, frame, frame));
+    return centre(r);
+}
+
+void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Presses at from and, once the drag runs, moves to and releases there;
+// then (still inside the drag's loop) runs then, which may schedule the
+// play of a dialog the drag opens.
+void drag(CActionWnd* w, QPoint from, QPoint to, std::function<void()> then = {})
+{
+    QTimer::singleShot(0, w, [w, from, to, then] {
+        const QPoint step((from.x() + to.x()) / 2, from.y());
+        send_mouse(w, QEvent::MouseMove, step, Qt::NoButton, Qt::LeftButton);
+        send_mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send_mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        if (then)
+            then();
+    });
+    send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+}
+
+int first_position_end(CActionWnd* w)
+{
+    const Actor* ball = find_actor("BALL", w->EditList());
+    return ball ? reinterpret_cast<const Bar*>(ball->bars[1].head)->end : -1;
+}
+
+class ActionWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<CActionWnd>();
+        List* list = window->EditList();
+        camera = add_actor(list, CAMERA_ACTOR_NAME);
+        globals = add_actor(list, GLOBALS_ACTOR_NAME);
+        ball = add_actor(list, "BALL", 7);
+        add_bar(camera, 0, BAR_CAMERA, 1, 30);
+        position = add_bar(ball, 1, BAR_POSITION, 3, 8);
+        later = add_bar(ball, 1, BAR_POSITION, 20, 25);
+        window->SetProject(30, 0);
+        window->resize(1000, 700);
+    }
+
+    int run(std::function<void(CActionWnd*)> play)
+    {
+        in_dialog<CActionWnd>(std::move(play));
+        return window->DoModal();
+    }
+
+    std::unique_ptr<CActionWnd> window;
+    Actor* camera = nullptr;
+    Actor* globals = nullptr;
+    Actor* ball = nullptr;
+    Bar* position = nullptr;
+    Bar* later = nullptr;
+};
+
+TEST_F(ActionWindow, PaintsRowsAndBarsWhereTheGeometrySays)
+{
+    QImage picture;
+    TimelineView view;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  view = w->View();
+                  picture = w->grab().toImage();
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    ASSERT_TRUE(view.metrics.valid);
+    EXPECT_GT(view.columns, 2);
+    EXPECT_GE(view.rows, 4); // CAMERA, GLOBALS, BALL and "<new>"
+    EXPECT_EQ(view.actorCount, 3);
+    const qreal scale = picture.devicePixelRatio();
+    auto pixel = [&](QPoint p) {
+        return QColor(picture.pixel(int(p.x() * scale), int(p.y() * scale)));
+    };
+    TimelineRect cell;
+    ASSERT_TRUE(cell_rect(view, &cell, 2, 1, 3, 8));
+    EXPECT_EQ(pixel(centre(cell)), QColor(51, 255, 51)); // a position bar's face
+    ASSERT_TRUE(cell_rect(view, &cell, 0, 0, 10, 10));
+    EXPECT_EQ(pixel(centre(cell)), QColor(255, 51, 51)); // the camera bar
+    ASSERT_TRUE(cell_rect(view, &cell, 2, 1, 12, 12));
+    EXPECT_NE(pixel(centre(cell)), QColor(51, 255, 51)); // a gap
+    ASSERT_TRUE(cell_rect(view, &cell, 1, 0, 5, 5));
+    EXPECT_NE(pixel(centre(cell)), QColor(255, 51, 51)); // GLOBALS has no bar
+}
+
+TEST_F(ActionWindow, DraggingABarsEndMovesItAndUndoSwapsItBack)
+{
+    int afterDrag = 0, afterUndo = 0, afterRedo = 0;
+    bool undoBefore = true;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  undoBefore = w->IsCommandEnabled(ACTION_UNDO);
+                  drag(w, cell_point(w, 2, 1, 8), cell_point(w, 2, 1, 12));
+                  afterDrag = position->end;
+                  EXPECT_EQ(w->State().live.selection.focus, position);
+                  // Undo swaps the edit list with its copy: the actor is
+                  // found again each time.
+                  EXPECT_TRUE(w->SendCommand(ACTION_UNDO));
+                  afterUndo = first_position_end(w);
+                  EXPECT_TRUE(w->SendCommand(ACTION_UNDO));
+                  afterRedo = first_position_end(w);
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_FALSE(undoBefore);
+    EXPECT_EQ(afterDrag, 12);
+    EXPECT_EQ(afterUndo, 8);
+    EXPECT_EQ(afterRedo, 12);
+}
+
+TEST_F(ActionWindow, ADragStopsAtTheNeighbouringBar)
+{
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  drag(w, cell_point(w, 2, 1, 8), cell_point(w, 2, 1, 22));
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_EQ(reinterpret_cast<Bar*>(ball->bars[1].head)->end, 19);
+}
+
+TEST_F(ActionWindow, ADoubleClickOnTheFocusBarEditsItsPropertiesWithUndo)
+{
+    float x = 0;
+    bool undo = false;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  const QPoint at = cell_point(w, 2, 1, 5);
+                  send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                  send_mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                  in_dialog<CPositionInfoDlg>([](CPositionInfoDlg* d) {
+                      EXPECT_EQ(d->startEdit->text(), "3");
+                      type(d->valueEdits[0], "42");
+                      press(d, QDialogButtonBox::Ok);
+                  });
+                  send_mouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+                  Bar* bar = reinterpret_cast<Bar*>(ball->bars[1].head);
+                  x = bar_vector(bar, 0).x;
+                  undo = w->IsCommandEnabled(ACTION_UNDO);
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_EQ(x, 42.0f);
+    EXPECT_TRUE(undo);
+}
+
+TEST_F(ActionWindow, ActorInfoRefusesANameAnotherActorUses)
+{
+    Actor* cube = add_actor(window->EditList(), "CUBE");
+    (void)cube;
+    MessageRecorder messages;
+    std::string refused;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  TimelineRect r;
+                  ASSERT_TRUE(cell_rect(w->View(), &r, 2, 0, 1, 1));
+                  const QPoint name(w->View().rect.left + 10, r.top + 5);
+                  send_mouse(w, QEvent::MouseButtonPress, name, Qt::LeftButton, Qt::LeftButton);
+                  EXPECT_EQ(w->State().live.currentActor, ball);
+                  in_dialog<CActorInfoDlg>([&](CActorInfoDlg* d) {
+                      type(d->nameEdit, "CUBE");
+                      press(d, QDialogButtonBox::Ok);
+                      refused = messages.last_text();
+                      type(d->nameEdit, "BALL2");
+                      press(d, QDialogButtonBox::Ok);
+                  });
+                  send_mouse(w, QEvent::MouseButtonDblClick, name, Qt::LeftButton, Qt::LeftButton);
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_EQ(refused, "That name is already used");
+    EXPECT_STREQ(ball->name, "BALL2");
+}
+
+TEST_F(ActionWindow, TheFrameCountEditShortensBarsAfterAskingAndMarksItsLabel)
+{
+    MessageRecorder messages;
+    QString starred;
+    bool tooSmall = false;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  type(w->FrameCountEdit(), "0");
+                  starred = w->FrameCountLabel()->text();
+                  EXPECT_FALSE(w->OnFrameCountEnter());
+                  tooSmall = messages.last_text() == "Frame count too small";
+                  type(w->FrameCountEdit(), "6");
+                  messages.answer(ANSWER_OK);
+                  EXPECT_TRUE(w->OnFrameCountEnter());
+                  EXPECT_EQ(w->FrameCountLabel()->text(), "Frame Count");
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_EQ(starred, "Frame Count *");
+    EXPECT_TRUE(tooSmall);
+    EXPECT_EQ(window->frameCount(), 6);
+    EXPECT_EQ(reinterpret_cast<Bar*>(ball->bars[1].head)->end, 6);
+    EXPECT_EQ(list_count(&ball->bars[1]), 1); // the bar at 20..25 went
+}
+
+TEST_F(ActionWindow, ADragInAGapAddsTheChosenBar)
+{
+    PromptScript prompts;
+    prompts.answer("0"); // "Tween Position"
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  drag(w, cell_point(w, 2, 1, 11), cell_point(w, 2, 1, 14), [] {
+                      in_dialog<CPositionInfoDlg>([](CPositionInfoDlg* d) {
+                          EXPECT_EQ(d->startEdit->text(), "11");
+                          EXPECT_EQ(d->endEdit->text(), "14");
+                          press(d, QDialogButtonBox::Ok);
+                      });
+                  });
+                  EXPECT_NE(w->State().live.selection.focus, nullptr);
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].prompt, "Specify Type");
+    ASSERT_EQ(list_count(&ball->bars[1]), 3);
+    const Bar* added = reinterpret_cast<Bar*>(ball->bars[1].head->next);
+    EXPECT_EQ(added->start, 11);
+    EXPECT_EQ(added->end, 14);
+    EXPECT_EQ(bar_type(added), BAR_POSITION);
+}
+
+TEST_F(ActionWindow, ClosingAsksToKeepChangesOnlyAfterAnEdit)
+{
+    struct Case {
+        bool edit;
+        int answer;
+        int result;
+        std::size_t questions;
+    } const cases[] = {
+        {false, 0, int(IDCANCEL), 0},
+        {true, ANSWER_YES, int(IDOK), 1},
+        {true, ANSWER_NO, int(IDCANCEL), 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        MessageRecorder messages;
+        if (c.edit)
+            messages.answer(c.answer);
+        const int result = run([&](CActionWnd* w) {
+            if (c.edit)
+                w->LoopingBox()->click();
+            w->close();
+        });
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(messages.count(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(messages.last_text(), "Keep Changes ?");
+        }
+    }
+    // Cancel keeps the window open.
+    SetUp();
+    MessageRecorder messages;
+    messages.answer(ANSWER_CANCEL);
+    bool open = false;
+    EXPECT_EQ(run([&](CActionWnd* w) {
+                  w->LoopingBox()->click();
+                  w->close();
+                  open = w->isVisible();
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(window->looping(), 1);
+}
+
+TEST_F(ActionWindow, TheToolbarFollowsTheUpdateRules)
+{
+    bool deleteEnabled = true, pasteEnabled = true, moveUp = true;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  deleteEnabled = w->CommandAction(ACTION_DELETE)->isEnabled();
+                  const QPoint at = cell_point(w, 2, 1, 5);
+                  send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                  EXPECT_TRUE(w->CommandAction(ACTION_DELETE)->isEnabled());
+                  EXPECT_TRUE(w->CommandAction(ACTION_PROPERTIES)->isEnabled());
+                  pasteEnabled = w->CommandAction(ACTION_PASTE)->isEnabled();
+                  moveUp = w->CommandAction(ACTION_MOVE_UP)->isEnabled();
+                  w->CommandAction(ACTION_DELETE)->trigger();
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_FALSE(pasteEnabled);
+    EXPECT_FALSE(moveUp);
+    EXPECT_EQ(list_count(&ball->bars[1]), 1);
+}
+
+} // namespace
