@@ -9,6 +9,7 @@
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "editors/stage/action/window/action_wnd.h"
 #include "platform/ui/command_ids.h"
+#include "render/modules/fx_host.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -342,6 +344,75 @@ TEST_F(ActionWindow, TheToolbarFollowsTheUpdateRules)
     EXPECT_FALSE(pasteEnabled);
     EXPECT_FALSE(moveUp);
     EXPECT_EQ(list_count(&ball->bars[1]), 1);
+}
+
+std::string test_effect_module()
+{
+    const char* dir = std::getenv("SOLVANE_MODULE_PATH");
+    return std::string(dir ? dir : ".") + "/testmod_fx_edit.qfx";
+}
+
+TEST_F(ActionWindow, AnEffectBarIsEditedByItsModuleWithinTheFreeFrames)
+{
+    FxModule module;
+    const std::string path = test_effect_module();
+    ASSERT_EQ(fx_load_module(module, path.c_str()), 1) << path;
+    Bar* effect = fx_new_data_block(module, path.c_str());
+    fx_unload_module(module);
+    ASSERT_NE(effect, nullptr);
+    effect->start = 10;
+    effect->end = 12;
+    list_add_tail(&ball->bars[6], &effect->node);
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  const QPoint at = cell_point(w, 2, 6, 11);
+                  send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                  EXPECT_EQ(w->State().live.selection.track, 6);
+                  EXPECT_TRUE(w->SendCommand(ACTION_PROPERTIES));
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    const Actor* edited = find_actor("BALL", window->EditList());
+    ASSERT_EQ(list_count(&edited->bars[6]), 1);
+    Bar* bar = reinterpret_cast<Bar*>(edited->bars[6].head);
+    EXPECT_EQ(bar->start, 11);
+    EXPECT_EQ(bar->end, 30); // asked far past the last frame: kept within the free frames
+    EXPECT_EQ(bar->type >> 8, 0x5a);
+    int32_t* fields = fx_fields(bar);
+    EXPECT_EQ(fields[0], int32_t(__builtin_bswap32(2)));          // held big-endian
+    EXPECT_STREQ(reinterpret_cast<const char*>(&fields[3]), "-"); // no object to pick from
+}
+
+TEST_F(ActionWindow, AnEffectBarWhoseModuleIsMissingOrDoesNotFitStaysAsItWas)
+{
+    struct Case {
+        const char* module;
+        uint16_t extraBytes;
+        const char* message;
+    } const cases[] = {
+        {"no_such_module.qfx", 0, "Error: Failed to load FX module - no_such_module.qfx"},
+        {nullptr, 4, "Error: Incorrect data block size specified in FX module"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const std::string path = c.module ? c.module : test_effect_module();
+        Bar* effect = alloc_bar(uint16_t(FX_BLOCK_HEADER_SIZE + 40 + c.extraBytes), 0x0325);
+        effect->name = str_dup(path.c_str());
+        effect->start = 10;
+        effect->end = 12;
+        list_add_tail(&ball->bars[5], &effect->node);
+        MessageRecorder messages;
+        ASSERT_EQ(run([&](CActionWnd* w) {
+                      const QPoint at = cell_point(w, 2, 5, 11);
+                      send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                      w->SendCommand(ACTION_PROPERTIES);
+                      EXPECT_FALSE(w->IsCommandEnabled(ACTION_UNDO));
+                      w->SendCommand(int(IDOK));
+                  }),
+                  int(IDOK));
+        EXPECT_EQ(messages.last_text(), c.message);
+        EXPECT_EQ(effect->start, 10);
+        EXPECT_EQ(effect->type, 0x0325);
+    }
 }
 
 } // namespace

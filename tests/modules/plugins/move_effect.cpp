@@ -2,10 +2,12 @@
 // by an offset: x as a whole number (code 1), y and z in 16.16 (code 2). A
 // 20-byte text (code 0) rides along untouched. Field 8 non-zero makes the
 // effect fail; field 9 receives the rounding mode the effect ran with.
-// Variants: FX_DROP_LAST_FACE also drops the object's last face (its point
-// count stays); FX_MOVE_TARGET moves the target frame of the object's
-// per-frame blocks instead of its points, and fails unless the transform
-// block holds the object's axes.
+// Variants: FX_WITH_EDIT gives the effect an edit entry that adds 1 to field
+// 0, moves the start one frame on, asks for an end far past the highest
+// frame, sets the flag byte to 0x5a and writes the subgroup the host's
+// chooser gives (or "-") into the text; FX_DROP_LAST_FACE also drops the object's last face (its
+// point count stays); FX_MOVE_TARGET moves the target frame of the object's per-frame blocks
+// instead of its points, and fails unless the transform block holds the object's axes.
 #include "core/model/object.h"
 #include "modules/effects/framework/fx_entry.h"
 #include "tests/modules/plugins/module_event_hook.h"
@@ -56,6 +58,25 @@ int32_t apply(const FxServices* services, Object* object, int32_t* fields, uint8
     return 1;
 }
 
+#ifdef FX_WITH_EDIT
+int32_t edit(const FxServices* services, int32_t* fields, uint32_t* flags, uint32_t* start,
+             uint32_t* end, int32_t, int32_t max_frame)
+{
+    module_event(FX_VARIANT, "edit");
+    ++fields[0];
+    ++*start;
+    *end = uint32_t(max_frame + 50);
+    *flags = 0x5a;
+    const char* subgroup = fx_pick_subgroup(services);
+    char text[20] = {};
+    std::strncpy(text, subgroup ? subgroup : "-", sizeof text - 1);
+    std::memcpy(&fields[3], text, sizeof text);
+    return 1;
+}
+#else
+constexpr FxEditFn edit = nullptr;
+#endif
+
 #ifdef FX_TYPE_ID
 const char* const type_id = FX_TYPE_ID;
 #else
@@ -64,7 +85,7 @@ const char* const type_id = FX_TYPE_OBJECT;
 
 FxModuleInfo make_info()
 {
-    FxModuleInfo info = make_object_fx_info(nullptr, apply, 10, codes, defaults, 0x03);
+    FxModuleInfo info = make_object_fx_info(edit, apply, 10, codes, defaults, 0x03);
     for (int i = 0; i < 4; ++i)
         info.type_id[i] = type_id[i];
     return info;
