@@ -1,8 +1,9 @@
 // The shaping commands in the real main window on the offscreen platform: a
 // disk is extruded into a closed cylinder through Functions/Mold/Extrude
 // and its sheet, then twisted through Functions/Deformations/Twist and its
-// dialog; the result passes the integrity check. Edge Filter then picks
-// the cylinder's edges in Edges mode.
+// dialog; the result passes the integrity check. A whole Spin or Sweep of
+// the closed cylinder is refused and keeps it. Edge Filter then picks the
+// cylinder's edges in Edges mode.
 #include "app/shell/main_frame.h"
 #include "app/views/quad_view.h"
 #include "core/files/object_check.h"
@@ -118,6 +119,31 @@ TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)
     ASSERT_NE(Disk(), nullptr);
     EXPECT_NEAR(Disk()->points[1].x, 40, 1e-3);
     EXPECT_NEAR(Disk()->points[1].z, 0, 1e-3);
+}
+
+TEST_F(DetailShapingWindow, SpinOrSweepOfAClosedCylinderIsRefusedAndKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath, Vector{0, 0, 0}));
+    in_dialog<CPropertySheet>([](CPropertySheet* sheet) {
+        type(static_cast<CExtrudePage0*>(sheet->GetPage(0))->sections, "4");
+        press_ok(sheet);
+    });
+    Menu({"F&unctions", "&Mold"}, ID_MOLD_EXTRUDE);
+    Object* cylinder = Disk();
+    ASSERT_NE(cylinder, nullptr);
+    const int points = cylinder->point_count, faces = cylinder->face_count;
+    // A closed mesh has no open edge to turn into a surface: a whole turn
+    // would keep nothing of it.
+    for (unsigned id : {ID_MOLD_SPIN, ID_MOLD_SWEEP}) {
+        in_dialog<CSpinDlg>([](CSpinDlg* d) { press_ok(d); }); // 360 degrees, 12 sections
+        Menu({"F&unctions", "&Mold"}, id);
+        ASSERT_EQ(Disk(), cylinder) << id;
+        EXPECT_EQ(cylinder->point_count, points) << id;
+        EXPECT_EQ(cylinder->face_count, faces) << id;
+        EXPECT_EQ(messages.last_text(),
+                  "Nothing to extrude: the object has no open or loose edges");
+    }
+    EXPECT_EQ(messages.count(), 2u);
 }
 
 TEST_F(DetailShapingWindow, TwistWithTheTransformTool)
