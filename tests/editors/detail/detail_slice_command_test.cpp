@@ -79,6 +79,24 @@ TEST_F(DetailSlice, PiecesReplaceThePickedObjectsAndUndoBringsThemBack)
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST_F(DetailSlice, ObjectsFarApartAreEachMadeIntoTheirParts)
+{
+    add_box({-9000, 0, 0}, {-8998, 2, 2});
+    add_box({9000, 0, 0}, {9002, 2, 2});
+    host.log.clear();
+    slice();
+    EXPECT_EQ(messages.count(), 0u);
+    ASSERT_EQ(names(), (std::vector<std::string>{"PARTS"}));
+    Object* parts = node_object(editor.objectList.head);
+    std::vector<std::string> pieces;
+    for (Node* n = parts->children.head; n->next; n = n->next) {
+        EXPECT_TRUE(part_is_valid(node_object(n)));
+        pieces.push_back(node_object(n)->name);
+    }
+    EXPECT_EQ(pieces, (std::vector<std::string>{"PART.1", "PART.2"}));
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "Message=Press ESC to cancel."), 1);
+}
+
 TEST_F(DetailSlice, RefusedSliceLeavesTheObjectsAsTheyWere)
 {
     add_box({0, 0, 0}, {2, 2, 2});
