@@ -6,10 +6,12 @@
 #include "core/model/actor.h"
 #include "core/model/bar.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/light_camera_dlgs.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "editors/stage/action/window/action_wnd.h"
 #include "platform/ui/command_ids.h"
 #include "render/modules/fx_host.h"
+#include "tests/editors/stage_action/action_window_play.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"
@@ -43,43 +45,6 @@ Bar* add_bar(Actor* actor, int track, unsigned type, int start, int end)
     bar->end = uint16_t(end);
     list_add_tail(&actor->bars[track], &bar->node);
     return bar;
-}
-
-QPoint centre(const TimelineRect& r)
-{
-    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-// The middle of frame's cell on track of row.
-QPoint cell_point(const CActionWnd* w, int row, int track, int frame)
-{
-    TimelineRect r;
-    EXPECT_TRUE(cell_rect(w->View(), &r, row, track, frame, frame));
-    return centre(r);
-}
-
-void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
-                Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-// Presses at from and, once the drag runs, moves to and releases there;
-// then (still inside the drag's loop) runs then, which may schedule the
-// play of a dialog the drag opens.
-void drag(CActionWnd* w, QPoint from, QPoint to, std::function<void()> then = {})
-{
-    QTimer::singleShot(0, w, [w, from, to, then] {
-        const QPoint step((from.x() + to.x()) / 2, from.y());
-        send_mouse(w, QEvent::MouseMove, step, Qt::NoButton, Qt::LeftButton);
-        send_mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        send_mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        if (then)
-            then();
-    });
-    send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
 }
 
 int first_position_end(CActionWnd* w)
@@ -412,6 +377,58 @@ TEST_F(ActionWindow, AnEffectBarWhoseModuleIsMissingOrDoesNotFitStaysAsItWas)
         EXPECT_EQ(messages.last_text(), c.message);
         EXPECT_EQ(effect->start, 10);
         EXPECT_EQ(effect->type, 0x0325);
+    }
+}
+
+TEST_F(ActionWindow, ALightLaidOutOnTheNewRowBecomesAnActorOnlyWhenBothDialogsAgree)
+{
+    struct Case {
+        bool actorOk;
+        int actors;
+    } const cases[] = {{true, 4}, {false, 3}};
+    for (const Case& c : cases) {
+        SetUp();
+        window->resize(1000, 1000); // room for a row below "<new>"
+        PromptScript prompts;
+        prompts.answer("1"); // "Light Source"
+        bool lightShown = false;
+        ASSERT_EQ(run([&](CActionWnd* w) {
+                      // Below the "<new>" row nothing happens.
+                      TimelineRect below;
+                      EXPECT_TRUE(cell_rect(w->View(), &below, 4, 0, 5, 5));
+                      send_mouse(w, QEvent::MouseButtonPress, centre(below), Qt::LeftButton,
+                                 Qt::LeftButton);
+                      EXPECT_FALSE(w->State().live.marker.set());
+                      drag(w, cell_point(w, 3, 0, 4), cell_point(w, 3, 0, 9), [&] {
+                          in_dialog<CActorInfoDlg>([&](CActorInfoDlg* d) {
+                              EXPECT_EQ(d->nameEdit->text(), "LIGHTSOURCE");
+                              if (!c.actorOk) {
+                                  press(d, QDialogButtonBox::Cancel);
+                                  return;
+                              }
+                              in_dialog<CLightInfoDlg>([&](CLightInfoDlg* l) {
+                                  lightShown = true;
+                                  EXPECT_EQ(l->startEdit->text(), "4");
+                                  EXPECT_EQ(l->endEdit->text(), "9");
+                                  press(l, QDialogButtonBox::Ok);
+                              });
+                              press(d, QDialogButtonBox::Ok);
+                          });
+                      });
+                      w->SendCommand(int(IDOK));
+                  }),
+                  int(IDOK));
+        EXPECT_EQ(list_count(window->EditList()), c.actors);
+        EXPECT_EQ(lightShown, c.actorOk);
+        if (c.actorOk) {
+            const Actor* light = find_actor("LIGHTSOURCE", window->EditList());
+            ASSERT_NE(light, nullptr);
+            EXPECT_TRUE(light->flags & ACTOR_LIGHT);
+            const Bar* bar = reinterpret_cast<const Bar*>(light->bars[0].head);
+            EXPECT_EQ(bar_type(bar), BAR_LIGHT);
+            EXPECT_EQ(bar->start, 4);
+            EXPECT_EQ(bar->end, 9);
+        }
     }
 }
 

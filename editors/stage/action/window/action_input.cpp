@@ -44,7 +44,8 @@ void CActionWnd::LeftButtonDown(QPoint at, bool shift)
 {
     TimelineHit hit = hit_test(view, &state.actors, at.x(), at.y());
     ActionFields& live = state.live;
-    if (hit.row < 0) {
+    if (hit.row < 0 || hit.row > view.actorCount) {
+        // Below the "<new>" row: nothing is there to select.
         Changed();
         return;
     }
@@ -104,7 +105,7 @@ void CActionWnd::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     TimelineHit hit = hit_test(view, &state.actors, at.x(), at.y());
     ActionFields& live = state.live;
-    if (hit.row < 0)
+    if (hit.row < 0 || hit.row > view.actorCount)
         return;
     if (hit.frame == 0) {
         if (hit.actor && hit.actor == live.currentActor)

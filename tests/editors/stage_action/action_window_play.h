@@ -1,0 +1,50 @@
+// Playing the Action editor's window in a test as a user would: points on
+// the timeline found from its geometry, mouse events sent to the window,
+// and drags that run through the window's drag loop.
+#pragma once
+
+#include "editors/stage/action/window/action_wnd.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline QPoint centre(const TimelineRect& r)
+{
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The middle of frame's cell on track of row.
+inline QPoint cell_point(const CActionWnd* w, int row, int track, int frame)
+{
+    TimelineRect r;
+    EXPECT_TRUE(cell_rect(w->View(), &r, row, track, frame, frame));
+    return centre(r);
+}
+
+inline void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                       Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Presses at from and, once the drag runs, moves to and releases there;
+// then (still inside the drag's loop) runs then, which may schedule the
+// play of a dialog the drag opens.
+inline void drag(CActionWnd* w, QPoint from, QPoint to, std::function<void()> then = {})
+{
+    QTimer::singleShot(0, w, [w, from, to, then] {
+        const QPoint step((from.x() + to.x()) / 2, from.y());
+        send_mouse(w, QEvent::MouseMove, step, Qt::NoButton, Qt::LeftButton);
+        send_mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send_mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        if (then)
+            then();
+    });
+    send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+}
