@@ -145,8 +145,16 @@ public:
     void DestroyPlainView();
 
     // The Action editor dialog while an editor runs it.
-    void SetCompanionWindow(QWidget* window) { companion_ = window; }
-    QWidget* CompanionWindow() const { return companion_; }
+    void SetCompanionWindow(QWidget* window) override { companion_ = window; }
+    QWidget* CompanionWindow() const override { return companion_; }
+    // The Stage editor's remembered values, from the preferences.
+    StageMemory StageProfile() override;
+    // Render outputs and the project render sheet's values, set by the
+    // application, which owns them.
+    CRenderOutputHost* RenderOutputs() override { return renderOutputHost; }
+    RenderSheetValues* RenderSheetMemory() override { return renderSheetMemory; }
+    CRenderOutputHost* renderOutputHost = nullptr;
+    RenderSheetValues* renderSheetMemory = nullptr;
 
     CommandCenter* Commands() const { return commands_; }
     const ResourceTables* Tables() const { return tables_; }

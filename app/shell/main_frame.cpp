@@ -117,6 +117,15 @@ void CMainFrame::InstallAccelerators(unsigned id)
         accelHolder_ = Commands()->install_accelerators(this, *accelTable_);
 }
 
+void CMainFrame::SetCompanionWindow(QWidget* window)
+{
+    C3DFrame::SetCompanionWindow(window);
+    delete accelHolder_;
+    accelHolder_ = nullptr;
+    if (!window && accelTable_)
+        accelHolder_ = Commands()->install_accelerators(this, *accelTable_);
+}
+
 int CMainFrame::SetEditorMenu(unsigned menuId, unsigned titleId)
 {
     SetStatusMessage(nullptr, false);
@@ -129,9 +138,20 @@ int CMainFrame::SetEditorMenu(unsigned menuId, unsigned titleId)
         InstallAccelerators(menuId);
         FillMenuBar(menuId);
     }
+    titleId_ = titleId;
     if (tables_)
         setWindowTitle(QString::fromStdString(editor_window_title(*tables_, titleId)));
     return 1;
+}
+
+void CMainFrame::SetDocumentTitle(const std::string& document)
+{
+    if (!tables_)
+        return;
+    std::string title = editor_window_title(*tables_, titleId_);
+    if (!document.empty())
+        title += " - " + document;
+    setWindowTitle(QString::fromStdString(title));
 }
 
 void CMainFrame::RemoveEditorMenu()

@@ -85,6 +85,10 @@ public:
     void SetCloseCheck(std::function<bool()> canClose, std::function<void()> onClose);
 
     void OnIdleUpdateCmdUI() override;
+    // While a companion window (the Action editor) runs, the frame's
+    // shortcut keys do not act; they come back when it is gone.
+    void SetCompanionWindow(QWidget* window) override;
+    void SetDocumentTitle(const std::string& document) override;
 
 protected:
     bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
@@ -104,6 +108,7 @@ private:
     QObject* accelHolder_ = nullptr;
     const AccelTable* accelTable_ = nullptr;
     unsigned menuId_ = 0;
+    unsigned titleId_ = 0;
     std::function<bool()> canClose_;
     std::function<void()> onClose_;
     std::array<ToolBarSet, 4>* toolbarSets_ = nullptr;

@@ -120,6 +120,8 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
     mainFrame_->attribServices = make_attrib_services(prefs, imageBrowse);
     mainFrame_->SetPreferences(&prefs);
     mainFrame_->SetLastAviSettings(&lastAviSettings);
+    mainFrame_->renderOutputHost = &renderOutputHost;
+    mainFrame_->renderSheetMemory = &renderSheetValues;
     mainFrame_->SetCloseCheck([this] { return document_->CanCloseFrame() != 0; },
                               [this] { document_->OnCloseDocument(); });
     bool maximized = mainFrame_->ApplyPlacement() || prefs.show_maximized;

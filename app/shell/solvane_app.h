@@ -113,6 +113,8 @@ public:
     // The AVI File dialog's last confirmed settings, for the rest of the run
     // (never written to the preferences).
     AviLastSettings lastAviSettings;
+    // The project render sheet's values for the rest of the run.
+    RenderSheetValues renderSheetValues;
 
 protected:
     CCmdTarget* first_command_target() override;

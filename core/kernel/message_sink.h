@@ -11,6 +11,7 @@
 enum MessageButtons {
     MESSAGE_OK = 0,
     MESSAGE_OK_CANCEL = 1,
+    MESSAGE_ABORT_RETRY_IGNORE = 2,
     MESSAGE_YES_NO_CANCEL = 3,
     MESSAGE_YES_NO = 4,
 };
@@ -28,6 +29,9 @@ enum MessageAnswer {
     ANSWER_NONE = 0,
     ANSWER_OK = 1,
     ANSWER_CANCEL = 2,
+    ANSWER_ABORT = 3,
+    ANSWER_RETRY = 4,
+    ANSWER_IGNORE = 5,
     ANSWER_YES = 6,
     ANSWER_NO = 7,
 };

@@ -16,6 +16,7 @@
 struct AttribServices;
 struct AviLastSettings;
 class CGenericEditor;
+class CRenderOutputHost;
 class COffscreenBitmap;
 class CPaneCanvas;
 class QWidget;
@@ -23,8 +24,19 @@ struct FileDialogRequest;
 struct List;
 struct Object;
 struct PaneViewSetup;
+struct RenderSheetValues;
 struct StateDialogRequest;
 struct TransformParams;
+
+// What the Stage editor keeps in the preferences: the path of the last
+// project read or written, its camera-view switch, and the folders that the
+// staging-file and picture dialogs remember. Null members: no preferences.
+struct StageMemory {
+    std::string* lastProject = nullptr;
+    int* cameraView = nullptr;
+    std::string* stagingDirectory = nullptr;
+    std::string* imageDirectory = nullptr;
+};
 
 // One item of an editor's popup menu: a command with its text, or a
 // separator (id 0).
@@ -166,6 +178,21 @@ public:
     // The AVI File dialog's last confirmed settings, kept by the application
     // for the run; null when there are none.
     virtual AviLastSettings* LastAviSettings() { return nullptr; }
+    // The window title names the editor's document after the editor:
+    // "Solvane - Stage Editor - <document>"; empty: no document part.
+    virtual void SetDocumentTitle(const std::string& document) { (void)document; }
+    // The Stage editor's remembered values.
+    virtual StageMemory StageProfile() { return {}; }
+    // Where renders started by an editor live (the application's list of
+    // render outputs), and the values the project render sheet remembers for
+    // the run; null without a program around the editor.
+    virtual CRenderOutputHost* RenderOutputs() { return nullptr; }
+    virtual RenderSheetValues* RenderSheetMemory() { return nullptr; }
+    // The Action editor while an editor runs it beside the frame: the frame
+    // passes its idle updates on to it and keeps its own shortcut keys from
+    // acting meanwhile. Null when none runs.
+    virtual QWidget* CompanionWindow() const { return nullptr; }
+    virtual void SetCompanionWindow(QWidget* window) { (void)window; }
     // The kind (0 perspective, 1 front, 2 right, 3 top) of the pane that is
     // this window; -1 when the window is none of the frame's panes.
     virtual int PaneKindOf(const QWidget* window) const

@@ -3,8 +3,6 @@
 #include "core/model/actor.h"
 #include "core/model/object.h"
 
-#include <algorithm>
-
 uint16_t light_object_type(uint16_t barType)
 {
     uint16_t type = (barType & 0x0100) ? 0x0100 : 0x0500;
@@ -30,14 +28,6 @@ void set_light_from_bar(Object* light, const Bar* bar)
     light->intensity = bar_vector(bar, 0);
     light->type = light_object_type(bar->type);
     light->lamp = light_lamp_word(bar->type);
-}
-
-int brush_sequence_index(int current, int start, int end, int count)
-{
-    if (count <= 0 || end < start)
-        return 1;
-    const long index = (long(current - start + 1) * (count - 1)) / (end - start + 1) + 1;
-    return int(std::clamp(index, 1L, long(count)));
 }
 
 void hand_down_display_mode(const Actor* actor, Object* object)

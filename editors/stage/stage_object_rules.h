@@ -1,6 +1,6 @@
 // Small rules of the Stage editor's object commands: the light object a
-// light bar describes, the picture of an animated brush at a frame, and the
-// display mode an actor hands down to the parts of its object.
+// light bar describes, and the display mode an actor hands down to the parts
+// of its object.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@ uint16_t light_object_type(uint16_t barType);
 uint16_t light_lamp_word(uint16_t barType);
 // A light object takes its bar's colour, type and lamp word.
 void set_light_from_bar(Object* light, const Bar* bar);
-
-// The picture (1..count) an animated brush of `count` pictures shows at frame
-// `current` of a bar over start..end.
-int brush_sequence_index(int current, int start, int end, int count);
 
 // The parts below a newly loaded object take the actor's display mode: the
 // object's display byte, object flag 0x0200 from actor flag 0x0100 and 0x0040

@@ -18,6 +18,10 @@ std::vector<ButtonAnswer> buttons_of(MessageButtons buttons)
     switch (buttons) {
     case MESSAGE_OK_CANCEL:
         return {{QMessageBox::Ok, ANSWER_OK}, {QMessageBox::Cancel, ANSWER_CANCEL}};
+    case MESSAGE_ABORT_RETRY_IGNORE:
+        return {{QMessageBox::Abort, ANSWER_ABORT},
+                {QMessageBox::Retry, ANSWER_RETRY},
+                {QMessageBox::Ignore, ANSWER_IGNORE}};
     case MESSAGE_YES_NO_CANCEL:
         return {{QMessageBox::Yes, ANSWER_YES},
                 {QMessageBox::No, ANSWER_NO},
@@ -73,11 +77,14 @@ int show_message_box(const MessageRequest& request)
     if (index < 0 || index >= int(buttons.size()))
         index = 0;
     box->setDefaultButton(buttons[std::size_t(index)].button);
-    // Closing the box answers Cancel, or No without a Cancel button.
-    box->setEscapeButton(buttons.back().button);
+    // Closing the box answers Cancel, or No without a Cancel button; Abort
+    // where the last button would go on (Ignore).
+    const ButtonAnswer& closing =
+        request.buttons == MESSAGE_ABORT_RETRY_IGNORE ? buttons.front() : buttons.back();
+    box->setEscapeButton(closing.button);
     box->exec();
     // A box taken away with its owner answers as if it had been closed.
-    int answer = buttons.back().answer;
+    int answer = closing.answer;
     if (!box)
         return answer;
     QAbstractButton* clicked = box->clickedButton();
