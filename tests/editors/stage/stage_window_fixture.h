@@ -1,0 +1,150 @@
+// The Stage editor in the real main window on the offscreen platform, for
+// tests that use it as a user would: menu items (each menu opened on the way,
+// so that its update handlers run), clicks and drags in the front pane, and
+// scripted answers to the questions asked. File dialogs answer with the
+// path the test names next.
+#pragma once
+
+#include "app/shell/main_frame.h"
+#include "app/views/quad_view.h"
+#include "app/viewer/pic_frame.h"
+#include "core/files/object_file.h"
+#include "core/model/actor.h"
+#include "core/model/object.h"
+#include "display/pane_projection.h"
+#include "editors/stage/dialogs/frame_count_dlg.h"
+#include "editors/stage/stage_editor.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/file_dialog.h"
+#include "tests/support/dialog_play.h"
+#include "tests/support/drag_move.h"
+#include "tests/support/menu_item.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class StageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_STAGE_EDITOR));
+        editor = dynamic_cast<CStageEditor*>(app->CurrentEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->fileDialog = [this](FileDialogRequest& request) {
+            if (nextFile.empty())
+                return false;
+            set_chosen_file(request, nextFile);
+            nextFile.clear();
+            return true;
+        };
+        front = frame->QuadPane(PANE_FRONT);
+        ASSERT_NE(front, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    void TearDown() override
+    {
+        if (!app)
+            return;
+        messages.answer(ANSWER_NO);
+        app->OnAppExit();
+        app->ExitInstance();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CPicFrame*>(w))
+                delete w;
+    }
+    // Waits until the idle pump has redrawn the editor in full.
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->fullRedrawPending; }, 10000));
+    }
+    // Runs a menu item as the user would; it must be there and enabled.
+    void Menu(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QTest::qWait(10);
+    }
+    bool MenuEnabled(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        return item && item->isEnabled();
+    }
+    // Project/New of `frames` frames through the Frame Count dialog.
+    void NewProject(int frames)
+    {
+        in_dialog<CFrameCountDlg>([frames](CFrameCountDlg* d) {
+            type(d->frameCountEdit, QString::number(frames));
+            press(d, QDialogButtonBox::Ok);
+        });
+        ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_NEW));
+        ASSERT_EQ(editor->frameCount, frames);
+    }
+    // An object file of one perfect sphere of the radius at the origin.
+    std::string SphereFile(const char* name, float radius)
+    {
+        Object* sphere = new_named_object(name);
+        sphere->type = SHAPE_SPHERE;
+        sphere->size = Vector{radius, radius, radius};
+        sphere->color[1] = 240;
+        sphere->color[2] = 220;
+        sphere->color[3] = 200;
+        const std::string file = dir / (std::string(name) + ".qob");
+        EXPECT_EQ(save_object_file(file.c_str(), sphere, nullptr, 0), 1);
+        free_object(sphere, nullptr);
+        return file;
+    }
+    // The pixel of a world point in the front pane.
+    QPoint FrontPixel(const Vector& world)
+    {
+        CachePoint rec{};
+        rec.world = world;
+        PanePoint pixel;
+        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+        return QPoint(pixel.x, pixel.y);
+    }
+    void ClickAt(const Vector& world)
+    {
+        QTest::mouseClick(front, Qt::LeftButton, {}, FrontPixel(world));
+        QTest::qWait(10);
+    }
+    // A drag in the front pane with the transform tool running, ended by a
+    // release at the end point.
+    void DragTool(QPoint from, QPoint to)
+    {
+        QTimer::singleShot(0, front, [this, to] {
+            drag_move(front, to);
+            QTest::mouseRelease(front, Qt::LeftButton, {}, to);
+        });
+        editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
+    }
+    Actor* ActorNamed(const char* name) { return find_actor(name, &editor->actors); }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    std::string nextFile;
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+    CStageEditor* editor = nullptr;
+    CQuadView* front = nullptr;
+};
