@@ -3,6 +3,7 @@
 // perspective view animation.
 #include "core/model/actor.h"
 #include "core/model/object.h"
+#include "editors/common/dialogs/avi_options_dlg.h"
 #include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/stage/dialogs/actor_list_dlg.h"
 #include "editors/stage/dialogs/frame_count_dlg.h"
@@ -12,13 +13,17 @@
 #include "platform/ui/controls/num_edit.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/temp_dir.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -268,4 +273,61 @@ TEST(PerspAnimDialog, BuildsAListOfRanges)
         d->cancelButton->click();
     });
     EXPECT_EQ(dialog.DoModal(), int(IDCANCEL));
+}
+
+namespace {
+
+// A stage whose second frame cannot be built; its pane is a small picture.
+class FailingStage : public PerspAnimHost {
+public:
+    int CurrentFrame() override { return 4; }
+    bool ShowFrame(int, QWidget*) override { return ++shown < 2; }
+    bool CapturePicture(COffscreenBitmap* picture) override
+    {
+        return picture->Create(16, 12, 24) != 0;
+    }
+    void RestoreFrame(int frame, QWidget*) override { restored = frame; }
+    void PlayAvi(const std::string&) override {}
+    int shown = 0;
+    int restored = 0;
+};
+
+} // namespace
+
+TEST(PerspAnimDialog, AFrameThatCannotBeBuiltEndsTheRunWithoutAFile)
+{
+    TempDir dir;
+    const std::string avi = dir / "stopped.avi";
+    FailingStage stage;
+    CPerspAnimDlg dialog(&stage, 10, 0, nullptr);
+    long written = -1;
+    bool busyAfter = true;
+    in_dialog<CPerspAnimDlg>([&](CPerspAnimDlg* d) {
+        type(d->fromEdit, "1");
+        type(d->toEdit, "3");
+        d->addButton->click();
+        in_dialog<CAviOptionsDlg>([avi](CAviOptionsDlg* o) {
+            type(o->nameEdit, QString::fromStdString(avi));
+            o->compressorList->setCurrentIndex(o->compressorList->count() - 1);
+            o->OnCompressorChanged();
+            press(o, QDialogButtonBox::Ok);
+        });
+        d->generateButton->click();
+        auto* poll = new QTimer(d);
+        QObject::connect(poll, &QTimer::timeout, d, [&, d, poll] {
+            if (d->Busy())
+                return;
+            poll->stop();
+            written = d->Written();
+            busyAfter = d->Busy() != 0;
+            d->cancelButton->click();
+        });
+        poll->start(10);
+    });
+    EXPECT_EQ(dialog.DoModal(), int(IDCANCEL));
+    EXPECT_EQ(stage.shown, 2);
+    EXPECT_EQ(written, 1); // the first frame only; no old picture written
+    EXPECT_FALSE(busyAfter);
+    EXPECT_EQ(stage.restored, 4);
+    EXPECT_FALSE(std::filesystem::exists(avi));
 }
