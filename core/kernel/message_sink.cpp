@@ -38,11 +38,11 @@ int show_message(const MessageRequest& request)
 int default_answer(MessageButtons buttons, int default_button)
 {
     static const int answers[][3] = {
-        {ANSWER_OK, ANSWER_OK, ANSWER_OK},          // MESSAGE_OK
-        {ANSWER_OK, ANSWER_CANCEL, ANSWER_CANCEL},  // MESSAGE_OK_CANCEL
+        {ANSWER_OK, ANSWER_OK, ANSWER_OK},           // MESSAGE_OK
+        {ANSWER_OK, ANSWER_CANCEL, ANSWER_CANCEL},   // MESSAGE_OK_CANCEL
         {ANSWER_ABORT, ANSWER_RETRY, ANSWER_IGNORE}, // MESSAGE_ABORT_RETRY_IGNORE
-        {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL},     // MESSAGE_YES_NO_CANCEL
-        {ANSWER_YES, ANSWER_NO, ANSWER_NO},         // MESSAGE_YES_NO
+        {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL},      // MESSAGE_YES_NO_CANCEL
+        {ANSWER_YES, ANSWER_NO, ANSWER_NO},          // MESSAGE_YES_NO
     };
     if (buttons < 0 || buttons > MESSAGE_YES_NO)
         return ANSWER_OK;

@@ -33,4 +33,3 @@ int pane_picture_24(const COffscreenBitmap& shown, COffscreenBitmap* picture)
     }
     return 1;
 }
-

@@ -79,8 +79,7 @@ int clone_actors(const std::vector<Actor*>& sources, List* actors, List* copies)
             raise_positions(other);
             if (!rename_references(&other->bars[BARS_POSITION], BAR_FOLLOW_PATH, original,
                                    copy->name) ||
-                !rename_references(&other->bars[BARS_ALIGNMENT], BAR_TRACK, original,
-                                   copy->name) ||
+                !rename_references(&other->bars[BARS_ALIGNMENT], BAR_TRACK, original, copy->name) ||
                 !rename_references(&other->bars[BARS_ASSOCIATION], BAR_ASSOCIATION, original,
                                    copy->name)) {
                 free_actor_list(&made);

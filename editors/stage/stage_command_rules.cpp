@@ -82,8 +82,8 @@ bool stage_rule_enabled(StageRule rule, const StageRuleState& s)
         return ready(s) && picks;
     case STAGE_TRANSFORMATION:
     case STAGE_INTERACTIVE:
-        return !s.toolRunning && ((object_modes(s) && picks) ||
-                                  (s.pickMode == PICK_EDIT_PATH && s.pickedKnots > 0));
+        return !s.toolRunning &&
+               ((object_modes(s) && picks) || (s.pickMode == PICK_EDIT_PATH && s.pickedKnots > 0));
     case STAGE_ATTRIBUTES:
         return !s.toolRunning && object_modes(s) && picks &&
                !(s.firstPickedType & LIGHT_OR_CAMERA) &&

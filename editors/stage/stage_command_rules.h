@@ -40,36 +40,36 @@ struct StageRuleState {
 };
 
 enum StageRule : int {
-    STAGE_NEVER,           // never while the Stage editor is current
-    STAGE_ALWAYS,          // always
-    STAGE_READY,           // ready
-    STAGE_READY_PROJECT,   // ready and project
-    STAGE_ACTION_DIALOG,   // ready, project, and the Action editor is built to take it
-    STAGE_SAVE,            // ready, project and a file name
-    STAGE_UNDO,            // no tool, an undo copy
-    STAGE_FRAME_FIRST,     // ready, a frame to go to
-    STAGE_FRAME_NEXT,      // ready, a frame after the current one
-    STAGE_FRAME_PREV,      // ready, a frame before the current one
-    STAGE_KEY_FRAME,       // no tool, a current frame, Pick Groups, picks
-    STAGE_TOOL_STOPPED,    // no tool
-    STAGE_TOOL_PROJECT,    // no tool, project
-    STAGE_ANIMATE,         // ready, project, the perspective pane shown (layout 0 or 4)
-    STAGE_BACKDROP_LOAD,   // not the auto backdrop's pane
-    STAGE_BACKDROP_FRAME,  // not the auto backdrop's pane, an AVI backdrop
-    STAGE_BACKDROP_CLEAR,  // not the auto backdrop's pane, a backdrop
-    STAGE_EDIT_PATH,       // no tool, the first picked object is a path with knots
-    STAGE_PICK_ALL,        // no tool, objects (Pick Groups) or knots (Edit Path) to pick
-    STAGE_DELETE,          // ready, picks, the camera not picked
-    STAGE_READY_PICKS,     // ready, picks
-    STAGE_TRANSFORMATION,  // no tool, picked objects (Groups, Object) or knots (Edit Path)
-    STAGE_ATTRIBUTES,      // no tool, Groups or Object, picks, a plain object of a plain actor
-    STAGE_SNAPSHOT,        // no tool, Pick Groups, picks, no light or camera first
-    STAGE_RENAME,          // ready, picks, the first picked is not the camera
-    STAGE_TWO_PICKED,      // ready, more than one object picked
-    STAGE_PATH_LENGTH,     // no tool, a picked path (Groups) or picked knots (Edit Path)
-    STAGE_PATH_KNOTS,      // no tool, Edit Path, picked knots
-    STAGE_PATH_SAVE,       // no tool, Edit Path
-    STAGE_INTERACTIVE,     // the transform tool's operations: as Transformation
+    STAGE_NEVER,          // never while the Stage editor is current
+    STAGE_ALWAYS,         // always
+    STAGE_READY,          // ready
+    STAGE_READY_PROJECT,  // ready and project
+    STAGE_ACTION_DIALOG,  // ready, project, and the Action editor is built to take it
+    STAGE_SAVE,           // ready, project and a file name
+    STAGE_UNDO,           // no tool, an undo copy
+    STAGE_FRAME_FIRST,    // ready, a frame to go to
+    STAGE_FRAME_NEXT,     // ready, a frame after the current one
+    STAGE_FRAME_PREV,     // ready, a frame before the current one
+    STAGE_KEY_FRAME,      // no tool, a current frame, Pick Groups, picks
+    STAGE_TOOL_STOPPED,   // no tool
+    STAGE_TOOL_PROJECT,   // no tool, project
+    STAGE_ANIMATE,        // ready, project, the perspective pane shown (layout 0 or 4)
+    STAGE_BACKDROP_LOAD,  // not the auto backdrop's pane
+    STAGE_BACKDROP_FRAME, // not the auto backdrop's pane, an AVI backdrop
+    STAGE_BACKDROP_CLEAR, // not the auto backdrop's pane, a backdrop
+    STAGE_EDIT_PATH,      // no tool, the first picked object is a path with knots
+    STAGE_PICK_ALL,       // no tool, objects (Pick Groups) or knots (Edit Path) to pick
+    STAGE_DELETE,         // ready, picks, the camera not picked
+    STAGE_READY_PICKS,    // ready, picks
+    STAGE_TRANSFORMATION, // no tool, picked objects (Groups, Object) or knots (Edit Path)
+    STAGE_ATTRIBUTES,     // no tool, Groups or Object, picks, a plain object of a plain actor
+    STAGE_SNAPSHOT,       // no tool, Pick Groups, picks, no light or camera first
+    STAGE_RENAME,         // ready, picks, the first picked is not the camera
+    STAGE_TWO_PICKED,     // ready, more than one object picked
+    STAGE_PATH_LENGTH,    // no tool, a picked path (Groups) or picked knots (Edit Path)
+    STAGE_PATH_KNOTS,     // no tool, Edit Path, picked knots
+    STAGE_PATH_SAVE,      // no tool, Edit Path
+    STAGE_INTERACTIVE,    // the transform tool's operations: as Transformation
     STAGE_RULE_COUNT
 };
 

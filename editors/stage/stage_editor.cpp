@@ -180,8 +180,7 @@ bool CStageEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* 
             auto* ui = static_cast<CCmdUI*>(extra);
             if (!ui)
                 return false;
-            ui->Enable(is_tool_operation(id) &&
-                       stage_rule_enabled(STAGE_INTERACTIVE, RuleState()));
+            ui->Enable(is_tool_operation(id) && stage_rule_enabled(STAGE_INTERACTIVE, RuleState()));
             ui->SetCheck(0);
             return true;
         }

@@ -126,9 +126,9 @@ void CStageEditor::OnDelete()
 void CStageEditor::OnAddAxis()
 {
     Object* object = new_named_object("TRACK");
-    Actor* actor = object ? new_actor_for_object(object, &actors, currentFrame, frameCount,
-                                                 BAR_AXIS, nullptr)
-                          : nullptr;
+    Actor* actor =
+        object ? new_actor_for_object(object, &actors, currentFrame, frameCount, BAR_AXIS, nullptr)
+               : nullptr;
     if (!actor || !EnsureObjectCache(object)) {
         free_actor(actor);
         FreeObject(object);
@@ -149,9 +149,9 @@ void CStageEditor::OnAddAxis()
 void CStageEditor::OnAddLight()
 {
     Object* object = new_named_object("LIGHTSOURCE");
-    Actor* actor = object ? new_actor_for_object(object, &actors, currentFrame, frameCount,
-                                                 BAR_LIGHT, nullptr)
-                          : nullptr;
+    Actor* actor =
+        object ? new_actor_for_object(object, &actors, currentFrame, frameCount, BAR_LIGHT, nullptr)
+               : nullptr;
     Bar* bar = actor ? kind_bar(actor) : nullptr;
     if (!bar || !EnsureObjectCache(object)) {
         free_actor(actor);

@@ -58,8 +58,7 @@ int CStageEditor::RetrackObject(int fromTool)
     // the one re-aimed, else the camera (the head of the actor list).
     Actor* actor = fromTool && cameraView && viewFrom
                        ? viewFrom
-                       : (list_is_empty(&actors) ? nullptr
-                                                 : reinterpret_cast<Actor*>(actors.head));
+                       : (list_is_empty(&actors) ? nullptr : reinterpret_cast<Actor*>(actors.head));
     if (!actor || !actor->object)
         return 0;
     Actor* track = fromTool ? find_actor(trackName.c_str(), &actors) : nullptr;

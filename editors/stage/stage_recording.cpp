@@ -125,8 +125,8 @@ int record_actor_frame(Actor* actor, const Object* object, int mask, int frame)
     if (!record_vector(&actor->bars[BARS_POSITION], BAR_POSITION, object->frame.origin,
                        mask & RECORD_POSITION, frame))
         return 0;
-    if (!record_alignment(&actor->bars[BARS_ALIGNMENT], object->frame.axes,
-                          mask & RECORD_ALIGNMENT, frame))
+    if (!record_alignment(&actor->bars[BARS_ALIGNMENT], object->frame.axes, mask & RECORD_ALIGNMENT,
+                          frame))
         return 0;
     return record_vector(&actor->bars[BARS_SIZE], BAR_SIZE, object->size, mask & RECORD_SIZE,
                          frame);

@@ -104,7 +104,8 @@ void CStageEditor::OnLightView()
     dialog.caption = "Lightsource View";
     dialog.actors = &actors;
     // The camera, which the evaluator keeps at the head of the list.
-    dialog.options.excluded = list_is_empty(&actors) ? nullptr : reinterpret_cast<Actor*>(actors.head);
+    dialog.options.excluded =
+        list_is_empty(&actors) ? nullptr : reinterpret_cast<Actor*>(actors.head);
     for (;;) {
         dialog.selected = cameraView ? viewFrom : nullptr;
         if (!RunActorList(dialog))

@@ -17,12 +17,12 @@ TEST(PerspAnimRules, RangesRecordTheirFramesInListOrder)
         std::vector<int> frames;
     };
     const Case cases[] = {
-        {{"5-1, step 2"}, {5, 3, 1}},         // downwards
-        {{"3-6"}, {3, 4, 5, 6}},              // two numbers: step 1
-        {{"1-10, step 4"}, {1, 5, 9}},        // the step stops short of the end
-        {{"7-7"}, {7}},                       // one frame
-        {{"2-3", "9-8"}, {2, 3, 9, 8}},       // one range after the other
-        {{"1-5, step 9"}, {1}},               // a step past the end
+        {{"5-1, step 2"}, {5, 3, 1}},   // downwards
+        {{"3-6"}, {3, 4, 5, 6}},        // two numbers: step 1
+        {{"1-10, step 4"}, {1, 5, 9}},  // the step stops short of the end
+        {{"7-7"}, {7}},                 // one frame
+        {{"2-3", "9-8"}, {2, 3, 9, 8}}, // one range after the other
+        {{"1-5, step 9"}, {1}},         // a step past the end
         {{}, {}},
     };
     for (const Case& c : cases) {

@@ -17,10 +17,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,8 +46,8 @@ TEST(FrameCountDialog, TakesOneToNineThousandNineHundredNinetyNineFrames)
         const char* typed;
         bool accepted;
     };
-    for (const Case& c : {Case{"0", false}, Case{"10000", false}, Case{"1", true},
-                          Case{"9999", true}}) {
+    for (const Case& c :
+         {Case{"0", false}, Case{"10000", false}, Case{"1", true}, Case{"9999", true}}) {
         CFrameCountDlg dialog;
         messages.clear();
         in_dialog<CFrameCountDlg>([&c](CFrameCountDlg* d) {

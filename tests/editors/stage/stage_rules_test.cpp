@@ -120,7 +120,9 @@ bool near(const Vector& a, const Vector& b, double tolerance = 1e-4)
 
 bool orthonormal(const Axes& a)
 {
-    auto dot = [](const Vector& u, const Vector& v) { return double(u.x) * v.x + u.y * v.y + u.z * v.z; };
+    auto dot = [](const Vector& u, const Vector& v) {
+        return double(u.x) * v.x + u.y * v.y + u.z * v.z;
+    };
     return std::fabs(dot(a.X, a.X) - 1) < 1e-5 && std::fabs(dot(a.Y, a.Y) - 1) < 1e-5 &&
            std::fabs(dot(a.Z, a.Z) - 1) < 1e-5 && std::fabs(dot(a.X, a.Y)) < 1e-5 &&
            std::fabs(dot(a.Y, a.Z)) < 1e-5 && std::fabs(dot(a.Z, a.X)) < 1e-5;
@@ -144,18 +146,17 @@ TEST(StageKeyFrames, NextAndPrevBreakWalkTheKeysOfATrack)
         int expected;
     };
     const Case cases[] = {
-        {5, true, 10},  // inside a bar that ends later: its end
-        {10, true, 30}, // at a bar's end: the next bar's key
-        {15, true, 30}, // between bars: the next bar's key
-        {30, true, 40}, // the next key is a follow-path bar's start
-        {45, true, 45}, // inside the last bar, keyed at its start: none
-        {60, true, 60}, // after every bar: none
-        {5, false, 1},  // inside a bar: the key of the bar before
-        {15, false, 10},
-        {45, false, 40}, // inside a bar keyed at its start: its start
-        {40, false, 30}, // at that start: the bar before
-        {1, false, 1},   // the first bar: none
-        {60, false, 40}, // after every bar: the last bar's key
+        {5, true, 10},                    // inside a bar that ends later: its end
+        {10, true, 30},                   // at a bar's end: the next bar's key
+        {15, true, 30},                   // between bars: the next bar's key
+        {30, true, 40},                   // the next key is a follow-path bar's start
+        {45, true, 45},                   // inside the last bar, keyed at its start: none
+        {60, true, 60},                   // after every bar: none
+        {5, false, 1},                    // inside a bar: the key of the bar before
+        {15, false, 10}, {45, false, 40}, // inside a bar keyed at its start: its start
+        {40, false, 30},                  // at that start: the bar before
+        {1, false, 1},                    // the first bar: none
+        {60, false, 40},                  // after every bar: the last bar's key
     };
     for (const Case& c : cases)
         EXPECT_EQ(key_frame_search(&track.list, c.current, c.forward), c.expected)
@@ -167,11 +168,11 @@ TEST(StageKeyFrames, NextAndPrevBreakWalkTheKeysOfATrack)
 
 TEST(StageKeyFrames, BarTypesKeyAtTheirEndOrStart)
 {
-    for (unsigned type : {BAR_OBJECT_FILE, BAR_POSITION, BAR_ALIGNMENT, BAR_SIZE, BAR_GLOBALS,
-                          BAR_LIGHT, BAR_AXIS})
+    for (unsigned type :
+         {BAR_OBJECT_FILE, BAR_POSITION, BAR_ALIGNMENT, BAR_SIZE, BAR_GLOBALS, BAR_LIGHT, BAR_AXIS})
         EXPECT_TRUE(bar_keys_at_end(type)) << type;
-    for (unsigned type : {BAR_ASSOCIATION, BAR_EFFECT, BAR_FOLLOW_PATH, BAR_ALIGN_TO_PATH,
-                          BAR_TRACK, BAR_CAMERA})
+    for (unsigned type :
+         {BAR_ASSOCIATION, BAR_EFFECT, BAR_FOLLOW_PATH, BAR_ALIGN_TO_PATH, BAR_TRACK, BAR_CAMERA})
         EXPECT_FALSE(bar_keys_at_end(type)) << type;
     // The named-string bit does not change the type.
     EXPECT_TRUE(bar_keys_at_end(BAR_OBJECT_FILE | BAR_NAMED));
@@ -191,8 +192,16 @@ TEST(StageRecording, PositionBarsAreUpdatedSplitOrAddedAtTheFrame)
     const Case cases[] = {
         {"a bar ending at the frame takes the value", 5, 0, {{1, 5}, {10, 20}}, 0},
         {"without the mask no bar is made", 15, 0, {{1, 5}, {10, 20}}, -1},
-        {"a running bar is split at the frame", 15, RECORD_POSITION, {{1, 5}, {10, 15}, {16, 20}}, 1},
-        {"between bars a bar follows the one before", 7, RECORD_POSITION, {{1, 5}, {6, 7}, {10, 20}}, 1},
+        {"a running bar is split at the frame",
+         15,
+         RECORD_POSITION,
+         {{1, 5}, {10, 15}, {16, 20}},
+         1},
+        {"between bars a bar follows the one before",
+         7,
+         RECORD_POSITION,
+         {{1, 5}, {6, 7}, {10, 20}},
+         1},
         {"after every bar", 25, RECORD_POSITION, {{1, 5}, {10, 20}, {21, 25}}, 2},
         {"a split at a bar's first frame", 10, RECORD_POSITION, {{1, 5}, {10, 10}, {11, 20}}, 1},
     };
@@ -442,7 +451,8 @@ TEST(StageClone, ASingleCopyMovesUpTwice)
     ASSERT_EQ(clone_actors({a}, &project.actors, &copies), 1);
     Actor* copy = reinterpret_cast<Actor*>(copies.head);
     EXPECT_STREQ(copy->name, "BALL.1");
-    EXPECT_TRUE(near(bar_vector(first_of(copy, BARS_POSITION), 0), Vector{1, 2, 3 + 2 * CLONE_RAISE}));
+    EXPECT_TRUE(
+        near(bar_vector(first_of(copy, BARS_POSITION), 0), Vector{1, 2, 3 + 2 * CLONE_RAISE}));
     free_actor_list(&copies);
 }
 
@@ -639,53 +649,99 @@ TEST(StageRules, CommandsAreEnabledAsTheirRulesSay)
     };
     const Case cases[] = {
         {"New with no project", ID_PROJECT_NEW, [](StageRuleState& s) { s.actorCount = 0; }, true},
-        {"New while the tool runs", ID_PROJECT_NEW, [](StageRuleState& s) { s.toolRunning = 1; }, false},
-        {"New in Edit Path", ID_PROJECT_NEW, [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; }, false},
-        {"Close without a project", ID_PROJECT_CLOSE, [](StageRuleState& s) { s.actorCount = 0; }, false},
-        {"Save without a name", ID_PROJECT_SAVE, [](StageRuleState& s) { s.projectNamed = 0; }, false},
-        {"Save As without a name", ID_PROJECT_SAVE_AS, [](StageRuleState& s) { s.projectNamed = 0; }, true},
+        {"New while the tool runs", ID_PROJECT_NEW, [](StageRuleState& s) { s.toolRunning = 1; },
+         false},
+        {"New in Edit Path", ID_PROJECT_NEW, [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; },
+         false},
+        {"Close without a project", ID_PROJECT_CLOSE, [](StageRuleState& s) { s.actorCount = 0; },
+         false},
+        {"Save without a name", ID_PROJECT_SAVE, [](StageRuleState& s) { s.projectNamed = 0; },
+         false},
+        {"Save As without a name", ID_PROJECT_SAVE_AS,
+         [](StageRuleState& s) { s.projectNamed = 0; }, true},
         {"Render", ID_PROJECT_RENDER, [](StageRuleState&) {}, true},
         {"Action Dialog without its editor", ID_ACTION_DIALOG, [](StageRuleState&) {}, false},
-        {"Action Dialog with its editor", ID_ACTION_DIALOG, [](StageRuleState& s) { s.actionEditor = 1; }, true},
+        {"Action Dialog with its editor", ID_ACTION_DIALOG,
+         [](StageRuleState& s) { s.actionEditor = 1; }, true},
         {"Undo without a copy", ID_EDIT_UNDO, [](StageRuleState&) {}, false},
         {"Undo with a copy", ID_EDIT_UNDO, [](StageRuleState& s) { s.undoAvailable = 1; }, true},
         {"Prev on frame 1", ID_FRAME_PREV, [](StageRuleState& s) { s.currentFrame = 1; }, false},
         {"Prev on frame 2", ID_FRAME_PREV, [](StageRuleState& s) { s.currentFrame = 2; }, true},
-        {"Next on the last frame", ID_FRAME_NEXT, [](StageRuleState& s) { s.currentFrame = 10; }, false},
+        {"Next on the last frame", ID_FRAME_NEXT, [](StageRuleState& s) { s.currentFrame = 10; },
+         false},
         {"Next before it", ID_FRAME_NEXT, [](StageRuleState& s) { s.currentFrame = 9; }, true},
         {"Goto with no frames", ID_FRAME_GOTO, [](StageRuleState& s) { s.frameCount = 0; }, false},
-        {"Next Brk without picks", ID_FRAME_NEXT_BREAK, [](StageRuleState& s) { s.pickedCount = 0; }, false},
+        {"Next Brk without picks", ID_FRAME_NEXT_BREAK,
+         [](StageRuleState& s) { s.pickedCount = 0; }, false},
         {"Prev Brk with a pick", ID_FRAME_PREV_BREAK, [](StageRuleState&) {}, true},
-        {"Delete with the camera picked", ID_EDIT_DELETE, [](StageRuleState& s) { s.cameraPicked = 1; }, false},
+        {"Delete with the camera picked", ID_EDIT_DELETE,
+         [](StageRuleState& s) { s.cameraPicked = 1; }, false},
         {"Delete", ID_EDIT_DELETE, [](StageRuleState&) {}, true},
         {"Cut", ID_EDIT_CUT, [](StageRuleState&) {}, false},
         {"Copy", ID_EDIT_COPY, [](StageRuleState&) {}, false},
         {"Paste", ID_EDIT_PASTE, [](StageRuleState&) {}, false},
         {"Reset Relative with one pick", ID_RESET_POSITION, [](StageRuleState&) {}, false},
-        {"Reset Relative with two picks", ID_RESET_ALIGNMENT, [](StageRuleState& s) { s.pickedCount = 2; }, true},
-        {"Rename the camera", ID_RENAME, [](StageRuleState& s) { s.firstPickedType = 0x0800; }, false},
-        {"Attributes of a light", ID_ATTRIBUTES, [](StageRuleState& s) { s.firstPickedType = 0x0100; }, false},
-        {"Attributes of an axis actor", ID_ATTRIBUTES, [](StageRuleState& s) { s.firstPickedActorFlags = ACTOR_AXIS; }, false},
+        {"Reset Relative with two picks", ID_RESET_ALIGNMENT,
+         [](StageRuleState& s) { s.pickedCount = 2; }, true},
+        {"Rename the camera", ID_RENAME, [](StageRuleState& s) { s.firstPickedType = 0x0800; },
+         false},
+        {"Attributes of a light", ID_ATTRIBUTES,
+         [](StageRuleState& s) { s.firstPickedType = 0x0100; }, false},
+        {"Attributes of an axis actor", ID_ATTRIBUTES,
+         [](StageRuleState& s) { s.firstPickedActorFlags = ACTOR_AXIS; }, false},
         {"Attributes of a plain object", ID_ATTRIBUTES, [](StageRuleState&) {}, true},
-        {"Snapshot of the camera", ID_SNAPSHOT, [](StageRuleState& s) { s.firstPickedType = 0x0800; }, false},
+        {"Snapshot of the camera", ID_SNAPSHOT,
+         [](StageRuleState& s) { s.firstPickedType = 0x0800; }, false},
         {"Edit Path on a plain object", ID_EDIT_PATH, [](StageRuleState&) {}, false},
-        {"Edit Path on a path", ID_EDIT_PATH, [](StageRuleState& s) { s.firstPickedType = TYPE_PATH; s.firstPickedKnots = 2; }, true},
-        {"Edit Path on an empty path", ID_EDIT_PATH, [](StageRuleState& s) { s.firstPickedType = TYPE_PATH; }, false},
-        {"Path Delete without picked knots", ID_PATH_DELETE_POINT, [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; }, false},
-        {"Path Split with picked knots", ID_PATH_SPLIT_SEGMENT, [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; s.pickedKnots = 1; }, true},
+        {"Edit Path on a path", ID_EDIT_PATH,
+         [](StageRuleState& s) {
+             s.firstPickedType = TYPE_PATH;
+             s.firstPickedKnots = 2;
+         },
+         true},
+        {"Edit Path on an empty path", ID_EDIT_PATH,
+         [](StageRuleState& s) { s.firstPickedType = TYPE_PATH; }, false},
+        {"Path Delete without picked knots", ID_PATH_DELETE_POINT,
+         [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; }, false},
+        {"Path Split with picked knots", ID_PATH_SPLIT_SEGMENT,
+         [](StageRuleState& s) {
+             s.pickMode = PICK_EDIT_PATH;
+             s.pickedKnots = 1;
+         },
+         true},
         {"Save Path outside Edit Path", ID_PATH_SAVE, [](StageRuleState&) {}, false},
-        {"Pick All in an empty frame", ID_PICK_ALL, [](StageRuleState& s) { s.objectCount = 0; }, false},
-        {"Transformation of picked knots", ID_TRANSFORMATION, [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; s.pickedKnots = 2; }, true},
-        {"Animate in a single front pane", ID_PERSP_ANIMATE, [](StageRuleState& s) { s.layout = 1; }, false},
-        {"Animate in the single perspective pane", ID_PERSP_ANIMATE, [](StageRuleState& s) { s.layout = 0; }, true},
-        {"Backdrop Load on the auto backdrop's pane", ID_BACKDROP_LOAD, [](StageRuleState& s) { s.autoBackdrop = 1; s.activePaneKind = 0; }, false},
-        {"Backdrop Load on the front pane", ID_BACKDROP_LOAD, [](StageRuleState& s) { s.autoBackdrop = 1; }, true},
-        {"Backdrop Frame of a picture", ID_BACKDROP_FRAME, [](StageRuleState& s) { s.backdrop = 1; }, false},
-        {"Backdrop Frame of an AVI", ID_BACKDROP_FRAME, [](StageRuleState& s) { s.backdrop = 2; }, true},
-        {"Quick Stage in Edit Path", ID_STAGE_QUICK, [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; }, false},
-        {"Light View without a project", ID_STAGE_LIGHT_VIEW, [](StageRuleState& s) { s.actorCount = 0; }, false},
-        {"Bluing while the tool runs", ID_STAGE_BLUING, [](StageRuleState& s) { s.toolRunning = 1; }, true},
-        {"Camera View while the tool runs", ID_STAGE_CAMERA_VIEW, [](StageRuleState& s) { s.toolRunning = 1; }, false},
+        {"Pick All in an empty frame", ID_PICK_ALL, [](StageRuleState& s) { s.objectCount = 0; },
+         false},
+        {"Transformation of picked knots", ID_TRANSFORMATION,
+         [](StageRuleState& s) {
+             s.pickMode = PICK_EDIT_PATH;
+             s.pickedKnots = 2;
+         },
+         true},
+        {"Animate in a single front pane", ID_PERSP_ANIMATE,
+         [](StageRuleState& s) { s.layout = 1; }, false},
+        {"Animate in the single perspective pane", ID_PERSP_ANIMATE,
+         [](StageRuleState& s) { s.layout = 0; }, true},
+        {"Backdrop Load on the auto backdrop's pane", ID_BACKDROP_LOAD,
+         [](StageRuleState& s) {
+             s.autoBackdrop = 1;
+             s.activePaneKind = 0;
+         },
+         false},
+        {"Backdrop Load on the front pane", ID_BACKDROP_LOAD,
+         [](StageRuleState& s) { s.autoBackdrop = 1; }, true},
+        {"Backdrop Frame of a picture", ID_BACKDROP_FRAME,
+         [](StageRuleState& s) { s.backdrop = 1; }, false},
+        {"Backdrop Frame of an AVI", ID_BACKDROP_FRAME, [](StageRuleState& s) { s.backdrop = 2; },
+         true},
+        {"Quick Stage in Edit Path", ID_STAGE_QUICK,
+         [](StageRuleState& s) { s.pickMode = PICK_EDIT_PATH; }, false},
+        {"Light View without a project", ID_STAGE_LIGHT_VIEW,
+         [](StageRuleState& s) { s.actorCount = 0; }, false},
+        {"Bluing while the tool runs", ID_STAGE_BLUING,
+         [](StageRuleState& s) { s.toolRunning = 1; }, true},
+        {"Camera View while the tool runs", ID_STAGE_CAMERA_VIEW,
+         [](StageRuleState& s) { s.toolRunning = 1; }, false},
         {"Stage Editor while current", ID_STAGE_EDITOR, [](StageRuleState&) {}, false},
         {"the frame pane", ID_INDICATOR_FRAME, [](StageRuleState& s) { s.frameCount = 0; }, true},
     };

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/shell/main_frame.h"
-#include "app/views/quad_view.h"
 #include "app/viewer/pic_frame.h"
+#include "app/views/quad_view.h"
 #include "core/files/object_file.h"
 #include "core/model/actor.h"
 #include "core/model/object.h"
