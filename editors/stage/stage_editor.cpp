@@ -110,12 +110,20 @@ int CStageEditor::Activate(EditorHost& host)
 
 void CStageEditor::Deactivate()
 {
+    // The next Stage editor starts with the camera view as this one leaves it;
+    // the other editors get the view the camera view replaced.
+    if (EditorHost* host = Host()) {
+        if (int* remembered = host->StageProfile().cameraView)
+            *remembered = cameraView;
+        RestoreSavedCamera();
+    }
+    // A running tool records into the actors as it ends, before they go.
+    if (transformTool)
+        FinishTransformTool();
     ClearSceneBars();
     free_actor_list(&actors);
     viewFrom = nullptr;
     C3DEditor::Deactivate();
-    if (EditorHost* host = Host(); host && host->StageProfile().cameraView)
-        *host->StageProfile().cameraView = cameraView;
 }
 
 QWidget* CStageEditor::DialogParent()

@@ -128,6 +128,8 @@ public:
     void OnLayersSpecify();
     void OnLayersAddRemove();
     void SetCameraView(int on);
+    // The perspective view the camera view replaced comes back.
+    void RestoreSavedCamera();
     void SetAutoBackdrop();
     // After the layers changed: the actors of shown layers get objects.
     void RebuildAfterLayers();

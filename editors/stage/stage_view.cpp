@@ -42,19 +42,25 @@ void CStageEditor::SetCameraView(int on)
         cameraView = 0;
         viewFrom = nullptr;
         viewFromName.clear();
-        if (savedCameraValid && host) {
-            PaneViewSetup& view = host->ViewSetup();
-            view.camera = savedCamera.camera;
-            view.centre = savedCamera.centre;
-            view.viewDistance = savedCamera.viewDistance;
-            view.zoomRatio = savedCamera.zoomRatio;
-        }
-        savedCameraValid = 0;
+        RestoreSavedCamera();
         if (autoBackdrop)
             ClearBackdrop(PANE_PERSPECTIVE);
     }
     SetupPerspCamera();
     fullRedrawPending = 1;
+}
+
+void CStageEditor::RestoreSavedCamera()
+{
+    EditorHost* host = Host();
+    if (savedCameraValid && host) {
+        PaneViewSetup& view = host->ViewSetup();
+        view.camera = savedCamera.camera;
+        view.centre = savedCamera.centre;
+        view.viewDistance = savedCamera.viewDistance;
+        view.zoomRatio = savedCamera.zoomRatio;
+    }
+    savedCameraValid = 0;
 }
 
 void CStageEditor::OnCameraView()

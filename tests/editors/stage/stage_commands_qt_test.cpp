@@ -422,3 +422,35 @@ TEST_F(StageCommandsWindow, UnsavedPathEditsAreNotDroppedWithoutAnAnswer)
     EXPECT_EQ(editor->pick_mode, PICK_GROUPS);
     EXPECT_TRUE(std::filesystem::exists(dir / "edited.qob"));
 }
+
+TEST_F(StageCommandsWindow, TheCameraViewLooksThroughTheCameraAndOutlivesTheEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(5));
+    const AxisFrame before = frame->ViewSetup().camera;
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_CAMERA_VIEW));
+    ASSERT_EQ(editor->cameraView, 1);
+    const Object* camera = ActorNamed("CAMERA")->object;
+    ASSERT_NE(camera, nullptr);
+    const AxisFrame& eye = frame->ViewSetup().camera;
+    EXPECT_FLOAT_EQ(eye.origin.x, camera->frame.origin.x);
+    EXPECT_FLOAT_EQ(eye.origin.y, camera->frame.origin.y);
+    EXPECT_FLOAT_EQ(eye.axes.Y.z, camera->frame.axes.Y.z);
+    EXPECT_DOUBLE_EQ(frame->ViewSetup().viewDistance, camera->size.y);
+    // Through the project's own camera QuickRender keeps it where it is.
+    EXPECT_EQ(editor->SecondCameraViewFlag(), 0);
+    EXPECT_EQ(editor->InCameraView(), 1);
+    EXPECT_FALSE(MenuEnabled({"&View", "&Perspective"}, ID_PERSP_RESET));
+
+    // The next Stage editor starts in the camera view too.
+    messages.answer(ANSWER_NO);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_DETAIL_EDITOR));
+    EXPECT_EQ(app->prefs.camera_view, 1);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_STAGE_EDITOR));
+    editor = dynamic_cast<CStageEditor*>(app->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->cameraView, 1);
+    // Switched off, the view it replaced comes back.
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_CAMERA_VIEW));
+    EXPECT_EQ(editor->cameraView, 0);
+    EXPECT_FLOAT_EQ(frame->ViewSetup().camera.origin.y, before.origin.y);
+}
