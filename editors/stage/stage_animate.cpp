@@ -67,6 +67,11 @@ public:
         return editor_.Host() ? editor_.Host()->AviDirectory() : nullptr;
     }
 
+    AviLastSettings* LastAviSettings() override
+    {
+        return editor_.Host() ? editor_.Host()->LastAviSettings() : nullptr;
+    }
+
 private:
     void Draw()
     {

@@ -8,7 +8,6 @@
 #include "editors/stage/dialogs/actor_list_dlg.h"
 #include "platform/ui/command_ids.h"
 
-
 namespace {
 
 constexpr unsigned kIndicators[] = {0,

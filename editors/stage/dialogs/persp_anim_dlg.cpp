@@ -208,6 +208,7 @@ void CPerspAnimDlg::OnGenerateAvi()
     CAviOptionsDlg options(this);
     options.inputFormat = &format;
     options.aviDirectory = host_->AviDirectory();
+    options.lastSettings = host_->LastAviSettings();
     options.LoadLastSettings();
     if (options.DoModal() != IDOK) {
         busy_ = 0;

@@ -8,6 +8,7 @@
 
 #include "display/offscreen_bitmap.h"
 #include "editors/common/dialogs/avi_frame_writer.h"
+#include "editors/common/dialogs/avi_options_dlg.h"
 #include "editors/stage/dialogs/persp_anim_rules.h"
 #include "platform/ui/dialog.h"
 
@@ -38,6 +39,9 @@ public:
     virtual void PlayAvi(const std::string& fileName) = 0;
     // The remembered "AVI" directory, updated by the file dialogs; may be null.
     virtual std::string* AviDirectory() { return nullptr; }
+    // The AVI File dialog's last confirmed settings, kept for the run; may
+    // be null.
+    virtual AviLastSettings* LastAviSettings() { return nullptr; }
 };
 
 class CPerspAnimDlg : public CDialogBase {
