@@ -454,3 +454,21 @@ TEST_F(StageCommandsWindow, TheCameraViewLooksThroughTheCameraAndOutlivesTheEdit
     EXPECT_EQ(editor->cameraView, 0);
     EXPECT_FLOAT_EQ(frame->ViewSetup().camera.origin.y, before.origin.y);
 }
+
+TEST_F(StageCommandsWindow, AnObjectFileWithoutAnObjectAddsNoActor)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(5));
+    const std::string empty = dir.write_file("empty.qob", std::string("FORM\0\0\0\4TDDD", 12));
+    int before = 0;
+    for (Node* n = editor->actors.head; n->next; n = n->next)
+        ++before;
+    messages.clear();
+    nextFile = empty;
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+    int after = 0;
+    for (Node* n = editor->actors.head; n->next; n = n->next)
+        ++after;
+    EXPECT_EQ(after, before);
+    EXPECT_GE(messages.count(), 1u);
+    EXPECT_EQ(editor->undo.available, 0); // nothing was changed
+}
