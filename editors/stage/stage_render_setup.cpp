@@ -44,16 +44,16 @@ void fill_project_render(CRenderOutput& output, RenderSheetValues& values, const
         output.skipExisting = values.skipExisting;
     }
     if (values.makeAvi) {
-        CRenderAviOutput& avi = output.avi;
-        avi.aviName = values.aviName;
-        avi.compressorHandler = values.compressor;
+        output.aviName = values.aviName;
+        AviFrameSettings& avi = output.aviSettings;
+        avi.compressor = values.compressor;
         avi.quality = values.aviQuality;
-        avi.keyFrameOn = values.keyFrameOn;
-        avi.keyFrameRate = values.keyFrames;
+        avi.keyFramesOn = values.keyFrameOn;
+        avi.keyFrameInterval = values.keyFrames;
         avi.dataRateOn = values.dataRateOn;
         avi.dataRate = values.dataRate;
         // The encoder's own settings belong to the render from now on.
-        avi.compressorState = std::move(values.compressorState);
+        avi.state = std::move(values.compressorState);
         values.compressorState.clear();
     }
     output.settings.fields = values.fields;

@@ -248,19 +248,15 @@ void CPerspAnimDlg::OnFrameStep()
         StopRecording(0);
         return;
     }
-    const int32_t width = picture_.Width();
-    const int32_t height = picture_.Height();
-    const bool topDown = picture_.dib.IsTopDown();
-    // Every frame of a file has one size: a pane that changed its size ends
-    // the run.
-    if (!host_->CapturePicture(&picture_) || !picture_.bits || picture_.Width() != width ||
-        picture_.Height() != height || picture_.dib.IsTopDown() != topDown) {
-        error_box(this, avi_frame_writer_message(AVI_WRITE_WRITE));
+    // The pane may not change its size in the middle of a run: the file's
+    // frames all have one size, which the writer holds them to.
+    if (!host_->CapturePicture(&picture_)) {
+        writer_.Abandon(AVI_WRITE_WRITE);
         inStep_ = 0;
         StopRecording(0);
         return;
     }
-    if (!writer_.WriteFrame(picture_.bits)) {
+    if (!writer_.WriteImage(writer_.NextFrame(), picture_)) {
         inStep_ = 0;
         StopRecording(0);
         return;

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "display/offscreen_bitmap.h"
-#include "editors/common/dialogs/avi_frame_writer.h"
 #include "editors/common/dialogs/avi_options_dlg.h"
 #include "editors/stage/dialogs/persp_anim_rules.h"
 #include "platform/ui/dialog.h"
+#include "render/output/avi_frame_writer.h"
 
 #include <memory>
 #include <string>
@@ -100,7 +100,7 @@ private:
 
     PerspAnimHost* host_;
     std::unique_ptr<IdlePump> idle_;
-    AviFrameWriter writer_;
+    CAviFrameWriter writer_{AVI_RUN_PREVIEW};
     COffscreenBitmap picture_;
     PerspAnimPosition position_;
     std::string aviName_;
