@@ -432,4 +432,29 @@ TEST_F(ActionWindow, ALightLaidOutOnTheNewRowBecomesAnActorOnlyWhenBothDialogsAg
     }
 }
 
+TEST_F(ActionWindow, KeysCutAndPasteBarsBackAndScroll)
+{
+    int firstFrame = 0;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  const QPoint at = cell_point(w, 2, 1, 5);
+                  send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                  QTest::keyClick(w, Qt::Key_X); // Cut: the marker stands at the bar
+                  EXPECT_EQ(list_count(&ball->bars[1]), 1);
+                  EXPECT_TRUE(w->State().live.marker.set());
+                  QTest::keyClick(w, Qt::Key_V); // Paste puts it back
+                  QTest::keyClick(w, Qt::Key_Right);
+                  firstFrame = w->View().firstFrame;
+                  QTest::keyClick(w, Qt::Key_Escape);
+                  EXPECT_EQ(w->State().live.selection.focus, nullptr);
+                  EXPECT_TRUE(w->isVisible()); // Escape clears, it does not close
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    ASSERT_EQ(list_count(&ball->bars[1]), 2);
+    const Bar* back = reinterpret_cast<const Bar*>(ball->bars[1].head);
+    EXPECT_EQ(back->start, 3);
+    EXPECT_EQ(back->end, 8);
+    EXPECT_EQ(firstFrame, 2);
+}
+
 } // namespace

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWheelEvent>
 
 namespace {
 
@@ -164,14 +163,6 @@ void CActionWnd::keyPressEvent(QKeyEvent* event)
         return;
     }
     SendCommand(command);
-}
-
-void CActionWnd::wheelEvent(QWheelEvent* event)
-{
-    const int steps = event->angleDelta().y() / 120;
-    if (steps)
-        SetFirstRow(std::clamp(view.firstRow - steps, 0, view.actorCount));
-    UpdateScrollBars();
 }
 
 bool CActionWnd::DragRangeLoop(int anchor, int row, int track, int* start, int* end, int lo, int hi,
