@@ -35,7 +35,7 @@ constexpr uint16_t LAMP_OPTION_BITS = 0x00fc;
 constexpr int LAMP_OPTION_SHIFT = 6;
 constexpr float GLOBALS_COLOUR_SCALE = 256.0f;
 
-const char* effect_load_failure = "Error: Failed to load FX module - %s";
+constexpr const char* kEffectLoadFailure = "Error: Failed to load FX module - %s";
 
 } // namespace
 
@@ -169,7 +169,7 @@ bool CActionWnd::EditEffectBar(Bar* copy, Actor* actor, int lo, int hi)
     host.chooser_arg = this;
     FxModule module;
     if (!copy->name || !fx_load_module(module, copy->name)) {
-        error_printf(effect_load_failure, copy->name ? copy->name : "");
+        error_printf(kEffectLoadFailure, copy->name ? copy->name : "");
         return false;
     }
     if (copy->size != fx_block_size(module.field_count)) {
@@ -363,7 +363,7 @@ int CActionWnd::AddAction(int row, int track, int start, int end, Actor* actor, 
             return 0;
         FxModule module;
         if (!fx_load_module(module, path.c_str())) {
-            error_printf(effect_load_failure, path.c_str());
+            error_printf(kEffectLoadFailure, path.c_str());
             return 0;
         }
         if (!effect_fits_actor(module.kind == FX_KIND_GLOBAL, actor)) {

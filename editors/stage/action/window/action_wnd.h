@@ -104,7 +104,6 @@ public:
     // What the window shows; for painting and for its tests.
     const TimelineView& View() const { return view; }
     const ActionState& State() const { return state; }
-    ActionState& MutableState() { return state; }
     QToolBar* ToolBar() const { return toolbar; }
     QLineEdit* FrameCountEdit() const { return frameCountEdit; }
     QLabel* FrameCountLabel() const { return frameCountLabel; }
