@@ -38,7 +38,10 @@ public:
     virtual bool HasActionEditor() const = 0;
     // Runs the Action editor modally on the hand-over, in the host's frame;
     // 1 after OK, with the edited project in the hand-over; 0 after Cancel
-    // (the hand-over's copy is then of no use).
+    // (the hand-over's copy is then of no use). While the window runs it is
+    // the host's companion window (host->SetCompanionWindow(window), null
+    // again afterwards), which keeps the frame's shortcut keys off it and
+    // a second Action Dialog from opening.
     virtual int RunActionEditor(ActionHandOver& handOver, EditorHost* host, QWidget* parent) = 0;
 
     // The bar dialogs. Each edits in place and returns 1 after OK (the
