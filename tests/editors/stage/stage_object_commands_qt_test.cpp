@@ -1,0 +1,205 @@
+// The Stage editor's object commands in the real main window: Rename with a
+// taken name, Camera Retrack onto a chosen actor, Reset Relative between two
+// picked actors, Quick Stage, and a project render asked for without output
+// files.
+#include "animation/track_math.h"
+#include "app/shell/render_output_queue.h"
+#include "editors/common/dialogs/frame_number_dlg.h"
+#include "editors/common/pick_ops.h"
+#include "editors/stage/dialogs/actor_list_dlg.h"
+#include "render/ui/render_sheet.h"
+#include "tests/editors/stage/stage_window_fixture.h"
+#include "tests/support/prompt_script.h"
+
+#include <QListWidget>
+
+#include <cmath>
+
+namespace {
+
+// The actor's position bar at frame 1, as New and Load make it.
+Bar* first_position_bar(Actor* actor)
+{
+    return list_is_empty(&actor->bars[BARS_POSITION])
+               ? nullptr
+               : reinterpret_cast<Bar*>(actor->bars[BARS_POSITION].head);
+}
+
+} // namespace
+
+class StageObjectCommands : public StageWindowTest {
+protected:
+    // A project of 10 frames with the spheres BALL at the origin and MOON
+    // at `moonAt`, both from frame 1.
+    void TwoSpheres(const Vector& moonAt)
+    {
+        ASSERT_NO_FATAL_FAILURE(NewProject(10));
+        for (const char* name : {"BALL", "MOON"}) {
+            nextFile = SphereFile(name, 20.0f);
+            ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+            ASSERT_NE(ActorNamed(name), nullptr) << name;
+        }
+        bar_set_vector(first_position_bar(ActorNamed("MOON")), 0, &moonAt);
+        editor->GotoFrame(1);
+        ASSERT_NE(ActorNamed("MOON")->object, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    void Pick(const char* name)
+    {
+        Object* object = ActorNamed(name)->object;
+        ASSERT_NE(object, nullptr) << name;
+        PickObject(editor, object, false);
+    }
+};
+
+TEST_F(StageObjectCommands, RenameAsksAgainForATakenNameAndNamesActorAndObject)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
+    ASSERT_NO_FATAL_FAILURE(Pick("BALL"));
+    PromptScript prompts;
+    messages.clear();
+    // A taken name is told and asked again; the same name then ends it.
+    prompts.answer("MOON");
+    prompts.answer("BALL");
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_RENAME));
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].prompt, "New Actor Name");
+    EXPECT_EQ(prompts.asked()[0].start, "BALL");
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), "That name is already used");
+    ASSERT_NE(ActorNamed("BALL"), nullptr);
+    ASSERT_NE(ActorNamed("MOON"), nullptr);
+    // Cancel changes nothing either.
+    prompts.cancel();
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_RENAME));
+    ASSERT_NE(ActorNamed("BALL"), nullptr);
+    // A free name goes into the actor and its object.
+    prompts.answer("PLANET");
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_RENAME));
+    EXPECT_EQ(ActorNamed("BALL"), nullptr);
+    Actor* planet = ActorNamed("PLANET");
+    ASSERT_NE(planet, nullptr);
+    ASSERT_NE(planet->object, nullptr);
+    EXPECT_STREQ(planet->object->name, "PLANET");
+    // The camera cannot be renamed.
+    ClearAllPicks(editor);
+    ASSERT_NO_FATAL_FAILURE(Pick("CAMERA"));
+    EXPECT_FALSE(MenuEnabled({"&Object"}, ID_RENAME));
+}
+
+TEST_F(StageObjectCommands, CameraRetrackAimsTheCameraAtTheChosenActor)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{0, 0, 200}));
+    Actor* camera = ActorNamed("CAMERA");
+    ASSERT_NE(camera->object, nullptr);
+    editor->modified = 0;
+    // Choosing the camera itself is refused with its message.
+    in_dialog<CActorListDlg>([](CActorListDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Track Object");
+        const auto found = d->list->findItems("CAMERA", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d->list->setCurrentItem(found.front());
+        press(d, QDialogButtonBox::Ok);
+    });
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_CAMERA_RETRACK));
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), "Can't track to same object");
+    EXPECT_EQ(editor->modified, 0);
+
+    // MOON, high above the origin: the camera's view axis turns to it and
+    // its alignment bar takes the new angles.
+    in_dialog<CActorListDlg>([](CActorListDlg* d) {
+        const auto found = d->list->findItems("MOON", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d->list->setCurrentItem(found.front());
+        press(d, QDialogButtonBox::Ok);
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_CAMERA_RETRACK));
+    const Object* eye = camera->object;
+    Vector toMoon{0 - eye->frame.origin.x, 0 - eye->frame.origin.y, 200 - eye->frame.origin.z};
+    vnormalize(&toMoon);
+    const Vector y = eye->frame.axes.Y;
+    EXPECT_NEAR(y.x * toMoon.x + y.y * toMoon.y + y.z * toMoon.z, 1.0, 1e-4);
+    EXPECT_EQ(editor->modified, 1);
+    // The recorded angles give the same axes at the next build of the frame.
+    editor->GotoFrame(1);
+    const Vector rebuilt = camera->object->frame.axes.Y;
+    EXPECT_NEAR(rebuilt.x * toMoon.x + rebuilt.y * toMoon.y + rebuilt.z * toMoon.z, 1.0, 1e-4);
+}
+
+TEST_F(StageObjectCommands, ResetPositionKeepsTheOffsetFromTheReference)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
+    // BALL is moved on the stage without recording; MOON, placed relative
+    // to BALL as it was at frame 1, follows it. The bars stay as they were.
+    Object* ball = ActorNamed("BALL")->object;
+    ball->frame.origin = Vector{100, 0, 30};
+    ASSERT_NO_FATAL_FAILURE(Pick("BALL"));
+    EXPECT_FALSE(MenuEnabled({"&Object", "Reset R&elative"}, ID_RESET_POSITION));
+    ASSERT_NO_FATAL_FAILURE(Pick("MOON"));
+    in_dialog<CFrameNumberDlg>([](CFrameNumberDlg* d) {
+        EXPECT_EQ(d->value, 1);
+        EXPECT_EQ(d->maximum, 10);
+        press(d, QDialogButtonBox::Ok);
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object", "Reset R&elative"}, ID_RESET_POSITION));
+    const Vector moon = ActorNamed("MOON")->object->frame.origin;
+    EXPECT_NEAR(moon.x, 160.0, 1e-3);
+    EXPECT_NEAR(moon.y, 0.0, 1e-3);
+    EXPECT_NEAR(moon.z, 30.0, 1e-3);
+    const Vector stored = bar_vector(first_position_bar(ActorNamed("MOON")), 0);
+    EXPECT_NEAR(stored.x, 60.0, 1e-3);
+    // Cancel in the Frame Number dialog changes nothing.
+    in_dialog<CFrameNumberDlg>([](CFrameNumberDlg* d) { press(d, QDialogButtonBox::Cancel); });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object", "Reset R&elative"}, ID_RESET_ALIGNMENT));
+    EXPECT_NEAR(ActorNamed("MOON")->object->frame.origin.x, 160.0, 1e-3);
+}
+
+TEST_F(StageObjectCommands, QuickStageShowsSpheresAsBoxesUntilTurnedOff)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_QUICK));
+    EXPECT_TRUE(ActorNamed("BALL")->object->flags & OBJ_FIXED_BOX);
+    EXPECT_FALSE(ActorNamed("CAMERA")->object->flags & OBJ_FIXED_BOX);
+    // Off: the frame is built again in full, with the same picks.
+    ASSERT_NO_FATAL_FAILURE(Pick("MOON"));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_QUICK));
+    EXPECT_FALSE(ActorNamed("BALL")->object->flags & OBJ_FIXED_BOX);
+    EXPECT_TRUE(ActorNamed("MOON")->object->flags & OBJ_PICKED);
+    EXPECT_EQ(editor->picked_count, 1);
+}
+
+TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
+    RenderSheetValues& values = app->renderSheetValues;
+    values.valid = true;
+    values.ranges = {FrameRange{1, 2, 1}};
+    values.general.width = 32;
+    values.general.height = 24;
+    values.general.modeIndex = 1;
+    values.saveImages = 0;
+    values.makeAvi = 0;
+    const char* question = "You didn't specify any output file(s)\nIs that what you really want ?";
+    // Cancel ends the command.
+    messages.clear();
+    messages.answer(ANSWER_CANCEL);
+    in_window<CRenderSheet>([](CRenderSheet* sheet) { sheet->accept(); });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), question);
+    EXPECT_EQ(app->renderOutputs.Count(), 0);
+    // No runs the sheet again; Yes then renders to the picture viewer only.
+    messages.clear();
+    messages.answer(ANSWER_NO);
+    messages.answer(ANSWER_YES);
+    in_window<CRenderSheet>([](CRenderSheet* sheet) {
+        in_window<CRenderSheet>([](CRenderSheet* again) { again->accept(); });
+        sheet->accept();
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    EXPECT_EQ(messages.count(), 2u);
+    ASSERT_EQ(app->renderOutputs.Count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app->renderOutputs.Count() == 0; }, 60000));
+}
