@@ -1,7 +1,7 @@
 // The Stage editor's object commands in the real main window: Rename with a
 // taken name, Camera Retrack onto a chosen actor, Reset Relative between two
-// picked actors, Quick Stage, and a project render asked for without output
-// files.
+// picked actors, Quick Stage, a project render asked for without output
+// files, Delete of a part and of a whole actor, and Snapshot.
 #include "animation/track_math.h"
 #include "app/shell/render_output_queue.h"
 #include "editors/common/dialogs/frame_number_dlg.h"
@@ -202,4 +202,69 @@ TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
     EXPECT_EQ(messages.count(), 2u);
     ASSERT_EQ(app->renderOutputs.Count(), 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->renderOutputs.Count() == 0; }, 60000));
+}
+
+TEST_F(StageObjectCommands, DeletingAPartKeepsItsActorAndThePartReturnsWithTheNextFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(10));
+    // An object file of a sphere with a smaller sphere as its part.
+    Object* robot = new_named_object("ROBOT");
+    robot->type = SHAPE_SPHERE;
+    robot->size = Vector{30, 30, 30};
+    Object* arm = new_named_object("ARM");
+    arm->type = SHAPE_SPHERE;
+    arm->size = Vector{10, 10, 10};
+    arm->frame.origin = Vector{0, 0, 50};
+    arm->parent = robot;
+    list_add_tail(&robot->children, &arm->node);
+    nextFile = dir / "robot.qob";
+    ASSERT_EQ(save_object_file(nextFile.c_str(), robot, nullptr, 0), 1);
+    free_object(robot, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+    Actor* actor = ActorNamed("ROBOT");
+    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(actor->object, nullptr);
+    ASSERT_FALSE(list_is_empty(&actor->object->children));
+
+    // The part goes from this frame only.
+    PickObject(editor, node_object(actor->object->children.head), false);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_EDIT_DELETE));
+    ASSERT_EQ(ActorNamed("ROBOT"), actor);
+    ASSERT_NE(actor->object, nullptr);
+    EXPECT_TRUE(list_is_empty(&actor->object->children));
+    editor->GotoFrame(2);
+    ASSERT_NE(actor->object, nullptr);
+    EXPECT_FALSE(list_is_empty(&actor->object->children));
+
+    // The whole object takes its actor with it; Undo brings both back.
+    ASSERT_NO_FATAL_FAILURE(Pick("ROBOT"));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_EDIT_DELETE));
+    EXPECT_EQ(ActorNamed("ROBOT"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_EDIT_UNDO));
+    ASSERT_NE(ActorNamed("ROBOT"), nullptr);
+    EXPECT_NE(ActorNamed("ROBOT")->object, nullptr);
+    // The camera cannot be deleted.
+    ASSERT_NO_FATAL_FAILURE(Pick("CAMERA"));
+    EXPECT_FALSE(MenuEnabled({"&Object"}, ID_EDIT_DELETE));
+}
+
+TEST_F(StageObjectCommands, SnapshotSavesThePickedObjectAsItStandsInTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
+    ASSERT_NO_FATAL_FAILURE(Pick("MOON"));
+    const std::string file = dir / "snapshot.qob";
+    nextFile = file;
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_SNAPSHOT));
+    List read;
+    list_new(&read);
+    ASSERT_EQ(load_object_file(file.c_str(), &read, nullptr, 0), 1);
+    ASSERT_FALSE(list_is_empty(&read));
+    const Object* saved = node_object(read.head);
+    EXPECT_STREQ(saved->name, "MOON");
+    EXPECT_NEAR(saved->frame.origin.x, 60.0, 1e-3);
+    free_object_list(&read, nullptr);
+    // The camera has no snapshot.
+    ClearAllPicks(editor);
+    ASSERT_NO_FATAL_FAILURE(Pick("CAMERA"));
+    EXPECT_FALSE(MenuEnabled({"&Object"}, ID_SNAPSHOT));
 }
