@@ -1,7 +1,7 @@
 // The Stage editor's object commands in the real main window: Rename with a
 // taken name, Camera Retrack onto a chosen actor, Reset Relative between two
 // picked actors, Quick Stage, a project render asked for without output
-// files, Delete of a part and of a whole actor, and Snapshot.
+// files, Delete of a part and of a whole actor, Snapshot, and Find.
 #include "animation/track_math.h"
 #include "app/shell/render_output_queue.h"
 #include "editors/common/dialogs/frame_number_dlg.h"
@@ -267,4 +267,29 @@ TEST_F(StageObjectCommands, SnapshotSavesThePickedObjectAsItStandsInTheFrame)
     ClearAllPicks(editor);
     ASSERT_NO_FATAL_FAILURE(Pick("CAMERA"));
     EXPECT_FALSE(MenuEnabled({"&Object"}, ID_SNAPSHOT));
+}
+
+TEST_F(StageObjectCommands, FindHighlightsTheChosenActorAndOffersToCentreOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{100000, 0, 0}));
+    Object* moon = ActorNamed("MOON")->object;
+    // Cancel finds nothing.
+    in_dialog<CActorListDlg>([](CActorListDlg* d) { press(d, QDialogButtonBox::Cancel); });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Pick"}, ID_PICK_FIND));
+    EXPECT_FALSE(moon->flags & OBJ_HIGHLIGHTED);
+    // MOON lies far outside the views: the question comes, Yes centres them.
+    in_dialog<CActorListDlg>([](CActorListDlg* d) {
+        const auto found = d->list->findItems("MOON", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d->list->setCurrentItem(found.front());
+        press(d, QDialogButtonBox::Ok);
+    });
+    messages.clear();
+    messages.answer(ANSWER_YES);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Pick"}, ID_PICK_FIND));
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last_text(), "Center views on object \"MOON\" ?");
+    EXPECT_EQ(editor->picks.highlighted, moon);
+    EXPECT_TRUE(moon->flags & OBJ_HIGHLIGHTED);
+    EXPECT_FALSE(editor->IsPointOutsideViews(moon->frame.origin));
 }
