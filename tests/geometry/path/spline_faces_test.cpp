@@ -1,0 +1,330 @@
+// Extrusion and bevel of closed spline outlines: the layout of a square and
+// a circle, every bevel profile, holes, the outline without extrusion, and
+// the builds that must be refused without touching the object.
+#include "core/model/object_attachments.h"
+#include "geometry/path/spline_faces.h"
+#include "tests/geometry/path/extrude_test_support.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+BevelExtrudeParams params(int front, int back, bool extrude = true)
+{
+    BevelExtrudeParams p;
+    p.frontBevel = front;
+    p.backBevel = back;
+    p.extrudeIt = extrude ? 1 : 0;
+    return p;
+}
+
+// Builds and keeps the mesh; the fixture frees both.
+class SplineFaces : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        free_object(mesh, nullptr);
+        free_object(outline, nullptr);
+    }
+    SplineFacesResult Build(Object* object, const BevelExtrudeParams& p)
+    {
+        outline = object;
+        return make_spline_faces(outline, spline_build_from(p), &mesh);
+    }
+    double Radius(int point) const
+    {
+        return std::hypot(mesh->points[point].x, mesh->points[point].z);
+    }
+
+    MessageRecorder messages;
+    Object* outline = nullptr;
+    Object* mesh = nullptr;
+};
+
+} // namespace
+
+TEST_F(SplineFaces, SquareWithoutBevelsIsABoxOfTwelveFaces)
+{
+    ASSERT_EQ(Build(square_outline(50), params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_BUILT);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(mesh->point_count, 8);
+    EXPECT_EQ(mesh->edge_count, 18);
+    EXPECT_EQ(mesh->face_count, 12);
+    expect_closed_mesh(mesh);
+    EXPECT_EQ(subgroup_sizes(mesh),
+              (std::vector<std::pair<std::string, int>>{
+                  {"FRONT FACE", 2}, {"SIDES", 8}, {"BACK FACE", 2}}));
+    // Both caps are widened by the extra width; the front lies at -depth/2.
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_NEAR(std::fabs(mesh->points[p].x), 55.0, 1e-3) << p;
+        EXPECT_NEAR(std::fabs(mesh->points[p].z), 55.0, 1e-3) << p;
+        EXPECT_FLOAT_EQ(mesh->points[p].y, p < 4 ? -10.0f : 10.0f) << p;
+    }
+    // The square's corners are sharp all the way along.
+    int sharp = 0;
+    for (int e = 0; e < mesh->edge_count; ++e)
+        sharp += (mesh->edge_marks[e] & 0x80) != 0;
+    EXPECT_EQ(sharp, 12); // two rings of four outline edges and four corner joins
+}
+
+TEST_F(SplineFaces, CircleIsAClosedSolidOnItsRadius)
+{
+    ASSERT_EQ(Build(circle_outline(50), params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_BUILT);
+    // Six points a quarter turn at the default resolution.
+    const int P = mesh->point_count / 2;
+    EXPECT_GE(P, 20);
+    EXPECT_LE(P, 24);
+    const SplineMeshCounts counts = spline_mesh_counts(P, P - 3, P - 2, 2, 2);
+    EXPECT_EQ(mesh->edge_count, counts.edges);
+    EXPECT_EQ(mesh->face_count, counts.faces);
+    expect_closed_mesh(mesh);
+    for (int p = 0; p < mesh->point_count; ++p)
+        EXPECT_NEAR(Radius(p), 55.0, 0.2) << p;
+    // A smooth outline has no sharp edges without bevel marks of its own.
+    int sharpJoins = 0;
+    for (int g = 0; g < P; ++g)
+        sharpJoins += (mesh->edge_marks[(P - 3) + 2 * P + g] & 0x80) != 0;
+    EXPECT_EQ(sharpJoins, 0);
+}
+
+TEST_F(SplineFaces, EveryBevelProfileGivesItsRings)
+{
+    struct Case {
+        int profile;
+        std::vector<float> widths; // half the square's side less 50, ring by ring
+        std::vector<float> planes;
+        int sharpOutlineRings;
+    };
+    // Extrude 20, bevel depth 5, bevel width 5, extra width 5.
+    const Case cases[] = {
+        {BEVEL_NONE, {5, 5}, {-10, 10}, 2},
+        {BEVEL_FLAT, {0, 5, 5, 0}, {-10, -5, 5, 10}, 4},
+        {BEVEL_ROUND, {0, 2.5f, 5, 5, 5, 5, 2.5f, 0}, {-10, -10, -7.5f, -5, 5, 7.5f, 10, 10}, 4},
+        {BEVEL_ROUTE, {0, 1.5f, 5, 5, 1.5f, 0}, {-10, -6.5f, -5, 5, 6.5f, 10}, 4},
+        {BEVEL_RAISE, {0, 0, 5, 5, 0, 0}, {-5, -10, -10, 10, 10, 5}, 6},
+        {BEVEL_ROUND2, {0, 5, 5, 0}, {-10, -5, 5, 10}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bevel_profile_name(c.profile));
+        free_object(mesh, nullptr);
+        free_object(outline, nullptr);
+        mesh = nullptr;
+        ASSERT_EQ(Build(square_outline(50), params(c.profile, c.profile)), SPLINE_FACES_BUILT);
+        const int rings = int(c.widths.size());
+        ASSERT_EQ(mesh->point_count, 4 * rings);
+        for (int r = 0; r < rings; ++r)
+            for (int i = 0; i < 4; ++i) {
+                const Vector& p = mesh->points[4 * r + i];
+                EXPECT_NEAR(std::fabs(p.x), 50 + c.widths[r], 1e-3) << "ring " << r;
+                EXPECT_NEAR(p.y, c.planes[r], 1e-4) << "ring " << r;
+            }
+        expect_closed_mesh(mesh);
+        const int band = 8, n = int(bevel_profile(c.profile).size());
+        std::vector<std::pair<std::string, int>> groups{{"FRONT FACE", 2}};
+        if (n > 1)
+            groups.push_back({"FRONT BEVEL", (n - 1) * band});
+        groups.push_back({"SIDES", band});
+        if (n > 1)
+            groups.push_back({"BACK BEVEL", (n - 1) * band});
+        groups.push_back({"BACK FACE", 2});
+        EXPECT_EQ(subgroup_sizes(mesh), groups);
+        // Outline edges of rings with kind bit 0 are sharp.
+        int sharpRings = 0;
+        for (int r = 0; r < rings; ++r)
+            sharpRings += (mesh->edge_marks[1 + 4 * r] & 0x80) != 0;
+        EXPECT_EQ(sharpRings, c.sharpOutlineRings);
+    }
+}
+
+TEST_F(SplineFaces, OutlineInsideAnotherIsAHole)
+{
+    Object* object = square_outline(50);
+    add_chain(object, square_outline(20)); // drawn the same way round as the outer
+    ASSERT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_BUILT);
+    EXPECT_EQ(mesh->point_count, 16);
+    // Each cap: 2 + 2 triangles of the squares and 4 for the hole.
+    EXPECT_EQ(subgroup_sizes(mesh).front(), (std::pair<std::string, int>{"FRONT FACE", 8}));
+    expect_closed_mesh(mesh);
+    // No cap face covers the hole, and the hole's ring widens into it.
+    for (int f = 0; f < 8; ++f) {
+        const Vector c = face_centre(mesh, f);
+        EXPECT_FALSE(std::fabs(c.x) < 15 && std::fabs(c.z) < 15) << "face " << f;
+    }
+    for (int p = 4; p < 8; ++p)
+        EXPECT_NEAR(std::fabs(mesh->points[p].x), 15.0, 1e-3) << p;
+    // The hole's chain runs against its outline now.
+    EXPECT_NE(outline->knots[4].flags & KNOT_REVERSED, outline->knots[0].flags & KNOT_REVERSED);
+}
+
+TEST_F(SplineFaces, IslandInAHoleGetsItsOwnCap)
+{
+    Object* object = square_outline(50);
+    add_chain(object, square_outline(30));
+    add_chain(object, square_outline(10));
+    ASSERT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_BUILT);
+    expect_closed_mesh(mesh);
+    // Outer with hole: 2 + 2 + 4; island: 2.
+    EXPECT_EQ(subgroup_sizes(mesh).front().second, 10);
+}
+
+TEST_F(SplineFaces, WithoutExtrusionOneFlatRingWithItsFrontFace)
+{
+    ASSERT_EQ(Build(square_outline(50), params(BEVEL_FLAT, BEVEL_FLAT, false)),
+              SPLINE_FACES_BUILT);
+    EXPECT_EQ(mesh->point_count, 4);
+    EXPECT_EQ(mesh->edge_count, 5);
+    EXPECT_EQ(mesh->face_count, 2);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(mesh->points[p].y, 0.0f);
+        EXPECT_NEAR(std::fabs(mesh->points[p].x), 50.0, 1e-3);
+    }
+    EXPECT_EQ(subgroup_sizes(mesh),
+              (std::vector<std::pair<std::string, int>>{{"FRONT FACE", 2}}));
+    expect_valid_references(mesh);
+    const std::vector<int> use = edge_use(mesh);
+    EXPECT_EQ(use, (std::vector<int>{2, 1, 1, 1, 1}));
+}
+
+TEST_F(SplineFaces, NeitherFaceLeavesOnlyTheSides)
+{
+    BevelExtrudeParams p = params(BEVEL_NONE, BEVEL_NONE);
+    p.frontFaces = p.backFaces = 0;
+    ASSERT_EQ(Build(square_outline(50), p), SPLINE_FACES_BUILT);
+    EXPECT_EQ(mesh->edge_count, 16);
+    EXPECT_EQ(subgroup_sizes(mesh), (std::vector<std::pair<std::string, int>>{{"SIDES", 8}}));
+}
+
+TEST_F(SplineFaces, NegativeWidthInsetsAndKeepsTheCornerLimit)
+{
+    BevelExtrudeParams p = params(BEVEL_NONE, BEVEL_NONE);
+    p.extraWidth = -5;
+    ASSERT_EQ(Build(polygon_outline({{0, 0}, {100, 0}, {100, 1}}), p), SPLINE_FACES_BUILT);
+    // The sharp corners may move at most 1.414214 times the width.
+    for (int p = 0; p < mesh->point_count; ++p) {
+        double nearest = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            const Vector& a = outline->knots[k].frame.origin;
+            nearest = std::min(nearest, double(std::hypot(mesh->points[p].x - a.x, mesh->points[p].z - a.z)));
+        }
+        EXPECT_LE(nearest, 5 * 1.414214 + 1e-3) << p;
+    }
+}
+
+TEST_F(SplineFaces, LargeOutlineIsNotRefusedByOverflow)
+{
+    ASSERT_EQ(Build(square_outline(30000), params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_BUILT);
+    expect_closed_mesh(mesh);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(SplineFaces, OpenChainsBuildNothingAndSayNothing)
+{
+    Object* object = square_outline(50);
+    object->knots[3].flags &= ~KNOT_HAS_NEXT;
+    object->knots[0].flags &= ~KNOT_HAS_PREV;
+    EXPECT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_NONE);
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(SplineFaces, CorruptLinkCycleEndsAtTheFirstRevisit)
+{
+    Object* object = square_outline(50);
+    object->knots[3].next = 1; // 0 -> 1 -> 2 -> 3 -> 1 ...
+    EXPECT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_NONE);
+}
+
+TEST_F(SplineFaces, DegenerateOutlinesAreLeftOut)
+{
+    Object* object = polygon_outline({{0, 0}, {100, 0}}); // two points
+    add_chain(object, polygon_outline({{0, 0}, {50, 0}, {100, 0}})); // no area
+    EXPECT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_NONE);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(SplineFaces, SpikeCornerTakesOneNormal)
+{
+    // Back and forth along one line at the far corner.
+    Object* object = polygon_outline({{0, 0}, {100, 0}, {100, 50}, {200, 50}, {100, 50}, {0, 50}});
+    BevelExtrudeParams p = params(BEVEL_FLAT, BEVEL_FLAT);
+    p.frontFaces = p.backFaces = 0;
+    ASSERT_EQ(Build(object, p), SPLINE_FACES_BUILT);
+    for (int p = 0; p < mesh->point_count; ++p)
+        EXPECT_TRUE(std::isfinite(mesh->points[p].x) && std::isfinite(mesh->points[p].z));
+}
+
+TEST_F(SplineFaces, OutlineBeyondFixedPointIsRefused)
+{
+    EXPECT_EQ(Build(square_outline(40000), params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_FAILED);
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_EQ(messages.last_text(),
+              "Spline outline out of range: coordinates must lie between -32768 and 32767");
+}
+
+TEST_F(SplineFaces, TooManyPointsAreRefused)
+{
+    Object* object = circle_outline(50);
+    for (int i = 0; i < 4; ++i)
+        object->knots[i].extra = 9000;
+    EXPECT_EQ(Build(object, params(BEVEL_ROUND, BEVEL_ROUND)), SPLINE_FACES_FAILED);
+    EXPECT_EQ(messages.last_text(), "Too many points/edges/faces in object");
+}
+
+TEST_F(SplineFaces, HoleCrossingItsOuterCannotBeCapped)
+{
+    Object* object = square_outline(50);
+    add_chain(object, square_outline(20, 45, 0)); // pokes out on the right
+    EXPECT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_FAILED);
+    EXPECT_EQ(messages.last_text(), "Error adding faces: check for intersecting splines");
+}
+
+TEST(AddSplinePoints, FailedBuildLeavesTheObjectAsItWas)
+{
+    MessageRecorder messages;
+    Object* object = square_outline(50);
+    const SplineBuild build = spline_build_from(BevelExtrudeParams{});
+    ASSERT_EQ(add_spline_points(object, build, nullptr), 1);
+    const int points = object->point_count, edges = object->edge_count;
+    ASSERT_GT(points, 0);
+    const Vector first = object->points[0];
+    add_chain(object, square_outline(20, 45, 0));
+    std::vector<uint16_t> flags;
+    for (int k = 0; k < object->knot_count; ++k)
+        flags.push_back(object->knots[k].flags);
+    EXPECT_EQ(add_spline_points(object, build, nullptr), 0);
+    EXPECT_EQ(object->point_count, points);
+    EXPECT_EQ(object->edge_count, edges);
+    EXPECT_EQ(object->points[0].x, first.x);
+    for (int k = 0; k < object->knot_count; ++k)
+        EXPECT_EQ(object->knots[k].flags, flags[k]) << k;
+    free_object(object, nullptr);
+}
+
+TEST(AddSplinePoints, MeshMovesIntoTheObjectWithItsSubgroups)
+{
+    MessageRecorder messages;
+    Object* object = square_outline(50);
+    object->color[1] = 200;
+    ASSERT_EQ(add_spline_points(object, spline_build_from(BevelExtrudeParams{}), nullptr), 1);
+    EXPECT_EQ(object->point_count, 16); // Flat on both sides: four rings
+    EXPECT_EQ(subgroup_sizes(object).size(), 5u);
+    EXPECT_EQ(object->face_colors[0], 200);
+    EXPECT_TRUE(object->flags & OBJ_CACHE_STALE);
+    for (int e = 0; e < object->edge_count; ++e)
+        EXPECT_EQ(object->edge_marks[e] & MARK_ALL_VIEWS, MARK_ALL_VIEWS);
+    expect_closed_mesh(object);
+    // Without closed outlines the mesh goes.
+    object->knots[0].flags &= ~KNOT_HAS_NEXT;
+    ASSERT_EQ(add_spline_points(object, spline_build_from(BevelExtrudeParams{}), nullptr), 1);
+    EXPECT_EQ(object->point_count, 0);
+    EXPECT_TRUE(list_is_empty(&object->subgroups));
+    free_object(object, nullptr);
+    // An object without knots is passed over.
+    Object* axis = new_object();
+    EXPECT_EQ(add_spline_points(axis, spline_build_from(BevelExtrudeParams{}), nullptr), 1);
+    free_object(axis, nullptr);
+}
