@@ -83,6 +83,7 @@ public:
     // remembered object directory and remember the chosen one; DXF files
     // go through the options dialogs, which keep the last run's choices.
     bool RunObjectFileDialog(FileDialogRequest& request) override;
+    bool RunSplineFileDialog(FileDialogRequest& request) override;
     int ReadDxf(const char* fileName, List* objects) override;
     int WriteDxf(const char* fileName, const Object* object) override;
     // The preferences that hold the remembered directories; null: none.
@@ -185,6 +186,9 @@ protected:
 private:
     // Pane 0-3 of the quad layout or 4, the single pane; null when absent.
     CQuadView* PaneAt(int index) const;
+    // A file dialog starting in the remembered directory of that kind
+    // (DirectoryKind), which keeps the chosen file's directory.
+    bool RunFileDialogIn(int directory, FileDialogRequest& request);
     int BuildPanes();
     CQuadView* MakePane(QWidget* parent, int kind, int single, int childId);
     void SetActiveView(QWidget* view);

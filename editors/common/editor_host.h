@@ -150,6 +150,14 @@ public:
         (void)request;
         return false;
     }
+    // Spline files: the open or save dialog, starting in the spline
+    // directory remembered in the profile and remembering the chosen one.
+    // Without a frame: false (nothing chosen).
+    virtual bool RunSplineFileDialog(FileDialogRequest& request)
+    {
+        (void)request;
+        return false;
+    }
     // A DXF file through the DXF options dialog: 1 read (objects appended)
     // or written, 0 cancelled or failed (told), -1 when the frame has no
     // such dialog (the caller uses the default options).

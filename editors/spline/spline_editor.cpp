@@ -1,8 +1,13 @@
+// The Spline editor's identity in the frame, its life there, its command
+// routing, its idle step and highlights.
 #include "editors/spline/spline_editor.h"
 
 #include "editors/common/editor_activation.h"
+#include "editors/common/editor_host.h"
 #include "editors/common/editor_ids.h"
+#include "editors/common/pick_hit.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/key_input.h"
 
 namespace {
 
@@ -20,14 +25,198 @@ constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_
 constexpr EditorIdentity kIdentity = editor_identity(
     EDITOR_SPLINE, IDR_SPLINE_MENU, IDS_SPLINE_TITLE, ID_SPLINE_EDITOR, kIndicators, kTextPanes);
 
+void set_tree_highlight(Object* object)
+{
+    object->flags |= OBJ_HIGHLIGHTED;
+    for (Node* n = object->children.head; n->next; n = n->next)
+        set_tree_highlight(node_object(n));
+}
+
+// The three operations of the Interactive toolbar the Spline editor has,
+// and the key each starts the transform tool with.
+int operation_letter(unsigned id)
+{
+    switch (id) {
+    case ID_INTERACTIVE_MOVE:
+        return 'M';
+    case ID_INTERACTIVE_ROTATE:
+        return 'R';
+    case ID_INTERACTIVE_SCALE:
+        return 'S';
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 const EditorClass CSplineEditor::classCSplineEditor = {"CSplineEditor",
                                                        create_editor<CSplineEditor>};
 
-CSplineEditor::CSplineEditor() : C3DEditor(kIdentity) {}
+CSplineEditor::CSplineEditor() : C3DEditor(kIdentity)
+{
+    add_knots_reset(&addKnots);
+    knot_control_reset(&knotControl);
+}
+
+CSplineEditor::~CSplineEditor() = default;
 
 int CSplineEditor::CanClose()
 {
-    return ask_quit_editor("Spline Editor");
+    if (!list_is_empty(&objectList) && !ask_quit_editor("Spline Editor"))
+        return 0;
+    return C3DEditor::CanClose();
+}
+
+void CSplineEditor::Deactivate()
+{
+    if (pick_mode == PICK_KNOT_CONTROL)
+        knot_control_event(*this, knotControl, NO_KNOT, KNOT_LEAVE, Vector{0, 0, 0});
+    add_knots_reset(&addKnots);
+    workingDrawing = 0;
+    C3DEditor::Deactivate();
+}
+
+int CSplineEditor::OnIdle(long count)
+{
+    if (C3DEditor::OnIdle(count))
+        return 1;
+    if (!workingDrawing)
+        return 0;
+    mouseMoved = 0;
+    if (!redrawNeeded)
+        return 0;
+    if (pendingFlush) {
+        pendingFlush = 0;
+        RedrawViews(1);
+        return 1;
+    }
+    redrawNeeded = 0;
+    RedrawScene(1, 0);
+    RedrawViews(1);
+    return 1;
+}
+
+// --- Commands ----------------------------------------------------------------------
+
+SplineRuleState CSplineEditor::RuleState()
+{
+    SplineRuleState s;
+    s.pickMode = pick_mode;
+    s.toolRunning = transformTool != nullptr;
+    s.undoAvailable = undo.available;
+    s.objects = &objectList;
+    s.picked = &picked_objects;
+    s.pickedCount = picked_count;
+    s.current = current_object;
+    s.pickedKnots = path.picked_knot_count;
+    s.controlledKnot = knot_control_active(knotControl) ? 1 : 0;
+    return s;
+}
+
+void CSplineEditor::RunTableCommand(const SplineCommand& row)
+{
+    const unsigned outer = runningCommand_;
+    runningCommand_ = row.id;
+    (this->*row.handler)();
+    runningCommand_ = outer;
+}
+
+bool CSplineEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
+{
+    if (id >= ID_INTERACTIVE_AXES_ONLY && id <= ID_INTERACTIVE_Z) {
+        // While the tool runs the base hands the commands to it.
+        if (transformTool)
+            return C3DEditor::OnCmdMsg(id, code, extra, info);
+        if (info) {
+            info->target = this;
+            return true;
+        }
+        if (code == CN_UPDATE_COMMAND_UI) {
+            if (!extra)
+                return false;
+            OnUpdateInteractive(*static_cast<CCmdUI*>(extra));
+            return true;
+        }
+        if (code == CN_COMMAND)
+            OnInteractiveCommand(id);
+        return code == CN_COMMAND;
+    }
+    if (const SplineCommand* row = find_spline_command(id)) {
+        return dispatch_command_row(
+            *this, *row, code, extra, info, [&] { return spline_command_ui(*row, RuleState()); },
+            [&] { RunTableCommand(*row); });
+    }
+    return C3DEditor::OnCmdMsg(id, code, extra, info);
+}
+
+void CSplineEditor::OnInteractiveCommand(unsigned id)
+{
+    if (transformTool)
+        return;
+    if (int letter = operation_letter(id))
+        StartTransformTool(letter, is_shift_down());
+}
+
+void CSplineEditor::OnUpdateInteractive(CCmdUI& ui)
+{
+    const SplineRuleState s = RuleState();
+    const bool objects = (s.pickMode == PICK_GROUPS || s.pickMode == PICK_OBJECT) && s.pickedCount;
+    const bool knots = s.pickMode == PICK_EDIT_PATH && s.pickedKnots;
+    ui.Enable(operation_letter(ui.id) != 0 && (objects || knots));
+    ui.SetCheck(0);
+}
+
+// --- Highlights ------------------------------------------------------------------------
+
+int CSplineEditor::HighlightKnot(int knot)
+{
+    if (path.knot_marks && knot >= 0 && knot < path.knot_count)
+        path.knot_marks[knot] |= KNOT_MARK_HIGHLIGHTED;
+    return 1;
+}
+
+int CSplineEditor::HighlightObject(Object* object)
+{
+    if (!object)
+        return 1;
+    if (pick_mode == PICK_GROUPS)
+        set_tree_highlight(object);
+    else
+        object->flags |= OBJ_HIGHLIGHTED;
+    return 1;
+}
+
+// --- The knot modes' host ------------------------------------------------------------
+
+void CSplineEditor::ShowWorkingDrawing(bool on)
+{
+    if (!on && workingDrawing)
+        pendingFlush = 1;
+    workingDrawing = on ? 1 : 0;
+    redrawNeeded = 1;
+    // Taken away, the working drawing leaves the scene at once.
+    if (!on) {
+        pendingFlush = 0;
+        RedrawScene(1, 0);
+        RedrawViews(1);
+    }
+}
+
+void CSplineEditor::WorkingDrawingMoved()
+{
+    mouseMoved = 1;
+    redrawNeeded = 1;
+}
+
+void CSplineEditor::PickReach(double* x, double* z)
+{
+    double across = 1.0, up = 1.0;
+    if (EditorHost* host = Host()) {
+        const PaneViewSetup& view = host->ViewSetup();
+        across = view.viewScale > 0 ? view.viewScale : 1.0;
+        up = view.verticalViewScale > 0 ? view.verticalViewScale : 1.0;
+    }
+    *x = PICK_TOLERANCE / across;
+    *z = PICK_TOLERANCE / up;
 }
