@@ -1,0 +1,236 @@
+// The Spline editor in the real main window on the offscreen platform, used
+// as a user would: switch to it, type a text in the Font Text dialog,
+// extrude it with a bevel, save it as an object, load that in the Detail
+// editor and QuickRender it.
+#include "app/shell/main_frame.h"
+#include "app/views/quad_view.h"
+#include "display/pane_projection.h"
+#include "app/viewer/pic_frame.h"
+#include "display/offscreen_bitmap.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/spline/dialogs/bevel_extrude_dlg.h"
+#include "editors/spline/dialogs/font_text_dlg.h"
+#include "editors/spline/spline_editor.h"
+#include "platform/ui/file_dialog.h"
+#include "render/ui/quick_render_sheet.h"
+#include "tests/support/dialog_play.h"
+#include "tests/support/finished_viewer.h"
+#include "tests/support/menu_item.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/program_app.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SplineWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = start_program_app(profile);
+        ASSERT_FALSE(HasFailure());
+        frame = app->MainFrame();
+        frame->resize(1000, 720);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CPicFrame*>(w))
+                delete w;
+        if (!app)
+            return;
+        messages.answer(ANSWER_YES);
+        app->OnAppExit();
+        app->ExitInstance();
+    }
+    void Menu(std::initializer_list<const char*> path, unsigned id)
+    {
+        QAction* item = menu_item(frame, path, id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QTest::qWait(10);
+    }
+    template <class Editor> Editor* Switch(unsigned id)
+    {
+        Menu({"&Editor"}, id);
+        Editor* editor = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (editor = dynamic_cast<Editor*>(app->CurrentEditor())) != nullptr; },
+            5000));
+        if (!editor)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !static_cast<C3DEditor*>(editor)->fullRedrawPending; }, 10000));
+        return editor;
+    }
+    // The pixel of a world point in the front pane.
+    QPoint FrontPixel(const Vector& world)
+    {
+        CQuadView* front = frame->QuadPane(PANE_FRONT);
+        CachePoint rec{};
+        rec.world = world;
+        PanePoint pixel;
+        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
+        return QPoint(pixel.x, pixel.y);
+    }
+    // A press and release at a world point, the mouse moved there first.
+    void ClickFront(const Vector& world)
+    {
+        CQuadView* front = frame->QuadPane(PANE_FRONT);
+        QTest::mouseMove(front, FrontPixel(world));
+        QTest::mouseClick(front, Qt::LeftButton, {}, FrontPixel(world));
+        QTest::qWait(10);
+    }
+    static bool has_faces(const List& objects)
+    {
+        int meshes = 0;
+        for (Object* o = first_object(&objects); o; o = next_object(o, &objects))
+            meshes += o->face_count > 0;
+        return meshes == 2;
+    }
+
+    TempDir dir;
+    std::string profile = dir / "solvane.ini";
+    MessageRecorder messages;
+    std::unique_ptr<CSolvaneApp> app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(SplineWindow, TextExtrudedSavedLoadedAndRendered)
+{
+    auto* spline = Switch<CSplineEditor>(ID_SPLINE_EDITOR);
+    ASSERT_NE(spline, nullptr);
+
+    // Object/Add Font String: "Ag" in DejaVu Sans.
+    bool typed = false;
+    in_dialog<CFontTextDlg>([&](CFontTextDlg* d) {
+        const QList<QListWidgetItem*> found = d->fonts->findItems("DejaVu Sans", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d->fonts->setCurrentItem(found.front());
+        ASSERT_GT(d->styles->count(), 0);
+        type(d->text, "Ag");
+        typed = true;
+        press(d, QDialogButtonBox::Ok);
+    });
+    Menu({"&Object"}, ID_ADD_FONT_STRING);
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(list_count(&spline->objectList), 1);
+    Object* axis = node_object(spline->objectList.head);
+    ASSERT_EQ(list_count(&axis->children), 2);
+
+    // Pick it and extrude it with a round bevel in front.
+    Menu({"&Pick"}, ID_PICK_ALL);
+    ASSERT_EQ(spline->picked_count, 1);
+    bool extruded = false;
+    in_dialog<CBevelExtrudeDlg>([&](CBevelExtrudeDlg* d) {
+        EXPECT_TRUE(d->extrudeIt->isChecked());
+        d->frontBevel[BEVEL_ROUND]->click();
+        type(d->bevelWidth, "2");
+        type(d->extraWidth, "1");
+        extruded = true;
+        press(d, QDialogButtonBox::Ok);
+    });
+    Menu({"&Object"}, ID_ADD_POINTS);
+    ASSERT_TRUE(extruded);
+    EXPECT_TRUE(has_faces(spline->objectList)) << messages.last_text();
+
+    // Save Points: the group with its meshes, as an object file.
+    const std::string path = dir / "ag.qob";
+    spline->fileDialog = [&](FileDialogRequest& request) {
+        EXPECT_EQ(request.default_ext, "qob");
+        set_chosen_file(request, path);
+        return true;
+    };
+    Menu({"&Object"}, ID_OBJECT_SAVE_POINTS);
+
+    // The Detail editor loads it (after the question about leaving).
+    messages.answer(ANSWER_YES);
+    auto* detail = Switch<CDetailEditor>(ID_DETAIL_EDITOR);
+    ASSERT_NE(detail, nullptr);
+    detail->fileDialog = [&](FileDialogRequest& request) {
+        set_chosen_file(request, path);
+        return true;
+    };
+    Menu({"&Object"}, ID_OBJECT_LOAD);
+    ASSERT_EQ(list_count(&detail->objectList), 1);
+    EXPECT_TRUE(has_faces(detail->objectList));
+
+    // QuickRender: the letters show in the middle of the picture.
+    app->quickRenderValues.valid = true;
+    app->quickRenderValues.general.width = 160;
+    app->quickRenderValues.general.height = 120;
+    app->quickRenderValues.general.modeIndex = 0; // Trace
+    in_window<CQuickRenderSheet>([](CQuickRenderSheet* sheet) { sheet->accept(); });
+    app->OnQuickRender();
+    ASSERT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 60000));
+    const COffscreenBitmap& image = *finished_viewer()->bitmap;
+    ASSERT_EQ(image.Width(), 160);
+    int lit = 0, litCentre = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint8_t* p = image.Row(y) + 3 * x;
+            const bool on = p[0] || p[1] || p[2];
+            lit += on;
+            litCentre += on && x > 40 && x < 120 && y > 30 && y < 90;
+        }
+    EXPECT_GT(litCentre, 100);
+    EXPECT_EQ(lit, litCentre) << "the letters stay in the middle";
+}
+
+TEST_F(SplineWindow, OutlineDrawnWithAddKnotsInTheFrontPane)
+{
+    auto* spline = Switch<CSplineEditor>(ID_SPLINE_EDITOR);
+    ASSERT_NE(spline, nullptr);
+    Menu({"&Object"}, ID_NEW_AXIS);
+    ASSERT_EQ(list_count(&spline->objectList), 1);
+    Menu({"&Pick"}, ID_PICK_ALL);
+    Menu({"&Mode"}, ID_ADD_KNOTS);
+    ASSERT_EQ(spline->pick_mode, PICK_ADD_KNOT);
+    Object* outline = spline->current_object;
+    ASSERT_NE(outline, nullptr);
+    // Three corners: each press places a knot, the next press (after the
+    // mouse moved) pulls its handle the way the outline goes on; the last
+    // press lands on the first knot.
+    const Vector corners[] = {{-60, 0, -40}, {60, 0, -40}, {0, 0, 50}};
+    const Vector handles[] = {{-30, 0, -40}, {45, 0, -15}, {-15, 0, 30}};
+    for (int i = 0; i < 3; ++i) {
+        ClickFront(corners[i]);
+        ClickFront(handles[i]);
+    }
+    ClickFront(corners[0]);
+    QTest::qWait(50);
+    ASSERT_EQ(outline->knot_count, 3);
+    EXPECT_EQ(spline->addKnots.step, ADD_IDLE);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(outline->knots[k].flags & KNOT_LINKED, KNOT_LINKED) << k;
+    // The closed outline extrudes into a solid.
+    Menu({"&Mode"}, ID_PICK_OBJECT);
+    ASSERT_EQ(spline->pick_mode, PICK_OBJECT);
+    in_dialog<CBevelExtrudeDlg>([](CBevelExtrudeDlg* d) { press(d, QDialogButtonBox::Ok); });
+    Menu({"&Object"}, ID_ADD_POINTS);
+    EXPECT_GT(outline->face_count, 0) << messages.last_text();
+    // Knot Control moves the first knot.
+    Menu({"&Mode"}, ID_KNOT_CONTROL);
+    ASSERT_EQ(spline->pick_mode, PICK_KNOT_CONTROL);
+    CQuadView* front = frame->QuadPane(PANE_FRONT);
+    ClickFront(corners[0]);
+    ASSERT_TRUE(knot_control_active(spline->knotControl));
+    QTest::mousePress(front, Qt::LeftButton, {}, FrontPixel(corners[0]));
+    QTest::mouseMove(front, FrontPixel(Vector{-80, 0, -40}));
+    QTest::mouseRelease(front, Qt::LeftButton, {}, FrontPixel(Vector{-80, 0, -40}));
+    QTest::qWait(50);
+    Menu({"&Mode"}, ID_PICK_OBJECT);
+    EXPECT_LT(outline->knots[0].frame.origin.x, -70.0f);
+}
