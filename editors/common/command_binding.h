@@ -90,3 +90,25 @@ bool dispatch_command_row(CCmdTarget& target, const Row& row, int code, void* ex
     run();
     return true;
 }
+
+// Answers the command route for the Interactive toolbar's range while no
+// transform tool runs, for editors whose own rules enable it: update(ui)
+// enables and checks a button, run(id) runs a command.
+template <class Update, class Run>
+bool dispatch_interactive_range(CCmdTarget& target, unsigned id, int code, void* extra,
+                                CmdHandlerInfo* info, Update&& update, Run&& run)
+{
+    if (info) {
+        info->target = &target;
+        return true;
+    }
+    if (code == CN_UPDATE_COMMAND_UI) {
+        if (!extra)
+            return false;
+        update(*static_cast<CCmdUI*>(extra));
+        return true;
+    }
+    if (code == CN_COMMAND)
+        run(id);
+    return code == CN_COMMAND;
+}

@@ -1,16 +1,15 @@
 // Object/Load and Object/DXF/Load of the Detail editor.
 #include "core/files/dxf_reader.h"
-#include "core/files/object_reader.h"
 #include "core/kernel/message_sink.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/object_file_read.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/detail_files.h"
 #include "geometry/path/knot.h"
 #include "platform/ui/command_ids.h"
-#include "platform/ui/cursors.h"
 #include "platform/ui/file_dialog.h"
 
 namespace {
@@ -80,16 +79,8 @@ int CDetailEditor::LoadObjectFile(const std::string& path, bool dxf)
             free_object_list(&loaded, Hooks());
             return 0;
         }
-    } else {
-        CWaitCursor wait;
-        // With the frame as owner the reader tells the user what went wrong.
-        CObjectReader reader(path.c_str(), window, 0);
-        if (!reader.Read()) {
-            if (!window)
-                report_message(object_read_error_text(reader.Error()), {}, ICON_ERROR);
-            return 0;
-        }
-        list_append_all(&loaded, reader.Objects());
+    } else if (!read_editor_object_file(path, window, &loaded)) {
+        return 0;
     }
     DisplayMeshSettings settings{spherePoints, groundPoints, groundSize, showBlobs != 0};
     int blobsPending = 0;

@@ -128,19 +128,9 @@ bool CSplineEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo*
         // While the tool runs the base hands the commands to it.
         if (transformTool)
             return C3DEditor::OnCmdMsg(id, code, extra, info);
-        if (info) {
-            info->target = this;
-            return true;
-        }
-        if (code == CN_UPDATE_COMMAND_UI) {
-            if (!extra)
-                return false;
-            OnUpdateInteractive(*static_cast<CCmdUI*>(extra));
-            return true;
-        }
-        if (code == CN_COMMAND)
-            OnInteractiveCommand(id);
-        return code == CN_COMMAND;
+        return dispatch_interactive_range(
+            *this, id, code, extra, info, [this](CCmdUI& ui) { OnUpdateInteractive(ui); },
+            [this](unsigned command) { OnInteractiveCommand(command); });
     }
     if (const SplineCommand* row = find_spline_command(id)) {
         return dispatch_command_row(

@@ -84,8 +84,6 @@ public:
     // A press (0), release (1) or move (2) in the front pane at the world
     // point, with the knot under it, for the knot mode that runs.
     void KnotModeEvent(int event, int knot, const Vector& world);
-    // The world point under (x, y) in a pane; its kind (0-3), or -1.
-    int PaneWorldPoint(QWidget* window, int x, int y, Vector* world);
 
     // --- Highlights ---------------------------------------------------------------
     int HighlightKnot(int knot);

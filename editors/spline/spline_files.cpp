@@ -2,13 +2,12 @@
 // and Save Points (the extruded mesh, an object file), and the adding of
 // read or built objects to the editor.
 #include "core/files/object_file.h"
-#include "core/files/object_reader.h"
 #include "core/files/range_check.h"
-#include "core/kernel/message_sink.h"
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/object_file_read.h"
 #include "editors/common/pick_ops.h"
 #include "editors/spline/spline_editor.h"
 #include "platform/ui/command_ids.h"
@@ -53,16 +52,8 @@ int CSplineEditor::LoadSplineFile(const std::string& path)
     List loaded;
     list_new(&loaded);
     void* window = Host() ? Host()->Window() : nullptr;
-    {
-        CWaitCursor wait;
-        CObjectReader reader(path.c_str(), window, 0);
-        if (!reader.Read()) {
-            if (!window)
-                report_message(object_read_error_text(reader.Error()), {}, ICON_ERROR);
-            return 0;
-        }
-        list_append_all(&loaded, reader.Objects());
-    }
+    if (!read_editor_object_file(path, window, &loaded))
+        return 0;
     for (Object* o = first_object(&loaded); o; o = next_object(o, &loaded)) {
         if (!is_spline_editor_object(o)) {
             error_message("File contains improper object types");

@@ -5,6 +5,7 @@
 #include "editors/common/lasso_tracker.h"
 #include "editors/common/pick_hit.h"
 #include "editors/common/pick_ops.h"
+#include "editors/common/transform_tool.h"
 #include "editors/spline/spline_editor.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
@@ -17,51 +18,7 @@ bool knot_input_mode(int mode)
     return mode == PICK_ADD_KNOT || mode == PICK_KNOT_CONTROL;
 }
 
-// While the transform tool runs, keys are its commands.
-unsigned tool_command_of_key(int vk)
-{
-    switch (vk) {
-    case VK_RETURN:
-    case VK_SPACE:
-        return ID_INTERACTIVE_FINISH;
-    case VK_ESCAPE:
-        return ID_INTERACTIVE_CANCEL;
-    case 'L':
-        return ID_INTERACTIVE_LOCAL;
-    case 'M':
-        return ID_INTERACTIVE_MOVE;
-    case 'R':
-        return ID_INTERACTIVE_ROTATE;
-    case 'S':
-        return ID_INTERACTIVE_SCALE;
-    case 'W':
-        return ID_INTERACTIVE_WORLD;
-    case 'X':
-        return ID_INTERACTIVE_X;
-    case 'Y':
-        return ID_INTERACTIVE_Y;
-    case 'Z':
-        return ID_INTERACTIVE_Z;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
-
-int CSplineEditor::PaneWorldPoint(QWidget* window, int x, int y, Vector* world)
-{
-    *world = Vector{0, 0, 0};
-    const int kind = PaneIndexOf(window);
-    if (kind < 0)
-        return -1;
-    CPaneCanvas* canvas = Drawing().WidePane(kind);
-    if (!canvas)
-        return -1;
-    CachePoint rec{};
-    canvas->ScreenToWorld(world, &rec, x, y, 1);
-    return kind;
-}
 
 void CSplineEditor::KnotModeEvent(int event, int knot, const Vector& world)
 {
@@ -208,10 +165,10 @@ int CSplineEditor::OnKeyDown(int vk, int repeat, int flags)
 {
     if (vk >= VK_LEFT && vk <= VK_DOWN)
         return C3DEditor::OnKeyDown(vk, repeat, flags);
+    // While the transform tool runs every key is taken; those of its
+    // commands run when enabled.
     if (transformTool) {
-        const unsigned command = tool_command_of_key(vk);
-        if (command && IsCommandEnabled(command))
-            OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+        transformTool->OnKey(vk);
         return 1;
     }
     if (vk == VK_ESCAPE && HasPendingMode()) {
