@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <unordered_set>
 
 namespace {
@@ -18,8 +19,6 @@ constexpr const char* kIntersecting = "Error adding faces: check for intersectin
 constexpr double kReflex = -2.0;
 constexpr double kStraight = -1.5;
 constexpr double kSpike = 1.0;
-// Below every score: no candidate.
-constexpr double kNoScore = -1e9;
 
 struct Vertex {
     FixedXZ at;
@@ -173,20 +172,41 @@ bool CapBuilder::Triangulate(const Polygon& polygon)
         return true;
     std::vector<int> prev(n), next(n);
     std::vector<double> score(n);
-    std::vector<bool> alive(n, true);
+    std::vector<uint8_t> alive(n, 1);
+    // Why a candidate was refused: its ends or corners (until its
+    // neighbours change), or an edge its diagonal crosses (while that edge
+    // is there; points never move).
+    struct Refusal {
+        int kind = 0; // 0 none, 1 until re-scored, 2 blocked by edge c-d
+        int c = -1;
+        int d = -1;
+    };
+    std::vector<Refusal> refusal(n);
+    // The candidates by score, the first in list order among equal ones.
+    std::set<std::pair<double, int>> order;
     for (int i = 0; i < n; ++i) {
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
     auto rescore = [&](int i) {
+        order.erase({-score[i], i});
         score[i] = corner_score(polygon[prev[i]].at, polygon[i].at, polygon[next[i]].at);
+        order.insert({-score[i], i});
+        refusal[i] = Refusal{};
     };
-    for (int i = 0; i < n; ++i)
-        rescore(i);
+    for (int i = 0; i < n; ++i) {
+        score[i] = corner_score(polygon[prev[i]].at, polygon[i].at, polygon[next[i]].at);
+        order.insert({-score[i], i});
+    }
+    auto still_refused = [&](int i) {
+        const Refusal& r = refusal[i];
+        return r.kind == 1 || (r.kind == 2 && alive[r.c] && next[r.c] == r.d);
+    };
     // Whether the diagonal a-b cuts off p: it lies inside the polygon at
     // both ends and crosses no edge that does not end at a or b.
     auto diagonal = [&](int p) {
         const int a = prev[p], b = next[p];
+        refusal[p] = Refusal{1, -1, -1};
         if (polygon[a].index == polygon[b].index || KnownEdge(polygon[a].index, polygon[b].index))
             return false;
         if (turn(polygon[a].at, polygon[p].at, polygon[b].at) == 0)
@@ -196,40 +216,47 @@ bool CapBuilder::Triangulate(const Polygon& polygon)
         if (!in_cone(polygon[prev[a]].at, pa, polygon[next[a]].at, pb) ||
             !in_cone(polygon[prev[b]].at, pb, polygon[next[b]].at, pa))
             return false;
-        for (int c = 0; c < n; ++c) {
-            if (!alive[c])
+        const int32_t left = std::min(pa.x, pb.x), right = std::max(pa.x, pb.x);
+        const int32_t low = std::min(pa.z, pb.z), high = std::max(pa.z, pb.z);
+        // The edges that end at neither a nor b: from b's next round to a's
+        // previous.
+        for (int c = next[b]; c != a && next[c] != a; c = next[c]) {
+            const FixedXZ& pc = polygon[c].at;
+            const FixedXZ& pd = polygon[next[c]].at;
+            if (std::max(pc.x, pd.x) < left || std::min(pc.x, pd.x) > right ||
+                std::max(pc.z, pd.z) < low || std::min(pc.z, pd.z) > high)
                 continue;
-            const int d = next[c];
-            if (c == a || c == b || d == a || d == b)
-                continue;
-            if (psintersect(pa, pb, polygon[c].at, polygon[d].at))
+            if (psintersect(pa, pb, pc, pd)) {
+                refusal[p] = Refusal{2, c, next[c]};
                 return false;
+            }
         }
+        refusal[p] = Refusal{};
         return true;
     };
     int remaining = n;
     while (remaining > 3) {
-        double limit = 1.5;
         int chosen = -1;
-        while (chosen < 0) {
-            double best = kNoScore;
-            for (int i = 0; i < n; ++i)
-                if (alive[i] && score[i] < limit && score[i] > best)
-                    best = score[i];
-            if (best == kNoScore || best == kReflex) {
-                error_message(kIntersecting);
-                return false;
+        for (const auto& [negative, i] : order) {
+            if (-negative == kReflex)
+                break;
+            if (still_refused(i))
+                continue;
+            if (diagonal(i)) {
+                chosen = i;
+                break;
             }
-            for (int i = 0; i < n && chosen < 0; ++i)
-                if (alive[i] && score[i] == best && diagonal(i))
-                    chosen = i;
-            limit = best;
+        }
+        if (chosen < 0) {
+            error_message(kIntersecting);
+            return false;
         }
         const int a = prev[chosen], b = next[chosen];
         AddEdge(polygon[b].index, polygon[a].index);
         out_->triangles.push_back(
             {polygon[a].index, polygon[chosen].index, polygon[b].index});
-        alive[chosen] = false;
+        order.erase({-score[chosen], chosen});
+        alive[chosen] = 0;
         next[a] = b;
         prev[b] = a;
         --remaining;

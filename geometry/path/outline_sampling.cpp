@@ -78,6 +78,12 @@ int add_pspnts(const Object* object, const Knot* knots, int knot, int next, Outl
         return 1;
 
     const double curve = object->outline_points[1] * turn * kTurnShare;
+    // Damaged knots (no numbers, or handles out of all proportion) can ask
+    // for more points than an object holds.
+    if (!(curve >= 0.0 && curve <= MAX_ELEMENTS)) {
+        error_message("Too many points/edges/faces in object");
+        return 0;
+    }
     long count = long(curve) + object->two_words[0] + a.extra;
     if (count < long(object->two_words[1]) + 1)
         count = long(object->two_words[1]) + 1;

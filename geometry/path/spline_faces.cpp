@@ -305,6 +305,15 @@ SplineFacesResult build(Object* object, const SplineBuild& build, Object** out)
     }
     const int caps = ((build.flags & SPLINE_BUILD_FRONT_FACES) ? 1 : 0) +
                      ((build.flags & SPLINE_BUILD_BACK_FACES) ? 1 : 0);
+    long expectedEdges = 0, expectedFaces = 0;
+    expected_cap(flat, holes, P, &expectedEdges, &expectedFaces);
+    // The limits hold before any cap is cut.
+    const SplineMeshCounts planned =
+        spline_mesh_counts(P, expectedEdges, expectedFaces, rings, caps);
+    if (planned.points > kMaxCount || planned.edges > kMaxCount || planned.faces > kMaxCount) {
+        error_message("Too many points/edges/faces in object");
+        return SPLINE_FACES_FAILED;
+    }
     CapMesh cap;
     if (caps > 0 && outlines_cross({flat.begin(), flat.end()})) {
         error_message("Error adding faces: check for intersecting splines");
@@ -312,8 +321,6 @@ SplineFacesResult build(Object* object, const SplineBuild& build, Object** out)
     }
     if (caps > 0 && !build_caps(root, nextPoint, &cap))
         return SPLINE_FACES_FAILED;
-    long expectedEdges = 0, expectedFaces = 0;
-    expected_cap(flat, holes, P, &expectedEdges, &expectedFaces);
     if (caps > 0 && long(cap.edges.size()) != expectedEdges) {
         error_message("psc_ecount2 is wrong");
         return SPLINE_FACES_FAILED;
@@ -324,10 +331,6 @@ SplineFacesResult build(Object* object, const SplineBuild& build, Object** out)
     }
     const SplineMeshCounts counts =
         spline_mesh_counts(P, long(cap.edges.size()), long(cap.triangles.size()), rings, caps);
-    if (counts.points > kMaxCount || counts.edges > kMaxCount || counts.faces > kMaxCount) {
-        error_message("Too many points/edges/faces in object");
-        return SPLINE_FACES_FAILED;
-    }
     Object* mesh = new_object_geometry(int(counts.points), int(counts.edges), int(counts.faces));
     if (!mesh) {
         error_no_memory();

@@ -139,8 +139,8 @@ TEST_F(AppTest, EditorMenuSwitchesBetweenTheFourEditors)
         {ID_FORMS_EDITOR, nullptr, "CFormsEditor", "Solvane - Forms Editor", IDR_FORMS_MENU, 6},
         // A Forms editor without unsaved changes is left without one too.
         {ID_SPLINE_EDITOR, nullptr, "CSplineEditor", "Solvane - Spline Editor", IDR_SPLINE_MENU, 8},
-        {ID_STAGE_EDITOR, "OK to quit Spline Editor ?", "CStageEditor", "Solvane - Stage Editor",
-         IDR_STAGE_MENU, 9},
+        // An empty Spline editor too.
+        {ID_STAGE_EDITOR, nullptr, "CStageEditor", "Solvane - Stage Editor", IDR_STAGE_MENU, 9},
         {ID_DETAIL_EDITOR, nullptr, "CDetailEditor", "Solvane - Detail Editor", IDR_DETAIL_MENU, 8},
     };
     for (const Step& step : steps) {
