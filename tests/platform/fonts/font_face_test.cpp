@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -166,4 +168,37 @@ TEST(FontFace, UnreadableFileDoesNotOpen)
     GlyphOutline glyph;
     EXPECT_FALSE(face.Glyph('A', &glyph));
     EXPECT_FALSE(face.Open(__FILE__, 0)); // not a font
+}
+
+// The font the font fuzzer starts from (made by fuzz/fonts/make_font_seeds.py):
+// a missing glyph, 'A' and 'g' with holes, the last with contours that start
+// off the curve.
+TEST(FontFace, TinyFontGivesItsContoursAndTheMissingGlyph)
+{
+    const char* data = std::getenv("SOLVANE_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    CFontFace face;
+    ASSERT_TRUE(face.Open(std::string(data) + "/fonts/tiny.ttf", 0));
+    EXPECT_EQ(face.Metrics().units_per_em, 1000);
+    EXPECT_EQ(face.Metrics().ascent, 800);
+    EXPECT_EQ(face.Metrics().descent, 200);
+    struct Case {
+        uint32_t code;
+        std::size_t contours;
+        double advance;
+    };
+    for (const Case& c : {Case{'A', 2, 650}, Case{'g', 2, 560}, Case{' ', 0, 300},
+                          Case{'Z', 2, 600}}) {
+        GlyphOutline glyph;
+        ASSERT_TRUE(face.Glyph(c.code, &glyph)) << c.code;
+        EXPECT_EQ(glyph.contours.size(), c.contours) << c.code;
+        EXPECT_EQ(glyph.advance_x, c.advance) << c.code;
+    }
+    // 'g' starts on its first on-curve point and closes with a curve.
+    GlyphOutline g;
+    ASSERT_TRUE(face.Glyph('g', &g));
+    EXPECT_EQ(g.contours[0].start.x, 520);
+    EXPECT_EQ(g.contours[0].start.y, 250);
+    EXPECT_EQ(g.contours[0].records.back().kind, GLYPH_QSPLINE);
+    EXPECT_EQ(g.contours[0].records.back().points.back().x, 520);
 }
