@@ -36,6 +36,10 @@ def glyph(contours):
     return data + b"\0" * (-len(data) % 4)
 
 
+def left_bearing(contours):
+    return min((p[0] for c in contours for p in c), default=0)
+
+
 def box(x0, y0, x1, y1, clockwise=True):
     pts = [(x0, y0, 1), (x0, y1, 1), (x1, y1, 1), (x1, y0, 1)]
     return pts if clockwise else pts[::-1]
@@ -88,7 +92,9 @@ def font():
                              1, 0, 0, 0, 0, 0, 0, 0, n),
         b"maxp": struct.pack(">IHHHHHHHHHHHHHH", 0x00010000, n, max_points, max_contours,
                              0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0),
-        b"hmtx": b"".join(struct.pack(">Hh", advance, 0) for _, advance, _ in GLYPHS),
+        # FreeType moves a glyph so that its left edge lies at this bearing.
+        b"hmtx": b"".join(struct.pack(">Hh", advance, left_bearing(contours))
+                          for _, advance, contours in GLYPHS),
         b"loca": struct.pack(">%dI" % len(loca), *loca),
         b"glyf": glyf,
         b"cmap": cmap(),
