@@ -285,6 +285,14 @@ BENCHMARK(BM_TraceScene)
     ->Args({3, 256 * 1024})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Three frames of an animation on one tracer: the later frames find the
+// memory of the first ready.
+BENCHMARK(BM_TraceScene)
+    ->Name("BM_TraceSceneAnimation")
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The octree build alone, on the items of the scene as the tracer prepared
 // them: the tree made again each iteration, in the tracer's steps.

@@ -7,6 +7,7 @@
 #include "core/kernel/memory.h"
 #include "core/kernel/messages.h"
 #include "core/model/object.h"
+#include "render/renderer/render_arena.h"
 #include "render/renderer/render_records.h"
 
 #include <cmath>
@@ -172,7 +173,7 @@ void free_phong_scratch(PhongScratch* scratch)
     *scratch = PhongScratch{};
 }
 
-int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch)
+int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch, RenderArena* arena)
 {
     if (!object || !object->properties[PROPERTY_PHONG] || object->face_count == 0 ||
         !object->faces || !object->edges || !object->points)
@@ -187,9 +188,12 @@ int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch)
     const int edgeCount = object->edge_count ? object->edge_count : 1;
     // Every corner of a good face is written by its fan below; the records
     // of faces left out stay zero.
-    auto* normals = static_cast<CornerNormals*>(mem_alloc(sizeof(CornerNormals) * faceCount, 0));
+    const size_t normalBytes = sizeof(CornerNormals) * static_cast<size_t>(faceCount);
+    auto* normals = static_cast<CornerNormals*>(arena ? arena_alloc(arena, normalBytes)
+                                                      : mem_alloc(normalBytes, 0));
     if (!normals || !reserve_scratch(&work, faceCount, edgeCount)) {
-        mem_free(normals, sizeof(CornerNormals) * faceCount);
+        if (!arena)
+            mem_free(normals, normalBytes);
         tell(messageWindow, "Not enough memory");
         return 0;
     }
@@ -303,7 +307,8 @@ int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch)
             }
         }
     }
-    mem_free(object->face_records_b, sizeof(CornerNormals) * faceCount);
+    if (!arena || !arena_owns(arena, object->face_records_b))
+        mem_free(object->face_records_b, normalBytes);
     object->face_records_b = normals;
     return 1;
 }

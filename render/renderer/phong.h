@@ -4,6 +4,8 @@
 // only touch at a point.
 #pragma once
 
+struct RenderArena;
+
 #include <cstdint>
 
 struct Object;
@@ -29,8 +31,10 @@ void free_phong_scratch(PhongScratch* scratch);
 // faces. Faces with bad references are told about (with a message window)
 // and left out; the rest of the object is smoothed. 0 only on memory
 // failure. The working arrays come from the scratch, grown when the object
-// needs more; without one they are taken and freed here.
-int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch = nullptr);
+// needs more; without one they are taken and freed here. The normals come
+// from the arena when one is given.
+int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch = nullptr,
+                 RenderArena* arena = nullptr);
 
 // After the render faces exist: a zero corner normal becomes the face
 // normal, one pointing away from the face normal is turned round.

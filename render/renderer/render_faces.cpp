@@ -3,6 +3,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "render/renderer/face_particles.h"
+#include "render/renderer/render_arena.h"
 #include "render/renderer/renderer.h"
 
 #include <algorithm>
@@ -71,12 +72,14 @@ void CRenderer::ConvertFacesToPoints(Object* object)
     }
 }
 
-void free_object_render_data(Object* object)
+void free_object_render_data(Object* object, const RenderArena* arena)
 {
-    mem_free(object->face_records_a, sizeof(RenderFace) * object->face_record_a_count);
+    if (!arena || !arena_owns(arena, object->face_records_a))
+        mem_free(object->face_records_a, sizeof(RenderFace) * object->face_record_a_count);
     object->face_records_a = nullptr;
     object->face_record_a_count = 0;
-    mem_free(object->face_records_b, sizeof(CornerNormals) * object->face_count);
+    if (!arena || !arena_owns(arena, object->face_records_b))
+        mem_free(object->face_records_b, sizeof(CornerNormals) * object->face_count);
     object->face_records_b = nullptr;
     while (Node* n = list_rem_tail(object_render_maps(object))) {
         RenderMap* map = node_render_map(n);
@@ -85,10 +88,10 @@ void free_object_render_data(Object* object)
     }
 }
 
-void CRenderer::FreeObjectRenderData(List* objectList)
+void CRenderer::FreeObjectRenderData(List* objectList, const RenderArena* arena)
 {
     for (Object* o = first_object(objectList); o; o = next_object(o, objectList))
-        free_object_render_data(o);
+        free_object_render_data(o, arena);
 }
 
 // --- Bounding boxes -------------------------------------------------------------------
@@ -163,6 +166,8 @@ int CRenderer::PrepareFaces(Object* object, int* faceCount, int withParticles, B
         // The count field is 16-bit: more primitives than that cannot be held.
         if (count > 0xffff)
             faces = nullptr;
+        else if (inFrame)
+            faces = static_cast<RenderFace*>(arena_alloc(&faceArena, sizeof(RenderFace) * count));
         else
             faces = static_cast<RenderFace*>(mem_alloc(sizeof(RenderFace) * count, 0));
         if (!faces) {

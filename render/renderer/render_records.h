@@ -5,6 +5,8 @@
 // The renderer frees them all before the objects leave it.
 #pragma once
 
+struct RenderArena;
+
 #include "core/kernel/axis_frame.h"
 #include "core/kernel/list.h"
 #include "core/kernel/strings.h"
@@ -105,8 +107,9 @@ inline RenderMap* node_render_map(Node* node)
     return reinterpret_cast<RenderMap*>(node);
 }
 
-// Frees the object's render faces, corner normals and render maps.
-void free_object_render_data(Object* object);
+// Frees the object's render faces, corner normals and render maps; those in
+// the arena (when given) are only let go, the arena keeps their bytes.
+void free_object_render_data(Object* object, const RenderArena* arena = nullptr);
 
 // --- Faces as point triples ------------------------------------------------------
 

@@ -63,6 +63,7 @@ CRenderer::~CRenderer()
 {
     // A renderer deleted between Begin and End still owns the frame's objects.
     End(nullptr);
+    arena_release(&faceArena);
 }
 
 void CRenderer::Report(const char* text) const
@@ -88,6 +89,7 @@ int CRenderer::Begin(CFrameTarget* frameTarget, CScene* scene)
 {
     target = frameTarget;
     list_append_all(&objects, &scene->objects);
+    inFrame = true;
     phase = PHASE_IDLE;
     frameFlag = 0;
     width = frameTarget->width;
@@ -140,7 +142,9 @@ void CRenderer::FreeArrays()
 void CRenderer::End(CScene* scene)
 {
     FreeArrays();
-    FreeObjectRenderData(&objects);
+    FreeObjectRenderData(&objects, &faceArena);
+    arena_reset(&faceArena);
+    inFrame = false;
     free_brush_images(&brushImages);
     globalBrush = nullptr;
     if (textureModules)

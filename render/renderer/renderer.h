@@ -16,6 +16,7 @@
 #include "core/kernel/list.h"
 #include "core/kernel/vector.h"
 #include "render/renderer/phong.h"
+#include "render/renderer/render_arena.h"
 #include "render/renderer/render_records.h"
 #include "render/renderer/trace_rand.h"
 
@@ -86,8 +87,9 @@ public:
     void PrepareFaceEdges(Object* object, int callHook);
     // The camera's screen geometry from the target's camera and image.
     void SetupCamera(CFrameTarget* frameTarget, int wire);
-    // Frees every object's render faces, corner normals and render maps.
-    static void FreeObjectRenderData(List* objectList);
+    // Frees every object's render faces, corner normals and render maps;
+    // those in the arena stay there.
+    static void FreeObjectRenderData(List* objectList, const RenderArena* arena = nullptr);
 
     // The particle object loaded under that file name, or null.
     Object* FindParticleObject(const char* name) const;
@@ -154,6 +156,12 @@ public:
     TraceRand traceRand;
     // The working arrays of setup_phongs, shared by the frame's objects.
     PhongScratch phongScratch;
+    // The render faces and corner normals of the frame's objects, its blocks
+    // kept for the next frame. Faces prepared outside a frame (between End
+    // and Begin) are the object's own, freed with it.
+    RenderArena faceArena;
+    bool inFrame = false;
+    RenderArena* FrameArena() { return inFrame ? &faceArena : nullptr; }
 
     int phase = PHASE_IDLE;
     Object* cursorObject = nullptr;

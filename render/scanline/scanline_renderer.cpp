@@ -239,7 +239,7 @@ int CScanlineRenderer::PrepareStep()
     if (!mesh_scan_object(o, spherePoints, false, 0, 0.0))
         return STEP_PREPARE_FAILED_CODE;
     if (object_shape(o) != SHAPE_GROUND) {
-        if (!setup_phongs(o, messageWindow, &phongScratch))
+        if (!setup_phongs(o, messageWindow, &phongScratch, FrameArena()))
             return STEP_PREPARE_FAILED_CODE;
         ConvertFacesToPoints(o);
     }

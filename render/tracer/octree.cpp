@@ -5,6 +5,8 @@
 
 #include "render/tracer/leaf_bounds.h"
 
+#include "render/renderer/render_arena.h"
+
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 
@@ -21,6 +23,20 @@ struct OctreeNodeChunk {
 };
 
 namespace {
+
+// The tree's nodes and frame-long arrays: from its arena when it has one
+// (given back with the arena's reset), else its own. Item lists are made
+// and freed level by level, so they stay in ordinary memory.
+void* tree_alloc(Octree* tree, size_t bytes)
+{
+    return tree->arena ? arena_alloc(tree->arena, bytes) : mem_alloc(bytes, 0);
+}
+
+void tree_free(Octree* tree, void* block, size_t bytes)
+{
+    if (!tree->arena || !arena_owns(tree->arena, block))
+        mem_free(block, bytes);
+}
 
 long array_cost(long count)
 {
@@ -39,7 +55,7 @@ OctreeNode* take_node(Octree* tree)
     if (tree->used + OCTREE_NODE_COST > tree->limit)
         return nullptr;
     if (tree->chunkNodesLeft == 0) {
-        auto* chunk = static_cast<OctreeNodeChunk*>(mem_alloc(sizeof(OctreeNodeChunk), 0));
+        auto* chunk = static_cast<OctreeNodeChunk*>(tree_alloc(tree, sizeof(OctreeNodeChunk)));
         if (!chunk)
             return nullptr;
         chunk->next = tree->nodeChunks;
@@ -257,8 +273,8 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
 
     tree->root = take_node(tree);
     tree->items = static_cast<OctreeItem**>(
-        mem_alloc(sizeof(OctreeItem*) * (static_cast<size_t>(itemCount) + 1), 0));
-    tree->masks = static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(itemCount) + 1, 0));
+        tree_alloc(tree, sizeof(OctreeItem*) * (static_cast<size_t>(itemCount) + 1)));
+    tree->masks = static_cast<uint8_t*>(tree_alloc(tree, static_cast<size_t>(itemCount) + 1));
     if (!tree->root || !tree->items || !tree->masks) {
         octree_release(tree);
         return 0;
@@ -373,12 +389,12 @@ void octree_release(Octree* tree)
     tree->freeList = nullptr;
     while (OctreeNodeChunk* chunk = tree->nodeChunks) {
         tree->nodeChunks = chunk->next;
-        mem_free(chunk, sizeof *chunk);
+        tree_free(tree, chunk, sizeof *chunk);
     }
     tree->chunkNodesLeft = 0;
-    mem_free(tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
+    tree_free(tree, tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
     tree->items = nullptr;
-    mem_free(tree->masks, static_cast<size_t>(tree->count) + 1);
+    tree_free(tree, tree->masks, static_cast<size_t>(tree->count) + 1);
     tree->masks = nullptr;
     tree->marked = nullptr;
     tree->markedCount = 0;

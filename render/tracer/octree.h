@@ -54,6 +54,7 @@ struct OctreeNode {
 };
 
 struct OctreeNodeChunk;
+struct RenderArena;
 
 // Build states.
 constexpr int OCTREE_IDLE = 0;
@@ -100,6 +101,10 @@ struct Octree {
     int32_t markedCount = 0;
     int32_t markedCapacity = 0;
 
+    // When set (by the caller, before octree_init), the nodes and the item
+    // and mask arrays come from these blocks and go back only when the owner
+    // resets them; otherwise each is allocated and freed on its own.
+    RenderArena* arena = nullptr;
     // Statistics of the built tree, for tests and the benchmark.
     long nodeCount = 0;
 };

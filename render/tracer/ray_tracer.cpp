@@ -122,6 +122,7 @@ void CRayTracer::End(CScene* scene)
     // Soft-shadow copies leave the frame; their lights shine again.
     for (Object* copy : softCopies) {
         list_remove(&copy->node);
+        free_object_render_data(copy, &faceArena);
         free_object(copy, nullptr);
     }
     softCopies.clear();
@@ -348,7 +349,7 @@ int CRayTracer::PrepareObject(Object* o)
             return 1;
     }
     if (shape != SHAPE_SPHERE && shape != SHAPE_GROUND) {
-        if (!setup_phongs(o, messageWindow, &phongScratch))
+        if (!setup_phongs(o, messageWindow, &phongScratch, FrameArena()))
             return 0;
         ConvertFacesToPoints(o);
     }
@@ -491,6 +492,8 @@ int CRayTracer::SetUpOctree()
     // The scene's budget is a floor: a scene of many items gets what its tree
     // needs, where the scene's figure would not even hold the root.
     const long budgetKb = octree_budget_kb(settings.budgetKb, itemCount + spheres);
+    // The tree's memory lies with the frame's faces, kept for the next frame.
+    octree.arena = FrameArena();
     if (!octree_init(&octree, sphereItems, sphereCount, &objects, itemCount + spheres,
                      settings.octreeDepth, budgetKb, centre, size)) {
         Report("Not enough memory");

@@ -1,7 +1,9 @@
 // The octree's nearest hits against a brute-force test of every item, on
 // random scenes, with the default budget, a budget too small for more than
-// the root, and depth 1; the overlap tests against exact references.
+// the root, and depth 1; the overlap tests against exact references; a tree
+// whose nodes lie in an arena.
 #include "core/model/object.h"
+#include "render/renderer/render_arena.h"
 #include "render/tracer/octree.h"
 #include "render/tracer/ray_tests.h"
 #include "tests/render/tracer/random_scene.h"
@@ -121,6 +123,43 @@ TEST(OctreeBuild, EachStepTestsAtMost64Items)
     // the eight octants, the last of which ends the build.
     EXPECT_EQ(steps, 2 + 43 - 1);
     octree_release(&tree);
+}
+
+// A tree in an arena, frame after frame on the same blocks, is the tree made
+// in ordinary memory.
+TEST(OctreeBuild, TreeInAnArenaIsTheSameTree)
+{
+    // The build leaves the faces in their hit-test form: each tree gets
+    // the scene afresh.
+    RandomScene scene(300, 40, 3);
+    Octree own;
+    build(&own, scene, 6, 5120);
+    int ownDepth = 0;
+    const long ownLeaves = count_leaves(own.root, 0, &ownDepth);
+    RenderArena arena;
+    const void* firstRoot = nullptr;
+    for (int frame = 0; frame < 2; ++frame) {
+        RandomScene again(300, 40, 3);
+        Octree tree;
+        tree.arena = &arena;
+        build(&tree, again, 6, 5120);
+        int depth = 0;
+        EXPECT_EQ(count_leaves(tree.root, 0, &depth), ownLeaves);
+        EXPECT_EQ(depth, ownDepth);
+        EXPECT_EQ(tree.nodeCount, own.nodeCount);
+        EXPECT_EQ(tree.used, own.used);
+        EXPECT_TRUE(arena_owns(&arena, tree.root));
+        EXPECT_TRUE(arena_owns(&arena, tree.items));
+        EXPECT_TRUE(arena_owns(&arena, tree.masks));
+        if (frame == 0)
+            firstRoot = tree.root;
+        else
+            EXPECT_EQ(tree.root, firstRoot);
+        octree_release(&tree);
+        arena_reset(&arena);
+    }
+    octree_release(&own);
+    arena_release(&arena);
 }
 
 } // namespace
