@@ -349,9 +349,8 @@ void add_knots_event(CKnotModeHost& host, AddKnotsState& s, int knot, int event,
     case KNOT_LEAVE: {
         end_drawing(host, s);
         const int mode = knot;
-        host.KnotContext().SetDrawScheme(mode == PICK_GROUPS || mode == PICK_OBJECT
-                                             ? SCHEME_OBJECTS
-                                             : SCHEME_KNOTS);
+        host.KnotContext().SetDrawScheme(mode == PICK_GROUPS || mode == PICK_OBJECT ? SCHEME_OBJECTS
+                                                                                    : SCHEME_KNOTS);
         host.ApplyPickMode(mode);
         return;
     }

@@ -124,8 +124,8 @@ void release_control(CKnotModeHost& host, KnotControlState& s, bool keep)
             Knot& knot = knots[k];
             const Knot& copy = s.copy[slot];
             knot.frame.origin = copy.frame.origin;
-            knot.flags = uint16_t((knot.flags & ~KNOT_DISCONTINUOUS) |
-                                  (copy.flags & KNOT_DISCONTINUOUS));
+            knot.flags =
+                uint16_t((knot.flags & ~KNOT_DISCONTINUOUS) | (copy.flags & KNOT_DISCONTINUOUS));
             if (knot_prev(&knot, n) >= 0) {
                 knot.frame.axes.X = copy.frame.axes.X;
                 knot.lengths[KNOT_SIDE_X] = copy.lengths[KNOT_SIDE_X];

@@ -8,8 +8,7 @@
 void refresh_knot_record(CPickContext& ctx, int k)
 {
     Knot* knots = mode_knots(ctx);
-    if (knots && ctx.path.records && k >= 0 && k < ctx.path.knot_count &&
-        k < mode_knot_count(ctx))
+    if (knots && ctx.path.records && k >= 0 && k < ctx.path.knot_count && k < mode_knot_count(ctx))
         path_knot_handles(&ctx.path.records[k], &knots[k]);
 }
 

@@ -23,20 +23,20 @@ struct SplineRuleState {
 // The enabling rules. Unless a rule is marked as holding while the transform
 // tool runs (spline_rule_ignores_tool), it also needs the tool stopped.
 enum SplineRule : int {
-    SPLINE_RULE_NEVER,           // never while the Spline editor is current
-    SPLINE_RULE_ALWAYS,          // always
-    SPLINE_RULE_UNDO,            // an undo copy
-    SPLINE_RULE_OBJECT_MODES,    // Pick Group or Pick Object
-    SPLINE_RULE_PICKED,          // object modes, a picked object
-    SPLINE_RULE_TWO_PICKED,      // object modes, two or more picked objects
-    SPLINE_RULE_DELETE,          // object modes with picks, or Pick Knots with picked knots
-    SPLINE_RULE_ADD_POINTS,      // object modes, a picked object (Groups: or one below) has knots
-    SPLINE_RULE_REMOVE_POINTS,   // as Add Points, with knots and points
-    SPLINE_RULE_SPLINE_PICKED,   // the first picked object is a spline object
-    SPLINE_RULE_ADD_KNOTS,       // the first picked is a spline object or an empty axis
-    SPLINE_RULE_PICKED_KNOTS,    // Pick Knots with picked knots
-    SPLINE_RULE_CONTINUITY,      // Knot Control with a knot (tool aside), or picked knots
-    SPLINE_RULE_PICK_ALL,        // object modes with objects, Pick Knots with knots
+    SPLINE_RULE_NEVER,         // never while the Spline editor is current
+    SPLINE_RULE_ALWAYS,        // always
+    SPLINE_RULE_UNDO,          // an undo copy
+    SPLINE_RULE_OBJECT_MODES,  // Pick Group or Pick Object
+    SPLINE_RULE_PICKED,        // object modes, a picked object
+    SPLINE_RULE_TWO_PICKED,    // object modes, two or more picked objects
+    SPLINE_RULE_DELETE,        // object modes with picks, or Pick Knots with picked knots
+    SPLINE_RULE_ADD_POINTS,    // object modes, a picked object (Groups: or one below) has knots
+    SPLINE_RULE_REMOVE_POINTS, // as Add Points, with knots and points
+    SPLINE_RULE_SPLINE_PICKED, // the first picked object is a spline object
+    SPLINE_RULE_ADD_KNOTS,     // the first picked is a spline object or an empty axis
+    SPLINE_RULE_PICKED_KNOTS,  // Pick Knots with picked knots
+    SPLINE_RULE_CONTINUITY,    // Knot Control with a knot (tool aside), or picked knots
+    SPLINE_RULE_PICK_ALL,      // object modes with objects, Pick Knots with knots
     SPLINE_RULE_COUNT
 };
 

@@ -12,8 +12,8 @@ struct ModeCommand {
     int mode;
 };
 constexpr ModeCommand kModes[] = {
-    {ID_PICK_GROUPS, PICK_GROUPS},      {ID_PICK_OBJECT, PICK_OBJECT},
-    {ID_PICK_KNOTS, PICK_EDIT_PATH},    {ID_ADD_KNOTS, PICK_ADD_KNOT},
+    {ID_PICK_GROUPS, PICK_GROUPS},        {ID_PICK_OBJECT, PICK_OBJECT},
+    {ID_PICK_KNOTS, PICK_EDIT_PATH},      {ID_ADD_KNOTS, PICK_ADD_KNOT},
     {ID_KNOT_CONTROL, PICK_KNOT_CONTROL},
 };
 

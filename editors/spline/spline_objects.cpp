@@ -66,9 +66,9 @@ void CSplineEditor::OnAddFontString()
 {
     const std::vector<FontFamily> families = list_outline_fonts();
     FontTextChoice choice;
-    const int ok = fontDialog ? fontDialog(families, &choice)
-                              : run_font_text_dialog(families, &choice, Host() ? Host()->Window()
-                                                                               : nullptr);
+    const int ok =
+        fontDialog ? fontDialog(families, &choice)
+                   : run_font_text_dialog(families, &choice, Host() ? Host()->Window() : nullptr);
     if (!ok || choice.text.empty() || !choice.chosen)
         return;
     AddFontString(choice);
@@ -91,9 +91,9 @@ int CSplineEditor::AddFontString(const FontTextChoice& choice)
 void CSplineEditor::OnAddPoints()
 {
     BevelExtrudeParams params = bevel;
-    const int ok = bevelDialog ? bevelDialog(&params)
-                               : run_bevel_extrude_dialog(&params, Host() ? Host()->Window()
-                                                                          : nullptr);
+    const int ok = bevelDialog
+                       ? bevelDialog(&params)
+                       : run_bevel_extrude_dialog(&params, Host() ? Host()->Window() : nullptr);
     if (!ok)
         return;
     bevel = params;

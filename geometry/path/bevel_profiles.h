@@ -50,9 +50,9 @@ struct BevelExtrudeParams {
 // Build record flag bits.
 constexpr uint16_t SPLINE_BUILD_FRONT_FACES = 0x01;
 constexpr uint16_t SPLINE_BUILD_BACK_FACES = 0x02;
-constexpr uint16_t SPLINE_BUILD_SHARP_SIDES = 0x08;   // corner edges of the sides sharp
-constexpr uint16_t SPLINE_BUILD_MIDDLE_RING = 0x10;   // a ring between the bevels
-constexpr uint16_t SPLINE_BUILD_MIDDLE_SHARP = 0x20;  // the middle ring's outline edges sharp
+constexpr uint16_t SPLINE_BUILD_SHARP_SIDES = 0x08;    // corner edges of the sides sharp
+constexpr uint16_t SPLINE_BUILD_MIDDLE_RING = 0x10;    // a ring between the bevels
+constexpr uint16_t SPLINE_BUILD_MIDDLE_SHARP = 0x20;   // the middle ring's outline edges sharp
 constexpr uint16_t SPLINE_BUILD_MIDDLE_CORNERS = 0x80; // its corner edges to the back sharp
 
 struct SplineBuild {

@@ -253,8 +253,7 @@ bool CapBuilder::Triangulate(const Polygon& polygon)
         }
         const int a = prev[chosen], b = next[chosen];
         AddEdge(polygon[b].index, polygon[a].index);
-        out_->triangles.push_back(
-            {polygon[a].index, polygon[chosen].index, polygon[b].index});
+        out_->triangles.push_back({polygon[a].index, polygon[chosen].index, polygon[b].index});
         order.erase({-score[chosen], chosen});
         alive[chosen] = 0;
         next[a] = b;

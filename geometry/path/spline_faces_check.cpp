@@ -47,7 +47,8 @@ bool check_spline_mesh(const Object* mesh, const SplineMeshExpectation& expected
             return false;
         }
         const Edge& e1 = mesh->edges[face.e[0]];
-        if (face.e[1] >= edges || face.e[1] == face.e[0] || !shares_point(e1, mesh->edges[face.e[1]])) {
+        if (face.e[1] >= edges || face.e[1] == face.e[0] ||
+            !shares_point(e1, mesh->edges[face.e[1]])) {
             error_printf("face %ld has bad e2", f);
             return false;
         }

@@ -173,7 +173,8 @@ bool RunKnots::Build(const TextSegment* segments, int count, Object* object)
                                          &b.frame.origin, &b.frame.axes.X, b.lengths[KNOT_SIDE_X]);
         }
         // Handles that do not run opposite each other make a corner.
-        if ((a.flags & KNOT_LINKED) == KNOT_LINKED && vdot(&a.frame.axes.X, &a.frame.axes.Z) > -0.99)
+        if ((a.flags & KNOT_LINKED) == KNOT_LINKED &&
+            vdot(&a.frame.axes.X, &a.frame.axes.Z) > -0.99)
             a.flags |= KNOT_DISCONTINUOUS;
     }
     object->knots = array;
@@ -293,7 +294,8 @@ std::vector<TextSegment> glyph_segments(const GlyphOutline& glyph, double scale)
             const std::size_t n = record.points.size();
             if (record.kind == GLYPH_QSPLINE && n >= 2) {
                 for (std::size_t j = 0; j + 1 < n; ++j) {
-                    const Vector control = at(record.points[j].x * scale, record.points[j].y * scale);
+                    const Vector control =
+                        at(record.points[j].x * scale, record.points[j].y * scale);
                     Vector end;
                     if (j + 2 == n)
                         end = at(record.points[n - 1].x * scale, record.points[n - 1].y * scale);
@@ -307,8 +309,8 @@ std::vector<TextSegment> glyph_segments(const GlyphOutline& glyph, double scale)
             }
             for (const GlyphPoint& p : record.points) {
                 const Vector end = at(p.x * scale, p.y * scale);
-                add(mix(current, 2.0 / 3.0, end, 1.0 / 3.0), mix(end, 2.0 / 3.0, current, 1.0 / 3.0),
-                    end);
+                add(mix(current, 2.0 / 3.0, end, 1.0 / 3.0),
+                    mix(end, 2.0 / 3.0, current, 1.0 / 3.0), end);
             }
         }
         if (segments.size() == contourStart)

@@ -65,9 +65,9 @@ std::vector<FaceEntry> outline_faces()
     if (!config)
         return faces;
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT,
-                                            FC_SLANT, FC_WIDTH, FC_FONTFORMAT, FC_SCALABLE,
-                                            FC_OUTLINE, FC_VARIABLE, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                         FC_FONTFORMAT, FC_SCALABLE, FC_OUTLINE, FC_VARIABLE, nullptr);
     FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
@@ -122,8 +122,9 @@ std::vector<FontFamily> list_outline_fonts()
         family.name = face.family;
         // The same style from several files (a font in two formats): the
         // first, which prefers TrueType.
-        const bool known = std::any_of(family.styles.begin(), family.styles.end(),
-                                       [&](const FontStyle& s) { return s.name == face.style.name; });
+        const bool known =
+            std::any_of(family.styles.begin(), family.styles.end(),
+                        [&](const FontStyle& s) { return s.name == face.style.name; });
         if (!known)
             family.styles.push_back(std::move(face.style));
     }
@@ -134,8 +135,7 @@ std::vector<FontFamily> list_outline_fonts()
     return families;
 }
 
-const FontFamily* find_font_family(const std::vector<FontFamily>& families,
-                                   const std::string& name)
+const FontFamily* find_font_family(const std::vector<FontFamily>& families, const std::string& name)
 {
     for (const FontFamily& family : families)
         if (family.name == name)

@@ -86,8 +86,8 @@ void cubic_to_quadratics(const GlyphPoint& p0, const GlyphPoint& p1, const Glyph
         const GlyphPoint s0 = cubic_slope(p, a), s3 = cubic_slope(p, b);
         const GlyphPoint q1{q0.x + third * s0.x, q0.y + third * s0.y};
         const GlyphPoint q2{q3.x - third * s3.x, q3.y - third * s3.y};
-        out->push_back({(3.0 * (q1.x + q2.x) - q0.x - q3.x) / 4.0,
-                        (3.0 * (q1.y + q2.y) - q0.y - q3.y) / 4.0});
+        out->push_back(
+            {(3.0 * (q1.x + q2.x) - q0.x - q3.x) / 4.0, (3.0 * (q1.y + q2.y) - q0.y - q3.y) / 4.0});
         out->push_back(q3);
     }
 }

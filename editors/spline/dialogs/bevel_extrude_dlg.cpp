@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kProfileTexts[BEVEL_PROFILE_COUNT] = {"&No Bevel", "F&lat", "R&ound",
+constexpr const char* kProfileTexts[BEVEL_PROFILE_COUNT] = {"&No Bevel", "F&lat",  "R&ound",
                                                             "Ro&ute",    "Rai&se", "Round&2"};
 
 } // namespace
@@ -23,8 +23,8 @@ constexpr const char* kProfileTexts[BEVEL_PROFILE_COUNT] = {"&No Bevel", "F&lat"
 CBevelExtrudeDlg::CBevelExtrudeDlg(QWidget* parent)
     : CDialogBase(parent), extrudeDepth(new QLineEdit(this)), bevelDepth(new QLineEdit(this)),
       bevelWidth(new QLineEdit(this)), extraWidth(new QLineEdit(this)),
-      extrudeIt(new QCheckBox("&Extrude It", this)), frontFaces(new QCheckBox("F&ront Faces", this)),
-      backFaces(new QCheckBox("B&ack Faces", this))
+      extrudeIt(new QCheckBox("&Extrude It", this)),
+      frontFaces(new QCheckBox("F&ront Faces", this)), backFaces(new QCheckBox("B&ack Faces", this))
 {
     setWindowTitle("Bevel/Extrude Parameters");
     auto* column = new QVBoxLayout(this);

@@ -30,7 +30,8 @@ public:
         path_edit_end(this);
         mem_free(object->knots, sizeof(Knot) * object->knot_count);
         object->knot_count = uint16_t(at.size());
-        object->knots = static_cast<Knot*>(mem_alloc(sizeof(Knot) * (at.size() ? at.size() : 1), MEMF_CLEAR));
+        object->knots =
+            static_cast<Knot*>(mem_alloc(sizeof(Knot) * (at.size() ? at.size() : 1), MEMF_CLEAR));
         for (std::size_t i = 0; i < at.size(); ++i) {
             Knot& k = object->knots[i];
             k.flags = KNOT_SPLINE;

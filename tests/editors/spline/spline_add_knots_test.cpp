@@ -37,6 +37,7 @@ Event move(double x, double z)
 
 TEST(AddKnots, ScriptsByTable)
 {
+    // clang-format off
     const Script scripts[] = {
         {"a press on empty space places a lone knot and pulls its handle",
          {}, {}, {press(0, 0)}, ADD_PULL_START, 1, {{0, -1}}},
@@ -83,6 +84,7 @@ TEST(AddKnots, ScriptsByTable)
         {"Enter does nothing",
          {}, {}, {press(0, 0), {KNOT_FINISH, N, 0, 0}}, ADD_PULL_START, 1, {{0, -1}}},
     };
+    // clang-format on
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.what);
         FakeKnotHost host;

@@ -81,6 +81,7 @@ TEST_F(SplineRules, RulesByTable)
         int tool;
         bool enabled;
     };
+    // clang-format off
     const Case cases[] = {
         {"always", SPLINE_RULE_ALWAYS, PICK_EDIT_PATH, {}, 0, 0, 0, true},
         {"always, not while the tool runs", SPLINE_RULE_ALWAYS, 0, {}, 0, 0, 1, false},
@@ -118,6 +119,7 @@ TEST_F(SplineRules, RulesByTable)
         {"pick all of knots", SPLINE_RULE_PICK_ALL, PICK_EDIT_PATH, {spline}, 0, 0, 0, true},
         {"pick all in Add Knots", SPLINE_RULE_PICK_ALL, PICK_ADD_KNOT, {spline}, 0, 0, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         while (Node* n = list_rem_head(&picked))
             n->next = n->prev = nullptr;
@@ -182,8 +184,11 @@ TEST(SplineCommandTable, EveryRowHasAHandlerAndTheModesTheirMarks)
         unsigned id;
         int mode;
     };
-    const Mode modes[] = {{ID_PICK_GROUPS, 0}, {ID_PICK_OBJECT, 1}, {ID_PICK_KNOTS, 11},
-                          {ID_ADD_KNOTS, 12}, {ID_KNOT_CONTROL, 13}};
+    const Mode modes[] = {{ID_PICK_GROUPS, 0},
+                          {ID_PICK_OBJECT, 1},
+                          {ID_PICK_KNOTS, 11},
+                          {ID_ADD_KNOTS, 12},
+                          {ID_KNOT_CONTROL, 13}};
     for (const Mode& m : modes) {
         EXPECT_EQ(spline_mode_of_command(m.id), m.mode);
         SplineRuleState s;

@@ -67,7 +67,8 @@ protected:
     int Count() const
     {
         int n = 0;
-        for (Object* o = first_object(&editor.objectList); o; o = next_object(o, &editor.objectList))
+        for (Object* o = first_object(&editor.objectList); o;
+             o = next_object(o, &editor.objectList))
             ++n;
         return n;
     }

@@ -33,8 +33,7 @@ TEST_F(KnotFunctions, PickAlongTheChainByTable)
         std::vector<int> picked;
     };
     const Case cases[] = {
-        {2, 2, {2, 3, 4}},       {2, 1, {2, 1, 0}},       {2, 3, {2, 3, 4, 1, 0}},
-        {0, 1, {0}},             {4, 2, {4}},
+        {2, 2, {2, 3, 4}}, {2, 1, {2, 1, 0}}, {2, 3, {2, 3, 4, 1, 0}}, {0, 1, {0}}, {4, 2, {4}},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -3,10 +3,10 @@
 // extrude it with a bevel, save it as an object, load that in the Detail
 // editor and QuickRender it.
 #include "app/shell/main_frame.h"
-#include "app/views/quad_view.h"
-#include "display/pane_projection.h"
 #include "app/viewer/pic_frame.h"
+#include "app/views/quad_view.h"
 #include "display/offscreen_bitmap.h"
+#include "display/pane_projection.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/spline/dialogs/bevel_extrude_dlg.h"
 #include "editors/spline/dialogs/font_text_dlg.h"

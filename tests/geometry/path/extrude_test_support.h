@@ -40,8 +40,10 @@ inline Object* polygon_outline(const std::vector<std::pair<double, double>>& xz)
 
 inline Object* square_outline(double half, double cx = 0, double cz = 0)
 {
-    return polygon_outline(
-        {{cx - half, cz - half}, {cx + half, cz - half}, {cx + half, cz + half}, {cx - half, cz + half}});
+    return polygon_outline({{cx - half, cz - half},
+                            {cx + half, cz - half},
+                            {cx + half, cz + half},
+                            {cx - half, cz + half}});
 }
 
 // Appends the knots of `more` (a closed outline) to `object` as a further
@@ -66,8 +68,8 @@ inline void add_chain(Object* object, Object* more)
 // A circle of four continuous knots with the usual quarter-circle handles.
 inline Object* circle_outline(double r)
 {
-    Object* object = make_path({vec(r, 0, 0), vec(0, 0, r), vec(-r, 0, 0), vec(0, 0, -r)}, true,
-                               true);
+    Object* object =
+        make_path({vec(r, 0, 0), vec(0, 0, r), vec(-r, 0, 0), vec(0, 0, -r)}, true, true);
     for (int i = 0; i < 4; ++i) {
         Knot& k = object->knots[i];
         k.lengths[KNOT_SIDE_X] = k.lengths[KNOT_SIDE_Z] = float(r * 0.5522847);

@@ -45,8 +45,8 @@ TEST(Psintersect, CrossingsByTable)
         {"point inside", F(3, 0), F(3, 0), F(0, 0), F(10, 0), true},
         {"point at an end", F(0, 0), F(0, 0), F(0, 0), F(10, 0), false},
         {"point off the line", F(3, 1), F(3, 1), F(0, 0), F(10, 0), false},
-        {"huge coordinates", F(-30000, -30000), F(30000, 30000), F(-30000, 30000),
-         F(30000, -30000), true},
+        {"huge coordinates", F(-30000, -30000), F(30000, 30000), F(-30000, 30000), F(30000, -30000),
+         true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(psintersect(c.a0, c.a1, c.b0, c.b1), c.crosses) << c.what;
@@ -63,12 +63,13 @@ TEST(PsinsideTest, InsideOutsideAndOnByTable)
         int where;
     };
     const Case cases[] = {
-        {F(0, 0), 1},   {F(9.9, -9.9), 1}, {F(20, 0), -1}, {F(0, -10.5), -1},
-        {F(10, 0), 0},  {F(10, 10), 0},    {F(-10, 3), 0},
+        {F(0, 0), 1},  {F(9.9, -9.9), 1}, {F(20, 0), -1}, {F(0, -10.5), -1},
+        {F(10, 0), 0}, {F(10, 10), 0},    {F(-10, 3), 0},
     };
     for (const Case& c : cases) {
         bool failed = false;
-        EXPECT_EQ(psinside_test(o, c.p, &failed), c.where) << c.p.x / 65536.0 << " " << c.p.z / 65536.0;
+        EXPECT_EQ(psinside_test(o, c.p, &failed), c.where)
+            << c.p.x / 65536.0 << " " << c.p.z / 65536.0;
         EXPECT_FALSE(failed);
     }
     EXPECT_EQ(messages.count(), 0u);
@@ -77,10 +78,10 @@ TEST(PsinsideTest, InsideOutsideAndOnByTable)
 TEST(CornerScore, ReflexStraightSpikeAndCosine)
 {
     // Counter-clockwise polygons: a left turn is convex.
-    EXPECT_EQ(corner_score(F(0, 0), F(10, 0), F(10, 10)), 0.0);       // right angle
-    EXPECT_EQ(corner_score(F(10, 10), F(10, 0), F(0, 0)), -2.0);      // reflex
-    EXPECT_EQ(corner_score(F(0, 0), F(5, 0), F(10, 0)), -1.5);        // straight
-    EXPECT_EQ(corner_score(F(0, 0), F(10, 0), F(3, 0)), 1.0);         // spike
-    EXPECT_EQ(corner_score(F(10, 0), F(10, 0), F(3, 5)), 1.0);        // a neighbour on it
+    EXPECT_EQ(corner_score(F(0, 0), F(10, 0), F(10, 10)), 0.0);         // right angle
+    EXPECT_EQ(corner_score(F(10, 10), F(10, 0), F(0, 0)), -2.0);        // reflex
+    EXPECT_EQ(corner_score(F(0, 0), F(5, 0), F(10, 0)), -1.5);          // straight
+    EXPECT_EQ(corner_score(F(0, 0), F(10, 0), F(3, 0)), 1.0);           // spike
+    EXPECT_EQ(corner_score(F(10, 0), F(10, 0), F(3, 5)), 1.0);          // a neighbour on it
     EXPECT_NEAR(corner_score(F(0, 0), F(10, 0), F(0, 1)), 0.995, 1e-3); // sharp
 }

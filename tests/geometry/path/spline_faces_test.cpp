@@ -55,9 +55,8 @@ TEST_F(SplineFaces, SquareWithoutBevelsIsABoxOfTwelveFaces)
     EXPECT_EQ(mesh->edge_count, 18);
     EXPECT_EQ(mesh->face_count, 12);
     expect_closed_mesh(mesh);
-    EXPECT_EQ(subgroup_sizes(mesh),
-              (std::vector<std::pair<std::string, int>>{
-                  {"FRONT FACE", 2}, {"SIDES", 8}, {"BACK FACE", 2}}));
+    EXPECT_EQ(subgroup_sizes(mesh), (std::vector<std::pair<std::string, int>>{
+                                        {"FRONT FACE", 2}, {"SIDES", 8}, {"BACK FACE", 2}}));
     // Both caps are widened by the extra width; the front lies at -depth/2.
     for (int p = 0; p < 8; ++p) {
         EXPECT_NEAR(std::fabs(mesh->points[p].x), 55.0, 1e-3) << p;
@@ -173,8 +172,7 @@ TEST_F(SplineFaces, IslandInAHoleGetsItsOwnCap)
 
 TEST_F(SplineFaces, WithoutExtrusionOneFlatRingWithItsFrontFace)
 {
-    ASSERT_EQ(Build(square_outline(50), params(BEVEL_FLAT, BEVEL_FLAT, false)),
-              SPLINE_FACES_BUILT);
+    ASSERT_EQ(Build(square_outline(50), params(BEVEL_FLAT, BEVEL_FLAT, false)), SPLINE_FACES_BUILT);
     EXPECT_EQ(mesh->point_count, 4);
     EXPECT_EQ(mesh->edge_count, 5);
     EXPECT_EQ(mesh->face_count, 2);
@@ -182,8 +180,7 @@ TEST_F(SplineFaces, WithoutExtrusionOneFlatRingWithItsFrontFace)
         EXPECT_EQ(mesh->points[p].y, 0.0f);
         EXPECT_NEAR(std::fabs(mesh->points[p].x), 50.0, 1e-3);
     }
-    EXPECT_EQ(subgroup_sizes(mesh),
-              (std::vector<std::pair<std::string, int>>{{"FRONT FACE", 2}}));
+    EXPECT_EQ(subgroup_sizes(mesh), (std::vector<std::pair<std::string, int>>{{"FRONT FACE", 2}}));
     expect_valid_references(mesh);
     const std::vector<int> use = edge_use(mesh);
     EXPECT_EQ(use, (std::vector<int>{2, 1, 1, 1, 1}));
@@ -208,7 +205,8 @@ TEST_F(SplineFaces, NegativeWidthInsetsAndKeepsTheCornerLimit)
         double nearest = 1e9;
         for (int k = 0; k < 3; ++k) {
             const Vector& a = outline->knots[k].frame.origin;
-            nearest = std::min(nearest, double(std::hypot(mesh->points[p].x - a.x, mesh->points[p].z - a.z)));
+            nearest = std::min(
+                nearest, double(std::hypot(mesh->points[p].x - a.x, mesh->points[p].z - a.z)));
         }
         EXPECT_LE(nearest, 5 * 1.414214 + 1e-3) << p;
     }
@@ -240,7 +238,7 @@ TEST_F(SplineFaces, CorruptLinkCycleEndsAtTheFirstRevisit)
 
 TEST_F(SplineFaces, DegenerateOutlinesAreLeftOut)
 {
-    Object* object = polygon_outline({{0, 0}, {100, 0}}); // two points
+    Object* object = polygon_outline({{0, 0}, {100, 0}});            // two points
     add_chain(object, polygon_outline({{0, 0}, {50, 0}, {100, 0}})); // no area
     EXPECT_EQ(Build(object, params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_NONE);
     EXPECT_EQ(messages.count(), 0u);

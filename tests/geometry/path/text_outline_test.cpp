@@ -235,7 +235,8 @@ TEST_F(DejaVuText, LettersExtrudeWithABevelIntoClosedSolids)
     for (Node* n = axis->children.head; n->next; n = n->next) {
         Object* character = node_object(n);
         Object* mesh = nullptr;
-        ASSERT_EQ(make_spline_faces(character, spline_build_from(params), &mesh), SPLINE_FACES_BUILT)
+        ASSERT_EQ(make_spline_faces(character, spline_build_from(params), &mesh),
+                  SPLINE_FACES_BUILT)
             << messages.last_text();
         expect_closed_mesh(mesh);
         free_object(mesh, nullptr);

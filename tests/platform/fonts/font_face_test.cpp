@@ -187,8 +187,8 @@ TEST(FontFace, TinyFontGivesItsContoursAndTheMissingGlyph)
         std::size_t contours;
         double advance;
     };
-    for (const Case& c : {Case{'A', 2, 650}, Case{'g', 2, 560}, Case{' ', 0, 300},
-                          Case{'Z', 2, 600}}) {
+    for (const Case& c :
+         {Case{'A', 2, 650}, Case{'g', 2, 560}, Case{' ', 0, 300}, Case{'Z', 2, 600}}) {
         GlyphOutline glyph;
         ASSERT_TRUE(face.Glyph(c.code, &glyph)) << c.code;
         EXPECT_EQ(glyph.contours.size(), c.contours) << c.code;

@@ -15,7 +15,8 @@ GlyphContour contour_of(std::vector<GlyphPoint> points, std::vector<uint8_t> tag
                         double tolerance = 0.1)
 {
     GlyphContour contour;
-    EXPECT_TRUE(native_contour(points.data(), tags.data(), int(points.size()), tolerance, &contour));
+    EXPECT_TRUE(
+        native_contour(points.data(), tags.data(), int(points.size()), tolerance, &contour));
     return contour;
 }
 
@@ -24,7 +25,8 @@ GlyphContour contour_of(std::vector<GlyphPoint> points, std::vector<uint8_t> tag
 GlyphPoint quadratic(const GlyphPoint& a, const GlyphPoint& c, const GlyphPoint& b, double t)
 {
     const double u = 1 - t;
-    return {u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y};
+    return {u * u * a.x + 2 * u * t * c.x + t * t * b.x,
+            u * u * a.y + 2 * u * t * c.y + t * t * b.y};
 }
 
 } // namespace
@@ -139,10 +141,12 @@ TEST(Utf8CodePoints, DecodesAndReplacesBadSequences)
         {"\xc3\xa9", {0xe9}},
         {"\xe2\x82\xac", {0x20ac}},
         {"\xf0\x9f\x98\x80", {0x1f600}},
-        {"\x80" "A", {0xfffd, 'A'}},          // stray continuation
-        {"\xc0\xaf", {0xfffd, 0xfffd}},       // overlong
-        {"\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}}, // surrogate
-        {"\xe2\x82", {0xfffd, 0xfffd}},       // cut short
+        {"\x80"
+         "A",
+         {0xfffd, 'A'}},                                        // stray continuation
+        {"\xc0\xaf", {0xfffd, 0xfffd}},                         // overlong
+        {"\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}},             // surrogate
+        {"\xe2\x82", {0xfffd, 0xfffd}},                         // cut short
         {"\xf4\x90\x80\x80", {0xfffd, 0xfffd, 0xfffd, 0xfffd}}, // past U+10FFFF
     };
     for (const Case& c : cases)
