@@ -16,7 +16,7 @@ size_t round_up(size_t n, size_t to)
 // A block of at least `size` bytes (a multiple of the huge page) starting on
 // a huge-page boundary, so that the system can back all of it with huge
 // pages; null when the system has no such room.
-uint8_t* map_block(size_t size)
+uint8_t* map_block(size_t size, bool hugePages)
 {
     const size_t span = size + HUGE_PAGE;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -32,7 +32,8 @@ uint8_t* map_block(size_t size)
     if (tail)
         munmap(base + size, tail);
     // Without huge pages on offer the advice fails and ordinary pages serve.
-    madvise(base, size, MADV_HUGEPAGE);
+    if (hugePages)
+        madvise(base, size, MADV_HUGEPAGE);
     return base;
 }
 
@@ -71,7 +72,7 @@ void* arena_alloc(RenderArena* arena, size_t bytes)
         if (arena->mapped > arena->mapLimit || size > arena->mapLimit - arena->mapped)
             return nullptr;
     }
-    uint8_t* base = map_block(size);
+    uint8_t* base = map_block(size, arena->hugePages);
     if (!base)
         return nullptr;
     arena->mapped += size;
@@ -106,6 +107,8 @@ void arena_release(RenderArena* arena)
     for (int i = 0; i < arena->blockCount; ++i)
         munmap(arena->blocks[i].base, arena->blocks[i].size);
     const size_t limit = arena->mapLimit;
+    const bool hugePages = arena->hugePages;
     *arena = RenderArena{};
     arena->mapLimit = limit;
+    arena->hugePages = hugePages;
 }

@@ -24,6 +24,9 @@ struct RenderArena {
     int current = 0; // the block requests are taken from
     // The most bytes the arena maps in all (tests make it small).
     size_t mapLimit = SIZE_MAX;
+    // Whether new blocks ask for huge pages; without them (or where the
+    // system refuses) ordinary pages serve the same requests.
+    bool hugePages = true;
     size_t mapped = 0;
 };
 

@@ -1,7 +1,7 @@
-// The blocks of a frame's render faces and corner normals: aligned pieces,
-// blocks kept from one frame to the next, a request larger than a block, a
-// failure told as "Not enough memory", and faces prepared outside a frame
-// left to their object.
+// The blocks of a frame's render faces and corner normals, with huge pages
+// and without: aligned pieces, blocks kept from one frame to the next, a request larger than a
+// block, a failure told as "Not enough memory", and faces prepared outside a frame left to their
+// object.
 #include "core/model/object.h"
 #include "core/model/scene.h"
 #include "render/output/frame_target.h"
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,9 +24,20 @@ bool aligned(const void* p, size_t to)
     return reinterpret_cast<uintptr_t>(p) % to == 0;
 }
 
-TEST(RenderArenaTest, PiecesAreAlignedApartAndWritable)
+// With huge pages asked for and without: the pieces and blocks behave alike.
+class RenderArenaTest : public ::testing::TestWithParam<bool> {
+protected:
+    RenderArena make() const
+    {
+        RenderArena arena;
+        arena.hugePages = GetParam();
+        return arena;
+    }
+};
+
+TEST_P(RenderArenaTest, PiecesAreAlignedApartAndWritable)
 {
-    RenderArena arena;
+    RenderArena arena = make();
     auto* a = static_cast<uint8_t*>(arena_alloc(&arena, 80));
     auto* b = static_cast<uint8_t*>(arena_alloc(&arena, 3));
     auto* c = static_cast<uint8_t*>(arena_alloc(&arena, 0));
@@ -47,9 +59,9 @@ TEST(RenderArenaTest, PiecesAreAlignedApartAndWritable)
     EXPECT_FALSE(arena_owns(&arena, a));
 }
 
-TEST(RenderArenaTest, ResetHandsTheSameBlocksToTheNextFrame)
+TEST_P(RenderArenaTest, ResetHandsTheSameBlocksToTheNextFrame)
 {
-    RenderArena arena;
+    RenderArena arena = make();
     void* first = arena_alloc(&arena, 1000);
     void* big = arena_alloc(&arena, 40 * MB); // beyond the first block
     ASSERT_TRUE(first && big);
@@ -62,9 +74,9 @@ TEST(RenderArenaTest, ResetHandsTheSameBlocksToTheNextFrame)
     arena_release(&arena);
 }
 
-TEST(RenderArenaTest, RequestsBeyondTheLimitFail)
+TEST_P(RenderArenaTest, RequestsBeyondTheLimitFail)
 {
-    RenderArena arena;
+    RenderArena arena = make();
     arena.mapLimit = 4 * MB;
     // Smaller blocks than usual fit under the limit.
     void* a = arena_alloc(&arena, 3 * MB);
@@ -75,7 +87,13 @@ TEST(RenderArenaTest, RequestsBeyondTheLimitFail)
     EXPECT_NE(arena_alloc(&arena, MB / 2), nullptr);
     arena_release(&arena);
     EXPECT_EQ(arena.mapLimit, 4 * MB);
+    EXPECT_EQ(arena.hugePages, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, RenderArenaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Huge") : std::string("Ordinary");
+                         });
 
 class FrameArenaTest : public ::testing::Test {
 protected:
