@@ -16,7 +16,7 @@ bool transform_attrib_axes(QWidget* parent, AxisFrame& frame, Vector& size)
     TransformParams params;
     const FrameSize reference{frame, size};
     TransformParamsCase which;
-    which.pickMode = 1; // the axes stand alone, as one picked object
+    which.givenObject = 1; // the axes stand alone, as one given object
     transform_params_defaults(&params, &reference, nullptr, which);
     if (!run_transform_params_dialog(&params, parent))
         return false;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int PICK_GROUPS = 0;
 constexpr int EDITOR_KIND_STAGE = 4;
 constexpr int PICK_POINTS = 4;
 constexpr int PICK_EDIT_PATH = 11;
@@ -61,11 +60,11 @@ int transform_objects(TransformToolHost& editor, Object* given, const TransformP
     which.stageEditor = editor.ToolEditorKind() == EDITOR_KIND_STAGE;
     which.givenObject = given != nullptr;
     transform_params_defaults(&params, &reference, positionDefault, which);
-    if (!run(&params) || !(params.options & ~params.disabled & TP_CHOICES))
+    if (!run(&params) || !(params.result & ~params.disabled & TP_CHOICES))
         return 0;
     // With group motion on, the picked objects' hierarchy bends at its joints
     // to take the first picked object where the values say.
-    const int chosen = params.options & ~params.disabled;
+    const int chosen = params.result & ~params.disabled;
     const int groupMove = (chosen & (TP_TRANSLATE | TP_POSITION)) ? 1 : 0;
     const int groupRotate = (chosen & (TP_ROTATE | TP_ALIGNMENT)) ? 1 : 0;
     const bool group = !given && !points && !path && editor.ToolGroupMotionOn();
@@ -78,11 +77,10 @@ int transform_objects(TransformToolHost& editor, Object* given, const TransformP
             editor.ToolEndGroupMotion();
         return 0;
     }
-    // Points turn and scale about their centre with the seventh box, else
-    // about the first picked point, whose position the dialog showed.
-    if (points)
-        params.reference.frame.origin =
-            (params.options & TP_SEVENTH) ? centre : target->points[firstPoint];
+    // Points turn and scale about their centre with Auto Center, else about
+    // the object's origin; Position puts the first picked point where typed.
+    if (points && (params.result & TP_SEVENTH))
+        params.reference.frame.origin = centre;
 
     Transform tf;
     transform_params_build(&params, &tf);
@@ -102,19 +100,16 @@ int transform_objects(TransformToolHost& editor, Object* given, const TransformP
         drawn = TT_TARGET_KNOTS;
     } else if (given) {
         transform_object(&tf, given, hooks);
-        if (params.options & TP_SEVENTH)
-            for (Object* d = next_in_subtree(given, given); d; d = next_in_subtree(d, given))
-                transform_object(&tf, d, hooks);
     } else if (group) {
         editor.ToolApplyGroupTransform(&tf, groupMove, groupRotate);
         editor.ToolEndGroupMotion();
     } else {
-        // The seventh box brings the children along in any pick mode.
-        int mode = (params.options & ~params.disabled & TP_SEVENTH) ? PICK_GROUPS : pickMode;
-        transform_picked_objects(&tf, picked, mode, hooks);
+        transform_picked_objects(&tf, picked, pickMode, hooks);
     }
     editor.ToolRestartSolidView();
     editor.ToolSetupPerspCamera();
     editor.ToolRedrawResult(drawn, 0);
+    // Nothing of the targets' old place was erased: the scene is drawn anew.
+    editor.ToolRedrawScene();
     return 1;
 }

@@ -26,6 +26,37 @@ void carry_map(const Transform* tf, MapEntry* map, const Axes* oldAxes, const Ax
              fs->size.y * tf->scale[1] * tf->scale[3], fs->size.z * tf->scale[2] * tf->scale[3]);
 }
 
+// Spheres and grounds are shapes of their frame; their display mesh is
+// carried by the frame instead of by the map itself, which would shear a
+// sphere or slide a ground's grid. A sphere's points keep their place in its
+// frame, scaled with its radius (the X size); a ground's grid lies in its
+// frame's X-Y plane at the origin's height, centred on world X = Y = 0.
+void carry_framed_mesh(Object* object, const AxisFrame& before, const Vector& sizeBefore)
+{
+    if (object_shape(object) == SHAPE_SPHERE) {
+        const double k = sizeBefore.x != 0.0f ? double(object->size.x) / sizeBefore.x : 1.0;
+        for (int i = 0; i < object->point_count; i++) {
+            Vector local;
+            world_to_local(&local, &before, &object->points[i]);
+            vset(&local, local.x * k, local.y * k, local.z * k);
+            local_to_world(&object->points[i], &local, &object->frame);
+        }
+        return;
+    }
+    const Axes& a = before.axes;
+    const double det = double(a.X.x) * a.Y.y - double(a.Y.x) * a.X.y;
+    if (std::fabs(det) < 1e-12)
+        return;
+    for (int i = 0; i < object->point_count; i++) {
+        Vector& p = object->points[i];
+        Vector grid;
+        vset(&grid, (p.x * double(a.Y.y) - p.y * double(a.Y.x)) / det,
+             (p.y * double(a.X.x) - p.x * double(a.X.y)) / det, 0.0);
+        axes_to_point(&p, &grid, &object->frame.axes);
+        p.z = object->frame.origin.z;
+    }
+}
+
 void run_callback(const Transform* tf, Object* object, int preview)
 {
     if (tf->callback && object == tf->reference)
@@ -54,7 +85,10 @@ void walk_picked(const Transform* tf, const List* picked, int pickMode, Visit vi
 
 void transform_object(const Transform* tf, Object* object, const ObjectEditorHooks* hooks)
 {
-    AxisFrame before = object->frame;
+    const AxisFrame before = object->frame;
+    const Vector sizeBefore = object->size;
+    const uint16_t shape = object_shape(object);
+    const bool framed = shape == SHAPE_SPHERE || shape == SHAPE_GROUND;
     transform_point(tf, &object->frame.origin, &object->frame.origin);
     transform_axis(tf, &object->frame.axes.X, &object->frame.axes.X);
     transform_axis(tf, &object->frame.axes.Y, &object->frame.axes.Y);
@@ -62,7 +96,7 @@ void transform_object(const Transform* tf, Object* object, const ObjectEditorHoo
     if (!tf->axesOnly) {
         for (Node* n = object->maps.head; n->next; n = n->next)
             carry_map(tf, reinterpret_cast<MapEntry*>(n), &before.axes, &object->frame.axes);
-        for (int i = 0; i < object->point_count; i++)
+        for (int i = 0; !framed && i < object->point_count; i++)
             transform_point(tf, &object->points[i], &object->points[i]);
         for (int i = 0; i < object->knot_count; i++)
             transform_knot(tf, &object->knots[i], tf->scaling);
@@ -71,6 +105,8 @@ void transform_object(const Transform* tf, Object* object, const ObjectEditorHoo
         vset(&object->size, object->size.x * tf->scale[0] * tf->scale[3],
              object->size.y * tf->scale[1] * tf->scale[3],
              object->size.z * tf->scale[2] * tf->scale[3]);
+    if (framed && !tf->axesOnly)
+        carry_framed_mesh(object, before, sizeBefore);
     update_object_cache(object, hooks);
 }
 

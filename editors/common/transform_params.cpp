@@ -85,81 +85,176 @@ void transform_params_defaults(TransformParams* params, const FrameSize* referen
 {
     *params = TransformParams{};
     params->reference = *reference;
-    axes_to_zxy_angles(&reference->frame.axes, params->angles);
-    params->size[0] = reference->size.x;
-    params->size[1] = reference->size.y;
-    params->size[2] = reference->size.z;
+    double* alignment = params->defaults[TP_OP_ALIGNMENT];
+    axes_to_zxy_angles(&reference->frame.axes, alignment);
+    double* size = params->defaults[TP_OP_SIZE];
+    size[0] = reference->size.x;
+    size[1] = reference->size.y;
+    size[2] = reference->size.z;
     const Vector* p = positionDefault ? positionDefault : &reference->frame.origin;
-    params->position[0] = p->x;
-    params->position[1] = p->y;
-    params->position[2] = p->z;
+    double* position = params->defaults[TP_OP_POSITION];
+    position[0] = p->x;
+    position[1] = p->y;
+    position[2] = p->z;
+    params->positionOf = *p;
+    // Rotate, Scale and Size start in local coordinates.
+    params->initialLocal = (1 << TP_OP_ROTATE) | (1 << TP_OP_SCALE) | (1 << TP_OP_SIZE);
     if (which.pickMode == 4) {
         params->disabled |= TP_ALIGNMENT | TP_SIZE;
-        params->options |= TP_SEVENTH;
-        params->seventhAboutCentre = 1;
+        params->result |= TP_SEVENTH;
+        params->centreCaption = 1;
     }
+    // Knots have no axes-only move.
+    if (which.pickMode == 11)
+        params->disabled |= TP_SEVENTH;
     if (which.stageEditor)
         params->disabled |= TP_SEVENTH;
     if (which.givenObject) {
-        params->options |= TP_SEVENTH;
+        params->result |= TP_SEVENTH;
         params->disabled |= TP_SEVENTH;
     }
+    transform_params_open(params);
 }
 
-void transform_params_values_for(const TransformParams* params, int option, double values[3])
+void transform_params_open(TransformParams* params)
 {
-    const double* from = nullptr;
-    double fill = 0.0;
-    switch (option) {
-    case TP_ALIGNMENT:
-        from = params->angles;
+    params->initialLocal = (params->initialLocal & 0x43) | 0x10;
+    params->local = params->initialLocal;
+    for (int op = 0; op < TP_OPERATION_COUNT; ++op)
+        for (int i = 0; i < 3; ++i)
+            params->values[op][i] = params->defaults[op][i];
+    params->current = -1;
+}
+
+int transform_params_first_enabled(const TransformParams* params)
+{
+    for (int op = 0; op < TP_OPERATION_COUNT; ++op)
+        if (!(params->disabled & (1 << op)))
+            return op;
+    return -1;
+}
+
+int transform_params_pair(int operation)
+{
+    return operation < TP_OP_ALIGNMENT ? operation + 3 : operation - 3;
+}
+
+void transform_params_click(TransformParams* params, int operation, bool checked)
+{
+    if (operation < 0 || operation >= TP_OPERATION_COUNT)
+        return;
+    const int bit = 1 << operation;
+    if (checked) {
+        params->result = (params->result | bit) & ~(1 << transform_params_pair(operation));
+    } else {
+        params->result &= ~bit;
+        for (int i = 0; i < 3; ++i)
+            params->values[operation][i] = params->defaults[operation][i];
+    }
+    params->current = operation;
+}
+
+TransformParamsView transform_params_view(const TransformParams* params)
+{
+    TransformParamsView view;
+    const int op = params->current;
+    if (op < 0 || op >= TP_OPERATION_COUNT)
+        return view;
+    view.editsEnabled = (params->result & (1 << op)) != 0;
+    switch (op) {
+    case TP_OP_ALIGNMENT:
+    case TP_OP_SIZE:
+        view.local = 1;
+        view.localEnabled = true;
         break;
-    case TP_SIZE:
-        from = params->size;
-        break;
-    case TP_POSITION:
-        from = params->position;
-        break;
-    case TP_SCALE:
-        fill = 1.0;
+    case TP_OP_POSITION:
+        view.local = 0;
+        view.worldEnabled = true;
         break;
     default:
+        view.local = (params->local >> op) & 1;
+        view.worldEnabled = view.localEnabled = true;
         break;
     }
-    for (int i = 0; i < 3; ++i)
-        values[i] = from ? from[i] : fill;
+    return view;
 }
 
-int transform_params_target(const TransformParams* params, FrameSize* target)
+int transform_params_choose_coords(TransformParams* params, int local)
 {
-    int chosen = params->options & ~params->disabled & TP_CHOICES;
-    if (!chosen)
+    const TransformParamsView view = transform_params_view(params);
+    const bool offered = local ? view.localEnabled : view.worldEnabled;
+    if (!view.editsEnabled || !offered || view.local == (local ? 1 : 0))
         return 0;
-    const double* v = params->values;
+    if (params->current >= TP_OP_ALIGNMENT)
+        return 0; // the absolute operations have their one fixed choice
+    const int bit = 1 << params->current;
+    params->local = local ? params->local | bit : params->local & ~bit;
+    return 1;
+}
+
+namespace {
+
+int chosen_operations(const TransformParams* params)
+{
+    return params->result & ~params->disabled & TP_CHOICES;
+}
+
+// The target without Position: alignment, size, rotation, scaling and
+// translation applied to the reference.
+void turned_target(const TransformParams* params, int chosen, FrameSize* target)
+{
     *target = params->reference;
+    auto local = [params](int op) { return (params->local >> op) & 1; };
     if (chosen & TP_ALIGNMENT)
-        zxy_angles_to_axes(&target->frame.axes, v);
-    if (chosen & TP_SIZE)
+        zxy_angles_to_axes(&target->frame.axes, params->values[TP_OP_ALIGNMENT]);
+    if (chosen & TP_SIZE) {
+        const double* v = params->values[TP_OP_SIZE];
         vset(&target->size, v[0], v[1], v[2]);
-    if (chosen & TP_POSITION)
-        vset(&target->frame.origin, v[0], v[1], v[2]);
+    }
     if (chosen & TP_ROTATE) {
         double r[3][3];
-        zxy_matrix(r, v);
-        if (params->local)
+        zxy_matrix(r, params->values[TP_OP_ROTATE]);
+        if (local(TP_OP_ROTATE))
             turn_local(&target->frame.axes, r);
         else
             turn_world(&target->frame.axes, r);
         orthonormalize_zxy(&target->frame.axes);
     }
-    if (chosen & TP_SCALE)
+    // An object's size runs along its own axes, so the factors scale along
+    // them whichever coordinates are shown.
+    if (chosen & TP_SCALE) {
+        const double* v = params->values[TP_OP_SCALE];
         vset(&target->size, target->size.x * v[0], target->size.y * v[1], target->size.z * v[2]);
+    }
     if (chosen & TP_TRANSLATE) {
+        const double* v = params->values[TP_OP_TRANSLATE];
         Vector d;
         vset(&d, v[0], v[1], v[2]);
-        if (params->local)
+        if (local(TP_OP_TRANSLATE))
             axes_to_point(&d, &d, &params->reference.frame.axes);
         vadd(&target->frame.origin, &target->frame.origin, &d);
+    }
+}
+
+} // namespace
+
+int transform_params_target(const TransformParams* params, FrameSize* target)
+{
+    const int chosen = chosen_operations(params);
+    if (!chosen)
+        return 0;
+    turned_target(params, chosen, target);
+    if (chosen & TP_POSITION) {
+        // The position point ends where typed: the turn about the reference
+        // origin carries it somewhere, the origin follows by the difference.
+        Transform turn;
+        transform_from_frame_sizes(&turn, &params->reference, target);
+        Vector at;
+        transform_point(&turn, &at, &params->positionOf);
+        const double* v = params->values[TP_OP_POSITION];
+        vset(&target->frame.origin, params->reference.frame.origin.x + (v[0] - at.x),
+             params->reference.frame.origin.y + (v[1] - at.y),
+             params->reference.frame.origin.z + (v[2] - at.z));
     }
     return 1;
 }
@@ -170,5 +265,8 @@ int transform_params_build(const TransformParams* params, Transform* out)
     if (!transform_params_target(params, &target))
         return 0;
     transform_from_frame_sizes(out, &params->reference, &target);
+    // The box is also on when it is offered checked and disabled (one given
+    // object).
+    out->axesOnly = !params->centreCaption && (params->result & TP_SEVENTH) ? 1 : 0;
     return 1;
 }

@@ -172,9 +172,23 @@ void CEditorTransformHost::ToolDrawOverlay(int target, int camera)
     }
 }
 
-void CEditorTransformHost::ToolCommitOverlay(int)
+void CEditorTransformHost::ToolCommitOverlay(int target)
 {
-    editor.Drawing().CommitOverlayRects();
+    // The overlay ends with the tool: its pixels are kept as drawn, and the
+    // objects lose their overlay mark so that redraws show them in full.
+    CWireDrawing& drawing = editor.Drawing();
+    switch (target) {
+    case TT_TARGET_GROUP:
+        drawing.ClearGroupOverlay();
+        break;
+    case TT_TARGET_KNOTS:
+    case TT_TARGET_POINTS:
+        drawing.CommitOverlayRects();
+        break;
+    default:
+        drawing.ClearPickedOverlay();
+        break;
+    }
 }
 
 void CEditorTransformHost::ToolRedrawResult(int target, int)
@@ -188,6 +202,12 @@ void CEditorTransformHost::ToolRedrawResult(int target, int)
         editor.DrawPickedKnots();
     else
         editor.RedrawAllObjects();
+    editor.RedrawViews(0);
+}
+
+void CEditorTransformHost::ToolRedrawScene()
+{
+    editor.RedrawScene(1, 0);
     editor.RedrawViews(0);
 }
 

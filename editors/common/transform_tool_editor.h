@@ -35,6 +35,7 @@ public:
     void ToolDrawOverlay(int target, int camera) override;
     void ToolCommitOverlay(int target) override;
     void ToolRedrawResult(int target, int camera) override;
+    void ToolRedrawScene() override;
     void ToolShowKnots(const Knot* knots, int count) override;
     void ToolRestartSolidView() override;
     int ToolBeginGroupMotion() override;

@@ -63,6 +63,9 @@ public:
     virtual void ToolCommitOverlay(int target) = 0;
     // The display of the targets as they now are, after the tool ends.
     virtual void ToolRedrawResult(int target, int camera) = 0;
+    // The whole scene drawn again, once a command changed the targets
+    // without a preview on screen (the Transformation dialog).
+    virtual void ToolRedrawScene() {}
     // The knot work records made again from these knots (a preview) or from
     // the path object's own knots (knots null).
     virtual void ToolShowKnots(const Knot* knots, int count) = 0;

@@ -40,7 +40,9 @@ void CDetailEditor::OnMeshBlobs()
         place_meshed_blob(&objectList, picked, result, &picked_objects, pick_mode, Hooks());
     }
     RestartSolidView();
-    RedrawAllObjects();
+    // The spheres' circles go with them: the scene is drawn anew.
+    RedrawScene(1, 0);
+    RedrawViews(1);
 }
 
 void CDetailEditor::OnBlobAttributes()

@@ -62,10 +62,12 @@ bool finish_for_render(Object* mesh, double step)
     return weld_blob_mesh(mesh, step / 4.0) && smooth_object(mesh, 5, true);
 }
 
-void set_view_marks(uint8_t* marks, int count)
+// Every element's flag byte: 1 shows it in the perspective pane alone,
+// MARK_ALL_VIEWS in every pane.
+void set_view_marks(uint8_t* marks, int count, uint8_t value = 1)
 {
-    for (int n = 0; n < count; n++)
-        marks[n] = 1;
+    for (int n = 0; marks && n < count; n++)
+        marks[n] = value;
 }
 
 // Gives the spheres of a failed hierarchy their sphere display meshes back.
@@ -227,6 +229,12 @@ Object* mesh_blobs_for_command(Object* picked, const BlobMeshPrefs& prefs,
             error_message("The Blob Mesh failed");
         return nullptr;
     }
+    // The meshing marks its mesh for the perspective pane alone, as the
+    // display blobs are; the command's result is an ordinary object that
+    // every pane shows.
+    set_view_marks(result->point_marks, result->point_count, MARK_ALL_VIEWS);
+    set_view_marks(result->edge_marks, result->edge_count, MARK_ALL_VIEWS);
+    set_view_marks(result->face_marks, result->face_count, MARK_ALL_VIEWS);
     for (Object* o = result; o; o = next_in_hierarchy(o)) {
         if (o->point_count)
             continue;

@@ -43,7 +43,7 @@ TEST(AttribServicesApp, TransformDialogMovesTheAxesOnlyWhenPerformed)
 
     // Translate by (10, 0, 0) in world coordinates.
     in_window<CTransformParamsDlg>([](CTransformParamsDlg* dialog) {
-        dialog->choices[2]->click();
+        dialog->operations[2]->click();
         type(dialog->edits[0], "10");
         dialog->accept();
     });

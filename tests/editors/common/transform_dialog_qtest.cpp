@@ -4,12 +4,15 @@
 #include "app/dialogs/transform_params_dlg.h"
 #include "editors/common/transform_command.h"
 #include "platform/ui/command_ids.h"
-#include "platform/ui/controls/num_edit.h"
+#include "platform/ui/controls/focus_button.h"
+#include "platform/ui/controls/num_char_edit.h"
 #include "tests/editors/common/transform_tool_test_host.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -35,6 +38,11 @@ void type_values(CTransformParamsDlg* d, double x, double y, double z)
         d->edits[i]->selectAll();
         QTest::keyClicks(d->edits[i], QString::number(v[i]));
     }
+}
+
+double shown(CTransformParamsDlg* d, int i)
+{
+    return d->edits[i]->text().toDouble();
 }
 
 void perform(CTransformParamsDlg* d)
@@ -64,8 +72,8 @@ TEST_F(TransformDialogTest, TranslateMovesThePickedObject)
 {
     in_dialog([](CTransformParamsDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Transformation Parameters");
-        EXPECT_EQ(d->choices[6]->text(), "With &Children");
-        d->choices[2]->click(); // Translate
+        EXPECT_EQ(d->seventh->text(), "Transform Axes &Only");
+        d->operations[2]->click(); // Translate
         type_values(d, 5, 0, -2);
         perform(d);
     });
@@ -79,8 +87,8 @@ TEST_F(TransformDialogTest, TranslateMovesThePickedObject)
 TEST_F(TransformDialogTest, RotateTurnsAboutTheObjectsOrigin)
 {
     in_dialog([](CTransformParamsDlg* d) {
-        d->choices[0]->click(); // Rotate: the edits start at 0
-        EXPECT_EQ(d->edits[2]->GetValue(), 0.0);
+        d->operations[0]->click(); // Rotate: the edits start at 0
+        EXPECT_EQ(d->edits[2]->text(), " 0.000000");
         type_values(d, 0, 0, 90);
         perform(d);
     });
@@ -95,9 +103,9 @@ TEST_F(TransformDialogTest, AbsoluteSizeShowsAndReplacesTheSize)
 {
     object->size = {2, 3, 4};
     in_dialog([](CTransformParamsDlg* d) {
-        d->choices[4]->click(); // Size: the edits show the current size
-        EXPECT_EQ(d->edits[0]->GetValue(), 2.0);
-        EXPECT_EQ(d->edits[2]->GetValue(), 4.0);
+        d->operations[4]->click(); // Size: the edits show the current size
+        EXPECT_EQ(shown(d, 0), 2.0);
+        EXPECT_EQ(shown(d, 2), 4.0);
         type_values(d, 4, 3, 4);
         perform(d);
     });
@@ -129,12 +137,12 @@ TEST_F(TransformDialogTest, PointsModeOffersItsOwnChoices)
     host.current = object;
     object->point_marks[1] |= OBJ_PICKED;
     in_dialog([](CTransformParamsDlg* d) {
-        EXPECT_FALSE(d->choices[3]->isEnabled()); // Alignment
-        EXPECT_FALSE(d->choices[4]->isEnabled()); // Size
-        EXPECT_TRUE(d->choices[6]->isChecked());
-        EXPECT_EQ(d->choices[6]->text(), "About &Centre");
-        d->choices[5]->click(); // Position: the first picked point
-        EXPECT_EQ(d->edits[0]->GetValue(), 11.0);
+        EXPECT_FALSE(d->operations[3]->isEnabled()); // Alignment
+        EXPECT_FALSE(d->operations[4]->isEnabled()); // Size
+        EXPECT_TRUE(d->seventh->isChecked());
+        EXPECT_EQ(d->seventh->text(), "Auto &Center on Points");
+        d->operations[5]->click(); // Position: the first picked point
+        EXPECT_EQ(shown(d, 0), 11.0);
         type_values(d, 20, 0, 0);
         perform(d);
     });
@@ -147,12 +155,85 @@ TEST_F(TransformDialogTest, DeclinedUndoChangesNothing)
 {
     host.undoAnswer = 0;
     in_dialog([](CTransformParamsDlg* d) {
-        d->choices[2]->click();
+        d->operations[2]->click();
         type_values(d, 5, 0, 0);
         perform(d);
     });
     EXPECT_EQ(transform_objects(host, nullptr, runner), 0);
     EXPECT_EQ(object->frame.origin.x, 10);
+}
+
+// Each operation keeps its own values: Rotate's zeros and Translate's
+// (10, 0, 0) move only; Rotate 10 about Z with Translate unchecked turns only.
+TEST_F(TransformDialogTest, EachOperationActsWithItsOwnValues)
+{
+    struct Case {
+        bool rotate, translate;
+        Vector origin;
+        double turnY; // the X axis's Y component
+    };
+    // rotate: Rotate keeps its zeros; translate: Translate stays checked.
+    const Case cases[] = {{true, true, {20, 0, 0}, 0.0},
+                          {false, false, {10, 0, 0}, std::sin(10 * TP_DEG_TO_RAD)}};
+    for (const Case& c : cases) {
+        object->frame = identity_frame();
+        object->frame.origin = {10, 0, 0};
+        in_dialog([c](CTransformParamsDlg* d) {
+            d->operations[2]->click(); // Translate
+            type_values(d, 10, 0, 0);
+            if (!c.translate)
+                d->operations[2]->click(); // unchecked: back to its zeros
+            d->operations[0]->click();     // Rotate: its own zeros
+            EXPECT_EQ(shown(d, 0), 0.0);
+            if (!c.rotate)
+                type_values(d, 0, 0, 10);
+            perform(d);
+        });
+        ASSERT_EQ(transform_objects(host, nullptr, runner), 1);
+        EXPECT_NEAR(object->frame.origin.x, c.origin.x, 1e-4);
+        EXPECT_NEAR(object->frame.axes.X.y, c.turnY, 1e-5);
+    }
+}
+
+// The pairs: checking Alignment unchecks Rotate; the current operation's
+// caption, values and coordinates follow the focus and the clicks.
+TEST_F(TransformDialogTest, PairsCaptionsAndCoordinates)
+{
+    object->size = {2, 3, 4};
+    in_dialog([](CTransformParamsDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Transformation Parameters");
+        // The first enabled operation has the focus and is current.
+        EXPECT_EQ(d->caption->text(), "Rotation &Values");
+        EXPECT_FALSE(d->edits[0]->isEnabled()) << "unchecked";
+        EXPECT_TRUE(d->local->isChecked());
+        d->operations[0]->click();
+        EXPECT_TRUE(d->edits[0]->isEnabled());
+        type_values(d, 0, 0, 45);
+        d->operations[3]->click(); // Alignment
+        EXPECT_FALSE(d->operations[0]->isChecked());
+        EXPECT_TRUE(d->operations[3]->isChecked());
+        EXPECT_EQ(d->caption->text(), "Alignment &Values");
+        EXPECT_TRUE(d->local->isChecked());
+        EXPECT_FALSE(d->world->isEnabled());
+        d->operations[5]->click(); // Position
+        EXPECT_TRUE(d->world->isChecked());
+        EXPECT_FALSE(d->local->isEnabled());
+        EXPECT_EQ(shown(d, 0), 10.0);
+        // Back to Rotate by the focus alone: its 45 is kept, nothing checked.
+        d->operations[0]->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(d->caption->text(), "Rotation &Values");
+        EXPECT_EQ(shown(d, 2), 45.0);
+        EXPECT_FALSE(d->operations[0]->isChecked());
+        // Size is Local only; Translate starts World and takes Local.
+        d->operations[2]->click();
+        EXPECT_TRUE(d->world->isChecked());
+        d->local->click();
+        EXPECT_TRUE(d->local->isChecked());
+        EXPECT_FALSE(d->world->isChecked());
+        d->findChild<QPushButton*>("cancel")->click();
+    });
+    EXPECT_EQ(transform_objects(host, nullptr, runner), 0);
 }
 
 // With group motion on, the hierarchy bends at its joints: a child asked to
@@ -178,7 +259,7 @@ TEST_F(TransformDialogTest, GroupMotionSwingsTheChildAboutItsParent)
         host.groupBegun.clear();
         host.groupEnded = 0;
         in_dialog([](CTransformParamsDlg* d) {
-            d->choices[2]->click(); // Translate
+            d->operations[2]->click(); // Translate
             type_values(d, 0, 10, 0);
             perform(d);
         });

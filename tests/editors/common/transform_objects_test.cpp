@@ -3,10 +3,12 @@
 // carried, knot handles rescaled, previews that leave the object alone, the
 // move to a pending frame block and the visibility reset.
 #include "core/kernel/memory.h"
+#include "core/model/display_meshes.h"
 #include "core/model/object_cache.h"
 #include "editors/common/transform_objects.h"
 #include "geometry/path/knot.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -230,6 +232,46 @@ TEST(ShowAllElements, ResetsMasksAndMarks)
     EXPECT_EQ(show_all_elements(o), 0);
     EXPECT_EQ(o->edge_marks[0], 0x01);
     free_object(o, nullptr);
+}
+
+// Spheres and grounds follow their frame: a sphere scaled unevenly stays a
+// sphere of its new X size, a moved ground keeps its grid centred on world
+// X = Y = 0 at the new height.
+TEST(TransformObject, SpheresAndGroundsFollowTheirFrame)
+{
+    Object* sphere = new_object();
+    sphere->type = SHAPE_SPHERE;
+    sphere->frame = identity_frame();
+    sphere->size = {2, 2, 2};
+    ASSERT_EQ(build_sphere_mesh(sphere, 6), 1);
+    Transform tf;
+    FrameSize from{identity_frame(), {2, 2, 2}}, to{identity_frame(), {6, 2, 2}};
+    vset(&to.frame.origin, 5, 0, 0);
+    transform_from_frame_sizes(&tf, &from, &to);
+    transform_object(&tf, sphere, nullptr);
+    ASSERT_FLOAT_EQ(sphere->size.x, 6);
+    for (int i = 0; i < sphere->point_count; i++) {
+        Vector d;
+        vsub(&d, &sphere->points[i], &sphere->frame.origin);
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 6.0, 1e-3) << i;
+    }
+    free_object(sphere, nullptr);
+
+    Object* ground = new_object();
+    ground->type = SHAPE_GROUND;
+    ground->frame = identity_frame();
+    ground->size = {1, 1, 1};
+    ASSERT_EQ(build_ground_mesh(ground, 4, 100.0), 1);
+    const std::vector<Vector> before(ground->points, ground->points + ground->point_count);
+    Transform up = move_by(30, 40, -7);
+    transform_object(&up, ground, nullptr);
+    EXPECT_EQ(ground->frame.origin.z, -7);
+    for (int i = 0; i < ground->point_count; i++) {
+        EXPECT_NEAR(ground->points[i].x, before[i].x, 1e-4) << i;
+        EXPECT_NEAR(ground->points[i].y, before[i].y, 1e-4) << i;
+        EXPECT_EQ(ground->points[i].z, -7) << i;
+    }
+    free_object(ground, nullptr);
 }
 
 } // namespace

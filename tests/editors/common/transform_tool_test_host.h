@@ -84,6 +84,7 @@ public:
     void ToolDrawOverlay(int, int) override { ++overlays; }
     void ToolCommitOverlay(int) override {}
     void ToolRedrawResult(int, int) override { ++results; }
+    void ToolRedrawScene() override { ++scenes; }
     void ToolShowKnots(const Knot*, int) override {}
     void ToolRestartSolidView() override {}
     void ToolFinished(int applied) override { finished.push_back(applied); }
@@ -122,6 +123,7 @@ public:
     int redraws = 0;
     int overlays = 0;
     int results = 0;
+    int scenes = 0;
     std::vector<std::string> status;
     std::vector<int> schemes;
     std::vector<int> finished;

@@ -145,7 +145,7 @@ TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
         auto* dialog = qobject_cast<CTransformParamsDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = true;
-        dialog->choices[2]->click(); // Translate
+        dialog->operations[2]->click(); // Translate
         const char* values[3] = {"25", "0", "-5"};
         for (int i = 0; i < 3; ++i) {
             dialog->edits[i]->selectAll();

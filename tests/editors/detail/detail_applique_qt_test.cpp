@@ -16,8 +16,7 @@
 #include "platform/imaging/picture_library.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/num_edit.h"
-#include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/geometry/mesh/grid_object.h"
+#include "tests/editors/detail/detail_grid_window_fixture.h"
 #include "tests/support/drag_move.h"
 
 #include <QCheckBox>
@@ -46,23 +45,17 @@ double distance(const Vector& a, const Vector& b)
                      double(a.z - b.z) * (a.z - b.z));
 }
 
-class DetailAppliqueWindow : public DetailWindowTest {
+class DetailAppliqueWindow : public DetailGridWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(write_grey_png(white, 255));
         ASSERT_TRUE(write_grey_png(black, 0));
         ASSERT_TRUE(write_grey_png(grey, 128));
-        Object* grid = make_grid_object(false);
-        std::strcpy(grid->name, "GRID");
-        grid->size = Vector{10, 10, 10};
-        ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
-        free_object(grid, nullptr);
-        DetailWindowTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath));
+        DetailGridWindowTest::SetUp();
+        ASSERT_FALSE(HasFailure());
         start.assign(Grid()->points, Grid()->points + Grid()->point_count);
     }
-    Object* Grid() const { return FirstObject(); }
     void ResetPoints() { std::copy(start.begin(), start.end(), Grid()->points); }
     // A drag in the front pane from (x0, 100) to (x1, 100), then released.
     void Drag(int x0, int x1)
@@ -87,7 +80,6 @@ protected:
     std::string white = dir / "white.png";
     std::string black = dir / "black.png";
     std::string grey = dir / "grey.png";
-    std::string objectPath = dir / "grid.qob";
     std::vector<Vector> start;
 };
 
@@ -252,7 +244,7 @@ TEST_F(DetailAppliqueWindow, TransformAxesMovesTheBrushAxesByTypedValues)
             ASSERT_NE(t, nullptr);
             // The axes object alone is picked meanwhile.
             EXPECT_STREQ(pick_node_object(editor->picked_objects.head)->name, "AXES");
-            t->choices[2]->click(); // Translate
+            t->operations[2]->click(); // Translate
             const char* values[3] = {"5", "0", "-3"};
             for (int i = 0; i < 3; ++i) {
                 t->edits[i]->selectAll();
