@@ -103,6 +103,8 @@ void undo_free(UndoSnapshot* snap, const ObjectEditorHooks* hooks)
     free_element_picks(&snap->edges);
     free_element_picks(&snap->faces);
     snap->picked_count = 0;
+    snap->highlight_point = snap->highlight_edge = NO_HIGHLIGHT;
+    snap->highlight_face = snap->highlight_knot = NO_HIGHLIGHT;
     snap->current = nullptr;
     snap->pick_mode = 0;
     snap->modified = 0;
@@ -145,6 +147,12 @@ int undo_save(UndoSnapshot* snap, const UndoLive& live, const ObjectEditorHooks*
         undo_free(snap, hooks);
         return 0;
     }
+    if (p) {
+        snap->highlight_point = p->highlight_point;
+        snap->highlight_edge = p->highlight_edge;
+        snap->highlight_face = p->highlight_face;
+        snap->highlight_knot = p->highlight_knot;
+    }
     return 1;
 }
 
@@ -171,6 +179,10 @@ int undo_restore(UndoSnapshot* snap, const UndoLive& live, const ObjectEditorHoo
         std::swap(live.picks->points, snap->points);
         std::swap(live.picks->edges, snap->edges);
         std::swap(live.picks->faces, snap->faces);
+        std::swap(live.picks->highlight_point, snap->highlight_point);
+        std::swap(live.picks->highlight_edge, snap->highlight_edge);
+        std::swap(live.picks->highlight_face, snap->highlight_face);
+        std::swap(live.picks->highlight_knot, snap->highlight_knot);
         // The highlight pointed into the objects that are now the snapshot.
         live.picks->highlighted = nullptr;
     }

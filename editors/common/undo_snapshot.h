@@ -1,6 +1,7 @@
 // One level of undo: a complete copy of an editor's editing state (the
 // objects, the picked set, the current and path-edited objects, the pick mode,
-// the path-editing arrays and the modified flag) taken before a command
+// the path-editing arrays, the element picks and highlights and the
+// modified flag) taken before a command
 // changes anything. Restoring exchanges the copy with the live state, so a
 // second restore redoes. Headless: the editor supplies its hooks.
 #pragma once
@@ -21,6 +22,11 @@ struct UndoSnapshot {
     int modified = 0;
     PathEditArrays path;               // copy of the path-editing arrays
     ElementPicks points, edges, faces; // copies of the picked element indices
+    // The highlighted point, edge, face and knot (NO_HIGHLIGHT: none).
+    uint16_t highlight_point = NO_HIGHLIGHT;
+    uint16_t highlight_edge = NO_HIGHLIGHT;
+    uint16_t highlight_face = NO_HIGHLIGHT;
+    uint16_t highlight_knot = NO_HIGHLIGHT;
     UndoSnapshot();
 };
 

@@ -53,6 +53,13 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
         ClickBoneAxis(FindObjectAtClick(this, hit, true));
         return 1;
     }
+    // Ctrl drags the points picked already, from wherever the press is. The
+    // undo copy comes first, so that the drag can be undone.
+    if (pick_mode == PICK_DRAG_POINTS && c.ctrl && picks.points.count > 0) {
+        if (AskUndoMemory())
+            DragPickedPoints(window, x, y);
+        return 1;
+    }
     if ((pickByBox || pickByLasso) && !adds_by_clicks(pick_mode)) {
         ClearHighlights();
         if (!c.shift)
@@ -79,10 +86,15 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
         c.knot = FindKnotAtClick(this, hit) - 1;
     else
         c.point = FindPointAtClick(this, hit, 0) - 1;
+    Object* o = current_object;
+    const bool newlyPicked = o && c.point >= 0 && c.point < o->point_count &&
+                             !(o->point_marks[c.point] & ELEMENT_PICKED);
     ApplyClick(c);
     RedrawViews(1);
-    // A click on a point in Drag Points drags the picked points.
-    if (pick_mode == PICK_DRAG_POINTS && c.point >= 0 && picks.points.count > 0)
+    // In Drag Points a newly picked point starts a drag of the picked points
+    // unless Shift adds to the picks; the undo copy comes first.
+    if (pick_mode == PICK_DRAG_POINTS && newlyPicked && !c.shift && picks.points.count > 0 &&
+        AskUndoMemory())
         DragPickedPoints(window, x, y);
     return 1;
 }

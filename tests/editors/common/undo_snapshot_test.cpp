@@ -164,9 +164,11 @@ TEST_F(UndoFixture, PathArraysAreCopiedAndExchanged)
     path_edit_arrays_free(&c.path);
 }
 
-TEST_F(UndoFixture, ElementPicksAreExchangedAndHighlightDropped)
+TEST_F(UndoFixture, ElementPicksAndHighlightCursorsAreExchanged)
 {
     PickState picks;
+    picks.highlight_point = 2;
+    picks.highlight_edge = 5;
     uint16_t items[4] = {3, 1, 0, 0};
     picks.points.items = static_cast<uint16_t*>(mem_alloc(sizeof items, 0));
     mem_copy(items, picks.points.items, sizeof items);
@@ -177,11 +179,23 @@ TEST_F(UndoFixture, ElementPicksAreExchangedAndHighlightDropped)
     ASSERT_EQ(undo_save(&snap, l, nullptr), 1);
     picks.points.count = 0;
     picks.highlighted = first_object(&objects);
+    picks.highlight_point = 7;
+    picks.highlight_edge = NO_HIGHLIGHT;
+    picks.highlight_knot = 1;
     ASSERT_EQ(undo_restore(&snap, l, nullptr), 1);
     EXPECT_EQ(picks.points.count, 2);
     EXPECT_EQ(picks.points.items[0], 3);
     EXPECT_EQ(picks.highlighted, nullptr);
     EXPECT_EQ(snap.points.count, 0);
+    // The four cursors as they were at the save; a second restore redoes.
+    EXPECT_EQ(picks.highlight_point, 2);
+    EXPECT_EQ(picks.highlight_edge, 5);
+    EXPECT_EQ(picks.highlight_face, NO_HIGHLIGHT);
+    EXPECT_EQ(picks.highlight_knot, NO_HIGHLIGHT);
+    ASSERT_EQ(undo_restore(&snap, l, nullptr), 1);
+    EXPECT_EQ(picks.highlight_point, 7);
+    EXPECT_EQ(picks.highlight_knot, 1);
+    ASSERT_EQ(undo_restore(&snap, l, nullptr), 1);
     mem_free(picks.points.items, sizeof(uint16_t) * picks.points.size);
 }
 

@@ -10,8 +10,7 @@
 #include "editors/common/dialogs/state_anim_dlg.h"
 #include "platform/ui/command_ids.h"
 #include "platform/video/avi_reader.h"
-#include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/geometry/mesh/grid_object.h"
+#include "tests/editors/detail/detail_grid_window_fixture.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -21,21 +20,7 @@
 
 namespace {
 
-class DetailStateAnimateWindow : public DetailWindowTest {
-protected:
-    void SetUp() override
-    {
-        Object* grid = make_grid_object(false);
-        std::strcpy(grid->name, "GRID");
-        grid->size = Vector{10, 10, 10};
-        ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
-        free_object(grid, nullptr);
-        DetailWindowTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath));
-    }
-
-    std::string objectPath = dir / "grid.qob";
-};
+class DetailStateAnimateWindow : public DetailGridWindowTest {};
 
 // Adds the state at `row` of the Select State list with `count` frames.
 void add_state(CStateAnimDlg* d, int row, const char* count)

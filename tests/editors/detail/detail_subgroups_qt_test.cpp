@@ -15,7 +15,7 @@
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
-#include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/editors/detail/detail_grid_window_fixture.h"
 #include "tests/support/drag_move.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -45,33 +45,8 @@
 
 namespace {
 
-Object* make_grid()
-{
-    Object* o = make_grid_object(false);
-    std::strcpy(o->name, "GRID");
-    o->size = Vector{10, 10, 10};
-    return o;
-}
-
-class DetailSubgroupsWindow : public DetailWindowTest {
+class DetailSubgroupsWindow : public DetailGridWindowTest {
 protected:
-    void SetUp() override
-    {
-        Object* grid = make_grid();
-        ASSERT_EQ(save_object_file(objectPath.c_str(), grid, nullptr, 0), 1);
-        free_object(grid, nullptr);
-        DetailWindowTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath));
-    }
-    QPoint Pixel(const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel;
-        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
-    Object* Grid() const { return FirstObject(); }
     // Plays a drag inside the modal loop that the press starts: moves to
     // each pixel, then releases, or presses Esc instead.
     void Drag(QPoint from, const std::vector<QPoint>& moves, bool escape)
@@ -86,8 +61,6 @@ protected:
         });
         editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
     }
-
-    std::string objectPath = dir / "grid.qob";
 };
 
 TEST_F(DetailSubgroupsWindow, CreateAStateThenSetAndTweenTowardIt)
