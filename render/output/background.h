@@ -24,3 +24,7 @@ void paint_gradient(CImageTarget* target, const float horizon[3], const float ze
 // (0..1) tints the stars, `size` (at least 1) scales them.
 void paint_stars(CImageTarget* target, CrtRand* random, double density, double offset,
                  double colorRandomness, double size);
+
+// How far (0..32767) a star offset moves the field along its second axis:
+// trunc(offset x 32768) & 0x7FFF, with 1 added to a negative offset first.
+int star_field_shift(double offset);

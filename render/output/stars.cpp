@@ -21,28 +21,33 @@ struct StarView {
     int32_t left, top, right, bottom; // the zone, inclusive, rows from the top
 };
 
-void blend_pixel(const StarView& view, int32_t x, int32_t y, const double color[3], double amount)
+// Mixes `amount` of the colour into the pixel; with `cover` set the old
+// value counts for nothing, as under a star that lies within the pixel.
+void put_pixel(const StarView& view, int32_t x, int32_t y, const double color[3], double amount,
+               bool cover)
 {
     if (x < view.left || x > view.right || y < view.top || y > view.bottom)
         return;
     uint8_t* pixel = view.target->ImageRow(y) + 3 * std::ptrdiff_t(x);
     amount = std::clamp(amount, 0.0, 1.0);
+    const double keep = cover ? 0.0 : 1.0 - amount;
     for (int i = 0; i < 3; ++i) {
-        const double value = pixel[2 - i] * (1.0 - amount) + color[i] * amount;
+        const double value = pixel[2 - i] * keep + color[i] * amount;
         pixel[2 - i] = uint8_t(std::clamp(std::trunc(value), 0.0, 255.0));
     }
 }
 
 // A star of half-axes rx, ry at (cx, cy) (columns from the left, rows from
-// the top, a pixel spanning one unit): one pixel when it lies within one,
-// else every pixel of its box weighted by the ellipse's area over it.
+// the top, a pixel spanning one unit): a star within one pixel sets it to its
+// colour scaled by its brightness; a larger one blends into every pixel of its
+// box weighted by the ellipse's area over it.
 void draw_star(const StarView& view, double cx, double cy, double rx, double ry,
                const double color[3], double brightness)
 {
     const double x0 = std::floor(cx - rx), x1 = std::floor(cx + rx);
     const double y0 = std::floor(cy - ry), y1 = std::floor(cy + ry);
     if (x0 == x1 && y0 == y1) {
-        blend_pixel(view, int32_t(x0), int32_t(y0), color, brightness);
+        put_pixel(view, int32_t(x0), int32_t(y0), color, brightness, true);
         return;
     }
     const int32_t first_x = int32_t(std::max(x0, double(view.left)));
@@ -51,11 +56,24 @@ void draw_star(const StarView& view, double cx, double cy, double rx, double ry,
     const int32_t last_y = int32_t(std::min(y1, double(view.bottom)));
     for (int32_t y = first_y; y <= last_y; ++y)
         for (int32_t x = first_x; x <= last_x; ++x)
-            blend_pixel(view, x, y, color,
-                        ellipse_rect_area(rx, ry, x - cx, y - cy, x + 1 - cx, y + 1 - cy));
+            put_pixel(view, x, y, color,
+                      ellipse_rect_area(rx, ry, x - cx, y - cy, x + 1 - cx, y + 1 - cy), false);
 }
 
 } // namespace
+
+int star_field_shift(double offset)
+{
+    if (!std::isfinite(offset))
+        return 0;
+    if (offset < 0.0)
+        offset += 1.0;
+    // The low 15 bits of trunc(offset * 32768) depend only on the fraction
+    // of the offset (whole turns add multiples of 32768), so the fraction
+    // alone is scaled: huge offsets cannot overflow the integer.
+    const double fraction = std::fmod(offset, 1.0);
+    return int(std::trunc(fraction * 32768.0)) & 0x7FFF;
+}
 
 void paint_stars(CImageTarget* target, CrtRand* random, double density, double offset,
                  double colorRandomness, double size)
@@ -69,11 +87,7 @@ void paint_stars(CImageTarget* target, CrtRand* random, double density, double o
     if (!(wanted >= 1.0))
         return;
     const int64_t count = wanted >= double(kMostStars) ? kMostStars : int64_t(wanted);
-    // Only the fraction of the offset counts: whole turns move the field onto itself.
-    double turn = std::isfinite(offset) ? std::fmod(offset, 1.0) : 0.0;
-    if (turn < 0.0)
-        turn += 1.0;
-    const int shift = int(std::trunc(turn * 32768.0)) & 0x7FFF;
+    const int shift = star_field_shift(offset);
 
     const double w = target->width;
     const double h = target->height;

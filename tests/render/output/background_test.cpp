@@ -252,3 +252,54 @@ TEST(Stars, StarsStayInsideTheZone)
         }
     EXPECT_GT(inside, 0);
 }
+
+TEST(Stars, FieldShiftKeepsTheLow15BitsOfTheScaledOffset)
+{
+    const struct {
+        double offset;
+        int shift;
+    } cases[] = {
+        {0.0, 0},        {0.5, 16384},    {1.25, 8192},   {-0.3, 22937},
+        {-1.3, 22938},   {-1.0, 0},       {-2.5, 16384},  {1e300, 0},
+        {-1e300, 0},     {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(star_field_shift(c.offset), c.shift) << c.offset;
+}
+
+// One star, straight ahead of the camera: it lies within the centre pixel
+// and sets it to white scaled by its brightness, whatever was there before.
+TEST(Stars, AOnePixelStarSetsItsPixelWhateverTheSky)
+{
+    CrtRand draw;
+    draw.seed(0);
+    const double x = draw.next() - 16384, y = draw.next() - 16384, z = draw.next() - 16384;
+    const int s = draw.next();
+    const double length = std::sqrt(x * x + y * y + z * z);
+    const Vector forward{float(x / length), float(y / length), float(z / length)};
+    const double brightness = s / 32767.0 * 0.75 + 0.25;
+    const int expected = int(255.0 * brightness);
+
+    for (const uint8_t sky : {uint8_t(0), uint8_t(100), uint8_t(250)}) {
+        CImageTarget t;
+        open_target(t, 11, 11);
+        // The camera's side axis across the forward one, its up axis the third.
+        const Vector side = Vector{forward.y, -forward.x, 0.0f};
+        const float side_length = std::sqrt(side.x * side.x + side.y * side.y);
+        t.camera.axes.Y = forward;
+        t.camera.axes.X = Vector{side.x / side_length, side.y / side_length, 0.0f};
+        const Vector& a = t.camera.axes.X;
+        t.camera.axes.Z = Vector{a.y * forward.z - a.z * forward.y, a.z * forward.x - a.x * forward.z,
+                                 a.x * forward.y - a.y * forward.x};
+        std::memset(t.image.bits, sky, size_t(t.image.RowBytes()) * 11);
+        CrtRand random;
+        paint_stars(&t, &random, 0.000001, 0.0, 0.0, 1.0);
+        for (int row = 0; row < 11; ++row)
+            for (int column = 0; column < 11; ++column)
+                for (int i = 0; i < 3; ++i) {
+                    const int want = row == 5 && column == 5 ? expected : sky;
+                    ASSERT_EQ(t.ImageRow(row)[3 * column + i], want)
+                        << int(sky) << " at " << column << "," << row;
+                }
+    }
+}
