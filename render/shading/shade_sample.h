@@ -74,7 +74,9 @@ inline void clamp_unit3(Vector* v)
     clamp_unit3(&v->x);
 }
 
-// A float colour channel as its byte: floor(256 c) clamped to 0..255.
+// A float colour channel as its byte: floor(256 c) clamped to 0..255, c
+// first rounded to the nearest 1/65536 as the float 128 + c holds it. NaN
+// gives 0.
 uint8_t unit_to_byte(float c);
 // Three channels (red, green, blue) as bytes stored blue, green, red.
 void colour_to_bytes(const Vector* colour, uint8_t bgr[3]);

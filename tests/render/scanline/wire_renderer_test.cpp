@@ -141,7 +141,9 @@ TEST(WireRendererTest, ShadeWithoutLightsShowsTheAmbientShare)
     CPackedTarget target(W, H, 3.2);
     CWireRenderer renderer;
     ASSERT_EQ(render_frame(renderer, target, scene), STEP_DONE);
-    EXPECT_EQ(target.At(16, 12), pack_pixel(127, 127, 127));
+    // White (255/256 after 257/65536 scaling) times 0.5 lies half-way
+    // between two steps of the byte; it rounds to the even one above.
+    EXPECT_EQ(target.At(16, 12), pack_pixel(128, 128, 128));
 }
 
 TEST(WireRendererTest, PerfectSphereIsMeshedForTheFrameAndKeepsItsShape)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <string>
 
@@ -251,16 +252,42 @@ TEST(Bytes, ColourToBytes)
     const struct {
         float c;
         uint8_t byte;
-    } cases[] = {{-1.0f, 0},         {0.0f, 0},    {0.5f, 128},
-                 {1.0f / 256.0f, 1}, {0.99f, 253}, {255.0f / 256.0f, 255},
-                 {1.0f, 255},        {7.0f, 255}};
-    for (const auto& c : cases) {
-        Vector v{c.c, 0.0f, 0.0f};
-        uint8_t bgr[3];
-        colour_to_bytes(&v, bgr);
-        EXPECT_EQ(bgr[2], c.byte) << c.c;
-        EXPECT_EQ(bgr[0], 0);
+    } cases[] = {
+        {-1.0f, 0},
+        {0.0f, 0},
+        {-0.0f, 0},
+        {0.5f, 128},
+        {1.0f / 256.0f, 1},
+        {0.99f, 253},
+        {255.0f / 256.0f, 255},
+        {1.0f, 255},
+        {7.0f, 255},
+        {std::nanf(""), 0},
+        {-std::nanf(""), 0},
+        {INFINITY, 255},
+        // 128 + c rounds to the nearest 1/65536 before the byte is taken.
+        {0.49999997f, 128},
+        {255.0f / 256.0f - 0x1p-18f, 255},
+        {1.0f / 256.0f - 0x1p-17f, 1},
+        {1.0f / 256.0f - 0x1p-16f, 0},
+        {0x1p-17f, 0},
+        // A white surface (byte 255) lit only by an ambient light of 0.5:
+        // exactly half-way between two floats, it rounds to the even one.
+        {byte_to_unit(255) * 0.5f, 128},
+        {0x1p-16f * 1.5f, 0}, // half-way between 1/65536 and 2/65536: the even one
+    };
+    // The rendering steps run rounding toward zero; the bytes are the same.
+    for (const int mode : {FE_TONEAREST, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& c : cases) {
+            Vector v{c.c, 0.0f, 0.0f};
+            uint8_t bgr[3];
+            colour_to_bytes(&v, bgr);
+            EXPECT_EQ(bgr[2], c.byte) << c.c << " mode " << mode;
+            EXPECT_EQ(bgr[0], 0);
+        }
     }
+    std::fesetround(FE_TONEAREST);
     EXPECT_FLOAT_EQ(byte_to_unit(255), 0.99998474f);
 }
 

@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         TraceHashCase{"PixelCentresOff", true, 255, 20, false, false, false, 0xc4bab5d24aaf0251},
         TraceHashCase{"PixelCentresDepthZone", true, 16, 20, false, true, true, 0x38f796210aaf31a1},
         TraceHashCase{"SingleRays", true, 32, 20, true, false, false, 0xc4bab5d24aaf0251},
-        TraceHashCase{"Corners", false, 32, 20, false, false, false, 0x7894710d367af6da},
-        TraceHashCase{"CornersFewRays", false, 8, 3, false, true, false, 0x838dca54b70e31aa},
+        TraceHashCase{"Corners", false, 32, 20, false, false, false, 0xccd6237cceaab65d},
+        TraceHashCase{"CornersFewRays", false, 8, 3, false, true, false, 0x916cef4e59be0328},
         TraceHashCase{"CornersNoSubdivision", false, 32, 0, false, false, true,
-                      0x43e75793c4eff56f}),
+                      0xf8f90e96a3c2188b}),
     [](const ::testing::TestParamInfo<TraceHashCase>& info) { return info.param.name; });
 
 } // namespace
