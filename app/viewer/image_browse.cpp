@@ -126,6 +126,9 @@ std::string check_image_file(const std::string& path)
     case PICTURE_ERR_TOO_LARGE:
         text = "The picture is too large.";
         break;
+    case PICTURE_ERR_DAMAGED:
+        text = "The file is damaged.";
+        break;
     case PICTURE_ERR_NO_LIBRARY:
         text = "The picture library is not available.";
         break;

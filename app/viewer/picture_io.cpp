@@ -49,6 +49,8 @@ const char* picture_error_text(int code)
         return "Picture library not available";
     case PICTURE_ERR_TOO_LARGE:
         return "Picture too large";
+    case PICTURE_ERR_DAMAGED:
+        return "Damaged file";
     case -15:
         return "Unknown compression format";
     case -14:

@@ -51,6 +51,7 @@ enum PictureResult {
     PICTURE_ERR_UNKNOWN_COMPRESSION = -15,
     PICTURE_ERR_TOO_LARGE = -16,  // the picture exceeds the limits below
     PICTURE_ERR_NO_LIBRARY = -17, // the picture library could not be opened
+    PICTURE_ERR_DAMAGED = -18,    // the file is empty: no picture is left in it
 };
 
 // Row order of a bitmap record: which end of the picture the library's

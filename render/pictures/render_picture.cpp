@@ -23,6 +23,8 @@ const char* picture_failure_text(int code)
         return "Unsupported format";
     case PICTURE_ERR_INVALID_FORMAT:
         return "Invalid file format";
+    case PICTURE_ERR_DAMAGED:
+        return "Damaged file";
     case PICTURE_ERR_BAD_FILENAME:
         return "Invalid filename";
     case PICTURE_ERR_READ:

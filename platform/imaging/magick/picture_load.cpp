@@ -139,6 +139,10 @@ int read_picture_file(const char* file_name, Magick::Blob* blob, PictureKind* ki
     int result = read_whole_file(file_name, blob);
     if (result != PICTURE_SUCCESS)
         return result;
+    // An empty file was a picture once (its name says which kind): it is
+    // damaged, whatever its kind.
+    if (blob->length() == 0)
+        return PICTURE_ERR_DAMAGED;
     *kind = recognise_picture(static_cast<const uint8_t*>(blob->data()), blob->length(), file_name);
     return kind->decoder ? PICTURE_SUCCESS : kind->result;
 }

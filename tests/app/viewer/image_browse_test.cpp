@@ -114,6 +114,13 @@ TEST_F(ViewImage, FileChecks)
               "Unsupported file format.\nDo you wish to specify a different file ?");
     EXPECT_EQ(check_image_file(dir + "/none.png"),
               "File not found.\nDo you wish to specify a different file ?");
+    // An empty file of any kind is damaged, not of an unknown format.
+    for (const char* name : {"/empty.bmp", "/empty.cmp", "/empty.tga"}) {
+        std::ofstream(dir + name).flush();
+        EXPECT_EQ(check_image_file(dir + name),
+                  "The file is damaged.\nDo you wish to specify a different file ?")
+            << name;
+    }
 }
 
 } // namespace

@@ -43,13 +43,29 @@ TEST(PictureErrors, InformationCodesNameTheFault)
         {dir, PICTURE_ERR_OPEN},
         {"", PICTURE_ERR_BAD_FILENAME},
         {dir + "/text.bmp", PICTURE_ERR_INVALID_FORMAT},
-        {dir + "/empty.png", PICTURE_ERR_INVALID_FORMAT},
+        {dir + "/empty.png", PICTURE_ERR_DAMAGED},
         {dir + "/picture.cmp", PICTURE_ERR_UNSUPPORTED_FORMAT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PictureFileInfo info;
         EXPECT_EQ(picture_file_info(c.name.c_str(), &info), c.code);
+    }
+    // An empty file is damaged whatever kind its name gives it, for the
+    // information and for a load.
+    for (const char* ext : {"bmp", "png", "jpg", "tif", "tga", "pct", "cmp", "pcx", "xyz"}) {
+        const std::string name = dir + "/empty." + ext;
+        SCOPED_TRACE(name);
+        write_file(name, "");
+        PictureFileInfo info;
+        EXPECT_EQ(picture_file_info(name.c_str(), &info), PICTURE_ERR_DAMAGED);
+        PictureBitmap record;
+        picture_bitmap_setup(&record, 1, 1, 24);
+        EXPECT_EQ(picture_load_file(name.c_str(), &record, 24, 1, 8,
+                                    [](PictureBitmap*, const uint8_t*, int, void*) { return 1; },
+                                    nullptr),
+                  PICTURE_ERR_DAMAGED);
+        picture_bitmap_free(&record);
     }
     // Damaged files fail with some failure code and never crash. The
     // information reads the header alone: a PNG cut after its header gives
