@@ -31,7 +31,8 @@ struct Block {
 
 class CDxfReader {
 public:
-    CDxfReader(FILE* stream, const DxfLoadOptions& options) : stream_(stream), options_(options)
+    CDxfReader(FILE* stream, const char* file_name, const DxfLoadOptions& options)
+        : stream_(stream), file_name_(file_name), options_(options)
     {
         result_.options = &options_;
     }
@@ -52,8 +53,10 @@ private:
     bool Rescale();
     int MakeObjects(List* list);
     int Fail(DxfStatus status);
+    void ReportFormatError() const;
 
     FILE* stream_;
+    const char* file_name_;
     DxfLoadOptions options_;
     DxfEntity entity_;
     bool have_entity_ = false;
@@ -76,10 +79,17 @@ int CDxfReader::Fail(DxfStatus status)
     case DXF_TOO_MANY:
         break; // already told
     default:
-        error_message("Error in file format");
+        ReportFormatError();
         break;
     }
     return 0;
+}
+
+// The format message names the file, so that a user who loads several
+// files can tell which one is damaged.
+void CDxfReader::ReportFormatError() const
+{
+    error_printf("Error in file format\n\nReading file %s", file_name_);
 }
 
 void CDxfReader::StoreGroup(const DxfPair& pair)
@@ -295,7 +305,7 @@ bool CDxfReader::ResolveInserts(std::vector<std::unique_ptr<DxfMesh>>& meshes, i
             continue; // reported where the result's insert is resolved
         if (!Expand(*mesh, out, depth, open)) {
             if (top && !reported_)
-                error_message("Error in file format");
+                ReportFormatError();
             return false;
         }
     }
@@ -442,7 +452,7 @@ int read_dxf(const char* file_name, List* objects, const DxfLoadOptions& options
     }
     int result = 0;
     try {
-        CDxfReader reader(stream, options);
+        CDxfReader reader(stream, file_name, options);
         result = reader.Read(objects);
     } catch (const std::bad_alloc&) {
         error_no_memory();

@@ -41,9 +41,11 @@ struct Read {
     MessageRecorder recorder;
     int result = 0;
 
+    std::string path;
+
     Read(const std::string& text, DxfLoadOptions options = DxfLoadOptions())
     {
-        std::string path = folder.path("in.dxf");
+        path = folder.path("in.dxf");
         write_text(path, text);
         result = read_dxf(path.c_str(), &objects.list, options);
     }
@@ -333,7 +335,11 @@ TEST(DxfReader, HostileAndDamagedFilesFailCleanly)
         EXPECT_EQ(read.result, 0) << c.what;
         EXPECT_EQ(read.objects.size(), 0u) << c.what;
         ASSERT_GE(read.recorder.count(), 1u) << c.what;
-        EXPECT_EQ(read.recorder.last_text(), c.message) << c.what;
+        // A format error names the file it was found in.
+        std::string message = c.message;
+        if (message == "Error in file format")
+            message += "\n\nReading file " + read.path;
+        EXPECT_EQ(read.recorder.last_text(), message) << c.what;
     }
 }
 
