@@ -106,6 +106,7 @@ CPrefsPage0::CPrefsPage0(QWidget* parent)
     for (int i = 0; i < 4; i++) {
         swatches[i] = new CPrefsColorButton(this, this);
         labels[i] = new QLabel(names[i], this);
+        labels[i]->setBuddy(swatches[i]);
         grid->addWidget(labels[i], i, 0);
         grid->addWidget(swatches[i], i, 1);
     }

@@ -5,6 +5,7 @@
 #include "app/toolbars/reset_to_dlg.h"
 #include "app/toolbars/toolbar_rules.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/window_fit.h"
 #include "resources/commands/command_table.h"
 
 #include <QGridLayout>
@@ -68,6 +69,7 @@ CCustomizeToolBarDlg::CCustomizeToolBarDlg(CCustomToolBar* bar, QWidget* parent)
     connect(currentList, &QListWidget::itemDoubleClicked, this,
             [this] { RemoveButton(currentList->currentRow()); });
     Refill(0);
+    fit_window(this);
 }
 
 void CCustomizeToolBarDlg::Refill(int selectRow)

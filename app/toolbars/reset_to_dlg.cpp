@@ -1,6 +1,7 @@
 #include "app/toolbars/reset_to_dlg.h"
 
 #include "app/toolbars/toolbar_rules.h"
+#include "platform/ui/window_fit.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,4 +20,5 @@ CResetToDlg::CResetToDlg(QWidget* parent)
     connect(initial, &QPushButton::clicked, this, [this] { done(RESET_INITIAL); });
     connect(software, &QPushButton::clicked, this, [this] { done(RESET_DEFAULT); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(RESET_CANCEL); });
+    fit_window(this);
 }

@@ -3,6 +3,7 @@
 #include "app/toolbars/button_images.h"
 #include "app/toolbars/dock_placement.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "platform/ui/window_fit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,6 +85,7 @@ CToolbarsDlg::CToolbarsDlg(int kind, QMainWindow* frameWindow,
     connect(tree, &CToolbarTree::iconClicked, this,
             [this](QTreeWidgetItem* item) { Toggle(item); });
     UpdateControls();
+    fit_window(this);
 }
 
 CToolbarsDlg::~CToolbarsDlg()

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/ui/command_ids.h"
+#include "platform/ui/window_fit.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -61,5 +62,6 @@ void CDialogBase::showEvent(QShowEvent* event)
     if (!initialized_ && !event->spontaneous()) {
         initialized_ = true;
         OnInitDialog();
+        fit_window(this);
     }
 }

@@ -22,6 +22,8 @@ QLabel* lay_out(CDialogBase* dialog, const QString& prompt, QWidget* control, Qt
     label->setWordWrap(true);
     layout->addWidget(label);
     control->setObjectName("value");
+    // The prompt's mnemonic focuses the control.
+    label->setBuddy(control);
     layout->addWidget(control);
     return label;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/property_sheet.h"
 
 #include "platform/ui/command_ids.h"
+#include "platform/ui/window_fit.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -63,6 +64,10 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, bool wit
     : QDialog(parent), tabs_(new QTabWidget(this))
 {
     setWindowTitle(caption);
+    // Every tab shows: the sheet grows to the tab row's width rather than
+    // hiding tabs behind scroll arrows.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
@@ -272,4 +277,6 @@ void CPropertySheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (active_ < 0 && !pages_.empty())
         activate(std::max(0, tabs_->currentIndex()));
+    if (!event->spontaneous())
+        fit_window(this);
 }

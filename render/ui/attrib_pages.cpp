@@ -39,16 +39,19 @@ std::vector<QAbstractButton*> radio_group(QGroupBox* box, std::initializer_list<
 
 CColorButton* swatch_row(QFormLayout* form, const QString& label, QCheckBox** box, QWidget* parent)
 {
+    // A swatch shows only its colour: its name stands beside it.
     auto* button = new CColorButton(parent);
     button->SetUsePalette(true);
-    button->setText(label);
+    button->setAccessibleName(QString(label).remove('&'));
+    auto* name = new QLabel(label, parent);
+    name->setBuddy(button);
     auto* row = new QHBoxLayout;
     row->addWidget(button, 1);
     if (box) {
         *box = new QCheckBox(parent);
         row->addWidget(*box);
     }
-    form->addRow(row);
+    form->addRow(name, row);
     return button;
 }
 

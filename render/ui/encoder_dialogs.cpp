@@ -1,6 +1,7 @@
 #include "render/ui/encoder_dialogs.h"
 
 #include "core/kernel/message_sink.h"
+#include "platform/ui/window_fit.h"
 #include "platform/video/avi_encoders.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@ CEncoderConfigureDlg::CEncoderConfigureDlg(uint32_t fourcc, const std::vector<ui
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    fit_window(this);
 }
 
 std::vector<uint8_t> CEncoderConfigureDlg::State() const

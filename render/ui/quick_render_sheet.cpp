@@ -41,7 +41,7 @@ void exchange(CDataExchange& dx, CColorButton* button, uint8_t rgb[3])
 CColorButton* swatch(QFormLayout* form, const char* label, QWidget* parent)
 {
     auto* button = new CColorButton(parent);
-    form->addRow(new QLabel(label, parent), button);
+    form->addRow(label, button); // the label's mnemonic focuses the swatch
     QObject::connect(button, &QPushButton::clicked, button, [button] { button->ChooseColor(); });
     return button;
 }
@@ -124,12 +124,12 @@ CQuickRenderPage2::CQuickRenderPage2(QuickRenderValues* values, QWidget* parent)
     auto* fogBox = new QGroupBox("Global &Fog", this);
     auto* fogForm = new QFormLayout(fogBox);
     fogLength = new QLineEdit(fogBox);
-    fogForm->addRow(new QLabel("&Length", fogBox), fogLength);
+    fogForm->addRow("&Length", fogLength);
     fogColor = swatch(fogForm, "&Color", fogBox);
     fogTop = new QLineEdit(fogBox);
     fogBottom = new QLineEdit(fogBox);
-    fogForm->addRow(new QLabel("&Top (Z)", fogBox), fogTop);
-    fogForm->addRow(new QLabel("&Bot. (Z)", fogBox), fogBottom);
+    fogForm->addRow("&Top (Z)", fogTop);
+    fogForm->addRow("&Bot. (Z)", fogBottom);
     layout->addWidget(fogBox);
     auto* starBox = new QGroupBox("&Star Field", this);
     auto* starForm = new QFormLayout(starBox);

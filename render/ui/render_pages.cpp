@@ -120,9 +120,9 @@ CRenderPage6::CRenderPage6(RenderGeneralValues* values, QWidget* parent)
     spherePoints = add_num_field(form, "&Sphere Points", true, this);
     groundPoints = add_num_field(form, "&Ground Points", true, this);
     genlock = new CColorButton(this);
-    form->addRow(new QLabel("Ge&nlock Color", this), genlock);
+    form->addRow("Ge&nlock Color", genlock);
     lineColor = new CColorButton(this);
-    form->addRow(new QLabel("&Line Color", this), lineColor);
+    form->addRow("&Line Color", lineColor);
     layout->addLayout(form);
     showLines = new QCheckBox("S&how Lines", this);
     layout->addWidget(showLines);

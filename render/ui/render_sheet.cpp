@@ -392,7 +392,7 @@ CRenderPage3::CRenderPage3(RenderSheetValues* values, QWidget* parent)
     extraFrames = add_num_field(form, "&Number of Extra Frames", false, blurBox);
     shutter = new QSlider(Qt::Horizontal, blurBox);
     shutter->setRange(0, 100);
-    form->addRow(new QLabel("Shutter &Time", blurBox), shutter);
+    form->addRow("Shutter &Time", shutter);
     layout->addWidget(blurBox);
     layout->addStretch(1);
 }

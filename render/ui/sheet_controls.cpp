@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,9 +63,16 @@ QLabel* counted_row(QBoxLayout* layout, QCheckBox* check, QLineEdit* edit, const
 namespace {
 
 // The name box and its button side by side; the label names the box.
+// The characters of a path that a file name box shows whole.
+constexpr int kFileNameChars = 48;
+
 QHBoxLayout* file_name_row(QLabel* label, const char* button, QWidget* parent, FileNameRow* row)
 {
     row->edit = new QLineEdit(parent);
+    // Wide enough for a usual path, so that the box shows the whole name
+    // rather than only its end.
+    row->edit->setMinimumWidth(QFontMetrics(row->edit->font()).averageCharWidth() *
+                               kFileNameChars);
     label->setBuddy(row->edit);
     row->browse = new QPushButton(button, parent);
     auto* line = new QHBoxLayout;

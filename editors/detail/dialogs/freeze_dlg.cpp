@@ -19,12 +19,15 @@ CFreezeDlg::CFreezeDlg(uint16_t* word, QWidget* parent) : CDialogBase(parent), w
         auto* grid = new QGridLayout(box);
         for (int r = 0; r < 2; ++r) {
             const int row = 2 * g + r;
-            grid->addWidget(new QLabel(rows[r], box), r, 0);
+            auto* rowLabel = new QLabel(rows[r], box);
+            grid->addWidget(rowLabel, r, 0);
             for (int a = 0; a < 3; ++a) {
                 auto* check = new QCheckBox(axes[a], box);
                 check->setObjectName(QString("%1_%2").arg(names[row]).arg(a));
                 grid->addWidget(check, r, 1 + a);
                 boxes[row][a] = check;
+                if (a == 0)
+                    rowLabel->setBuddy(check); // the row's mnemonic reaches its X box
                 connect(check, &QCheckBox::clicked, this, [this, row] { axis_clicked(row); });
             }
             auto* allBox = new QCheckBox("&All", box);

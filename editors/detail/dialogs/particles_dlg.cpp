@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,6 +58,7 @@ CParticlesDlg::CParticlesDlg(std::vector<ParticleSetting>* rows, QWidget* parent
     fileRow->addWidget(file);
     fileRow->addWidget(browse);
     form->addRow("Particle &File Name", fileRow);
+    qobject_cast<QLabel*>(form->labelForField(fileRow))->setBuddy(file);
     centering = choice_list(this, "centering", PARTICLE_CENTERING_NAMES, 4);
     form->addRow("&Centering", centering);
     sizing = choice_list(this, "sizing", PARTICLE_SIZING_NAMES, 4);

@@ -195,6 +195,9 @@ CBoneSubgroupsDlg::CBoneSubgroupsDlg(QWidget* parent)
     smallRow->addWidget(smallBrowse);
     form->addRow("B&ig Subgroup", bigRow);
     form->addRow("&Small Subgroup", smallRow);
+    // The labels' mnemonics focus the name boxes.
+    qobject_cast<QLabel*>(form->labelForField(bigRow))->setBuddy(bigEdit);
+    qobject_cast<QLabel*>(form->labelForField(smallRow))->setBuddy(smallEdit);
     column->addLayout(form);
     add_ok_cancel(column);
     connect(bigBrowse, &QPushButton::clicked, this, [this] { browse(bigEdit); });

@@ -4,6 +4,7 @@
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/number_text.h"
 #include "platform/ui/controls/spin_button_ctrl.h"
+#include "platform/ui/window_fit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -133,6 +134,7 @@ CColorDlg::CColorDlg(ColorRef initial, bool palette, QWidget* parent)
         area->installEventFilter(this);
     installEventFilter(this);
     LoadFields();
+    fit_window(this);
 }
 
 int CColorDlg::Maximum(Field f)
