@@ -14,7 +14,10 @@
 #include "core/model/object.h"
 #include "core/model/state.h"
 #include "editors/common/dialogs/avi_options_dlg.h"
+#include "editors/common/dialogs/extrude_page_rules.h"
+#include "editors/common/dialogs/extrude_pages.h"
 #include "editors/common/dialogs/fx_frame_dlg.h"
+#include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/detail/dialogs/applique_dlg.h"
 #include "editors/detail/dialogs/conform_dialogs.h"
 #include "editors/detail/dialogs/deform_dialogs.h"
@@ -23,15 +26,20 @@
 #include "editors/detail/dialogs/freeze_dlg.h"
 #include "editors/detail/dialogs/image_to_object_dlg.h"
 #include "editors/detail/dialogs/magnetism_dlg.h"
-#include "editors/detail/dialogs/mold_dialog_rules.h"
 #include "editors/detail/dialogs/mold_dialogs.h"
-#include "editors/detail/dialogs/object_list_dlg.h"
 #include "editors/detail/dialogs/particles_dlg.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
 #include "editors/detail/dialogs/smoothing_dlg.h"
 #include "editors/detail/dialogs/specify_range_dlg.h"
 #include "editors/detail/dialogs/strip_data_dlg.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
+#include "editors/forms/dialogs/forms_param_dlg.h"
+#include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/actor_name_dlgs.h"
+#include "editors/stage/action/dialogs/globals_sheet.h"
+#include "editors/stage/action/dialogs/light_camera_dlgs.h"
+#include "editors/stage/action/dialogs/obj_file_info_dlg.h"
+#include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "platform/ui/about_dialog.h"
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/color_dlg.h"
@@ -80,14 +88,14 @@ struct DialogValues {
     std::vector<ParticleSetting> particles;
     DeformParams deform;
     SpinParams spin;
-    ExtrudeGeneral extrudeGeneral;
-    ExtrudeTransforms extrudeTransforms;
     ConformParams conform;
     FaceColours faceColours;
     uint16_t freezeWord = 0;
     TransformParams transform;
     RenderSheetValues render;
     QuickRenderValues quickRender;
+    FormsParams forms;
+    FormsParamsContext formsContext;
     Object* object = nullptr;
     List objects;
 
@@ -187,8 +195,10 @@ const DialogCase kDialogs[] = {
      [](DialogValues& v) {
          auto sheet = std::make_unique<CPropertySheet>(extrude_sheet_caption(0), nullptr, false);
          std::vector<std::unique_ptr<CPropertyPage>> pages;
-         pages.push_back(std::make_unique<CExtrudeGeneralPage>(v.extrudeGeneral, 0));
-         pages.push_back(std::make_unique<CExtrudeTransformsPage>(v.extrudeTransforms));
+         auto general = std::make_unique<CExtrudePage0>();
+         general->objects = &v.objects;
+         pages.push_back(std::move(general));
+         pages.push_back(std::make_unique<CExtrudePage1>());
          for (auto& page : pages)
              sheet->AddPage(page.get());
          OpenDialog open = opened(std::move(sheet));
@@ -201,6 +211,23 @@ const DialogCase kDialogs[] = {
      [](DialogValues& v) { return make<CConformPathDlg>(v.conform, &v.objects); }},
     {"FaceAttributes", [](DialogValues& v) { return make<CFaceAttrDlg>(&v.faceColours); }},
     {"Freeze", [](DialogValues& v) { return make<CFreezeDlg>(&v.freezeWord); }},
+    // Forms editor.
+    {"FormsParameters",
+     [](DialogValues& v) { return make<CFormsParamDlg>(v.forms, v.formsContext); }},
+    // Action editor.
+    {"ActorInfo", [](DialogValues&) { return make<CActorInfoDlg>(); }},
+    {"ActionGlobals", [](DialogValues&) { return make<CActionGlblSheet>(); }},
+    {"AssociationInfo", [](DialogValues&) { return make<CAssociationInfoDlg>(); }},
+    {"FollowPathInfo", [](DialogValues&) { return make<CFollowPathInfoDlg>(); }},
+    {"TrackInfo", [](DialogValues&) { return make<CTrackInfoDlg>(); }},
+    {"LightInfo", [](DialogValues&) { return make<CLightInfoDlg>(); }},
+    {"CameraInfo", [](DialogValues&) { return make<CCameraInfoDlg>(); }},
+    {"ObjFileInfo", [](DialogValues&) { return make<CObjFileInfoDlg>(); }},
+    {"PositionInfo", [](DialogValues&) { return make<CPositionInfoDlg>(); }},
+    {"AlignInfo", [](DialogValues&) { return make<CAlignInfoDlg>(); }},
+    {"SizingInfo", [](DialogValues&) { return make<CSizingInfoDlg>(); }},
+    {"AxisInfo", [](DialogValues&) { return make<CAxisInfoDlg>(); }},
+    {"AlignPathInfo", [](DialogValues&) { return make<CAlignPathInfoDlg>(); }},
     // Rendering.
     {"Render", [](DialogValues& v) { return make<CRenderSheet>(&v.render, 30); }},
     {"QuickRender",
