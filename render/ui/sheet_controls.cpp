@@ -71,8 +71,7 @@ QHBoxLayout* file_name_row(QLabel* label, const char* button, QWidget* parent, F
     row->edit = new QLineEdit(parent);
     // Wide enough for a usual path, so that the box shows the whole name
     // rather than only its end.
-    row->edit->setMinimumWidth(QFontMetrics(row->edit->font()).averageCharWidth() *
-                               kFileNameChars);
+    row->edit->setMinimumWidth(QFontMetrics(row->edit->font()).averageCharWidth() * kFileNameChars);
     label->setBuddy(row->edit);
     row->browse = new QPushButton(button, parent);
     auto* line = new QHBoxLayout;

@@ -43,8 +43,8 @@
 #include "platform/ui/about_dialog.h"
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/color_dlg.h"
-#include "platform/ui/property_sheet.h"
 #include "platform/ui/prompt_dialogs.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/video/avi_encoders.h"
 #include "platform/video/avi_types.h"
 #include "render/ui/attrib_sheet.h"
@@ -55,8 +55,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -151,8 +151,8 @@ const DialogCase kDialogs[] = {
     {"AskInt", [](DialogValues&) { return make<CAskIntDlg>("&Number of copies:", 3L); }},
     {"AskChoice",
      [](DialogValues&) {
-         return make<CAskChoiceDlg>("Primitive &Type:",
-                                    std::vector<std::string>{"Sphere", "Cube", "Cone"}, 0);
+         return make<CAskChoiceDlg>(
+             "Primitive &Type:", std::vector<std::string>{"Sphere", "Cube", "Cone"}, 0);
      }},
     {"AskName", [](DialogValues&) { return make<CAskNameDlg>("Object &Name:", "CUBE"); }},
     {"About", [](DialogValues&) { return make<CAboutDlg>(); }},
@@ -184,10 +184,8 @@ const DialogCase kDialogs[] = {
     {"BoneSubgroups", [](DialogValues&) { return make<CBoneSubgroupsDlg>(); }},
     {"EdgeFilter", [](DialogValues& v) { return make<CEdgeFilterDlg>(v.edgeFilter); }},
     {"Particles", [](DialogValues& v) { return make<CParticlesDlg>(&v.particles); }},
-    {"PrimitiveSphere",
-     [](DialogValues&) { return make<CPrimitivePropDlg>(PrimitiveKind(0)); }},
-    {"DeformTool",
-     [](DialogValues&) { return make<CPrimitivePropDlg>(PRIMITIVE_DEFORM_TOOL); }},
+    {"PrimitiveSphere", [](DialogValues&) { return make<CPrimitivePropDlg>(PrimitiveKind(0)); }},
+    {"DeformTool", [](DialogValues&) { return make<CPrimitivePropDlg>(PRIMITIVE_DEFORM_TOOL); }},
     {"Deform", [](DialogValues& v) { return make<CDeformDlg>(0, v.deform); }},
     {"Spin", [](DialogValues& v) { return make<CSpinDlg>(v.spin, 0); }},
     {"Sweep", [](DialogValues& v) { return make<CSpinDlg>(v.spin, 1); }},
@@ -207,8 +205,7 @@ const DialogCase kDialogs[] = {
      }},
     {"ConformSphere", [](DialogValues& v) { return make<CConformSphereDlg>(v.conform); }},
     {"ConformCylinder", [](DialogValues& v) { return make<CConformCylinderDlg>(v.conform); }},
-    {"ConformPath",
-     [](DialogValues& v) { return make<CConformPathDlg>(v.conform, &v.objects); }},
+    {"ConformPath", [](DialogValues& v) { return make<CConformPathDlg>(v.conform, &v.objects); }},
     {"FaceAttributes", [](DialogValues& v) { return make<CFaceAttrDlg>(&v.faceColours); }},
     {"Freeze", [](DialogValues& v) { return make<CFreezeDlg>(&v.freezeWord); }},
     // Forms editor.
@@ -230,8 +227,7 @@ const DialogCase kDialogs[] = {
     {"AlignPathInfo", [](DialogValues&) { return make<CAlignPathInfoDlg>(); }},
     // Rendering.
     {"Render", [](DialogValues& v) { return make<CRenderSheet>(&v.render, 30); }},
-    {"QuickRender",
-     [](DialogValues& v) { return make<CQuickRenderSheet>(&v.quickRender, false); }},
+    {"QuickRender", [](DialogValues& v) { return make<CQuickRenderSheet>(&v.quickRender, false); }},
     {"QuickRenderGlobals",
      [](DialogValues& v) { return make<CQuickRenderSheet>(&v.quickRender, true); }},
     {"Attributes",

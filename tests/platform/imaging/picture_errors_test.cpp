@@ -61,9 +61,9 @@ TEST(PictureErrors, InformationCodesNameTheFault)
         EXPECT_EQ(picture_file_info(name.c_str(), &info), PICTURE_ERR_DAMAGED);
         PictureBitmap record;
         picture_bitmap_setup(&record, 1, 1, 24);
-        EXPECT_EQ(picture_load_file(name.c_str(), &record, 24, 1, 8,
-                                    [](PictureBitmap*, const uint8_t*, int, void*) { return 1; },
-                                    nullptr),
+        EXPECT_EQ(picture_load_file(
+                      name.c_str(), &record, 24, 1, 8,
+                      [](PictureBitmap*, const uint8_t*, int, void*) { return 1; }, nullptr),
                   PICTURE_ERR_DAMAGED);
         picture_bitmap_free(&record);
     }

@@ -259,9 +259,8 @@ TEST(Stars, FieldShiftKeepsTheLow15BitsOfTheScaledOffset)
         double offset;
         int shift;
     } cases[] = {
-        {0.0, 0},        {0.5, 16384},    {1.25, 8192},   {-0.3, 22937},
-        {-1.3, 22938},   {-1.0, 0},       {-2.5, 16384},  {1e300, 0},
-        {-1e300, 0},     {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0},
+        {0.0, 0},      {0.5, 16384}, {1.25, 8192}, {-0.3, 22937},     {-1.3, 22938}, {-1.0, 0},
+        {-2.5, 16384}, {1e300, 0},   {-1e300, 0},  {std::nan(""), 0}, {INFINITY, 0}, {-INFINITY, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(star_field_shift(c.offset), c.shift) << c.offset;
@@ -289,8 +288,9 @@ TEST(Stars, AOnePixelStarSetsItsPixelWhateverTheSky)
         t.camera.axes.Y = forward;
         t.camera.axes.X = Vector{side.x / side_length, side.y / side_length, 0.0f};
         const Vector& a = t.camera.axes.X;
-        t.camera.axes.Z = Vector{a.y * forward.z - a.z * forward.y, a.z * forward.x - a.x * forward.z,
-                                 a.x * forward.y - a.y * forward.x};
+        t.camera.axes.Z =
+            Vector{a.y * forward.z - a.z * forward.y, a.z * forward.x - a.x * forward.z,
+                   a.x * forward.y - a.y * forward.x};
         std::memset(t.image.bits, sky, size_t(t.image.RowBytes()) * 11);
         CrtRand random;
         paint_stars(&t, &random, 0.000001, 0.0, 0.0, 1.0);
