@@ -16,6 +16,7 @@
 #include "editors/common/dialogs/avi_options_dlg.h"
 #include "editors/common/dialogs/extrude_page_rules.h"
 #include "editors/common/dialogs/extrude_pages.h"
+#include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/common/dialogs/fx_frame_dlg.h"
 #include "editors/common/dialogs/object_list_dlg.h"
 #include "editors/detail/dialogs/applique_dlg.h"
@@ -34,12 +35,17 @@
 #include "editors/detail/dialogs/strip_data_dlg.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/forms/dialogs/forms_param_dlg.h"
+#include "editors/spline/dialogs/bevel_extrude_dlg.h"
+#include "editors/spline/dialogs/font_text_dlg.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
 #include "editors/stage/action/dialogs/actor_name_dlgs.h"
 #include "editors/stage/action/dialogs/globals_sheet.h"
 #include "editors/stage/action/dialogs/light_camera_dlgs.h"
 #include "editors/stage/action/dialogs/obj_file_info_dlg.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
+#include "editors/stage/dialogs/actor_list_dlg.h"
+#include "editors/stage/dialogs/frame_count_dlg.h"
+#include "editors/stage/dialogs/layer_list_dlg.h"
 #include "platform/ui/about_dialog.h"
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/color_dlg.h"
@@ -96,6 +102,7 @@ struct DialogValues {
     QuickRenderValues quickRender;
     FormsParams forms;
     FormsParamsContext formsContext;
+    std::vector<FontFamily> fontFamilies;
     Object* object = nullptr;
     List objects;
 
@@ -170,6 +177,7 @@ const DialogCase kDialogs[] = {
     // Dialogs several editors open.
     {"AviOptions", [](DialogValues&) { return make<CAviOptionsDlg>(); }},
     {"FxFrame", [](DialogValues&) { return make<CFxFrameDlg>(); }},
+    {"FrameNumber", [](DialogValues&) { return make<CFrameNumberDlg>(1, 100, 1); }},
     // Detail editor.
     {"Smoothing", [](DialogValues& v) { return make<CSmoothingDlg>(&v.smoothing); }},
     {"ImageToObject", [](DialogValues& v) { return make<CImageToObjectDlg>(&v.imageToObject); }},
@@ -208,6 +216,13 @@ const DialogCase kDialogs[] = {
     {"ConformPath", [](DialogValues& v) { return make<CConformPathDlg>(v.conform, &v.objects); }},
     {"FaceAttributes", [](DialogValues& v) { return make<CFaceAttrDlg>(&v.faceColours); }},
     {"Freeze", [](DialogValues& v) { return make<CFreezeDlg>(&v.freezeWord); }},
+    // Stage editor.
+    {"ActorList", [](DialogValues&) { return make<CActorListDlg>(); }},
+    {"FrameCount", [](DialogValues&) { return make<CFrameCountDlg>(); }},
+    {"LayerList", [](DialogValues&) { return make<CLayerListDlg>(); }},
+    // Spline editor.
+    {"BevelExtrude", [](DialogValues&) { return make<CBevelExtrudeDlg>(); }},
+    {"FontText", [](DialogValues& v) { return make<CFontTextDlg>(v.fontFamilies); }},
     // Forms editor.
     {"FormsParameters",
      [](DialogValues& v) { return make<CFormsParamDlg>(v.forms, v.formsContext); }},
