@@ -4,12 +4,11 @@
 // only touch at a point.
 #pragma once
 
-struct RenderArena;
-
 #include <cstdint>
 
 struct Object;
 struct PhongFaceWork;
+struct RenderArena;
 
 // The working arrays of setup_phongs. A renderer keeps one for its frame, so
 // that every object reuses the arrays of the largest one so far instead of

@@ -1,4 +1,5 @@
-// Large blocks for a frame's per-face arrays (render faces, corner normals).
+// Large blocks for a frame's per-face arrays (render faces, corner normals,
+// the tracer's octree nodes and item arrays).
 // Touching fresh memory page by page is a large part of preparing a frame of
 // a million faces, so the blocks ask for huge pages where the system offers
 // them (ordinary pages otherwise), and a renderer keeps its blocks from one

@@ -5,8 +5,6 @@
 // The renderer frees them all before the objects leave it.
 #pragma once
 
-struct RenderArena;
-
 #include "core/kernel/axis_frame.h"
 #include "core/kernel/list.h"
 #include "core/kernel/strings.h"
@@ -16,6 +14,7 @@ struct RenderArena;
 #include <cstdint>
 
 struct BrushImage;
+struct RenderArena;
 struct TextureModule;
 
 // Kinds of a render primitive.
