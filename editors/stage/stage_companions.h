@@ -56,6 +56,6 @@ public:
                                   QWidget* parent) = 0;
 };
 
-// The companions of editors/stage/action/ (stage_companions_none.cpp until
-// its window is built).
+// The companions of editors/stage/action/: its window and bar dialogs
+// (stage_companions_action.cpp).
 std::unique_ptr<StageCompanions> make_stage_companions();

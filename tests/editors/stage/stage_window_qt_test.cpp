@@ -7,6 +7,8 @@
 #include "app/shell/render_output_queue.h"
 #include "editors/common/dialogs/avi_options_dlg.h"
 #include "editors/common/dialogs/frame_number_dlg.h"
+#include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/obj_file_info_dlg.h"
 #include "editors/stage/dialogs/persp_anim_dlg.h"
 #include "platform/ui/controls/num_edit.h"
 #include "platform/video/avi_reader.h"
@@ -124,8 +126,20 @@ TEST_F(StageProjectWindow, ASphereMovedAtFrameTenIsRecordedSavedRenderedAndAnima
     EXPECT_FALSE(MenuEnabled({"&Project"}, ID_PROJECT_SAVE)); // no name yet
 
     // The sphere joins as an actor from frame 1 to the last.
+    // Load asks for the actor's name and layer, then shows its object bar.
     nextFile = SphereFile("BALL", 40.0f);
+    bool asked = false;
+    in_dialog<CActorInfoDlg>([&asked](CActorInfoDlg* d) {
+        EXPECT_EQ(d->nameEdit->text(), "BALL");
+        in_dialog<CObjFileInfoDlg>([&asked](CObjFileInfoDlg* o) {
+            asked = true;
+            EXPECT_FALSE(o->fileEdit->isEnabled());
+            press(o, QDialogButtonBox::Ok);
+        });
+        press(d, QDialogButtonBox::Ok);
+    });
     ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+    EXPECT_TRUE(asked);
     Actor* ball = ActorNamed("BALL");
     ASSERT_NE(ball, nullptr);
     ASSERT_NE(ball->object, nullptr);

@@ -1,0 +1,110 @@
+// The Stage editor's companions from the Action editor: its window, which
+// edits a copy of the project and gives it back on OK, and the bar dialogs
+// that the object commands reuse. The Actor List dialog serves the bar
+// dialogs' Browse buttons; the frame's dialogs (object files, states) come
+// through the editor's host.
+#include "core/kernel/strings.h"
+#include "core/model/actor.h"
+#include "editors/common/editor_host.h"
+#include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/light_camera_dlgs.h"
+#include "editors/stage/action/dialogs/obj_file_info_dlg.h"
+#include "editors/stage/action/window/action_wnd.h"
+#include "editors/stage/dialogs/actor_list_dlg.h"
+#include "editors/stage/stage_companions.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_dialog.h"
+
+namespace {
+
+// The Actor List dialog over the edit list, without the bar's own actor
+// and GLOBALS; the actors of the edit list carry no objects.
+Actor* choose_actor(QWidget* parent, List* actors, const Actor* own, Actor* preselected)
+{
+    CActorListDlg dialog(parent);
+    dialog.actors = actors;
+    dialog.selected = preselected;
+    dialog.options.listWithoutObject = true;
+    dialog.options.excluded = own;
+    if (dialog.DoModal() != int(IDOK))
+        return nullptr;
+    return dialog.selected;
+}
+
+bool open_file(QWidget* parent, EditorHost* host, std::string* directory, const char* filter,
+               const char* extension, std::string& path)
+{
+    FileDialogRequest request;
+    request.filter = filter;
+    request.default_ext = extension;
+    request.file_name = path;
+    const bool chosen = host && !directory ? host->RunObjectFileDialog(request)
+                                           : run_file_dialog_in(parent, request, directory);
+    if (chosen)
+        path = request.file_name;
+    return chosen;
+}
+
+class CActionCompanions : public StageCompanions {
+public:
+    bool HasActionEditor() const override { return true; }
+
+    int RunActionEditor(ActionHandOver& handOver, EditorHost* host, QWidget* parent) override
+    {
+        CActionWnd window(parent);
+        window.dialogServices.chooseActor = choose_actor;
+        window.dialogServices.host = host;
+        window.services.openObjectFile = [host](QWidget* p, std::string& path) {
+            return open_file(p, host, nullptr, "Object files (*.qob)|*.qob|All Files (*.*)|*.*||",
+                             "qob", path);
+        };
+        window.services.openEffectModule = [this, host](QWidget* p, std::string& path) {
+            return open_file(p, host, &effectDirectory_,
+                             "F/X Modules (*.qfx)|*.qfx|All Files (*.*)|*.*||", "qfx", path);
+        };
+        window.services.placement = &placement_;
+        list_append_all(window.EditList(), &handOver.actors);
+        window.SetProject(handOver.frameCount, handOver.looping);
+        if (host)
+            host->SetCompanionWindow(&window);
+        const int result = window.DoModal();
+        if (host)
+            host->SetCompanionWindow(nullptr);
+        if (result != int(IDOK))
+            return 0;
+        list_append_all(&handOver.actors, window.EditList());
+        handOver.frameCount = uint16_t(window.frameCount());
+        handOver.looping = uint16_t(window.looping());
+        return 1;
+    }
+
+    int EditActorInfo(char* name, uint16_t* layer, QWidget* parent) override
+    {
+        return edit_actor_info(name, layer, false, {}, parent);
+    }
+
+    int EditLightBar(Bar* bar, int lowest, int highest, QWidget* parent) override
+    {
+        return CLightInfoDlg(parent).EditBar(bar, lowest, highest) == int(IDOK) ? 1 : 0;
+    }
+
+    int EditObjectFileBar(Bar* bar, int lowest, int highest, Object* object,
+                          QWidget* parent) override
+    {
+        CObjFileInfoDlg dialog(parent);
+        dialog.fileFixed = true;
+        dialog.givenObject = object;
+        return dialog.EditBar(bar, lowest, highest) == int(IDOK) ? 1 : 0;
+    }
+
+private:
+    std::string effectDirectory_; // where the effect module dialog starts
+    ActionPlacement placement_;   // the window's place between runs
+};
+
+} // namespace
+
+std::unique_ptr<StageCompanions> make_stage_companions()
+{
+    return std::make_unique<CActionCompanions>();
+}
