@@ -36,7 +36,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(NewProject(10));
         for (const char* name : {"BALL", "MOON"}) {
             nextFile = SphereFile(name, 20.0f);
-            ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+            ASSERT_NO_FATAL_FAILURE(LoadObject());
             ASSERT_NE(ActorNamed(name), nullptr) << name;
         }
         bar_set_vector(first_position_bar(ActorNamed("MOON")), 0, &moonAt);
@@ -220,7 +220,7 @@ TEST_F(StageObjectCommands, DeletingAPartKeepsItsActorAndThePartReturnsWithTheNe
     nextFile = dir / "robot.qob";
     ASSERT_EQ(save_object_file(nextFile.c_str(), robot, nullptr, 0), 1);
     free_object(robot, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+    ASSERT_NO_FATAL_FAILURE(LoadObject());
     Actor* actor = ActorNamed("ROBOT");
     ASSERT_NE(actor, nullptr);
     ASSERT_NE(actor->object, nullptr);

@@ -12,6 +12,8 @@
 #include "core/model/actor.h"
 #include "core/model/object.h"
 #include "display/pane_projection.h"
+#include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/obj_file_info_dlg.h"
 #include "editors/stage/dialogs/frame_count_dlg.h"
 #include "editors/stage/stage_editor.h"
 #include "platform/ui/command_center.h"
@@ -88,6 +90,16 @@ protected:
     {
         QAction* item = menu_item(frame, path, id);
         return item && item->isEnabled();
+    }
+    // Object/Load of nextFile: the Actor Info and Object File Info dialogs
+    // it shows are confirmed as they stand.
+    void LoadObject()
+    {
+        in_dialog<CActorInfoDlg>([](CActorInfoDlg* d) {
+            in_dialog<CObjFileInfoDlg>([](CObjFileInfoDlg* o) { press(o, QDialogButtonBox::Ok); });
+            press(d, QDialogButtonBox::Ok);
+        });
+        ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
     }
     // Project/New of `frames` frames through the Frame Count dialog.
     void NewProject(int frames)
