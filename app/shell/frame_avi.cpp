@@ -5,6 +5,8 @@
 #include "app/shell/frame_3d.h"
 #include "app/viewer/avi_player.h"
 
+#include <algorithm>
+
 void C3DFrame::PlayAviFile(const std::string& fileName)
 {
     play_avi_file(fileName, this);
@@ -24,5 +26,10 @@ StageMemory C3DFrame::StageProfile()
     memory.cameraView = &prefs_->camera_view;
     memory.stagingDirectory = &prefs_->directories[DIR_STAGING];
     memory.imageDirectory = &prefs_->directories[DIR_IMAGE];
+    memory.effectDirectory = &prefs_->directories[DIR_FX];
+    WindowPlacement& action = prefs_->action_dialog;
+    int* const placement[5] = {&action.left, &action.top, &action.width, &action.height,
+                               &action.maximized};
+    std::copy(placement, placement + 5, memory.actionPlacement);
     return memory;
 }

@@ -36,6 +36,11 @@ struct StageMemory {
     int* cameraView = nullptr;
     std::string* stagingDirectory = nullptr;
     std::string* imageDirectory = nullptr;
+    // The folder the Action editor's effect-module dialog remembers, and
+    // that window's place: left, top, width, height (without its toolbar;
+    // 0 or less: none kept) and whether it is maximised.
+    std::string* effectDirectory = nullptr;
+    int* actionPlacement[5] = {};
 };
 
 // One item of an editor's popup menu: a command with its text, or a

@@ -58,10 +58,18 @@ public:
             return open_file(p, host, nullptr, "Object files (*.qob)|*.qob|All Files (*.*)|*.*||",
                              "qob", path);
         };
-        window.services.openEffectModule = [this, host](QWidget* p, std::string& path) {
-            return open_file(p, host, &effectDirectory_,
+        const StageMemory memory = host ? host->StageProfile() : StageMemory{};
+        std::string* effectDirectory =
+            memory.effectDirectory ? memory.effectDirectory : &effectDirectory_;
+        window.services.openEffectModule = [host, effectDirectory](QWidget* p, std::string& path) {
+            return open_file(p, host, effectDirectory,
                              "F/X Modules (*.qfx)|*.qfx|All Files (*.*)|*.*||", "qfx", path);
         };
+        // The place is kept in the preferences when there are any, else for
+        // the program's run.
+        int* const* kept = memory.actionPlacement;
+        if (kept[0])
+            placement_ = {*kept[0], *kept[1], *kept[2], *kept[3], *kept[4]};
         window.services.placement = &placement_;
         list_append_all(window.EditList(), &handOver.actors);
         window.SetProject(handOver.frameCount, handOver.looping);
@@ -70,6 +78,12 @@ public:
         const int result = window.DoModal();
         if (host)
             host->SetCompanionWindow(nullptr);
+        if (kept[0]) {
+            const int values[5] = {placement_.left, placement_.top, placement_.width,
+                                   placement_.height, placement_.maximized};
+            for (int i = 0; i < 5; ++i)
+                *kept[i] = values[i];
+        }
         if (result != int(IDOK))
             return 0;
         list_append_all(&handOver.actors, window.EditList());
@@ -98,8 +112,10 @@ public:
     }
 
 private:
-    std::string effectDirectory_; // where the effect module dialog starts
-    ActionPlacement placement_;   // the window's place between runs
+    // Without preferences: where the effect module dialog starts, and the
+    // window's place between runs.
+    std::string effectDirectory_;
+    ActionPlacement placement_;
 };
 
 } // namespace

@@ -457,4 +457,25 @@ TEST_F(ActionWindow, KeysCutAndPasteBarsBackAndScroll)
     EXPECT_EQ(firstFrame, 2);
 }
 
+TEST_F(ActionWindow, ThePlacementIsKeptAndRestored)
+{
+    ActionPlacement placement;
+    window->services.placement = &placement;
+    window->resize(900, 650);
+    ASSERT_EQ(run([](CActionWnd* w) { w->SendCommand(int(IDOK)); }), int(IDOK));
+    EXPECT_EQ(placement.width, 900);
+    EXPECT_GT(placement.height, 0);
+    EXPECT_LT(placement.height, 650); // the toolbar's height is not kept
+
+    CActionWnd again;
+    again.services.placement = &placement;
+    QSize shown;
+    in_dialog<CActionWnd>([&](CActionWnd* w) {
+        shown = w->size();
+        w->SendCommand(int(IDCANCEL));
+    });
+    again.DoModal();
+    EXPECT_EQ(shown, QSize(900, 650));
+}
+
 } // namespace
