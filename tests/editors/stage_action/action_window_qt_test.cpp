@@ -2,9 +2,12 @@
 // where the timeline's geometry puts them, a drag that moves a bar's end
 // with its undo, properties opened by a double click, the Frame Count edit,
 // adding a bar on a dragged range, and the question on closing.
+#include "core/files/object_file.h"
 #include "core/kernel/strings.h"
 #include "core/model/actor.h"
 #include "core/model/bar.h"
+#include "core/model/object.h"
+#include "core/model/object_attachments.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
 #include "editors/stage/action/dialogs/light_camera_dlgs.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
@@ -15,6 +18,7 @@
 #include "tests/support/dialog_play.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/prompt_script.h"
+#include "tests/support/temp_dir.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -476,6 +480,49 @@ TEST_F(ActionWindow, ThePlacementIsKeptAndRestored)
     });
     again.DoModal();
     EXPECT_EQ(shown, QSize(900, 650));
+}
+
+TEST_F(ActionWindow, AnEffectModulePicksASubgroupOfTheObjectShownAtTheBarsStart)
+{
+    TempDir dir;
+    const std::string file = dir / "wheel.qob";
+    Object* object = new_object();
+    std::strcpy(object->name, "CART");
+    Subgroup* wheel = new_subgroup("WHEEL");
+    list_add_tail(&object->subgroups, &wheel->node);
+    ASSERT_EQ(save_object_file(file.c_str(), object, nullptr, 0), 1);
+    free_object(object, nullptr);
+    Bar* shown = new_bar(BAR_OBJECT_FILE | BAR_NAMED, file.c_str());
+    shown->start = 1;
+    shown->end = 30;
+    list_add_tail(&ball->bars[0], &shown->node);
+
+    FxModule module;
+    const std::string path = test_effect_module();
+    ASSERT_EQ(fx_load_module(module, path.c_str()), 1) << path;
+    Bar* effect = fx_new_data_block(module, path.c_str());
+    fx_unload_module(module);
+    effect->start = 10;
+    effect->end = 12;
+    list_add_tail(&ball->bars[5], &effect->node);
+    std::string offered;
+    window->services.chooseSubgroup = [&](QWidget*, Object* o, std::string& name) {
+        offered = o->name;
+        name = reinterpret_cast<Subgroup*>(o->subgroups.head)->name;
+        return true;
+    };
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  const QPoint at = cell_point(w, 2, 5, 11);
+                  send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                  EXPECT_TRUE(w->SendCommand(ACTION_PROPERTIES));
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_EQ(offered, "CART");
+    const Actor* edited = find_actor("BALL", window->EditList());
+    Bar* bar = reinterpret_cast<Bar*>(edited->bars[5].head);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&fx_fields(bar)[3]), "WHEEL");
+    EXPECT_EQ(window->PickSubgroup(), nullptr); // only while a module edits
 }
 
 } // namespace
