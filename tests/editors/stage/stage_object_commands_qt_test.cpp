@@ -199,9 +199,14 @@ TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
         sheet->accept();
     });
     ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
-    EXPECT_EQ(messages.count(), 2u);
-    ASSERT_EQ(app->renderOutputs.Count(), 1);
+    ASSERT_GE(messages.count(), 2u);
+    EXPECT_EQ(messages.messages()[0].text, question);
+    EXPECT_EQ(messages.messages()[1].text, question);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->renderOutputs.Count() == 0; }, 60000));
+    // The scene has no lights: each frame's render says so, whenever its
+    // start comes round (during the command or after it).
+    for (std::size_t i = 2; i < messages.count(); ++i)
+        EXPECT_EQ(messages.messages()[i].text, "No lights.  Cancel ?");
 }
 
 TEST_F(StageObjectCommands, DeletingAPartKeepsItsActorAndThePartReturnsWithTheNextFrame)
