@@ -1,6 +1,7 @@
 // The Stage editor hands its project to the Action editor in the real main
 // window: a bar's end dragged on the timeline comes back into the project
 // on OK, and Cancel leaves the project as it was.
+#include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "editors/stage/action/window/action_wnd.h"
 #include "tests/editors/stage/stage_window_fixture.h"
 #include "tests/editors/stage_action/action_window_play.h"
@@ -44,4 +45,33 @@ TEST_F(StageActionHandOver, ABarDraggedInTheActionEditorComesBackOnlyOnOk)
         EXPECT_EQ(bar->end, step.end) << step.close;
     }
     EXPECT_TRUE(editor->modified);
+}
+
+TEST_F(StageActionHandOver, APositionChangedInItsDialogReachesTheProjectOnOk)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(30));
+    in_dialog<CActionWnd>([](CActionWnd* w) {
+        // The camera's position bar at frame 1: selected, then its dialog.
+        const QPoint at = cell_point(w, 0, 1, 1);
+        // A one-frame bar is all ends: the press starts a drag that the
+        // release, sent once the drag runs, ends without a change.
+        QTimer::singleShot(0, w, [w, at] {
+            send_mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        });
+        send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        in_dialog<CPositionInfoDlg>([](CPositionInfoDlg* d) {
+            type(d->valueEdits[0], "123");
+            press(d, QDialogButtonBox::Ok);
+        });
+        send_mouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        w->SendCommand(int(IDOK));
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_ACTION_DIALOG));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    Actor* camera = ActorNamed(CAMERA_ACTOR_NAME);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(list_is_empty(&camera->bars[BARS_POSITION]));
+    EXPECT_EQ(bar_vector(reinterpret_cast<Bar*>(camera->bars[BARS_POSITION].head), 0).x, 123.0f);
+    ASSERT_NE(camera->object, nullptr);
+    EXPECT_EQ(camera->object->frame.origin.x, 123.0f); // the frame shown follows
 }
