@@ -75,3 +75,60 @@ TEST_F(StageActionHandOver, APositionChangedInItsDialogReachesTheProjectOnOk)
     ASSERT_NE(camera->object, nullptr);
     EXPECT_EQ(camera->object->frame.origin.x, 123.0f); // the frame shown follows
 }
+
+TEST_F(StageActionHandOver, APositionBarDraggedLongerMovesTheActorInQuickRender)
+{
+    // A sphere moved at frame 10 and recorded: its position bar runs 2 to 10.
+    ASSERT_NO_FATAL_FAILURE(NewProject(30));
+    nextFile = SphereFile("BALL", 40.0f);
+    ASSERT_NO_FATAL_FAILURE(LoadObject());
+    ASSERT_NO_FATAL_FAILURE(GotoFrame(10));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    Actor* ball = ActorNamed("BALL");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(ball->object, nullptr);
+    ClickAt(ball->object->frame.origin);
+    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_EQ(editor->StartTransformTool('M', 0), 1);
+    const QPoint start = FrontPixel(ball->object->frame.origin);
+    DragTool(start, start + QPoint(120, 0));
+    EXPECT_EQ(editor->OnKeyDown(13, 1, 0), 1);
+    const float moved = ball->object->frame.origin.x;
+    ASSERT_GT(moved, 50.0f);
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_POSITION_BAR));
+    Bar* last = reinterpret_cast<Bar*>(ball->bars[BARS_POSITION].tailpred);
+    ASSERT_EQ(last->start, 2);
+    ASSERT_EQ(last->end, 10);
+
+    in_dialog<CActionWnd>([](CActionWnd* w) {
+        w->resize(1000, 700); // room for the sphere's row
+        QApplication::processEvents();
+        int row = 0;
+        for (Node* n = w->EditList()->head; n->next; n = n->next, ++row)
+            if (std::strcmp(reinterpret_cast<Actor*>(n)->name, "BALL") == 0)
+                break;
+        drag(w, cell_point(w, row, BARS_POSITION, 10), cell_point(w, row, BARS_POSITION, 20));
+        w->SendCommand(int(IDOK));
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_ACTION_DIALOG));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ball = ActorNamed("BALL");
+    ASSERT_NE(ball, nullptr);
+    last = reinterpret_cast<Bar*>(ball->bars[BARS_POSITION].tailpred);
+    ASSERT_EQ(last->end, 20);
+
+    // At frame 15 the sphere is still on its way, no longer at its end place.
+    ASSERT_NO_FATAL_FAILURE(GotoFrame(1));
+    const double atStart = QuickRenderCentre();
+    ASSERT_NO_FATAL_FAILURE(GotoFrame(20));
+    const double atEnd = QuickRenderCentre();
+    ASSERT_NO_FATAL_FAILURE(GotoFrame(15));
+    const float fraction = ActorNamed("BALL")->object->frame.origin.x / moved;
+    EXPECT_GT(fraction, 0.4f);
+    EXPECT_LT(fraction, 0.95f);
+    const double atFifteen = QuickRenderCentre();
+    ASSERT_GT(atEnd - atStart, 10.0);
+    const double shown = (atFifteen - atStart) / (atEnd - atStart);
+    EXPECT_NEAR(shown, fraction, 0.15);
+    EXPECT_LT(shown, 0.95);
+}

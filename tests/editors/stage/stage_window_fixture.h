@@ -11,15 +11,20 @@
 #include "core/files/object_file.h"
 #include "core/model/actor.h"
 #include "core/model/object.h"
+#include "display/offscreen_bitmap.h"
 #include "display/pane_projection.h"
+#include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
 #include "editors/stage/action/dialogs/obj_file_info_dlg.h"
 #include "editors/stage/dialogs/frame_count_dlg.h"
 #include "editors/stage/stage_editor.h"
 #include "platform/ui/command_center.h"
+#include "platform/ui/controls/num_edit.h"
 #include "platform/ui/file_dialog.h"
+#include "render/ui/quick_render_sheet.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/drag_move.h"
+#include "tests/support/finished_viewer.h"
 #include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
@@ -30,11 +35,28 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+// The mean column of the lit pixels of a 24-bit picture, or -1.
+inline double lit_centre_x(const COffscreenBitmap& image)
+{
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint8_t* p = image.Row(y) + x * 3;
+            if (p[0] + p[1] + p[2] > 60) {
+                sum += x;
+                ++count;
+            }
+        }
+    return count ? sum / count : -1.0;
+}
 
 class StageWindowTest : public ::testing::Test {
 protected:
@@ -148,6 +170,32 @@ protected:
             QTest::mouseRelease(front, Qt::LeftButton, {}, to);
         });
         editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
+    }
+    // QuickRender of the current frame; the lit centre of its picture.
+    double QuickRenderCentre()
+    {
+        app->quickRenderValues.valid = true;
+        app->quickRenderValues.general.width = 160;
+        app->quickRenderValues.general.height = 120;
+        app->quickRenderValues.general.modeIndex = 1; // Scanline
+        in_window<CQuickRenderSheet>([](CQuickRenderSheet* sheet) { sheet->accept(); });
+        app->OnQuickRender();
+        EXPECT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 30000));
+        CPicFrame* viewer = finished_viewer();
+        if (!viewer || !viewer->bitmap)
+            return -1.0;
+        const double centre = lit_centre_x(*viewer->bitmap);
+        delete viewer;
+        return centre;
+    }
+    void GotoFrame(int frame)
+    {
+        in_dialog<CFrameNumberDlg>([frame](CFrameNumberDlg* d) {
+            type(d->frameEdit, QString::number(frame));
+            press(d, QDialogButtonBox::Ok);
+        });
+        Menu({"F&rame"}, ID_FRAME_GOTO);
+        ASSERT_EQ(editor->currentFrame, frame);
     }
     Actor* ActorNamed(const char* name) { return find_actor(name, &editor->actors); }
 

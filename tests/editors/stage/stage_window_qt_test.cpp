@@ -68,53 +68,9 @@ std::vector<BarRecord> bars_of(const Actor* actor)
     return out;
 }
 
-// The mean column of the lit pixels of a 24-bit picture, or -1.
-double lit_centre_x(const COffscreenBitmap& image)
-{
-    double sum = 0;
-    long count = 0;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const uint8_t* p = image.Row(y) + x * 3;
-            if (p[0] + p[1] + p[2] > 60) {
-                sum += x;
-                ++count;
-            }
-        }
-    return count ? sum / count : -1.0;
-}
-
 } // namespace
 
-class StageProjectWindow : public StageWindowTest {
-protected:
-    // QuickRender of the current frame; the lit centre of its picture.
-    double QuickRenderCentre()
-    {
-        app->quickRenderValues.valid = true;
-        app->quickRenderValues.general.width = 160;
-        app->quickRenderValues.general.height = 120;
-        app->quickRenderValues.general.modeIndex = 1; // Scanline
-        in_window<CQuickRenderSheet>([](CQuickRenderSheet* sheet) { sheet->accept(); });
-        app->OnQuickRender();
-        EXPECT_TRUE(QTest::qWaitFor([] { return finished_viewer() != nullptr; }, 30000));
-        CPicFrame* viewer = finished_viewer();
-        if (!viewer || !viewer->bitmap)
-            return -1.0;
-        const double centre = lit_centre_x(*viewer->bitmap);
-        delete viewer;
-        return centre;
-    }
-    void GotoFrame(int frame)
-    {
-        in_dialog<CFrameNumberDlg>([frame](CFrameNumberDlg* d) {
-            type(d->frameEdit, QString::number(frame));
-            press(d, QDialogButtonBox::Ok);
-        });
-        Menu({"F&rame"}, ID_FRAME_GOTO);
-        ASSERT_EQ(editor->currentFrame, frame);
-    }
-};
+using StageProjectWindow = StageWindowTest;
 
 TEST_F(StageProjectWindow, ASphereMovedAtFrameTenIsRecordedSavedRenderedAndAnimated)
 {
