@@ -76,6 +76,16 @@ void read_bar_name(char* out, int outSize, const Bar* bar, int offset, int size)
         out[i] = field[i];
 }
 
+void write_bar_name(Bar* bar, int offset, int size, std::string_view text)
+{
+    const int at = offset - BAR_HEADER_SIZE;
+    if (at < 0 || size < 1 || std::size_t(at) + std::size_t(size) > bar_data_size(bar))
+        return;
+    char* field = reinterpret_cast<char*>(bar_data(bar)) + at;
+    std::memset(field, 0, std::size_t(size));
+    std::memcpy(field, text.data(), std::min(text.size(), std::size_t(size) - 1));
+}
+
 long bar_transition_frames(const Bar* bar)
 {
     const long long stored = static_cast<int32_t>(bar_word(bar, 3));

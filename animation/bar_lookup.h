@@ -8,6 +8,7 @@
 #include "core/model/bar.h"
 
 #include <cstdint>
+#include <string_view>
 
 // Frames run from 1 to the frame count; a sub-frame is a fraction of a frame
 // in 1/256 (0..255) that only renders use.
@@ -40,6 +41,9 @@ bool bar_is_one_frame_at(const Bar* bar, int frame);
 // from the start of the stored bar): at most size - 1 characters, always
 // terminated, empty when the bar is too short to hold it.
 void read_bar_name(char* out, int outSize, const Bar* bar, int offset, int size);
+// Writes text into such a field: cut to size - 1 characters, the rest of the
+// field zeroed; nothing is written when the bar is too short to hold it.
+void write_bar_name(Bar* bar, int offset, int size, std::string_view text);
 
 // A bar's transition length in frames (data word 3), read wide and kept
 // within 0 .. end - start.

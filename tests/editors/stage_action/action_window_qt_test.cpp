@@ -2,6 +2,8 @@
 // where the timeline's geometry puts them, a drag that moves a bar's end
 // with its undo, properties opened by a double click, the Frame Count edit,
 // adding a bar on a dragged range, and the question on closing.
+#include "animation/bar_lookup.h"
+#include "animation/frame_globals.h"
 #include "core/files/object_file.h"
 #include "core/kernel/strings.h"
 #include "core/model/actor.h"
@@ -9,6 +11,7 @@
 #include "core/model/object.h"
 #include "core/model/object_attachments.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/globals_sheet.h"
 #include "editors/stage/action/dialogs/light_camera_dlgs.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "editors/stage/action/window/action_wnd.h"
@@ -248,6 +251,44 @@ TEST_F(ActionWindow, ADragInAGapAddsTheChosenBar)
     EXPECT_EQ(added->start, 11);
     EXPECT_EQ(added->end, 14);
     EXPECT_EQ(bar_type(added), BAR_POSITION);
+}
+
+TEST_F(ActionWindow, ANewGlobalsBarTakesTheSceneAsTheGlobalsBeforeItLeaveIt)
+{
+    Bar* before = new_bar(BAR_GLOBALS | BAR_NAMED, "brush.bmp");
+    before->start = 1;
+    before->end = 10;
+    list_add_tail(&globals->bars[0], &before->node);
+    bar_set_float(before, GLOBALS_ZENITH + 2, 128.0f);
+    bar_set_float(before, GLOBALS_FOG_TOP, 40.0f);
+    bar_set_float(before, GLOBALS_STAR_DENSITY, 0.25f);
+    bar_set_float(before, GLOBALS_STAR_SATURATION, 0.5f);
+    bar_set_float(before, GLOBALS_STAR_SIZE, 3.0f);
+    bar_set_float(before, GLOBALS_STAR_SPEED, 1.5f);
+    write_bar_name(before, GLOBALS_BACKDROP_OFFSET, GLOBALS_BACKDROP_SIZE, "sky.bmp");
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  drag(w, cell_point(w, 1, 0, 14), cell_point(w, 1, 0, 18), [&] {
+                      in_dialog<CActionGlblSheet>(
+                          [](CActionGlblSheet* s) { press(s, QDialogButtonBox::Ok); });
+                  });
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    ASSERT_EQ(list_count(&globals->bars[0]), 2);
+    const Bar* added = reinterpret_cast<Bar*>(globals->bars[0].tailpred);
+    EXPECT_EQ(added->start, 14);
+    EXPECT_EQ(added->end, 18);
+    EXPECT_EQ(bar_float(added, GLOBALS_ZENITH + 2), 128.0f);
+    EXPECT_EQ(bar_float(added, GLOBALS_FOG_TOP), 40.0f);
+    EXPECT_EQ(bar_float(added, GLOBALS_STAR_DENSITY), 0.25f);
+    EXPECT_EQ(bar_float(added, GLOBALS_STAR_SATURATION), 0.5f);
+    EXPECT_EQ(bar_float(added, GLOBALS_STAR_SIZE), 3.0f);
+    EXPECT_EQ(bar_float(added, GLOBALS_STAR_SPEED), 1.5f);
+    EXPECT_STREQ(added->name, "brush.bmp");
+    char backdrop[GLOBALS_BACKDROP_SIZE];
+    read_bar_name(backdrop, GLOBALS_BACKDROP_SIZE, added, GLOBALS_BACKDROP_OFFSET,
+                  GLOBALS_BACKDROP_SIZE);
+    EXPECT_STREQ(backdrop, "sky.bmp");
 }
 
 TEST_F(ActionWindow, ClosingAsksToKeepChangesOnlyAfterAnEdit)

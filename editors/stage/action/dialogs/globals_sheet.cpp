@@ -268,14 +268,7 @@ int CActionGlblSheet::EditBar(Bar* bar, int lowest, int highest)
         return EDIT_BAR_NO_MEMORY;
     bar->start = uint16_t(page0.start);
     bar->end = uint16_t(page0.end);
-    const std::size_t backdropEnd =
-        GLOBALS_BACKDROP_OFFSET + GLOBALS_BACKDROP_SIZE - BAR_HEADER_SIZE;
-    if (bar_data_size(bar) >= backdropEnd) {
-        unsigned char* out = bar_data(bar) + (GLOBALS_BACKDROP_OFFSET - BAR_HEADER_SIZE);
-        std::memset(out, 0, GLOBALS_BACKDROP_SIZE);
-        std::memcpy(out, page2.backdropName.data(),
-                    std::min<std::size_t>(page2.backdropName.size(), GLOBALS_BACKDROP_SIZE - 1));
-    }
+    write_bar_name(bar, GLOBALS_BACKDROP_OFFSET, GLOBALS_BACKDROP_SIZE, page2.backdropName);
     bar_set_float(bar, GLOBALS_STAR_DENSITY, page3.stars.density);
     bar_set_float(bar, GLOBALS_STAR_SATURATION, page3.stars.saturation);
     bar_set_float(bar, GLOBALS_STAR_SIZE, page3.stars.maxSize);

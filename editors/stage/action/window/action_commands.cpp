@@ -4,6 +4,7 @@
 // marked range, with the values the stage holds at the new bar's start.
 #include "editors/stage/action/window/action_wnd.h"
 
+#include "animation/bar_lookup.h"
 #include "animation/frame_globals.h"
 #include "animation/stage_evaluator.h"
 #include "core/files/object_file.h"
@@ -274,7 +275,12 @@ void CActionWnd::FillFromStage(Bar* bar, int kind, Actor* actor)
             bar_set_float(bar, GLOBALS_FOG_BOTTOM, g.fog[2]);
             bar_set_float(bar, GLOBALS_FOG_TOP, g.fog[1]);
             bar_set_float(bar, GLOBALS_FOG_LENGTH, g.fog[0]);
+            bar_set_float(bar, GLOBALS_STAR_DENSITY, g.star_density);
+            bar_set_float(bar, GLOBALS_STAR_SATURATION, g.star_saturation);
+            bar_set_float(bar, GLOBALS_STAR_SIZE, g.star_size);
+            bar_set_float(bar, GLOBALS_STAR_SPEED, g.star_speed);
             replace_bar_name(bar, g.global_brush);
+            write_bar_name(bar, GLOBALS_BACKDROP_OFFSET, GLOBALS_BACKDROP_SIZE, g.backdrop);
         }
         evaluator.FreeOutput();
         return;
@@ -399,10 +405,12 @@ int CActionWnd::AddAction(int row, int track, int start, int end, Actor* actor, 
     if (actor) {
         bar->start = uint16_t(start);
         bar->end = uint16_t(end);
-        list_insert(&actor->bars[track], &bar->node, after);
+        // The stage is read before the new bar joins its track: the bar
+        // takes what the stage shows at its start, not its own zeroes.
         if (kind == KIND_POSITION || kind == KIND_ALIGNMENT || kind == KIND_SIZE ||
             kind == KIND_LIGHT || kind == KIND_GLOBALS || kind == KIND_CAMERA)
             FillFromStage(bar, kind, actor);
+        list_insert(&actor->bars[track], &bar->node, after);
         update();
         int lo = 1, hi = state.live.frameCount;
         bar_free_range(bar, state.live.frameCount, &lo, &hi);
