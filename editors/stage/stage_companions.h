@@ -13,6 +13,7 @@
 
 class EditorHost;
 class QWidget;
+struct Actor;
 struct Bar;
 struct Object;
 
@@ -47,8 +48,11 @@ public:
     // The bar dialogs. Each edits in place and returns 1 after OK (the
     // values written), 0 after Cancel, and -1 when there is no such dialog
     // (the caller goes on with the values as they are).
-    // "Actor Info": the actor's name (18 bytes) and layer.
-    virtual int EditActorInfo(char* name, uint16_t* layer, QWidget* parent) = 0;
+    // "Actor Info": the actor's name (18 bytes) and layer. A name that
+    // another actor of `actors` than `self` uses, or a reserved one, is
+    // refused.
+    virtual int EditActorInfo(char* name, uint16_t* layer, const List* actors, const Actor* self,
+                              QWidget* parent) = 0;
     // "Light Source Info" on a light bar, frames within lowest..highest.
     virtual int EditLightBar(Bar* bar, int lowest, int highest, QWidget* parent) = 0;
     // "Object File Info" on an object-file bar; `object` lists the states.

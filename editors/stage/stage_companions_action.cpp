@@ -92,9 +92,13 @@ public:
         return 1;
     }
 
-    int EditActorInfo(char* name, uint16_t* layer, QWidget* parent) override
+    int EditActorInfo(char* name, uint16_t* layer, const List* actors, const Actor* self,
+                      QWidget* parent) override
     {
-        return edit_actor_info(name, layer, false, {}, parent);
+        const auto taken = [actors, self](const std::string& n) {
+            return actor_name_in_use(n, actors, self);
+        };
+        return edit_actor_info(name, layer, false, taken, parent);
     }
 
     int EditLightBar(Bar* bar, int lowest, int highest, QWidget* parent) override

@@ -263,7 +263,8 @@ int CStageEditor::LoadObjectActor(const std::string& fileName)
     char name[NAME_SIZE];
     std::memcpy(name, actor->name, NAME_SIZE);
     uint16_t layer = actor->layer;
-    if (companions && companions->EditActorInfo(name, &layer, DialogParent()) == 1) {
+    if (companions &&
+        companions->EditActorInfo(name, &layer, &actors, actor, DialogParent()) == 1) {
         set_name_field(actor->name, name);
         set_name_field(object->name, name);
         actor->layer = layer;

@@ -1,10 +1,12 @@
 #include "editors/stage/action/bar_rules.h"
 
 #include "animation/bar_lookup.h"
+#include "core/model/actor.h"
 #include "core/model/bar.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -193,4 +195,16 @@ BarCheck check_actor_info(const std::string& name, bool name_locked, bool taken,
     if (!layer_locked && (layer < 0 || layer > ACTOR_LAYER_MAX))
         return fail(BarField::Layer, range_message(0, ACTOR_LAYER_MAX));
     return {};
+}
+
+bool actor_name_in_use(const std::string& name, const List* actors, const Actor* self)
+{
+    if (name == CAMERA_ACTOR_NAME || name == GLOBALS_ACTOR_NAME)
+        return true;
+    for (const Node* n = actors->head; n->next; n = n->next) {
+        const Actor* other = reinterpret_cast<const Actor*>(n);
+        if (other != self && name == std::string(other->name, strnlen(other->name, NAME_SIZE)))
+            return true;
+    }
+    return false;
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+struct Actor;
+struct List;
+
 // Spline Interpolation and Discontinuous Knot of object-file (type 0) and
 // position, alignment and size bars (types 1, 2, 3).
 struct CurveFlags {
@@ -82,3 +85,6 @@ BarCheck check_name_length(const std::string& name, int max_length);
 // locked fields are not checked.
 BarCheck check_actor_info(const std::string& name, bool name_locked, bool taken, int layer,
                           bool layer_locked);
+// Whether Actor Info must refuse a name for self: reserved (CAMERA, GLOBALS)
+// or the name of another actor of the list.
+bool actor_name_in_use(const std::string& name, const List* actors, const Actor* self);

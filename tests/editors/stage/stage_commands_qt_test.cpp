@@ -32,7 +32,7 @@ public:
             host->SetCompanionWindow(nullptr);
         return result;
     }
-    int EditActorInfo(char*, uint16_t*, QWidget*) override { return -1; }
+    int EditActorInfo(char*, uint16_t*, const List*, const Actor*, QWidget*) override { return -1; }
     int EditLightBar(Bar* bar, int, int, QWidget*) override { return light ? light(bar) : -1; }
     int EditObjectFileBar(Bar*, int, int, Object*, QWidget*) override { return -1; }
 };

@@ -14,6 +14,8 @@
 #include <QListWidget>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,34 @@ TEST_F(StageObjectCommands, RenameAsksAgainForATakenNameAndNamesActorAndObject)
     ClearAllPicks(editor);
     ASSERT_NO_FATAL_FAILURE(Pick("CAMERA"));
     EXPECT_FALSE(MenuEnabled({"&Object"}, ID_RENAME));
+}
+
+TEST_F(StageObjectCommands, LoadRefusesAnActorNameInUseOrReserved)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(10));
+    nextFile = SphereFile("BALL", 20.0f);
+    ASSERT_NO_FATAL_FAILURE(LoadObject());
+    ASSERT_NE(ActorNamed("BALL"), nullptr);
+    nextFile = SphereFile("MOON", 20.0f);
+    messages.clear();
+    std::vector<std::string> refused;
+    in_dialog<CActorInfoDlg>([&](CActorInfoDlg* d) {
+        for (const char* name : {"BALL", "CAMERA", "GLOBALS"}) {
+            type(d->nameEdit, name);
+            press(d, QDialogButtonBox::Ok);
+            refused.push_back(messages.count() ? messages.last_text() : "");
+            messages.clear();
+        }
+        in_dialog<CObjFileInfoDlg>([](CObjFileInfoDlg* o) { press(o, QDialogButtonBox::Ok); });
+        type(d->nameEdit, "PLANET");
+        press(d, QDialogButtonBox::Ok);
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+    const std::vector<std::string> expected(3, "That name is already used");
+    EXPECT_EQ(refused, expected);
+    ASSERT_NE(ActorNamed("PLANET"), nullptr);
+    ASSERT_NE(ActorNamed("BALL"), nullptr);
+    EXPECT_EQ(ActorNamed("MOON"), nullptr);
 }
 
 TEST_F(StageObjectCommands, CameraRetrackAimsTheCameraAtTheChosenActor)

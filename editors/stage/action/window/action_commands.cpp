@@ -42,10 +42,7 @@ constexpr const char* kEffectLoadFailure = "Error: Failed to load FX module - %s
 
 bool CActionWnd::NameTaken(const Actor* actor, const std::string& name) const
 {
-    if (name == CAMERA_ACTOR_NAME || name == GLOBALS_ACTOR_NAME)
-        return true;
-    const Actor* other = find_actor(name.c_str(), &state.actors);
-    return other && other != actor;
+    return actor_name_in_use(name, &state.actors, actor);
 }
 
 bool CActionWnd::EffectBarFits(const Bar* bar, const Actor* actor) const
