@@ -55,9 +55,10 @@ public:
                               QWidget* parent) = 0;
     // "Light Source Info" on a light bar, frames within lowest..highest.
     virtual int EditLightBar(Bar* bar, int lowest, int highest, QWidget* parent) = 0;
-    // "Object File Info" on an object-file bar; `object` lists the states.
+    // "Object File Info" on an object-file bar; `object` lists the states,
+    // which the host's Select State dialog shows on Browse.
     virtual int EditObjectFileBar(Bar* bar, int lowest, int highest, Object* object,
-                                  QWidget* parent) = 0;
+                                  EditorHost* host, QWidget* parent) = 0;
 };
 
 // The companions of editors/stage/action/: its window and bar dialogs

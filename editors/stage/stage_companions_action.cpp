@@ -106,10 +106,11 @@ public:
         return CLightInfoDlg(parent).EditBar(bar, lowest, highest) == int(IDOK) ? 1 : 0;
     }
 
-    int EditObjectFileBar(Bar* bar, int lowest, int highest, Object* object,
+    int EditObjectFileBar(Bar* bar, int lowest, int highest, Object* object, EditorHost* host,
                           QWidget* parent) override
     {
         CObjFileInfoDlg dialog(parent);
+        dialog.services.host = host;
         dialog.fileFixed = true;
         dialog.givenObject = object;
         return dialog.EditBar(bar, lowest, highest) == int(IDOK) ? 1 : 0;

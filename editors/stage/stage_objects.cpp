@@ -279,7 +279,7 @@ int CStageEditor::LoadObjectActor(const std::string& fileName)
     AddActorAndObject(actor, object);
     Bar* bar = kind_bar(actor);
     if (companions)
-        companions->EditObjectFileBar(bar, 1, frameCount, object, DialogParent());
+        companions->EditObjectFileBar(bar, 1, frameCount, object, Host(), DialogParent());
     if (!covers_frame(bar, currentFrame)) {
         drop_frame_object(*this, actor);
         RedrawScene(1, 1);

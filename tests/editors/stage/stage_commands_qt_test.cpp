@@ -34,7 +34,7 @@ public:
     }
     int EditActorInfo(char*, uint16_t*, const List*, const Actor*, QWidget*) override { return -1; }
     int EditLightBar(Bar* bar, int, int, QWidget*) override { return light ? light(bar) : -1; }
-    int EditObjectFileBar(Bar*, int, int, Object*, QWidget*) override { return -1; }
+    int EditObjectFileBar(Bar*, int, int, Object*, EditorHost*, QWidget*) override { return -1; }
 };
 
 // Chooses the entry with this text in the Actor List dialog and presses OK.

@@ -3,7 +3,9 @@
 // picked actors, Quick Stage, a project render asked for without output
 // files, Delete of a part and of a whole actor, Snapshot, and Find.
 #include "animation/track_math.h"
+#include "app/dialogs/state_dialogs.h"
 #include "app/shell/render_output_queue.h"
+#include "core/model/state.h"
 #include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/common/pick_ops.h"
 #include "editors/stage/dialogs/actor_list_dlg.h"
@@ -115,6 +117,41 @@ TEST_F(StageObjectCommands, LoadRefusesAnActorNameInUseOrReserved)
     ASSERT_NE(ActorNamed("PLANET"), nullptr);
     ASSERT_NE(ActorNamed("BALL"), nullptr);
     EXPECT_EQ(ActorNamed("MOON"), nullptr);
+}
+
+TEST_F(StageObjectCommands, LoadListsTheObjectsStatesOnBrowse)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(10));
+    Object* door = new_named_object("DOOR");
+    door->type = SHAPE_SPHERE;
+    door->size = Vector{20, 20, 20};
+    for (const char* name : {"OPEN", "SHUT"})
+        list_add_tail(&door->states, &new_state(name, 0)->node);
+    nextFile = dir / "DOOR.qob";
+    ASSERT_EQ(save_object_file(nextFile.c_str(), door, nullptr, 0), 1);
+    free_object(door, nullptr);
+    QStringList listed;
+    in_dialog<CActorInfoDlg>([&](CActorInfoDlg* d) {
+        in_dialog<CObjFileInfoDlg>([&](CObjFileInfoDlg* o) {
+            in_dialog<CSelectStateDlg>([&](CSelectStateDlg* s) {
+                for (int i = 0; i < s->list->count(); ++i)
+                    listed << s->list->item(i)->text();
+                s->list->setCurrentRow(1);
+                press(s, QDialogButtonBox::Ok);
+            });
+            o->browseStateButton->click();
+            press(o, QDialogButtonBox::Ok);
+        });
+        press(d, QDialogButtonBox::Ok);
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_OBJECT_LOAD));
+    EXPECT_EQ(listed, QStringList({"OPEN", "SHUT"}));
+    Actor* actor = ActorNamed("DOOR");
+    ASSERT_NE(actor, nullptr);
+    const Bar* kind = reinterpret_cast<const Bar*>(actor->bars[BARS_KIND].head);
+    // An object-file bar keeps its state's name at data byte 20.
+    ASSERT_GE(bar_data_size(kind), 20u + NAME_SIZE);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bar_data(kind)) + 20, "SHUT");
 }
 
 TEST_F(StageObjectCommands, CameraRetrackAimsTheCameraAtTheChosenActor)
