@@ -5,6 +5,8 @@
 // through the editor's host.
 #include "core/kernel/strings.h"
 #include "core/model/actor.h"
+#include "core/model/object.h"
+#include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "editors/common/editor_host.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
 #include "editors/stage/action/dialogs/light_camera_dlgs.h"
@@ -14,6 +16,8 @@
 #include "editors/stage/stage_companions.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
+
+#include <cstring>
 
 namespace {
 
@@ -29,6 +33,17 @@ Actor* choose_actor(QWidget* parent, List* actors, const Actor* own, Actor* pres
     if (dialog.DoModal() != int(IDOK))
         return nullptr;
     return dialog.selected;
+}
+
+// The Subgroup List dialog on the object; the chosen subgroup's name.
+bool choose_subgroup(QWidget* parent, Object* object, std::string& name)
+{
+    CSubgroupListDlg dialog(parent);
+    dialog.object = object;
+    if (dialog.DoModal() != int(IDOK) || !dialog.chosen)
+        return false;
+    name.assign(dialog.chosen->name, strnlen(dialog.chosen->name, NAME_SIZE));
+    return true;
 }
 
 bool open_file(QWidget* parent, EditorHost* host, std::string* directory, const char* filter,
@@ -54,6 +69,7 @@ public:
         CActionWnd window(parent);
         window.dialogServices.chooseActor = choose_actor;
         window.dialogServices.host = host;
+        window.services.chooseSubgroup = choose_subgroup;
         window.services.openObjectFile = [host](QWidget* p, std::string& path) {
             return open_file(p, host, nullptr, "Object files (*.qob)|*.qob|All Files (*.*)|*.*||",
                              "qob", path);

@@ -1,8 +1,10 @@
-// The subgroup dialogs of the Detail editor: "Subgroup List" chooses a
-// subgroup of an object, "Subgroup Name" names a new one (or one to replace),
-// and "Bone Subgroups" edits the two subgroup names of a bone axis.
+// The subgroup dialogs of the Detail editor: "Subgroup Name" names a new
+// subgroup (or one to replace), and "Bone Subgroups" edits the two subgroup
+// names of a bone axis. "Subgroup List", which chooses one, is shared with
+// the other editors.
 #pragma once
 
+#include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "platform/ui/dialog.h"
 
 #include <string>
@@ -14,27 +16,6 @@ class QListWidget;
 class QPushButton;
 struct Object;
 struct Subgroup;
-
-// Dialog 187: the object's subgroups in list order with the selected one's
-// face count; OK or a double click chooses it (none selected: Cancel).
-class CSubgroupListDlg : public CDialogBase {
-    Q_OBJECT
-public:
-    explicit CSubgroupListDlg(QWidget* parent = nullptr);
-
-    Object* object = nullptr;
-    Subgroup* chosen = nullptr; // after OK
-
-    QListWidget* list;
-    QLabel* faces;
-
-protected:
-    bool OnInitDialog() override;
-    void OnOK() override;
-
-private:
-    void show_count();
-};
 
 // Dialog 188: a name typed (stored in upper case) or chosen from the
 // object's subgroups. Choosing an entry replaces it without asking; typing

@@ -1,6 +1,5 @@
 #include "editors/detail/dialogs/subgroup_rules.h"
 
-#include <cstdio>
 #include <cstring>
 
 Subgroup* find_subgroup_named(const Object* object, const char* name)
@@ -13,15 +12,6 @@ Subgroup* find_subgroup_named(const Object* object, const char* name)
             return s;
     }
     return nullptr;
-}
-
-std::string subgroup_faces_label(const Subgroup* subgroup)
-{
-    if (!subgroup)
-        return {};
-    char text[32];
-    std::snprintf(text, sizeof text, "%d Faces", int(subgroup->face_count));
-    return text;
 }
 
 const char* subgroup_name_refusal(const std::string& name)

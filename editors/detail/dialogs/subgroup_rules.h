@@ -13,9 +13,6 @@ constexpr int SUBGROUP_NAME_LIMIT = NAME_SIZE - 1;
 // The object's subgroup with exactly this name, or null.
 Subgroup* find_subgroup_named(const Object* object, const char* name);
 
-// "%d Faces" for a subgroup, empty for none.
-std::string subgroup_faces_label(const Subgroup* subgroup);
-
 // Why a name typed into "Subgroup Name" is refused, or null.
 const char* subgroup_name_refusal(const std::string& name);
 

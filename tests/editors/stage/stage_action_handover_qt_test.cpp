@@ -1,10 +1,16 @@
 // The Stage editor hands its project to the Action editor in the real main
 // window: a bar's end dragged on the timeline comes back into the project
-// on OK, and Cancel leaves the project as it was.
+// on OK, and Cancel leaves the project as it was; an effect module that asks
+// for a subgroup gets the Subgroup List.
+#include "core/model/object_attachments.h"
+#include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "editors/stage/action/window/action_wnd.h"
+#include "render/modules/fx_host.h"
 #include "tests/editors/stage/stage_window_fixture.h"
 #include "tests/editors/stage_action/action_window_play.h"
+
+#include <QListWidget>
 
 namespace {
 
@@ -13,6 +19,18 @@ Bar* globals_bar_of(CStageEditor* editor)
     Actor* globals = find_actor(GLOBALS_ACTOR_NAME, &editor->actors);
     return globals && globals->bars[0].head->next ? reinterpret_cast<Bar*>(globals->bars[0].head)
                                                   : nullptr;
+}
+
+// Makes room for every row of the window and returns the row of the actor.
+int row_of(CActionWnd* w, const char* name)
+{
+    w->resize(1000, 700);
+    QApplication::processEvents();
+    int row = 0;
+    for (Node* n = w->EditList()->head; n->next; n = n->next, ++row)
+        if (std::strcmp(reinterpret_cast<Actor*>(n)->name, name) == 0)
+            break;
+    return row;
 }
 
 } // namespace
@@ -101,12 +119,7 @@ TEST_F(StageActionHandOver, APositionBarDraggedLongerMovesTheActorInQuickRender)
     ASSERT_EQ(last->end, 10);
 
     in_dialog<CActionWnd>([](CActionWnd* w) {
-        w->resize(1000, 700); // room for the sphere's row
-        QApplication::processEvents();
-        int row = 0;
-        for (Node* n = w->EditList()->head; n->next; n = n->next, ++row)
-            if (std::strcmp(reinterpret_cast<Actor*>(n)->name, "BALL") == 0)
-                break;
+        const int row = row_of(w, "BALL");
         drag(w, cell_point(w, row, BARS_POSITION, 10), cell_point(w, row, BARS_POSITION, 20));
         w->SendCommand(int(IDOK));
     });
@@ -131,4 +144,45 @@ TEST_F(StageActionHandOver, APositionBarDraggedLongerMovesTheActorInQuickRender)
     const double shown = (atFifteen - atStart) / (atEnd - atStart);
     EXPECT_NEAR(shown, fraction, 0.15);
     EXPECT_LT(shown, 0.95);
+}
+
+TEST_F(StageActionHandOver, AnEffectModuleAsksForASubgroupInTheSubgroupList)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(30));
+    Object* cart = new_named_object("CART");
+    cart->type = SHAPE_SPHERE;
+    cart->size = Vector{20, 20, 20};
+    for (const char* name : {"BODY", "WHEEL"})
+        list_add_tail(&cart->subgroups, &new_subgroup(name)->node);
+    nextFile = dir / "CART.qob";
+    ASSERT_EQ(save_object_file(nextFile.c_str(), cart, nullptr, 0), 1);
+    free_object(cart, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadObject());
+    Actor* actor = ActorNamed("CART");
+    ASSERT_NE(actor, nullptr);
+    Bar* effect = test_effect_bar(10, 12);
+    ASSERT_NE(effect, nullptr) << test_effect_module();
+    list_add_tail(&actor->bars[BARS_EFFECT], &effect->node);
+
+    QStringList offered;
+    in_dialog<CActionWnd>([&offered](CActionWnd* w) {
+        const int row = row_of(w, "CART");
+        send_mouse(w, QEvent::MouseButtonPress, cell_point(w, row, BARS_EFFECT, 11), Qt::LeftButton,
+                   Qt::LeftButton);
+        in_dialog<CSubgroupListDlg>([&offered](CSubgroupListDlg* d) {
+            for (int i = 0; i < d->list->count(); ++i)
+                offered << d->list->item(i)->text();
+            d->list->setCurrentRow(1);
+            press(d, QDialogButtonBox::Ok);
+        });
+        EXPECT_TRUE(w->SendCommand(ACTION_PROPERTIES));
+        w->SendCommand(int(IDOK));
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_ACTION_DIALOG));
+    EXPECT_EQ(offered, QStringList({"BODY", "WHEEL"}));
+    actor = ActorNamed("CART");
+    ASSERT_NE(actor, nullptr);
+    ASSERT_FALSE(list_is_empty(&actor->bars[BARS_EFFECT]));
+    Bar* edited = reinterpret_cast<Bar*>(actor->bars[BARS_EFFECT].head);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&fx_fields(edited)[3]), "WHEEL");
 }

@@ -3,14 +3,18 @@
 // and drags that run through the window's drag loop.
 #pragma once
 
+#include "core/model/bar.h"
 #include "editors/stage/action/window/action_wnd.h"
+#include "render/modules/fx_host.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 inline QPoint centre(const TimelineRect& r)
 {
@@ -47,4 +51,28 @@ inline void drag(CActionWnd* w, QPoint from, QPoint to, std::function<void()> th
             then();
     });
     send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+}
+
+// The test effect module whose edit entry asks for a subgroup.
+inline std::string test_effect_module()
+{
+    const char* dir = std::getenv("SOLVANE_MODULE_PATH");
+    return std::string(dir ? dir : ".") + "/testmod_fx_edit.qfx";
+}
+
+// A bar of the test effect module over start..end with its default fields;
+// null when the module cannot be loaded.
+inline Bar* test_effect_bar(int start, int end)
+{
+    FxModule module;
+    const std::string path = test_effect_module();
+    if (!fx_load_module(module, path.c_str()))
+        return nullptr;
+    Bar* effect = fx_new_data_block(module, path.c_str());
+    fx_unload_module(module);
+    if (effect) {
+        effect->start = uint16_t(start);
+        effect->end = uint16_t(end);
+    }
+    return effect;
 }

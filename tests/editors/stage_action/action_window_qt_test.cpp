@@ -356,12 +356,6 @@ TEST_F(ActionWindow, TheToolbarFollowsTheUpdateRules)
     EXPECT_EQ(list_count(&ball->bars[1]), 1);
 }
 
-std::string test_effect_module()
-{
-    const char* dir = std::getenv("SOLVANE_MODULE_PATH");
-    return std::string(dir ? dir : ".") + "/testmod_fx_edit.qfx";
-}
-
 TEST_F(ActionWindow, AnEffectBarIsEditedByItsModuleWithinTheFreeFrames)
 {
     FxModule module;
