@@ -14,6 +14,7 @@
 #include "editors/stage/action/dialogs/globals_sheet.h"
 #include "editors/stage/action/dialogs/light_camera_dlgs.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
+#include "editors/stage/action/window/action_toolbar_images.h"
 #include "editors/stage/action/window/action_wnd.h"
 #include "platform/ui/command_ids.h"
 #include "render/modules/fx_host.h"
@@ -24,6 +25,8 @@
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -354,6 +358,29 @@ TEST_F(ActionWindow, TheToolbarFollowsTheUpdateRules)
     EXPECT_FALSE(pasteEnabled);
     EXPECT_FALSE(moveUp);
     EXPECT_EQ(list_count(&ball->bars[1]), 1);
+}
+
+TEST_F(ActionWindow, EveryToolbarButtonShowsItsOwnPicture)
+{
+    const int ids[] = {ACTION_CUT,     ACTION_COPY,    ACTION_PASTE,     ACTION_DELETE, ACTION_PROPERTIES,
+                       ACTION_UNDO,    ACTION_MOVE_UP, ACTION_MOVE_DOWN, int(IDOK),     int(IDCANCEL)};
+    std::vector<QImage> pictures;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  for (int id : ids) {
+                      const QIcon icon = w->CommandAction(id)->icon();
+                      EXPECT_FALSE(icon.isNull()) << id;
+                      pictures.push_back(icon.pixmap(QSize(16, 15)).toImage());
+                  }
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    ASSERT_EQ(pictures.size(), std::size(ids));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(pictures[i].size(), QSize(16, 15)) << ids[i];
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << ids[i] << " looks like " << ids[j];
+    }
+    EXPECT_TRUE(action_toolbar_image(0, QPalette()).isNull());
 }
 
 TEST_F(ActionWindow, AnEffectBarIsEditedByItsModuleWithinTheFreeFrames)

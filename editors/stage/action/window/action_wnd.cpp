@@ -2,6 +2,7 @@
 
 #include "core/kernel/message_sink.h"
 #include "editors/stage/action/timeline_scroll.h"
+#include "editors/stage/action/window/action_toolbar_images.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/keys.h"
 
@@ -9,9 +10,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -121,12 +124,14 @@ void CActionWnd::BuildToolBar()
 {
     toolbar = new QToolBar(this);
     toolbar->setObjectName("actionToolBar");
+    toolbar->setIconSize(QSize(16, 15));
     for (const CommandText& c : kToolBar) {
         if (!c.id) {
             toolbar->addSeparator();
             continue;
         }
         QAction* action = toolbar->addAction(c.text);
+        action->setIcon(QIcon(QPixmap::fromImage(action_toolbar_image(c.id, palette()))));
         const QString prompt = c.prompt;
         action->setStatusTip(prompt.section('\n', 0, 0));
         action->setToolTip(prompt.section('\n', 1, 1));
