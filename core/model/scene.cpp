@@ -43,6 +43,12 @@ CScene::~CScene()
     }
 }
 
+void CScene::ForgetGlobalBars()
+{
+    for (Bar*& bar : global_bars)
+        bar = nullptr;
+}
+
 void CScene::Reset()
 {
     list_new(&objects);

@@ -59,6 +59,11 @@ public:
     // caller has freed or moved the objects); the factor becomes 3.0.
     void Reset();
 
+    // Drops the global-effect bar pointers without freeing them: the frame
+    // evaluator points them at the GLOBALS actor's own bars, which the scene
+    // must not free when it goes.
+    void ForgetGlobalBars();
+
     // Writes the fourteen render settings.
     void SetDefaults();
 

@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     evaluator.EvaluateFrame(std::max(frame, 1), subFrame);
         }
         evaluator.FreeOutput();
+        scene.ForgetGlobalBars(); // the GLOBALS actor's effect bars, freed with it
     }
     free_actor_list(&actors);
     return 0;

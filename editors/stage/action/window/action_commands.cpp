@@ -237,6 +237,12 @@ const char* CActionWnd::PickSubgroup()
 void CActionWnd::FillFromStage(Bar* bar, int kind, Actor* actor)
 {
     CScene scene;
+    // The evaluator points the scene's effect bars at the GLOBALS actor's own
+    // bars; they must not go with the scene.
+    struct ForgetBars {
+        CScene& scene;
+        ~ForgetBars() { scene.ForgetGlobalBars(); }
+    } forget{scene};
     List output;
     list_new(&output);
     CStageEvaluator evaluator;
