@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/number_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -58,6 +59,9 @@ void CNumEditModel::SetPos(int position)
 
 void CNumEditModel::SetValue(double v)
 {
+    // Not a number: the field keeps what it holds rather than showing "nan".
+    if (std::isnan(v))
+        return;
     const double maxValue = maxPos * scale + offset;
     if (maxValue < v) {
         value = maxValue;
@@ -71,9 +75,14 @@ void CNumEditModel::SetValue(double v)
         return;
     }
     value = v;
-    // A zero scale has one step only; never divide by it.
-    pos =
-        scale != 0.0 ? minPos + static_cast<int>(std::floor((v - minValue) / scale + 0.5)) : minPos;
+    // A zero scale has one step only; never divide by it. The nearest step is
+    // found in double and kept between the range's ends, so that a range of
+    // more steps than an int holds, or an infinite scale, cannot overflow.
+    const double step = scale != 0.0 ? std::floor((v - minValue) / scale + 0.5) : 0.0;
+    const double lowPos = std::min(minPos, maxPos);
+    const double highPos = std::max(minPos, maxPos);
+    const double nearest = minPos + step;
+    pos = std::isnan(nearest) ? minPos : static_cast<int>(std::clamp(nearest, lowPos, highPos));
 }
 
 std::string CNumEditModel::Text() const

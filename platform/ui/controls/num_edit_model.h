@@ -40,7 +40,8 @@ public:
     // Stores a position as it is; in float mode the value follows it.
     void SetPos(int position);
     // Clamps a value into the range and finds its nearest step; a value
-    // inside the range is kept exactly.
+    // inside the range is kept exactly. A value that is not a number changes
+    // nothing.
     void SetValue(double value);
     int GetPos() const { return pos; }
     double GetValue() const { return value; }

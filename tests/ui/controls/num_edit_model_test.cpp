@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,50 @@ TEST(NumEditModel, ValueToPositionTable)
         m.SetValue(c.value);
         EXPECT_DOUBLE_EQ(m.GetValue(), c.expectValue) << c.value;
         EXPECT_EQ(m.GetPos(), c.expectPos) << c.value;
+    }
+}
+
+// Values a damaged record or a wide range can hand the field: the result is
+// always a defined position inside the range, and a value that is not a
+// number leaves the field as it was.
+TEST(NumEditModel, ValuesBeyondAnIntOrNotANumberAreSafe)
+{
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int min, max;
+        double offset, scale;
+        double value;
+        double expectValue;
+        int expectPos;
+    };
+    const Case cases[] = {
+        // The field held 50 (value 50) before each of these.
+        {"nan keeps the field", 0, 100, 0.0, 1.0, nan, 50.0, 50},
+        {"negative nan keeps the field", 0, 100, 0.0, 1.0, -nan, 50.0, 50},
+        {"infinity is the maximum", 0, 100, 0.0, 1.0, inf, 100.0, 100},
+        {"minus infinity is the minimum", 0, 100, 0.0, 1.0, -inf, 0.0, 0},
+        {"more steps than an int holds", lowest, highest, 0.0, 1.0, 2.0e9, 2.0e9, 2000000000},
+        {"the whole int range, lowest", lowest, highest, 0.0, 1.0, -2147483648.0, -2147483648.0,
+         lowest},
+        {"the whole int range, highest", lowest, highest, 0.0, 1.0, 2147483647.0, 2147483647.0,
+         highest},
+        {"a very small step", 0, 100, 0.0, 1e-300, 5e-299, 5e-299, 50},
+        {"an infinite scale", 0, 10, 0.0, inf, 5.0, 5.0, 0},
+    };
+    for (const Case& c : cases) {
+        CNumEditModel m = float_model(c.min, c.max, c.offset, c.scale);
+        m.SetScale(0.0, 1.0);
+        m.SetRange(0, 100);
+        m.SetValue(50.0);
+        m.SetScale(c.offset, c.scale);
+        m.SetRange(c.min, c.max);
+        m.SetValue(c.value);
+        EXPECT_EQ(m.GetValue(), c.expectValue) << c.what;
+        EXPECT_EQ(m.GetPos(), c.expectPos) << c.what;
     }
 }
 
