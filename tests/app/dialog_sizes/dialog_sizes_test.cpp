@@ -10,7 +10,10 @@
 #include "app/dialogs/preferences_sheet.h"
 #include "app/dialogs/state_dialogs.h"
 #include "app/dialogs/transform_params_dlg.h"
+#include "app/toolbars/customize_dlg.h"
 #include "app/toolbars/reset_to_dlg.h"
+#include "app/toolbars/toolbar_tables.h"
+#include "app/toolbars/toolbars_dlg.h"
 #include "core/model/object.h"
 #include "core/model/state.h"
 #include "editors/common/dialogs/avi_options_dlg.h"
@@ -19,6 +22,7 @@
 #include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/common/dialogs/fx_frame_dlg.h"
 #include "editors/common/dialogs/object_list_dlg.h"
+#include "editors/common/dialogs/state_anim_dlg.h"
 #include "editors/detail/dialogs/applique_dlg.h"
 #include "editors/detail/dialogs/conform_dialogs.h"
 #include "editors/detail/dialogs/deform_dialogs.h"
@@ -46,6 +50,9 @@
 #include "editors/stage/dialogs/actor_list_dlg.h"
 #include "editors/stage/dialogs/frame_count_dlg.h"
 #include "editors/stage/dialogs/layer_list_dlg.h"
+#include "editors/stage/dialogs/persp_anim_dlg.h"
+#include "modules/effects/particle/particle_fields.h"
+#include "modules/effects/particle/particle_sheet.h"
 #include "platform/ui/about_dialog.h"
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/color_dlg.h"
@@ -58,6 +65,7 @@
 #include "render/ui/output_file_dlg.h"
 #include "render/ui/quick_render_sheet.h"
 #include "render/ui/render_sheet.h"
+#include "tests/app/toolbars/toolbar_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -84,6 +92,38 @@
 
 namespace {
 
+// The editors the animation dialogs serve: nothing to show or capture.
+struct IdleStateAnimHost : StateAnimHost {
+    bool SelectState(std::string*) override { return false; }
+    bool CapturePicture(COffscreenBitmap*) override { return false; }
+    void RenderFrame(const std::string&, const std::string&, double) override {}
+    void RestoreViews() override {}
+    void PlayAvi(const std::string&) override {}
+};
+
+struct IdlePerspAnimHost : PerspAnimHost {
+    int CurrentFrame() override { return 1; }
+    bool ShowFrame(int, QWidget*) override { return true; }
+    bool CapturePicture(COffscreenBitmap*) override { return false; }
+    void RestoreFrame(int, QWidget*) override {}
+    void PlayAvi(const std::string&) override {}
+};
+
+// The Detail editor's toolbars in a main window of their own, for the
+// Toolbars and Customize Toolbar dialogs.
+struct ToolbarValues {
+    ToolbarValues()
+    {
+        load_toolbar_layouts(profile, EDITOR_DETAIL, set);
+        window = std::make_unique<EditorWindow>(EDITOR_DETAIL, set, target, strings);
+    }
+    Profile profile;
+    ToolBarSet set;
+    CountingTarget target;
+    ResourceTables strings = test_strings();
+    std::unique_ptr<EditorWindow> window;
+};
+
 // The values the dialogs are opened on; they outlive every dialog.
 struct DialogValues {
     SmoothingParams smoothing;
@@ -103,7 +143,13 @@ struct DialogValues {
     FormsParams forms;
     FormsParamsContext formsContext;
     std::vector<FontFamily> fontFamilies;
+    IdleStateAnimHost stateAnimHost;
+    IdlePerspAnimHost perspAnimHost;
+    std::unique_ptr<ToolbarValues> toolbars;
+    particle::Settings particle =
+        particle::settings_from(particle::defaults, particle::INITIAL_FLAGS, 1, 100);
     Object* object = nullptr;
+    State* state = nullptr;
     List objects;
 
     DialogValues()
@@ -111,6 +157,14 @@ struct DialogValues {
         list_new(&objects);
         object = new_named_object("CUBE");
         list_add_tail(&objects, &object->node);
+        state = new_state("BEND", STATE_SHAPE | STATE_FACE_COLORS);
+        list_add_tail(&object->states, &state->node);
+    }
+    ToolbarValues& Toolbars()
+    {
+        if (!toolbars)
+            toolbars = std::make_unique<ToolbarValues>();
+        return *toolbars;
     }
     ~DialogValues()
     {
@@ -172,12 +226,25 @@ const DialogCase kDialogs[] = {
     {"NewState", [](DialogValues& v) { return make<CNewStateDlg>(v.object, false); }},
     {"DeleteStates", [](DialogValues& v) { return make<CDeleteStatesDlg>(v.object); }},
     {"SelectState", [](DialogValues& v) { return make<CSelectStateDlg>(v.object); }},
+    {"StateProperties",
+     [](DialogValues& v) { return make<CStatePropsDlg>(v.object, false, v.state); }},
     {"Preferences", [](DialogValues&) { return make<CPreferencesSheet>("Editor Preferences"); }},
     {"ResetTo", [](DialogValues&) { return make<CResetToDlg>(); }},
+    {"Toolbars",
+     [](DialogValues& v) {
+         ToolbarValues& t = v.Toolbars();
+         return make<CToolbarsDlg>(EDITOR_DETAIL, &t.window->frame, t.window->toolbars,
+                                   t.set.layouts, t.window->context);
+     }},
+    {"CustomizeToolbar",
+     [](DialogValues& v) {
+         return make<CCustomizeToolBarDlg>(v.Toolbars().window->Find("Common"));
+     }},
     // Dialogs several editors open.
     {"AviOptions", [](DialogValues&) { return make<CAviOptionsDlg>(); }},
     {"FxFrame", [](DialogValues&) { return make<CFxFrameDlg>(); }},
     {"FrameNumber", [](DialogValues&) { return make<CFrameNumberDlg>(1, 100, 1); }},
+    {"StateAnimation", [](DialogValues& v) { return make<CStateAnimDlg>(&v.stateAnimHost); }},
     // Detail editor.
     {"Smoothing", [](DialogValues& v) { return make<CSmoothingDlg>(&v.smoothing); }},
     {"ImageToObject", [](DialogValues& v) { return make<CImageToObjectDlg>(&v.imageToObject); }},
@@ -220,6 +287,8 @@ const DialogCase kDialogs[] = {
     {"ActorList", [](DialogValues&) { return make<CActorListDlg>(); }},
     {"FrameCount", [](DialogValues&) { return make<CFrameCountDlg>(); }},
     {"LayerList", [](DialogValues&) { return make<CLayerListDlg>(); }},
+    {"PerspectiveAnimation",
+     [](DialogValues& v) { return make<CPerspAnimDlg>(&v.perspAnimHost, 30, 0); }},
     // Spline editor.
     {"BevelExtrude", [](DialogValues&) { return make<CBevelExtrudeDlg>(); }},
     {"FontText", [](DialogValues& v) { return make<CFontTextDlg>(v.fontFamilies); }},
@@ -261,6 +330,16 @@ const DialogCase kDialogs[] = {
          auto dialog = std::make_unique<COutputFileDlg>();
          dialog->fileName = kPicturePath;
          return opened(std::move(dialog));
+     }},
+    // An effect module's sheet, as its edit entry runs it.
+    {"ParticleControls",
+     [](DialogValues& v) {
+         auto sheet = std::make_unique<particle::CParticleSheet>(v.particle, nullptr, 1, 100);
+         particle::CParticleSheet* s = sheet.get();
+         OpenDialog open;
+         open.run = [s] { s->Run(); };
+         open.window = std::move(sheet);
+         return open;
      }},
 };
 
