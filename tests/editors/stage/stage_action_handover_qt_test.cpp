@@ -1,9 +1,11 @@
 // The Stage editor hands its project to the Action editor in the real main
 // window: a bar's end dragged on the timeline comes back into the project
 // on OK, and Cancel leaves the project as it was; an effect module that asks
-// for a subgroup gets the Subgroup List.
+// for a subgroup gets the Subgroup List; a globals bar added over a global
+// effect leaves the effect in the project.
 #include "core/model/object_attachments.h"
 #include "editors/common/dialogs/subgroup_list_dlg.h"
+#include "editors/stage/action/dialogs/globals_sheet.h"
 #include "editors/stage/action/dialogs/track_bar_dlgs.h"
 #include "editors/stage/action/window/action_wnd.h"
 #include "render/modules/fx_host.h"
@@ -11,6 +13,8 @@
 #include "tests/editors/stage_action/action_window_play.h"
 
 #include <QListWidget>
+
+#include <vector>
 
 namespace {
 
@@ -185,4 +189,58 @@ TEST_F(StageActionHandOver, AnEffectModuleAsksForASubgroupInTheSubgroupList)
     ASSERT_FALSE(list_is_empty(&actor->bars[BARS_EFFECT]));
     Bar* edited = reinterpret_cast<Bar*>(actor->bars[BARS_EFFECT].head);
     EXPECT_STREQ(reinterpret_cast<const char*>(&fx_fields(edited)[3]), "WHEEL");
+}
+
+TEST_F(StageActionHandOver, AGlobalsBarAddedOverAGlobalEffectLeavesTheEffectWhole)
+{
+    // The sky runs 1 to 10; a global effect that inverts the picture, 12 to 20.
+    ASSERT_NO_FATAL_FAILURE(NewProject(30));
+    Bar* sky = globals_bar_of(editor);
+    ASSERT_NE(sky, nullptr);
+    sky->end = 10;
+    Bar* effect = test_effect_bar(12, 20, "testmod_invert");
+    ASSERT_NE(effect, nullptr) << test_effect_module("testmod_invert");
+    list_add_tail(&ActorNamed(GLOBALS_ACTOR_NAME)->bars[BARS_EFFECT], &effect->node);
+    const std::string moduleName = effect->name ? effect->name : "";
+    const uint16_t type = effect->type;
+    const std::vector<uint8_t> data(reinterpret_cast<uint8_t*>(effect + 1),
+                                    reinterpret_cast<uint8_t*>(effect + 1) + effect->size -
+                                        BAR_HEADER_SIZE);
+
+    // A globals bar laid out on 14..18 reads the stage at frame 14, where the
+    // effect covers the frame.
+    bool added = false;
+    in_dialog<CActionWnd>([&added](CActionWnd* w) {
+        drag(w, cell_point(w, 1, 0, 14), cell_point(w, 1, 0, 18), [&added] {
+            in_dialog<CActionGlblSheet>([&added](CActionGlblSheet* s) {
+                added = true;
+                press(s, QDialogButtonBox::Ok);
+            });
+        });
+        w->SendCommand(int(IDOK));
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_ACTION_DIALOG));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_TRUE(added);
+
+    Actor* globals = ActorNamed(GLOBALS_ACTOR_NAME);
+    ASSERT_NE(globals, nullptr);
+    ASSERT_EQ(list_count(&globals->bars[0]), 2);
+    EXPECT_EQ(reinterpret_cast<Bar*>(globals->bars[0].tailpred)->start, 14);
+    ASSERT_EQ(list_count(&globals->bars[BARS_EFFECT]), 1);
+    effect = reinterpret_cast<Bar*>(globals->bars[BARS_EFFECT].head);
+    EXPECT_EQ(effect->type, type);
+    EXPECT_EQ(effect->start, 12);
+    EXPECT_EQ(effect->end, 20);
+    EXPECT_EQ(std::string(effect->name ? effect->name : ""), moduleName);
+    ASSERT_EQ(std::size_t(effect->size - BAR_HEADER_SIZE), data.size());
+    EXPECT_EQ(0, std::memcmp(effect + 1, data.data(), data.size()));
+
+    // The effect still works: frame 16 renders inverted, frame 5 plain.
+    ASSERT_NO_FATAL_FAILURE(GotoFrame(16));
+    EXPECT_GT(QuickRender(lit_share), 0.9);
+    ASSERT_NO_FATAL_FAILURE(GotoFrame(5));
+    const double plain = QuickRender(lit_share);
+    EXPECT_GE(plain, 0.0);
+    EXPECT_LT(plain, 0.1);
 }

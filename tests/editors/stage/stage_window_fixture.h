@@ -58,6 +58,19 @@ inline double lit_centre_x(const COffscreenBitmap& image)
     return count ? sum / count : -1.0;
 }
 
+// The share of the lit pixels of a 24-bit picture.
+inline double lit_share(const COffscreenBitmap& image)
+{
+    long lit = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint8_t* p = image.Row(y) + x * 3;
+            lit += p[0] + p[1] + p[2] > 60;
+        }
+    const long all = long(image.Width()) * image.Height();
+    return all ? double(lit) / all : 0.0;
+}
+
 class StageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,7 +185,10 @@ protected:
         editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
     }
     // QuickRender of the current frame; the lit centre of its picture.
-    double QuickRenderCentre()
+    double QuickRenderCentre() { return QuickRender(lit_centre_x); }
+    // QuickRender of the current frame; what `measure` finds in its
+    // picture, or -1 when no picture came.
+    double QuickRender(const std::function<double(const COffscreenBitmap&)>& measure)
     {
         app->quickRenderValues.valid = true;
         app->quickRenderValues.general.width = 160;
@@ -184,9 +200,9 @@ protected:
         CPicFrame* viewer = finished_viewer();
         if (!viewer || !viewer->bitmap)
             return -1.0;
-        const double centre = lit_centre_x(*viewer->bitmap);
+        const double found = measure(*viewer->bitmap);
         delete viewer;
-        return centre;
+        return found;
     }
     void GotoFrame(int frame)
     {

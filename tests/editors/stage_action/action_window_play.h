@@ -53,19 +53,20 @@ inline void drag(CActionWnd* w, QPoint from, QPoint to, std::function<void()> th
     send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
 }
 
-// The test effect module whose edit entry asks for a subgroup.
-inline std::string test_effect_module()
+// A test effect module by name; the default one's edit entry asks for a
+// subgroup.
+inline std::string test_effect_module(const char* name = "testmod_fx_edit")
 {
     const char* dir = std::getenv("SOLVANE_MODULE_PATH");
-    return std::string(dir ? dir : ".") + "/testmod_fx_edit.qfx";
+    return std::string(dir ? dir : ".") + "/" + name + ".qfx";
 }
 
 // A bar of the test effect module over start..end with its default fields;
 // null when the module cannot be loaded.
-inline Bar* test_effect_bar(int start, int end)
+inline Bar* test_effect_bar(int start, int end, const char* name = "testmod_fx_edit")
 {
     FxModule module;
-    const std::string path = test_effect_module();
+    const std::string path = test_effect_module(name);
     if (!fx_load_module(module, path.c_str()))
         return nullptr;
     Bar* effect = fx_new_data_block(module, path.c_str());
