@@ -1,10 +1,6 @@
 #include "editors/common/dialogs/state_anim_dlg.h"
 
-#include "core/kernel/messages.h"
-#include "core/kernel/prompts.h"
-#include "editors/common/dialogs/avi_options_dlg.h"
-#include "platform/ui/command_ids.h"
-#include "platform/ui/file_dialog.h"
+#include "editors/common/dialogs/avi_recording.h"
 #include "platform/ui/idle.h"
 #include "platform/video/video_library.h"
 
@@ -16,9 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -118,10 +112,7 @@ void CStateAnimDlg::DoDataExchange(CDataExchange& dx)
 
 std::vector<std::string> CStateAnimDlg::Entries() const
 {
-    std::vector<std::string> entries;
-    for (int i = 0; i < transitionList->count(); ++i)
-        entries.push_back(transitionList->item(i)->text().toStdString());
-    return entries;
+    return list_entries(transitionList);
 }
 
 void CStateAnimDlg::UpdateButtons()
@@ -172,13 +163,8 @@ void CStateAnimDlg::OnRemove()
 
 void CStateAnimDlg::MoveEntry(int up)
 {
-    const int at = transitionList->currentRow();
-    const int to = up ? at - 1 : at + 1;
-    if (writing_ || at < 0 || to < 0 || to >= transitionList->count())
+    if (writing_ || !move_list_entry(transitionList, up))
         return;
-    QListWidgetItem* item = transitionList->takeItem(at);
-    transitionList->insertItem(to, item);
-    transitionList->setCurrentRow(to);
     UpdateButtons();
 }
 
@@ -203,28 +189,17 @@ void CStateAnimDlg::OnGenerateAvi()
         return;
     writing_ = 1;
     UpdateButtons();
-
-    BitmapInfoHeader format{};
-    format.biWidth = picture_.Width();
-    format.biHeight = picture_.dib.IsTopDown() ? -picture_.Height() : picture_.Height();
-    format.biBitCount = static_cast<uint16_t>(picture_.BitCount());
-    format.biSizeImage = static_cast<uint32_t>(picture_.RowBytes()) * picture_.Height();
-
-    CAviOptionsDlg options(this);
-    options.inputFormat = &format;
-    options.aviDirectory = host_->AviDirectory();
-    options.lastSettings = host_->LastAviSettings();
-    options.LoadLastSettings();
-    if (options.DoModal() != IDOK) {
+    switch (begin_avi_run(this, picture_, total_, host_->AviDirectory(), host_->LastAviSettings(),
+                          writer_, &aviName_)) {
+    case AVI_RUN_CANCELLED:
         writing_ = 0;
         UpdateButtons();
         return;
-    }
-    options.SaveLastSettings();
-    aviName_ = options.fileName;
-    if (!writer_.Begin(format, nullptr, total_, options.TakeSettings(), aviName_)) {
+    case AVI_RUN_NOT_BEGUN:
         StopAviWriting(0);
         return;
+    case AVI_RUN_BEGUN:
+        break;
     }
     position_ = StateAnimPosition{};
     idle_->start();
@@ -254,14 +229,8 @@ void CStateAnimDlg::OnAviStep()
     repaint();
     if (!AdvanceAndRender())
         return;
-    // The pane may not change its size in the middle of a run: the file's
-    // frames all have one size, which the writer holds them to.
-    if (!host_->CapturePicture(&picture_)) {
-        writer_.Abandon(AVI_WRITE_WRITE);
-        StopAviWriting(0);
-        return;
-    }
-    if (!writer_.WriteImage(writer_.NextFrame(), picture_)) {
+    if (!write_captured_frame([this](COffscreenBitmap* p) { return host_->CapturePicture(p); },
+                              picture_, writer_)) {
         StopAviWriting(0);
         return;
     }
@@ -289,19 +258,10 @@ void CStateAnimDlg::OnCancel()
     CDialogBase::OnCancel();
 }
 
-bool CStateAnimDlg::ChooseAviFile(std::string* fileName)
-{
-    FileDialogRequest request = avi_open_request();
-    if (!run_file_dialog_in(this, request, host_ ? host_->AviDirectory() : nullptr))
-        return false;
-    *fileName = request.file_name;
-    return true;
-}
-
 void CStateAnimDlg::OnPlayAvi()
 {
     std::string fileName;
-    if (writing_ || !ChooseAviFile(&fileName))
+    if (writing_ || !choose_avi_file(this, AviDirectory(), &fileName))
         return;
     if (host_ && bind_video_library())
         host_->PlayAvi(fileName);
@@ -310,13 +270,7 @@ void CStateAnimDlg::OnPlayAvi()
 void CStateAnimDlg::OnDeleteAvi()
 {
     std::string fileName;
-    if (writing_ || !ChooseAviFile(&fileName))
+    if (writing_ || !choose_avi_file(this, AviDirectory(), &fileName))
         return;
-    char text[1200];
-    std::snprintf(text, sizeof text, "Delete file \"%s\" ?", fileName.c_str());
-    if (!ask_yes_no(text))
-        return;
-    std::error_code error;
-    if (!std::filesystem::remove(fileName, error))
-        error_message("Delete failed");
+    delete_avi_file(fileName);
 }

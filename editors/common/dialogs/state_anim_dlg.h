@@ -90,8 +90,8 @@ protected:
     void OnCancel() override;
 
 private:
-    // The file dialog of Play and Delete; false when cancelled.
-    bool ChooseAviFile(std::string* fileName);
+    // The host's remembered "AVI" directory, or null.
+    std::string* AviDirectory() { return host_ ? host_->AviDirectory() : nullptr; }
     // Moves one frame on; false when the run has ended.
     bool AdvanceAndRender();
 

@@ -1,10 +1,6 @@
 #include "editors/stage/dialogs/persp_anim_dlg.h"
 
-#include "core/kernel/messages.h"
-#include "core/kernel/prompts.h"
-#include "editors/common/dialogs/avi_options_dlg.h"
-#include "platform/ui/command_ids.h"
-#include "platform/ui/file_dialog.h"
+#include "editors/common/dialogs/avi_recording.h"
 #include "platform/ui/idle.h"
 #include "platform/video/video_library.h"
 #include "render/driver/render_settings.h"
@@ -16,9 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cstdio>
-#include <filesystem>
 
 CPerspAnimDlg::CPerspAnimDlg(PerspAnimHost* host, int frameCount, int looping, QWidget* parent)
     : CDialogBase(parent), host_(host)
@@ -122,10 +115,7 @@ void CPerspAnimDlg::DoDataExchange(CDataExchange& dx)
 
 std::vector<std::string> CPerspAnimDlg::Entries() const
 {
-    std::vector<std::string> entries;
-    for (int i = 0; i < rangeList->count(); ++i)
-        entries.push_back(rangeList->item(i)->text().toStdString());
-    return entries;
+    return list_entries(rangeList);
 }
 
 void CPerspAnimDlg::UpdateButtons()
@@ -177,13 +167,8 @@ void CPerspAnimDlg::OnRemove()
 
 void CPerspAnimDlg::MoveEntry(int up)
 {
-    const int at = rangeList->currentRow();
-    const int target = up ? at - 1 : at + 1;
-    if (busy_ || at < 0 || target < 0 || target >= rangeList->count())
+    if (busy_ || !move_list_entry(rangeList, up))
         return;
-    QListWidgetItem* item = rangeList->takeItem(at);
-    rangeList->insertItem(target, item);
-    rangeList->setCurrentRow(target);
     UpdateButtons();
 }
 
@@ -198,26 +183,8 @@ void CPerspAnimDlg::OnGenerateAvi()
         return;
     busy_ = 1;
     UpdateButtons();
-
-    BitmapInfoHeader format{};
-    format.biWidth = picture_.Width();
-    format.biHeight = picture_.dib.IsTopDown() ? -picture_.Height() : picture_.Height();
-    format.biBitCount = static_cast<uint16_t>(picture_.BitCount());
-    format.biSizeImage = static_cast<uint32_t>(picture_.RowBytes()) * picture_.Height();
-
-    CAviOptionsDlg options(this);
-    options.inputFormat = &format;
-    options.aviDirectory = host_->AviDirectory();
-    options.lastSettings = host_->LastAviSettings();
-    options.LoadLastSettings();
-    if (options.DoModal() != IDOK) {
-        busy_ = 0;
-        UpdateButtons();
-        return;
-    }
-    options.SaveLastSettings();
-    aviName_ = options.fileName;
-    if (!writer_.Begin(format, nullptr, total_, options.TakeSettings(), aviName_)) {
+    if (begin_avi_run(this, picture_, total_, host_->AviDirectory(), host_->LastAviSettings(),
+                      writer_, &aviName_) != AVI_RUN_BEGUN) {
         busy_ = 0;
         UpdateButtons();
         return;
@@ -248,15 +215,8 @@ void CPerspAnimDlg::OnFrameStep()
         StopRecording(0);
         return;
     }
-    // The pane may not change its size in the middle of a run: the file's
-    // frames all have one size, which the writer holds them to.
-    if (!host_->CapturePicture(&picture_)) {
-        writer_.Abandon(AVI_WRITE_WRITE);
-        inStep_ = 0;
-        StopRecording(0);
-        return;
-    }
-    if (!writer_.WriteImage(writer_.NextFrame(), picture_)) {
+    if (!write_captured_frame([this](COffscreenBitmap* p) { return host_->CapturePicture(p); },
+                              picture_, writer_)) {
         inStep_ = 0;
         StopRecording(0);
         return;
@@ -286,19 +246,10 @@ void CPerspAnimDlg::OnCancel()
     CDialogBase::OnCancel();
 }
 
-bool CPerspAnimDlg::ChooseAviFile(std::string* fileName)
-{
-    FileDialogRequest request = avi_open_request();
-    if (!run_file_dialog_in(this, request, host_ ? host_->AviDirectory() : nullptr))
-        return false;
-    *fileName = request.file_name;
-    return true;
-}
-
 void CPerspAnimDlg::OnPlayAvi()
 {
     std::string fileName;
-    if (busy_ || noPlayback || !ChooseAviFile(&fileName))
+    if (busy_ || noPlayback || !choose_avi_file(this, AviDirectory(), &fileName))
         return;
     if (host_ && bind_video_library())
         host_->PlayAvi(fileName);
@@ -307,13 +258,7 @@ void CPerspAnimDlg::OnPlayAvi()
 void CPerspAnimDlg::OnDeleteAvi()
 {
     std::string fileName;
-    if (busy_ || !ChooseAviFile(&fileName))
+    if (busy_ || !choose_avi_file(this, AviDirectory(), &fileName))
         return;
-    char text[1200];
-    std::snprintf(text, sizeof text, "Delete file \"%s\" ?", fileName.c_str());
-    if (!ask_yes_no(text))
-        return;
-    std::error_code error;
-    if (!std::filesystem::remove(fileName, error))
-        error_message("Delete failed");
+    delete_avi_file(fileName);
 }

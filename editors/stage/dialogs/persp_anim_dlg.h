@@ -96,7 +96,8 @@ protected:
     void OnCancel() override;
 
 private:
-    bool ChooseAviFile(std::string* fileName);
+    // The host's remembered "AVI" directory, or null.
+    std::string* AviDirectory() { return host_ ? host_->AviDirectory() : nullptr; }
 
     PerspAnimHost* host_;
     std::unique_ptr<IdlePump> idle_;
