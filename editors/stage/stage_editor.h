@@ -157,6 +157,9 @@ public:
     int LoadObjectActor(const std::string& fileName);
     // A new actor and its object join the project and the frame.
     void AddActorAndObject(Actor* actor, Object* object);
+    // The same once the undo memory is had, and the object is shown in the
+    // views; without the memory both are freed.
+    void AddAndShowActor(Actor* actor, Object* object);
 
     // Recording (stage_record.cpp).
     int RecordActorFrame(Actor* actor, Object* object, int mask);

@@ -74,6 +74,19 @@ void CStageEditor::AddActorAndObject(Actor* actor, Object* object)
         list_add_tail(&objectList, &object->node);
 }
 
+void CStageEditor::AddAndShowActor(Actor* actor, Object* object)
+{
+    if (!AskUndoMemory()) {
+        free_actor(actor);
+        FreeObject(object);
+        return;
+    }
+    AddActorAndObject(actor, object);
+    CenterViewsOnObject(this, object, false);
+    DrawObject(object);
+    RedrawViews(1);
+}
+
 // Takes the actor's object out of the frame (its bar does not cover the
 // frame); the actor stays.
 static void drop_frame_object(CStageEditor& editor, Actor* actor)
@@ -135,15 +148,7 @@ void CStageEditor::OnAddAxis()
         error_no_memory();
         return;
     }
-    if (!AskUndoMemory()) {
-        free_actor(actor);
-        FreeObject(object);
-        return;
-    }
-    AddActorAndObject(actor, object);
-    CenterViewsOnObject(this, object, false);
-    DrawObject(object);
-    RedrawViews(1);
+    AddAndShowActor(actor, object);
 }
 
 void CStageEditor::OnAddLight()
@@ -211,15 +216,7 @@ void CStageEditor::OnAddPath()
         error_no_memory();
         return;
     }
-    if (!AskUndoMemory()) {
-        free_actor(actor);
-        FreeObject(path);
-        return;
-    }
-    AddActorAndObject(actor, path);
-    CenterViewsOnObject(this, path, false);
-    DrawObject(path);
-    RedrawViews(1);
+    AddAndShowActor(actor, path);
 }
 
 // --- Load ------------------------------------------------------------------------------
