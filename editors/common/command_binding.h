@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/ui/command.h"
+#include "platform/ui/command_ids.h"
 
 #include <span>
 
@@ -111,4 +112,38 @@ bool dispatch_interactive_range(CCmdTarget& target, unsigned id, int code, void*
     if (code == CN_COMMAND)
         run(id);
     return code == CN_COMMAND;
+}
+
+// Runs a row's handler on the editor with `running` naming the row's command
+// meanwhile; a run nested in another gives the outer one back.
+template <class Editor, class Row>
+void run_table_row(Editor& editor, const Row& row, unsigned& running)
+{
+    const unsigned outer = running;
+    running = row.id;
+    (editor.*row.handler)();
+    running = outer;
+}
+
+// The command route of an editor whose Interactive toolbar's range follows
+// its own rules (OnUpdateInteractive, OnInteractiveCommand) while no
+// transform tool runs, and whose other commands come from its table: the
+// range, then the command's row (null when the table has none) answered
+// with ui() and run(), then Base's route. While the tool runs, Base hands
+// the range to it.
+template <class Base, class Editor, class Row, class Ui, class Run>
+bool route_table_command(Editor& editor, unsigned id, int code, void* extra, CmdHandlerInfo* info,
+                         const Row* row, Ui&& ui, Run&& run)
+{
+    if (id >= ID_INTERACTIVE_AXES_ONLY && id <= ID_INTERACTIVE_Z) {
+        if (editor.transformTool)
+            return editor.Base::OnCmdMsg(id, code, extra, info);
+        return dispatch_interactive_range(
+            editor, id, code, extra, info,
+            [&editor](CCmdUI& cmdUi) { editor.OnUpdateInteractive(cmdUi); },
+            [&editor](unsigned command) { editor.OnInteractiveCommand(command); });
+    }
+    if (row)
+        return dispatch_command_row(editor, *row, code, extra, info, ui, run);
+    return editor.Base::OnCmdMsg(id, code, extra, info);
 }

@@ -364,8 +364,6 @@ private:
     void ClickLines(const DetailClick& c);
     void ClickAddPoint(const DetailClick& c);
     void SetPointHighlight(int point, bool on);
-    // Runs a row's handler; RunningCommand() names the row meanwhile.
-    void RunTableCommand(const DetailCommand& row);
     // Element modes: back to the objects' display; 1 when hidden elements
     // were shown again.
     int LeaveElementMode();

@@ -96,14 +96,6 @@ FormsRuleState CFormsEditor::RuleState()
     return s;
 }
 
-void CFormsEditor::RunTableCommand(const FormsCommand& row)
-{
-    const unsigned outer = runningCommand_;
-    runningCommand_ = row.id;
-    (this->*row.handler)();
-    runningCommand_ = outer;
-}
-
 bool CFormsEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
 {
     const FormsCommand* row = find_forms_command(id);
@@ -111,7 +103,7 @@ bool CFormsEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* 
         return C3DEditor::OnCmdMsg(id, code, extra, info);
     const bool taken = dispatch_command_row(
         *this, *row, code, extra, info, [&] { return forms_command_ui(*row, RuleState()); },
-        [&] { RunTableCommand(*row); });
+        [&] { run_table_row(*this, *row, runningCommand_); });
     // The second former view is the Top view while the sections lie in the
     // Right view: the item names it.
     if (id == ID_SYMMETRY_RIGHT && code == CN_UPDATE_COMMAND_UI && extra && !info) {

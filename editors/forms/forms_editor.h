@@ -193,7 +193,6 @@ public:
     int undoCurrentKey = 0;
 
 private:
-    void RunTableCommand(const FormsCommand& row);
     // The perspective mode, pane mask and draw scheme this editor starts in.
     void TakeFormsViews();
     // Shows the forms mesh in the perspective view alone.

@@ -114,30 +114,12 @@ SplineRuleState CSplineEditor::RuleState()
     return s;
 }
 
-void CSplineEditor::RunTableCommand(const SplineCommand& row)
-{
-    const unsigned outer = runningCommand_;
-    runningCommand_ = row.id;
-    (this->*row.handler)();
-    runningCommand_ = outer;
-}
-
 bool CSplineEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info)
 {
-    if (id >= ID_INTERACTIVE_AXES_ONLY && id <= ID_INTERACTIVE_Z) {
-        // While the tool runs the base hands the commands to it.
-        if (transformTool)
-            return C3DEditor::OnCmdMsg(id, code, extra, info);
-        return dispatch_interactive_range(
-            *this, id, code, extra, info, [this](CCmdUI& ui) { OnUpdateInteractive(ui); },
-            [this](unsigned command) { OnInteractiveCommand(command); });
-    }
-    if (const SplineCommand* row = find_spline_command(id)) {
-        return dispatch_command_row(
-            *this, *row, code, extra, info, [&] { return spline_command_ui(*row, RuleState()); },
-            [&] { RunTableCommand(*row); });
-    }
-    return C3DEditor::OnCmdMsg(id, code, extra, info);
+    const SplineCommand* row = find_spline_command(id);
+    return route_table_command<C3DEditor>(
+        *this, id, code, extra, info, row, [&] { return spline_command_ui(*row, RuleState()); },
+        [&] { run_table_row(*this, *row, runningCommand_); });
 }
 
 void CSplineEditor::OnInteractiveCommand(unsigned id)

@@ -130,7 +130,6 @@ public:
     int redrawNeeded = 0;
 
 private:
-    void RunTableCommand(const SplineCommand& row);
     bool RunFileDialog(FileDialogRequest& request, bool spline);
     // Picks what a box or lasso drag in the pane marked.
     void PickInRegion(QWidget* window, int kind, int x, int y, bool shift);

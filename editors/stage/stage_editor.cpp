@@ -197,17 +197,9 @@ bool CStageEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* 
     if (const StageCommand* row = find_stage_command(id)) {
         return dispatch_command_row(
             *this, *row, code, extra, info, [&] { return stage_command_ui(*row, RuleState()); },
-            [&] { RunTableCommand(*row); });
+            [&] { run_table_row(*this, *row, runningCommand_); });
     }
     return C3DEditor::OnCmdMsg(id, code, extra, info);
-}
-
-void CStageEditor::RunTableCommand(const StageCommand& row)
-{
-    const unsigned outer = runningCommand_;
-    runningCommand_ = row.id;
-    (this->*row.handler)();
-    runningCommand_ = outer;
 }
 
 // --- Undo -------------------------------------------------------------------------------

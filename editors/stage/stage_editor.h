@@ -269,7 +269,6 @@ public:
     bool RunActorList(CActorListDlg& dialog);
 
 private:
-    void RunTableCommand(const StageCommand& row);
     // Runs a file dialog starting in the remembered folder of its kind.
     bool RunStagingDialog(FileDialogRequest& request);
     bool RunObjectDialog(FileDialogRequest& request);
