@@ -45,12 +45,8 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<CPicFrame*>(w))
-                delete w;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
+        close_picture_viewers();
+        stop_program_app(*app, messages);
     }
     // QuickRender to a finished picture; the picture's pixels as RGB.
     std::vector<std::array<int, 3>> QuickRender()

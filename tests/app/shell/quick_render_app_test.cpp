@@ -96,12 +96,8 @@ protected:
     {
         if (!app)
             return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<CPicFrame*>(w))
-                delete w;
+        stop_program_app(*app, messages);
+        close_picture_viewers();
         app.reset();
     }
     void TearDown() override { Stop(); }

@@ -49,9 +49,7 @@ protected:
     {
         if (!app)
             return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
+        stop_program_app(*app, messages);
         app.reset();
     }
 

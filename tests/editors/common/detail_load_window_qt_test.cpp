@@ -46,11 +46,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
+        if (app)
+            stop_program_app(*app, messages);
     }
     // Object/Load as the menu runs it, the dialog answering with path.
     void Load(const std::string& path)

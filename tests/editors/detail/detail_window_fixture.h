@@ -44,10 +44,7 @@ protected:
         app = start_program_app(profile);
         ASSERT_FALSE(HasFailure());
         frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        ASSERT_NO_FATAL_FAILURE(show_main_frame(frame));
         QTest::qWait(50);
         editor = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
         ASSERT_NE(editor, nullptr);
@@ -63,11 +60,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
+        if (app)
+            stop_program_app(*app, messages);
     }
     // Runs a menu item as the user would; it must be there and enabled.
     void Menu(std::initializer_list<const char*> path, unsigned id)

@@ -41,9 +41,7 @@ protected:
     void TearDown() override
     {
         DetailWindowTest::TearDown();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<CPicFrame*>(w))
-                delete w;
+        close_picture_viewers();
     }
     // Waits until the idle pump has redrawn the editor in full.
     void SettleEditor(C3DEditor* e)

@@ -36,21 +36,13 @@ protected:
         app = start_program_app(profile);
         ASSERT_FALSE(HasFailure());
         frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        ASSERT_NO_FATAL_FAILURE(show_main_frame(frame));
     }
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<CPicFrame*>(w))
-                delete w;
-        if (!app)
-            return;
-        messages.answer(ANSWER_YES);
-        app->OnAppExit();
-        app->ExitInstance();
+        close_picture_viewers();
+        if (app)
+            stop_program_app(*app, messages);
     }
     void Menu(std::initializer_list<const char*> path, unsigned id)
     {

@@ -78,10 +78,7 @@ protected:
         app = start_program_app(profile);
         ASSERT_FALSE(HasFailure());
         frame = app->MainFrame();
-        frame->resize(1000, 720);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        ASSERT_NO_FATAL_FAILURE(show_main_frame(frame));
         ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_STAGE_EDITOR));
         editor = dynamic_cast<CStageEditor*>(app->CurrentEditor());
         ASSERT_NE(editor, nullptr);
@@ -100,12 +97,8 @@ protected:
     {
         if (!app)
             return;
-        messages.answer(ANSWER_NO);
-        app->OnAppExit();
-        app->ExitInstance();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<CPicFrame*>(w))
-                delete w;
+        stop_program_app(*app, messages, ANSWER_NO);
+        close_picture_viewers();
     }
     // Waits until the idle pump has redrawn the editor in full.
     void Settle()
