@@ -6,45 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
 
-// The situations the rows are read in.
-//  A empty editor          B default object (two former views, K 1, S 8)
-//  C spacer object         D one former view, K 2
-//  E points picked in Edit E' (F) points picked in Add
-//  G section pick pending  H Recenter pending in the base
-//  I every slice a key     J a highlighted point
-std::vector<FormsRuleState> situations()
-{
-    FormsRuleState a;
-    FormsRuleState b;
-    b.hasObject = 1;
-    b.keyCount = 1;
-    b.sliceCount = 8;
-    FormsRuleState c = b;
-    c.formsType = 4;
-    FormsRuleState d = b;
-    d.formsType = 2;
-    d.keyCount = 2;
-    FormsRuleState e = b;
-    e.pickedPoints = 2;
-    FormsRuleState f = e;
-    f.editMode = 1;
-    FormsRuleState g = d;
-    g.sectionPick = 3;
-    g.pickedPoints = 2;
-    FormsRuleState h = b;
-    h.basePending = 1;
-    FormsRuleState i = b;
-    i.keyCount = 8;
-    FormsRuleState j = b;
-    j.hasHighlight = 1;
-    return {a, b, c, d, e, f, g, h, i, j};
-}
+// The situations the rows are read in, the record's fields in its order:
+// object, forms type, K, S, edit mode, section pick, symmetry, picked
+// points, base pending, highlight.
+const FormsRuleState kSituations[] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, // A empty editor
+    {1, 0, 1, 8, 0, 0, 0, 0, 0, 0}, // B default object (two former views)
+    {1, 4, 1, 8, 0, 0, 0, 0, 0, 0}, // C spacer object
+    {1, 2, 2, 8, 0, 0, 0, 0, 0, 0}, // D one former view, K 2
+    {1, 0, 1, 8, 0, 0, 0, 2, 0, 0}, // E points picked in Edit
+    {1, 0, 1, 8, 1, 0, 0, 2, 0, 0}, // F points picked in Add
+    {1, 2, 2, 8, 0, 3, 0, 2, 0, 0}, // G section pick pending
+    {1, 0, 1, 8, 0, 0, 0, 0, 1, 0}, // H Recenter pending in the base
+    {1, 0, 8, 8, 0, 0, 0, 0, 0, 0}, // I every slice a key
+    {1, 0, 1, 8, 0, 0, 0, 0, 0, 1}, // J a highlighted point
+};
 
 //                               situation: ABCDEFGHIJ
 const std::map<unsigned, std::string> kEnabled = {
@@ -75,14 +58,13 @@ const std::map<unsigned, std::string> kEnabled = {
 
 TEST(FormsCommandTable, EveryRowIsEnabledByItsRule)
 {
-    const std::vector<FormsRuleState> states = situations();
     std::set<unsigned> seen;
     for (const FormsCommand& row : forms_command_table()) {
         EXPECT_TRUE(seen.insert(row.id).second) << "twice: " << row.id;
         auto expected = kEnabled.find(row.id);
         ASSERT_NE(expected, kEnabled.end()) << "no expectation for " << row.id;
-        for (size_t s = 0; s < states.size(); ++s) {
-            const CommandUiState ui = forms_command_ui(row, states[s]);
+        for (size_t s = 0; s < std::size(kSituations); ++s) {
+            const CommandUiState ui = forms_command_ui(row, kSituations[s]);
             EXPECT_EQ(ui.enabled, expected->second[s] == '1')
                 << "command " << row.id << " situation " << char('A' + s);
         }
