@@ -45,40 +45,12 @@ bool picture_format_refused(int format)
 const char* picture_error_text(int code)
 {
     switch (code) {
-    case PICTURE_ERR_NO_LIBRARY:
-        return "Picture library not available";
-    case PICTURE_ERR_TOO_LARGE:
-        return "Picture too large";
-    case PICTURE_ERR_DAMAGED:
-        return "Damaged file";
-    case -15:
-        return "Unknown compression format";
-    case -14:
-    case -10:
-        return "Failed to open file";
-    case -12:
-        return "Unsupported format";
-    case -9:
-        return "Invalid file format";
-    case -8:
-        return "Invalid filename";
-    case -7:
-        return "Read error";
-    case -6:
-        return "File not present";
-    case -5:
-        return "Write error";
-    case -4:
-        return "Seek error";
-    case -3:
-    case -1:
-        return "Not enough memory";
     case PICTURE_ERR_COMPRESSION_TYPE:
         return "Unsupported compression type";
     case PICTURE_ERR_NO_PALETTE:
         return "No palette";
     default:
-        return "Unknown error type";
+        return picture_result_text(code);
     }
 }
 

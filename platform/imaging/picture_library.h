@@ -54,6 +54,9 @@ enum PictureResult {
     PICTURE_ERR_DAMAGED = -18,    // the file is empty: no picture is left in it
 };
 
+// The text a failure is told with; "Unknown error type" for any other code.
+const char* picture_result_text(int code);
+
 // Row order of a bitmap record: which end of the picture the library's
 // row 0 is.
 enum PictureRowOrder {

@@ -11,34 +11,6 @@
 
 namespace {
 
-const char* picture_failure_text(int code)
-{
-    switch (code) {
-    case PICTURE_ERR_UNKNOWN_COMPRESSION:
-        return "Unknown compression format";
-    case PICTURE_ERR_CREATE:
-    case PICTURE_ERR_OPEN:
-        return "Failed to open file";
-    case PICTURE_ERR_UNSUPPORTED_FORMAT:
-        return "Unsupported format";
-    case PICTURE_ERR_INVALID_FORMAT:
-        return "Invalid file format";
-    case PICTURE_ERR_DAMAGED:
-        return "Damaged file";
-    case PICTURE_ERR_BAD_FILENAME:
-        return "Invalid filename";
-    case PICTURE_ERR_READ:
-        return "Read error";
-    case PICTURE_ERR_FILE_NOT_PRESENT:
-        return "File not present";
-    case PICTURE_ERR_NO_MEMORY:
-    case PICTURE_ERR_NO_MEMORY_2:
-        return "Not enough memory";
-    default:
-        return "Unknown error type";
-    }
-}
-
 void report(void* window, const char* format, const char* what, const char* fileName)
 {
     if (!window)
@@ -103,7 +75,7 @@ int load_picture_file(COffscreenBitmap* bitmap, const char* fileName, void* wind
     if (code == PICTURE_SUCCESS)
         return 1;
     bitmap->Release();
-    report(window, "Error: %s\n\nReading file \"%s\"", picture_failure_text(code), fileName);
+    report(window, "Error: %s\n\nReading file \"%s\"", picture_result_text(code), fileName);
     return 0;
 }
 
