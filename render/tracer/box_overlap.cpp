@@ -6,6 +6,7 @@
 #include "render/tracer/octree.h"
 
 #include <algorithm>
+#include <utility>
 
 int point_outcode(const float box[6], const double p[3])
 {
@@ -58,7 +59,7 @@ int clip_plane(const ClipPoint* in, int n, ClipPoint* out, int axis, double boun
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const ClipPoint& a = in[i];
-        const ClipPoint& b = in[(i + 1) % n];
+        const ClipPoint& b = in[i + 1 < n ? i + 1 : 0];
         bool ia = inside(a);
         bool ib = inside(b);
         if (ia)
@@ -83,17 +84,28 @@ namespace {
 // outcodes cannot decide.
 bool face_clips_into_box(const float box[6], const Vector corners[3])
 {
-    ClipPoint poly[12];
-    ClipPoint next[12];
+    ClipPoint a[12];
+    ClipPoint b[12];
     for (int i = 0; i < 3; ++i) {
-        poly[i].p[0] = corners[i].x;
-        poly[i].p[1] = corners[i].y;
-        poly[i].p[2] = corners[i].z;
+        a[i].p[0] = corners[i].x;
+        a[i].p[1] = corners[i].y;
+        a[i].p[2] = corners[i].z;
     }
+    ClipPoint* poly = a;
+    ClipPoint* spare = b;
     int n = 3;
-    for (size_t axis = 0; axis < 3 && n > 0; ++axis) {
-        n = clip_plane(poly, n, next, axis, box[2 * axis], false);
-        n = clip_plane(next, n, poly, axis, box[2 * axis + 1], true);
+    for (int plane = 0; plane < 6 && n > 0; ++plane) {
+        const int axis = plane / 2;
+        const bool upper = plane & 1;
+        const double bound = box[plane];
+        // A plane that keeps every point would only copy the polygon.
+        bool keepsAll = true;
+        for (int i = 0; i < n; ++i)
+            keepsAll = keepsAll && (upper ? poly[i].p[axis] <= bound : poly[i].p[axis] >= bound);
+        if (keepsAll)
+            continue;
+        n = clip_plane(poly, n, spare, axis, bound, upper);
+        std::swap(poly, spare);
     }
     return n > 0;
 }
@@ -173,32 +185,41 @@ uint8_t octant_overlap_mask(const float box[6], const OctreeItem* item)
     if (strict && octantOf[0] == octantOf[1] && octantOf[0] == octantOf[2])
         return static_cast<uint8_t>(1 << octantOf[0]);
 
-    // part[i][axis][h]: corner i's outcode bits on this axis against the
-    // lower (h 0) and the upper (h 1) half of the box.
-    int part[3][3][2];
+    // Per axis, the octants (as bits) on its lower and its upper side; a
+    // corner's outcode against octant k is zero on an axis when it lies
+    // within k's half there, and two corners share an outside bit when both
+    // lie beyond the same face of k's half. These masks give, for all eight
+    // octants at once, the outcome of the outcode rule: a corner inside
+    // touches; a face all of whose corners lie beyond one face misses.
+    static constexpr uint8_t LOWER[3] = {0x55, 0x33, 0x0f};
+    uint8_t outside = 0;
+    uint8_t cornerIn[3] = {0xff, 0xff, 0xff};
     for (int axis = 0; axis < 3; ++axis) {
-        const int below = 32 >> (2 * axis);
-        const int above = below >> 1;
+        const uint8_t lower = LOWER[axis];
+        const uint8_t upper = static_cast<uint8_t>(~lower);
+        bool allBelowLo = true, allAboveMid = true, allBelowMid = true, allAboveHi = true;
         for (int i = 0; i < 3; ++i) {
             const float v = corner[i][axis];
-            part[i][axis][0] = v < lo[axis] ? below : v > mid[axis] ? above : 0;
-            part[i][axis][1] = v < mid[axis] ? below : v > hi[axis] ? above : 0;
+            const bool belowLo = v < lo[axis], aboveMid = v > mid[axis];
+            const bool belowMid = v < mid[axis], aboveHi = v > hi[axis];
+            const uint8_t halves = static_cast<uint8_t>((!belowLo && !aboveMid ? lower : 0) |
+                                                        (!belowMid && !aboveHi ? upper : 0));
+            cornerIn[i] &= halves;
+            allBelowLo = allBelowLo && belowLo;
+            allAboveMid = allAboveMid && aboveMid;
+            allBelowMid = allBelowMid && belowMid;
+            allAboveHi = allAboveHi && aboveHi;
         }
+        outside |= static_cast<uint8_t>((allBelowLo || allAboveMid ? lower : 0) |
+                                        (allBelowMid || allAboveHi ? upper : 0));
     }
-    for (int k = 0; k < 8; ++k) {
-        int codes[3];
-        for (int i = 0; i < 3; ++i)
-            codes[i] = part[i][0][k & 1] | part[i][1][(k >> 1) & 1] | part[i][2][(k >> 2) & 1];
-        bool touches;
-        if (codes[0] == 0 || codes[1] == 0 || codes[2] == 0) {
-            touches = true;
-        } else if (codes[0] & codes[1] & codes[2]) {
-            touches = false;
-        } else {
-            octant_box(box, k, octant);
-            touches = face_clips_into_box(octant, item->p);
-        }
-        if (touches)
+    const uint8_t inside = static_cast<uint8_t>(cornerIn[0] | cornerIn[1] | cornerIn[2]);
+    mask = inside;
+    // The rest: the face clipped to the octant decides.
+    for (unsigned open = static_cast<uint8_t>(~(inside | outside)); open != 0; open &= open - 1) {
+        const int k = __builtin_ctz(open);
+        octant_box(box, k, octant);
+        if (face_clips_into_box(octant, item->p))
             mask = static_cast<uint8_t>(mask | (1 << k));
     }
     return mask;

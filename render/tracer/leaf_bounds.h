@@ -74,7 +74,18 @@ inline LeafGridAxis leaf_grid_axis(const float box[6], int axis)
 // sphere, a sliver or a degenerate triangle).
 bool item_search_box(const OctreeItem* item, double lo[3], double hi[3]);
 
+// A leaf's grid along its three axes, with the steps per unit of length,
+// made once for all the boxes put on it.
+struct LeafGrid {
+    double origin[3];
+    double perStep[3];
+};
+
+LeafGrid leaf_grid(const float leafBox[6]);
+
 // The box on the leaf's grid: lo and hi per axis, 0 and 255 for no limit.
+void quantize_search_box(const LeafGrid& grid, const double lo[3], const double hi[3],
+                         uint8_t out[6]);
 void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],
                          uint8_t out[6]);
 

@@ -4,6 +4,7 @@
 #include "render/tracer/octree.h"
 
 #include "render/tracer/leaf_bounds.h"
+#include "render/tracer/ray_tests.h"
 
 #include "render/renderer/render_arena.h"
 
@@ -24,9 +25,8 @@ struct OctreeNodeChunk {
 
 namespace {
 
-// The tree's nodes and frame-long arrays: from its arena when it has one
-// (given back with the arena's reset), else its own. Item lists are made
-// and freed level by level, so they stay in ordinary memory.
+// The tree's nodes, arrays and item lists: from its arena when it has one
+// (given back with the arena's reset), else its own.
 void* tree_alloc(Octree* tree, size_t bytes)
 {
     return tree->arena ? arena_alloc(tree->arena, bytes) : mem_alloc(bytes, 0);
@@ -83,7 +83,7 @@ OctreeItem** take_items(Octree* tree, long count, long boxBytes = 0)
     long cost = array_cost(count);
     if (tree->used + cost > tree->limit)
         return nullptr;
-    auto* items = static_cast<OctreeItem**>(mem_alloc(cost + boxBytes, 0));
+    auto* items = static_cast<OctreeItem**>(tree_alloc(tree, cost + boxBytes));
     if (items)
         tree->used += cost;
     return items;
@@ -95,7 +95,7 @@ void free_items(Octree* tree, OctreeNode* node)
         return;
     long cost = array_cost(node->count);
     if (node->items != tree->items) // the root's are the frame's own
-        mem_free(node->items, cost);
+        tree_free(tree, node->items, cost);
     tree->used -= cost;
     node->items = nullptr;
     node->count = 0;
@@ -108,7 +108,7 @@ void free_subtree(Octree* tree, OctreeNode* node)
     for (OctreeNode* c : node->child)
         free_subtree(tree, c);
     if (node->items && node->items != tree->items)
-        mem_free(node->items, array_cost(node->count));
+        tree_free(tree, node->items, array_cost(node->count));
 }
 
 // Releases the children of the node being split back to the free list.
@@ -209,6 +209,7 @@ bool fill_octants(Octree* tree)
     const bool finalLeaves = tree->searchBoxes && tree->level + 1 >= tree->depthLimit;
     OctreeItem** arrays[8] = {};
     uint8_t* boxes[8] = {};
+    LeafGrid grids[8];
     unsigned boxed = 0; // octants with search boxes
     for (int k = 0; k < 8; ++k) {
         OctreeNode*& c = node->child[k];
@@ -229,6 +230,7 @@ bool fill_octants(Octree* tree)
         if (withBoxes) {
             c->searchBoxes = 1;
             boxes[k] = leaf_search_boxes(c);
+            grids[k] = leaf_grid(c->box);
             boxed |= 1u << k;
         }
     }
@@ -243,7 +245,7 @@ bool fill_octants(Octree* tree)
             if (boxes[k]) {
                 uint8_t box[6] = {0, 255, 0, 255, 0, 255};
                 if (bounded)
-                    quantize_search_box(node->child[k]->box, lo, hi, box);
+                    quantize_search_box(grids[k], lo, hi, box);
                 const long row = leaf_bounds_row(node->child[k]->count);
                 for (int b = 0; b < 6; ++b)
                     boxes[k][b * row + filled[k]] = box[b];
@@ -285,8 +287,10 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
     for (Object* o = objects ? first_object(objects) : nullptr; o; o = next_object(o, objects)) {
         uint16_t shape = object_shape(o);
         if (shape == SHAPE_SPHERE) {
-            if (s < sphereCount && spheres[s].object == o && n < itemCount)
+            if (s < sphereCount && spheres[s].object == o && n < itemCount) {
                 tree->items[n++] = &spheres[s];
+                tree->anyFog = tree->anyFog || item_is_fog(&spheres[s]);
+            }
             if (s < sphereCount && spheres[s].object == o)
                 ++s;
             continue;
@@ -294,9 +298,12 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
         if (shape != SHAPE_PLAIN && shape != 3)
             continue;
         RenderFace* faces = object_render_faces(o);
-        for (int i = 0; faces && i < object_render_face_count(o) && n < itemCount; ++i)
-            if (faces[i].kind != RFACE_NONE)
+        for (int i = 0; faces && i < object_render_face_count(o) && n < itemCount; ++i) {
+            if (faces[i].kind != RFACE_NONE) {
                 tree->items[n++] = &faces[i];
+                tree->anyFog = tree->anyFog || item_is_fog(&faces[i]);
+            }
+        }
     }
     tree->count = n;
 
@@ -355,8 +362,11 @@ int octree_build_step(Octree* tree)
         const int32_t end = std::min(node->count, tree->readIndex + OCTREE_ITEMS_PER_STEP);
         for (int32_t i = tree->readIndex; i < end; ++i) {
             // The items lie apart in memory: fetch those of the next step.
-            if (i + OCTREE_ITEMS_PER_STEP < node->count)
-                __builtin_prefetch(&node->items[i + OCTREE_ITEMS_PER_STEP]->p);
+            if (i + OCTREE_ITEMS_PER_STEP < node->count) {
+                const OctreeItem* ahead = node->items[i + OCTREE_ITEMS_PER_STEP];
+                __builtin_prefetch(&ahead->p[0]);
+                __builtin_prefetch(&ahead->p[2] + 1);
+            }
             const uint8_t mask = octant_overlap_mask(node->box, node->items[i]);
             masks[i] = mask;
             for (unsigned m = mask; m != 0; m &= m - 1)
@@ -404,6 +414,7 @@ void octree_release(Octree* tree)
     tree->state = OCTREE_IDLE;
     tree->splitting = nullptr;
     tree->nodeCount = 0;
+    tree->anyFog = false;
 }
 
 long octree_budget_kb(long sceneBudgetKb, long itemCount)

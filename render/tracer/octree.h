@@ -105,6 +105,9 @@ struct Octree {
     // and mask arrays come from these blocks and go back only when the owner
     // resets them; otherwise each is allocated and freed on its own.
     RenderArena* arena = nullptr;
+    // Whether any item belongs to an object with a fog length: without one,
+    // shadow rays need not ask each item they test.
+    bool anyFog = false;
     // Statistics of the built tree, for tests and the benchmark.
     long nodeCount = 0;
 };

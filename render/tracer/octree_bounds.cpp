@@ -83,20 +83,35 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
     return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
 }
 
-void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],
+LeafGrid leaf_grid(const float leafBox[6])
+{
+    LeafGrid grid;
+    for (int axis = 0; axis < 3; ++axis) {
+        const LeafGridAxis line = leaf_grid_axis(leafBox, axis);
+        grid.origin[axis] = line.origin;
+        grid.perStep[axis] = 1.0 / line.step;
+    }
+    return grid;
+}
+
+void quantize_search_box(const LeafGrid& grid, const double lo[3], const double hi[3],
                          uint8_t out[6])
 {
     for (int axis = 0; axis < 3; ++axis) {
-        const LeafGridAxis grid = leaf_grid_axis(leafBox, axis);
-        const double perStep = 1.0 / grid.step;
         // A step of margin on each side (more than the rounding of the
         // division by the step); whatever reaches the grid's border has no
         // limit there.
-        const double qlo = std::floor((lo[axis] - grid.origin) * perStep) - 1.0;
-        const double qhi = std::ceil((hi[axis] - grid.origin) * perStep) + 1.0;
+        const double qlo = std::floor((lo[axis] - grid.origin[axis]) * grid.perStep[axis]) - 1.0;
+        const double qhi = std::ceil((hi[axis] - grid.origin[axis]) * grid.perStep[axis]) + 1.0;
         out[2 * axis] = qlo > 0.0 ? static_cast<uint8_t>(std::min(qlo, 254.0)) : 0;
         out[2 * axis + 1] = qhi < 255.0 ? static_cast<uint8_t>(std::max(qhi, 1.0)) : 255;
     }
+}
+
+void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],
+                         uint8_t out[6])
+{
+    quantize_search_box(leaf_grid(leafBox), lo, hi, out);
 }
 
 void fill_leaf_group_boxes(const OctreeNode* leaf)
