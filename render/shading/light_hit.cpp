@@ -68,8 +68,10 @@ void light_hit(TraceRay* ray, bool shadowsOn)
 
     for (int i = 0; i < scene.lightCount; ++i) {
         Object* lightObject = scene.lights[i];
-        LightFields light;
-        light_fields(lightObject, &light);
+        LightFields read;
+        if (!scene.lightFields)
+            light_fields(lightObject, &read);
+        const LightFields& light = scene.lightFields ? scene.lightFields[i] : read;
         Vector toHit = sub3(p, light.position);
         Vector from, l; // l: toward the light
         double d;

@@ -59,12 +59,12 @@ uint8_t unit_to_byte(float c)
     // The byte is taken from the float 128 + c, which holds c to 1/65536,
     // rounded to the nearest (ties to even) whatever rounding the caller runs
     // under: c just below a step of 1/256 gives the byte above it.
-    const double units = double(c) * 65536.0; // exact
-    double kept = std::floor(units);
-    const double rest = units - kept; // exact
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(kept, 2.0) != 0.0))
-        kept += 1.0;
-    return kept >= 65280.0 ? 255 : static_cast<uint8_t>(int(kept) >> 8);
+    const double units = double(c) * 65536.0; // exact, below 65536
+    int kept = static_cast<int>(units);         // the floor: units is positive
+    const double rest = units - kept;           // exact
+    if (rest > 0.5 || (rest == 0.5 && (kept & 1) != 0))
+        ++kept;
+    return kept >= 65280 ? 255 : static_cast<uint8_t>(kept >> 8);
 }
 
 void colour_to_bytes(const Vector* colour, uint8_t bgr[3])

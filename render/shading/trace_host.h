@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct LightFields;
+
 struct BrushImage;
 struct Object;
 struct RenderFace;
@@ -68,6 +70,9 @@ struct TraceScene {
     int32_t resolveDepth;     // rays at this depth trace no children
     Object* const* lights;
     int32_t lightCount;
+    // The lights' fields, read once for the frame (one per light), or null:
+    // then shading reads them from the light objects at each hit.
+    const LightFields* lightFields;
     float epsilon; // the walk's distance tolerance
 };
 

@@ -131,6 +131,14 @@ int ray_face(WalkRay* ray, OctreeItem* item)
 
 namespace {
 
+// Asks for both lines of memory an item's test reads.
+inline void prefetch_item(const OctreeItem* item)
+{
+    const char* at = reinterpret_cast<const char*>(item);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + sizeof(OctreeItem) - 1);
+}
+
 // One item of a cell: marked on its first test; 1 when it became the
 // nearest hit.
 inline int test_item(Octree* tree, WalkRay* ray, const RayValues& r, OctreeItem* item)
@@ -144,7 +152,7 @@ inline int test_item(Octree* tree, WalkRay* ray, const RayValues& r, OctreeItem*
         if (tree->markedCount < tree->markedCapacity)
             tree->marked[tree->markedCount++] = item;
     }
-    if (ray->shadow && item_is_fog(item))
+    if (ray->shadow && tree->anyFog && item_is_fog(item))
         return 0;
     switch (kind & ITEM_KIND_MASK) {
     case ITEM_SPHERE:
@@ -167,6 +175,8 @@ inline int test_item(Octree* tree, WalkRay* ray, const RayValues& r, OctreeItem*
 int test_cell_items(Octree* tree, WalkRay* ray, OctreeItem* const* items, int count)
 {
     const RayValues r = ray_values(ray);
+    for (int i = count - 1; i >= 0; --i)
+        prefetch_item(items[i]);
     int hit = 0;
     for (int i = count - 1; i >= 0; --i)
         hit |= test_item(tree, ray, r, items[i]);
@@ -186,6 +196,9 @@ inline int test_four(Octree* tree, WalkRay* ray, const RayValues& r, const Octre
     unsigned meets = leaf_ray_meets4(*grid, bounds, row, first);
     if (first + 4 > leaf->count)
         meets &= (1u << (leaf->count - first)) - 1;
+    // The items lie apart in memory: ask for all of them before the first test.
+    for (unsigned m = meets; m != 0; m &= m - 1)
+        prefetch_item(leaf->items[first + __builtin_ctz(m)]);
     int hit = 0;
     while (meets) {
         const int i = 31 - __builtin_clz(meets);

@@ -10,6 +10,8 @@
 #include "geometry/mesh/blob_mesh.h"
 #include "render/output/frame_target.h"
 #include "render/renderer/phong.h"
+#include "render/renderer/render_arena.h"
+#include "render/shading/light_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -381,6 +383,18 @@ void CRayTracer::SetUpTraceScene()
     s.resolveDepth = settings.resolveDepth;
     s.lights = lights;
     s.lightCount = static_cast<int32_t>(lightsSize / sizeof(void*)); // one pointer a light
+    // Every hit reads every light's fields: read them once, in the frame's
+    // memory (without it, shading reads them at each hit).
+    RenderArena* arena = FrameArena();
+    auto* fields = arena && s.lightCount > 0
+                       ? static_cast<LightFields*>(
+                             arena_alloc(arena, sizeof(LightFields) * size_t(s.lightCount)))
+                       : nullptr;
+    if (fields) {
+        for (int32_t i = 0; i < s.lightCount; ++i)
+            light_fields(lights[i], &fields[i]);
+        s.lightFields = fields;
+    }
     s.epsilon = octreeEpsilon;
 }
 

@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +182,35 @@ TEST_F(SurfacePoint, ShadowsThroughFiltersAndOpaqueBlockers)
     EXPECT_NEAR(lit(), 1.0, 1e-6);
 }
 
+// A tracer reads the lights' fields once for its frame; shading then takes
+// them from the scene and lights each hit exactly as from the objects.
+TEST_F(SurfacePoint, FieldsReadForTheFrameLightAsTheObjects)
+{
+    Object* cone = host.AddLight(Vector{0.5f, 0, 4}, Vector{200, 150, 100}, 1 | (1 << 2));
+    cone->frame.axes.Y = Vector{0, 0, -1};
+    cone->size = Vector{1, 2, 1};
+    Object* rectangle = host.AddLight(Vector{0, 0.3f, 3}, Vector{40, 80, 120}, 1 | (2 << 2));
+    rectangle->frame.axes.Y = Vector{0, 0, -1};
+    rectangle->size = Vector{1, 1, 1};
+    Object* parallel = host.AddLight(Vector{0, 0, 5}, Vector{30, 30, 30}, 2);
+    parallel->frame.axes.Y = Vector{0.6f, 0, -0.8f};
+    host.AddLight(Vector{-2, 1, 6}, Vector{3, 2, 1}, 1 | (1 << 5));
+    Object* controlled = host.AddLight(Vector{1, -1, 2}, Vector{90, 90, 90}, 1 | (2 << 5));
+    controlled->size.y = 6.0f;
+    const double fromObjects = lit();
+    const Vector colour = ray.sample.color;
+    ASSERT_GT(fromObjects, 0.0);
+    std::vector<LightFields> fields(static_cast<size_t>(host.scene.lightCount));
+    for (int i = 0; i < host.scene.lightCount; ++i)
+        light_fields(host.scene.lights[i], &fields[static_cast<size_t>(i)]);
+    host.scene.lightFields = fields.data();
+    lit();
+    EXPECT_EQ(ray.sample.color.x, colour.x);
+    EXPECT_EQ(ray.sample.color.y, colour.y);
+    EXPECT_EQ(ray.sample.color.z, colour.z);
+    host.scene.lightFields = nullptr;
+}
+
 TEST(Specular, HardnessGivesTheExponent)
 {
     EXPECT_EQ(specular_exponent(0), 1.0);
@@ -289,6 +319,27 @@ TEST(Bytes, ColourToBytes)
     }
     std::fesetround(FE_TONEAREST);
     EXPECT_FLOAT_EQ(byte_to_unit(255), 0.99998474f);
+}
+
+// The byte is that of the float 128 + c rounded to the nearest: checked at
+// every step of 1/65536, one float either side and half-way between steps.
+TEST(Bytes, UnitToByteFollowsTheSumWith128)
+{
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+    auto reference = [](float c) {
+        volatile float sum = 128.0f + c;
+        const float units = (sum - 128.0f) * 256.0f;
+        return units >= 255.0f ? 255 : static_cast<int>(units);
+    };
+    for (int k = 1; k < 65536; ++k) {
+        const float step = static_cast<float>(k) * 0x1p-16f;
+        for (const float c : {std::nextafter(step, 0.0f), step, std::nextafter(step, 1.0f),
+                              step + 0x1p-17f}) {
+            if (c >= 1.0f)
+                continue;
+            ASSERT_EQ(unit_to_byte(c), reference(c)) << c;
+        }
+    }
 }
 
 TEST(Bytes, ClampUnit3)
