@@ -23,6 +23,12 @@ struct OctreeNodeChunk {
     OctreeNode nodes[NODES_PER_CHUNK];
 };
 
+// An item list given back during the build, kept in its own first bytes.
+struct OctreeFreeBlock {
+    OctreeFreeBlock* next;
+    size_t bytes;
+};
+
 namespace {
 
 // The tree's nodes, arrays and item lists: from its arena when it has one
@@ -76,6 +82,47 @@ void give_back_node(Octree* tree, OctreeNode* node)
     tree->freeList = node;
 }
 
+// Memory for an item list: in an arena, cut from the lists given back
+// before (each list lies whole in one block), else new. Fresh memory costs
+// far more than its reuse.
+void* list_alloc(Octree* tree, size_t bytes)
+{
+    if (!tree->arena)
+        return mem_alloc(bytes, 0);
+    bytes = (bytes + 7) & ~size_t{7};
+    if (tree->cutLeft < bytes) {
+        // The next block given back that holds the list; smaller ones stay
+        // unused until the arena's reset.
+        while (tree->freeBlocks && tree->freeBlocks->bytes < bytes)
+            tree->freeBlocks = tree->freeBlocks->next;
+        OctreeFreeBlock* block = tree->freeBlocks;
+        if (!block)
+            return arena_alloc(tree->arena, bytes);
+        tree->freeBlocks = block->next;
+        tree->cut = reinterpret_cast<uint8_t*>(block);
+        tree->cutLeft = block->bytes;
+    }
+    void* p = tree->cut;
+    tree->cut += bytes;
+    tree->cutLeft -= bytes;
+    return p;
+}
+
+// Gives back a list no longer read: to the blocks for reuse in an arena.
+void list_free(Octree* tree, void* list, size_t bytes)
+{
+    if (!tree->arena || !arena_owns(tree->arena, list)) {
+        mem_free(list, bytes);
+        return;
+    }
+    if (bytes < sizeof(OctreeFreeBlock))
+        return;
+    auto* block = static_cast<OctreeFreeBlock*>(list);
+    block->next = tree->freeBlocks;
+    block->bytes = bytes & ~size_t{7};
+    tree->freeBlocks = block;
+}
+
 // An item list within the budget, with room for search boxes after it when
 // asked (not counted: the boxes never change what the tree holds).
 OctreeItem** take_items(Octree* tree, long count, long boxBytes = 0)
@@ -83,7 +130,7 @@ OctreeItem** take_items(Octree* tree, long count, long boxBytes = 0)
     long cost = array_cost(count);
     if (tree->used + cost > tree->limit)
         return nullptr;
-    auto* items = static_cast<OctreeItem**>(tree_alloc(tree, cost + boxBytes));
+    auto* items = static_cast<OctreeItem**>(list_alloc(tree, cost + boxBytes));
     if (items)
         tree->used += cost;
     return items;
@@ -95,7 +142,7 @@ void free_items(Octree* tree, OctreeNode* node)
         return;
     long cost = array_cost(node->count);
     if (node->items != tree->items) // the root's are the frame's own
-        tree_free(tree, node->items, cost);
+        list_free(tree, node->items, cost);
     tree->used -= cost;
     node->items = nullptr;
     node->count = 0;
@@ -402,6 +449,9 @@ void octree_release(Octree* tree)
         tree_free(tree, chunk, sizeof *chunk);
     }
     tree->chunkNodesLeft = 0;
+    tree->freeBlocks = nullptr;
+    tree->cut = nullptr;
+    tree->cutLeft = 0;
     tree_free(tree, tree->items, sizeof(OctreeItem*) * (static_cast<size_t>(tree->count) + 1));
     tree->items = nullptr;
     tree_free(tree, tree->masks, static_cast<size_t>(tree->count) + 1);

@@ -81,6 +81,12 @@ struct Octree {
     // Nodes are taken from chunks of many, freed only with the tree.
     OctreeNodeChunk* nodeChunks = nullptr;
     int chunkNodesLeft = 0;
+    // In an arena, the item lists of split nodes are used again for the
+    // lists of the levels below: the blocks given back, and the rest of the
+    // one being cut up.
+    struct OctreeFreeBlock* freeBlocks = nullptr;
+    uint8_t* cut = nullptr;
+    size_t cutLeft = 0;
 
     // Build cursor.
     int state = OCTREE_IDLE;

@@ -5,11 +5,13 @@
 #include "core/model/object.h"
 #include "render/renderer/render_arena.h"
 #include "render/tracer/octree.h"
+#include "render/tracer/leaf_bounds.h"
 #include "render/tracer/ray_tests.h"
 #include "tests/render/tracer/random_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -160,6 +162,63 @@ TEST(OctreeBuild, TreeInAnArenaIsTheSameTree)
     }
     octree_release(&own);
     arena_release(&arena);
+}
+
+// Every node of both trees holds the same items in the same order (as
+// places in their scenes) and the same search boxes.
+void expect_same_lists(const OctreeNode* a, const RenderFace* aFaces, const OctreeNode* b,
+                       const RenderFace* bFaces)
+{
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a)
+        return;
+    ASSERT_EQ(a->count, b->count);
+    ASSERT_EQ(a->items == nullptr, b->items == nullptr);
+    for (int32_t i = 0; a->items && i < a->count; ++i)
+        ASSERT_EQ(a->items[i] - aFaces, b->items[i] - bFaces) << "item " << i;
+    ASSERT_EQ(a->searchBoxes, b->searchBoxes);
+    if (a->searchBoxes) {
+        const long bytes = leaf_bounds_bytes(a->count);
+        const uint8_t* boxesA = leaf_search_boxes(a);
+        const uint8_t* boxesB = leaf_search_boxes(b);
+        ASSERT_TRUE(std::equal(boxesA, boxesA + bytes, boxesB));
+    }
+    for (int k = 0; k < 8; ++k)
+        expect_same_lists(a->child[k], aFaces, b->child[k], bFaces);
+}
+
+// In an arena the lists of split nodes are cut up for the lists of the
+// levels below: the trees are those built in memory of their own, frame
+// after frame, also when the budget stops the splitting on the way.
+TEST(OctreeBuild, ArenaTreeReusesListsAndListsTheSameItems)
+{
+    for (const long budgetKb : {5120L, 160L}) {
+        RandomScene scene(1500, 40, 7, 24, 1500);
+        Octree own;
+        build(&own, scene, 6, budgetKb);
+        RenderArena arena;
+        size_t firstFrameBytes = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            RandomScene again(1500, 40, 7, 24, 1500);
+            Octree tree;
+            tree.arena = &arena;
+            build(&tree, again, 6, budgetKb);
+            EXPECT_EQ(tree.nodeCount, own.nodeCount) << budgetKb;
+            EXPECT_EQ(tree.used, own.used) << budgetKb;
+            expect_same_lists(own.root, scene.faces.data(), tree.root, again.faces.data());
+            size_t bytes = 0;
+            for (int i = 0; i < arena.blockCount; ++i)
+                bytes += arena.blocks[i].used;
+            if (frame == 0)
+                firstFrameBytes = bytes;
+            else
+                EXPECT_EQ(bytes, firstFrameBytes) << "frame " << frame;
+            octree_release(&tree);
+            arena_reset(&arena);
+        }
+        octree_release(&own);
+        arena_release(&arena);
+    }
 }
 
 } // namespace
