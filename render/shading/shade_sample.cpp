@@ -60,8 +60,8 @@ uint8_t unit_to_byte(float c)
     // rounded to the nearest (ties to even) whatever rounding the caller runs
     // under: c just below a step of 1/256 gives the byte above it.
     const double units = double(c) * 65536.0; // exact, below 65536
-    int kept = static_cast<int>(units);         // the floor: units is positive
-    const double rest = units - kept;           // exact
+    int kept = static_cast<int>(units);       // the floor: units is positive
+    const double rest = units - kept;         // exact
     if (rest > 0.5 || (rest == 0.5 && (kept & 1) != 0))
         ++kept;
     return kept >= 65280 ? 255 : static_cast<uint8_t>(kept >> 8);

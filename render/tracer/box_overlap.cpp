@@ -200,8 +200,8 @@ uint8_t octant_overlap_mask(const float box[6], const OctreeItem* item)
         bool allBelowLo = true, allAboveMid = true, allBelowMid = true, allAboveHi = true;
         for (int i = 0; i < 3; ++i) {
             const float v = corner[i][axis];
-            const bool belowLo = v < lo[axis], aboveMid = v > mid[axis];
-            const bool belowMid = v < mid[axis], aboveHi = v > hi[axis];
+            const bool belowLo = v<lo[axis], aboveMid = v> mid[axis];
+            const bool belowMid = v<mid[axis], aboveHi = v> hi[axis];
             const uint8_t halves = static_cast<uint8_t>((!belowLo && !aboveMid ? lower : 0) |
                                                         (!belowMid && !aboveHi ? upper : 0));
             cornerIn[i] &= halves;

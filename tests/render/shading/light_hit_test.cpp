@@ -333,8 +333,8 @@ TEST(Bytes, UnitToByteFollowsTheSumWith128)
     };
     for (int k = 1; k < 65536; ++k) {
         const float step = static_cast<float>(k) * 0x1p-16f;
-        for (const float c : {std::nextafter(step, 0.0f), step, std::nextafter(step, 1.0f),
-                              step + 0x1p-17f}) {
+        for (const float c :
+             {std::nextafter(step, 0.0f), step, std::nextafter(step, 1.0f), step + 0x1p-17f}) {
             if (c >= 1.0f)
                 continue;
             ASSERT_EQ(unit_to_byte(c), reference(c)) << c;

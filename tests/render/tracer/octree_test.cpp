@@ -4,8 +4,8 @@
 // whose nodes lie in an arena.
 #include "core/model/object.h"
 #include "render/renderer/render_arena.h"
-#include "render/tracer/octree.h"
 #include "render/tracer/leaf_bounds.h"
+#include "render/tracer/octree.h"
 #include "render/tracer/ray_tests.h"
 #include "tests/render/tracer/random_scene.h"
 
