@@ -55,6 +55,13 @@ TEST(Memory, AThousandFramesOfTwentyActorsKeepAFlatPeak)
             project.AddBar(actor, BARS_ALIGNMENT, BAR_TRACK, 1, FRAMES, "CUBE0");
     }
 
+    // A first frame and its release, before counting: the C library keeps
+    // some freed blocks in per-thread caches that its count reports as in
+    // use, and the evaluator keeps its per-actor records.
+    ASSERT_EQ(project.Evaluate(1, 0), 1);
+    project.evaluator.FreeOutput();
+    project.evaluator.ClearObjectCache();
+
     const std::size_t before = allocated_bytes();
     std::size_t warm = 0, peak = 0;
     for (int frame = 1; frame <= FRAMES; ++frame) {
@@ -65,7 +72,7 @@ TEST(Memory, AThousandFramesOfTwentyActorsKeepAFlatPeak)
         if (frame >= 10)
             peak = std::max(peak, now);
     }
-    EXPECT_EQ(project.Reads("cube.qob"), 1);
+    EXPECT_EQ(project.Reads("cube.qob"), 2); // once more after the release above
     EXPECT_TRUE(project.evaluator.warnings.empty());
     // The frames after the first few need no more than they did: a little
     // slack for allocator rounding, far below one frame's worth of objects.
