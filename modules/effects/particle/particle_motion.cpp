@@ -77,7 +77,7 @@ double move(Motion& m, double t, const Law& law)
         return 0; // lying on the ground
     const double keep = std::sqrt(law.elasticity);
     double left = t;
-    for (;;) {
+    for (int bounces = 1;; ++bounces) {
         if (m.vz > 0) {
             const double rise = time_to_apex(m.vz, law);
             if (!(rise < left))
@@ -95,7 +95,7 @@ double move(Motion& m, double t, const Law& law)
         m.vx *= keep;
         m.vy *= keep;
         m.vz *= -keep;
-        if (!(m.vz > 0) || time_to_apex(m.vz, law) < REST_TIME) {
+        if (!(m.vz > 0) || time_to_apex(m.vz, law) < REST_TIME || bounces >= MAX_BOUNCES) {
             m.vx = m.vy = m.vz = 0;
             return t - left;
         }

@@ -21,6 +21,11 @@ struct Law {
 // A bounce whose next apex comes sooner than this many frames ends the
 // flight: the particle lies still.
 constexpr double REST_TIME = 0.3;
+// So does the bounce after this many in one move: a particle that keeps all
+// its energy (elasticity 100%, little drag) would otherwise bounce on for
+// tens of thousands of bounces per frame, and an effect of many particles
+// would not finish. Fewer bounces than this come out as before.
+constexpr int MAX_BOUNCES = 10000;
 
 // Drag and gravity over time t, without the ground.
 void plain_step(Motion& m, double t, const Law& law);

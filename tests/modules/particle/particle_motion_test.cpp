@@ -79,6 +79,25 @@ TEST(ParticleMotion, ABouncingParticleComesToRestOnTheGround)
     EXPECT_EQ(m.x, rest.x);
 }
 
+TEST(ParticleMotion, AParticleKeepingItsEnergyRestsAfterTheLastAllowedBounce)
+{
+    // Elasticity 100% and the least drag the effect allows: a fall of 2.24
+    // frames from a height of 50, then bounces of a few frames each, the
+    // last of them still above the rest time when the time is up. The
+    // flight ends at the bounce limit instead, on the ground, well before.
+    Motion m;
+    m.z = 50;
+    m.vx = 1;
+    const Law law{131072, 131072, 20, 1, true};
+    const double t = 65535;
+    const double moved = particle::move(m, t, law);
+    EXPECT_LT(moved, t);
+    EXPECT_GT(moved, particle::MAX_BOUNCES * particle::REST_TIME);
+    EXPECT_EQ(m.z, 0.0);
+    EXPECT_EQ(m.vz, 0.0);
+    EXPECT_EQ(m.vx, 0.0);
+}
+
 TEST(ParticleMotion, ElasticityZeroStopsAtTheFirstContact)
 {
     Motion m{0, 0, 10, 0, 0, 0};
