@@ -384,3 +384,18 @@ void CenterViewsOnObject(CPickContext* ctx, Object* object, bool ask)
     else
         ctx->DrawObject(object);
 }
+
+void highlight_object(CPickContext* ctx, Object* object)
+{
+    if (ctx->pick_mode == PICK_GROUPS)
+        set_tree_highlight(object);
+    else
+        object->flags |= OBJ_HIGHLIGHTED;
+}
+
+void highlight_knot(CPickContext* ctx, int knot)
+{
+    PathEditArrays& path = ctx->path;
+    if (path.knot_marks && knot >= 0 && knot < path.knot_count)
+        path.knot_marks[knot] |= KNOT_MARK_HIGHLIGHTED;
+}

@@ -86,6 +86,12 @@ bool has_items_to_highlight(CPickContext* ctx);
 // The count of the mode's pick list (Unpick Last Picked, Sort).
 int picked_item_count(CPickContext* ctx);
 
+// Highlights during a box or lasso drag: the object (in pick mode Groups
+// with its whole subtree), or a knot of the edited path (a knot out of
+// range is passed over).
+void highlight_object(CPickContext* ctx, Object* object);
+void highlight_knot(CPickContext* ctx, int knot);
+
 // After a box or lasso drag: turn highlights into picks. With all 0 only the
 // first new pick is made.
 void PickHighlightedPoints(CPickContext* ctx, bool all);

@@ -397,3 +397,33 @@ void transform_tool_compute(const TransformToolState& s, const TransformDragInpu
     }
     transform_then(working, &step);
 }
+
+namespace {
+
+struct InteractiveOperation {
+    unsigned id;
+    int letter;
+};
+
+constexpr InteractiveOperation kOperations[] = {
+    {ID_INTERACTIVE_BEND, 'B'},   {ID_INTERACTIVE_MOVE, 'M'},  {ID_INTERACTIVE_PINCH, 'C'},
+    {ID_INTERACTIVE_ROTATE, 'R'}, {ID_INTERACTIVE_SCALE, 'S'}, {ID_INTERACTIVE_TAPER, 'P'},
+    {ID_INTERACTIVE_TWIST, 'T'},  {ID_INTERACTIVE_SHEAR, 'H'}, {ID_INTERACTIVE_STRETCH, 'E'},
+};
+
+} // namespace
+
+int interactive_operation_letter(unsigned id)
+{
+    for (const InteractiveOperation& op : kOperations)
+        if (op.id == id)
+            return op.letter;
+    return 0;
+}
+
+int move_rotate_scale_letter(unsigned id)
+{
+    const bool offered =
+        id == ID_INTERACTIVE_MOVE || id == ID_INTERACTIVE_ROTATE || id == ID_INTERACTIVE_SCALE;
+    return offered ? interactive_operation_letter(id) : 0;
+}

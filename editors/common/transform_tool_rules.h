@@ -106,3 +106,10 @@ void transform_tool_compute(const TransformToolState& s, const TransformDragInpu
 // or the reference's local axes, seen in the drag pane).
 void transform_tool_constrained_move(const TransformToolState& s, const TransformDragInput& in,
                                      Vector* move);
+
+// The key letter that starts the transform tool's operation for a command
+// of the Interactive toolbar: all nine operations of the Detail editor, or
+// only Move, Rotate and Scale, the three the Spline and Stage editors offer.
+// 0 for any other command.
+int interactive_operation_letter(unsigned id);
+int move_rotate_scale_letter(unsigned id);

@@ -6,6 +6,7 @@
 #include "editors/common/editor_activation.h"
 #include "editors/common/editor_host.h"
 #include "editors/common/editor_ids.h"
+#include "editors/common/pick_ops.h"
 #include "editors/detail/detail_applique.h"
 #include "editors/detail/detail_command_table.h"
 #include "platform/ui/command_ids.h"
@@ -27,13 +28,6 @@ constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_
 
 constexpr EditorIdentity kIdentity = editor_identity(
     EDITOR_DETAIL, IDR_DETAIL_MENU, IDS_DETAIL_TITLE, ID_DETAIL_EDITOR, kIndicators, kTextPanes);
-
-void set_tree_highlight(Object* object)
-{
-    object->flags |= OBJ_HIGHLIGHTED;
-    for (Node* n = object->children.head; n->next; n = n->next)
-        set_tree_highlight(node_object(n));
-}
 
 } // namespace
 
@@ -134,19 +128,14 @@ int CDetailEditor::HighlightPoint(int point)
 
 int CDetailEditor::HighlightKnot(int knot)
 {
-    if (path.knot_marks && knot >= 0 && knot < path.knot_count)
-        path.knot_marks[knot] |= KNOT_MARK_HIGHLIGHTED;
+    highlight_knot(this, knot);
     return 1;
 }
 
 int CDetailEditor::HighlightObject(Object* object)
 {
-    if (!object)
-        return 1;
-    if (pick_mode == PICK_GROUPS)
-        set_tree_highlight(object);
-    else
-        object->flags |= OBJ_HIGHLIGHTED;
+    if (object)
+        highlight_object(this, object);
     return 1;
 }
 

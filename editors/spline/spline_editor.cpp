@@ -6,6 +6,8 @@
 #include "editors/common/editor_host.h"
 #include "editors/common/editor_ids.h"
 #include "editors/common/pick_hit.h"
+#include "editors/common/pick_ops.h"
+#include "editors/common/transform_tool_rules.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
 
@@ -24,29 +26,6 @@ constexpr unsigned kTextPanes[] = {ID_INDICATOR_TEXT_1, ID_INDICATOR_TEXT_2, ID_
 
 constexpr EditorIdentity kIdentity = editor_identity(
     EDITOR_SPLINE, IDR_SPLINE_MENU, IDS_SPLINE_TITLE, ID_SPLINE_EDITOR, kIndicators, kTextPanes);
-
-void set_tree_highlight(Object* object)
-{
-    object->flags |= OBJ_HIGHLIGHTED;
-    for (Node* n = object->children.head; n->next; n = n->next)
-        set_tree_highlight(node_object(n));
-}
-
-// The three operations of the Interactive toolbar the Spline editor has,
-// and the key each starts the transform tool with.
-int operation_letter(unsigned id)
-{
-    switch (id) {
-    case ID_INTERACTIVE_MOVE:
-        return 'M';
-    case ID_INTERACTIVE_ROTATE:
-        return 'R';
-    case ID_INTERACTIVE_SCALE:
-        return 'S';
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -126,7 +105,7 @@ void CSplineEditor::OnInteractiveCommand(unsigned id)
 {
     if (transformTool)
         return;
-    if (int letter = operation_letter(id))
+    if (int letter = move_rotate_scale_letter(id))
         StartTransformTool(letter, is_shift_down());
 }
 
@@ -135,7 +114,7 @@ void CSplineEditor::OnUpdateInteractive(CCmdUI& ui)
     const SplineRuleState s = RuleState();
     const bool objects = (s.pickMode == PICK_GROUPS || s.pickMode == PICK_OBJECT) && s.pickedCount;
     const bool knots = s.pickMode == PICK_EDIT_PATH && s.pickedKnots;
-    ui.Enable(operation_letter(ui.id) != 0 && (objects || knots));
+    ui.Enable(move_rotate_scale_letter(ui.id) != 0 && (objects || knots));
     ui.SetCheck(0);
 }
 
@@ -143,19 +122,14 @@ void CSplineEditor::OnUpdateInteractive(CCmdUI& ui)
 
 int CSplineEditor::HighlightKnot(int knot)
 {
-    if (path.knot_marks && knot >= 0 && knot < path.knot_count)
-        path.knot_marks[knot] |= KNOT_MARK_HIGHLIGHTED;
+    highlight_knot(this, knot);
     return 1;
 }
 
 int CSplineEditor::HighlightObject(Object* object)
 {
-    if (!object)
-        return 1;
-    if (pick_mode == PICK_GROUPS)
-        set_tree_highlight(object);
-    else
-        object->flags |= OBJ_HIGHLIGHTED;
+    if (object)
+        highlight_object(this, object);
     return 1;
 }
 

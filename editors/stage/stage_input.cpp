@@ -13,31 +13,6 @@
 #include "platform/ui/key_input.h"
 #include "platform/ui/keys.h"
 
-namespace {
-
-// The letter that starts the transform tool's operation, or 0.
-int operation_letter(unsigned id)
-{
-    switch (id) {
-    case ID_INTERACTIVE_MOVE:
-        return 'M';
-    case ID_INTERACTIVE_ROTATE:
-        return 'R';
-    case ID_INTERACTIVE_SCALE:
-        return 'S';
-    default:
-        return 0;
-    }
-}
-
-void highlight_tree(Object* top)
-{
-    for (Object* o = top; o; o = next_in_subtree(o, top))
-        o->flags |= OBJ_HIGHLIGHTED;
-}
-
-} // namespace
-
 // --- Keys ------------------------------------------------------------------------------
 
 int CStageEditor::OnKeyDown(int vk, int repeat, int flags)
@@ -67,7 +42,7 @@ void CStageEditor::OnInteractiveCommand(unsigned id)
 {
     if (transformTool)
         return;
-    if (const int letter = operation_letter(id))
+    if (const int letter = move_rotate_scale_letter(id))
         StartTransformTool(letter, is_shift_down());
 }
 
@@ -182,17 +157,13 @@ int CStageEditor::HighlightObject(Object* object)
 {
     if (!object || !object->actor)
         return 0;
-    if (pick_mode == PICK_GROUPS)
-        highlight_tree(object);
-    else
-        object->flags |= OBJ_HIGHLIGHTED;
+    highlight_object(this, object);
     return 1;
 }
 
 int CStageEditor::HighlightKnot(int knot)
 {
-    if (path.knot_marks && knot >= 0 && knot < path.knot_count)
-        path.knot_marks[knot] |= KNOT_MARK_HIGHLIGHTED;
+    highlight_knot(this, knot);
     return 1;
 }
 
