@@ -228,6 +228,21 @@ int png_claim_possible(const uint8_t* d, std::size_t size)
     return holds(size, 33, raw / DEFLATE_MOST_RATIO);
 }
 
+int metafile_claim_possible(const uint8_t* d, std::size_t size, long long width,
+                            long long height, long long most_pixels)
+{
+    static const uint8_t placeable_key[] = {0xD7, 0xCD, 0xC6, 0x9A};
+    if (size < 22 || std::memcmp(d, placeable_key, sizeof placeable_key) != 0)
+        return PICTURE_SUCCESS;
+    unsigned sum = 0;
+    for (std::size_t at = 0; at < 20; at += 2)
+        sum ^= le16(d + at);
+    if (sum == le16(d + 20))
+        return PICTURE_SUCCESS;
+    return width > 0 && height > 0 && width <= most_pixels / height ? PICTURE_SUCCESS
+                                                                    : PICTURE_ERR_INVALID_FORMAT;
+}
+
 int check_claimed_size(const char* decoder, const uint8_t* data, std::size_t size)
 {
     static const struct {

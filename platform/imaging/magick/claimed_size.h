@@ -26,6 +26,16 @@ int sun_claim_possible(const uint8_t* data, std::size_t size);
 int psd_claim_possible(const uint8_t* data, std::size_t size);
 int png_claim_possible(const uint8_t* data, std::size_t size);
 
+// A metafile is drawn at the size its placeable header states, whatever its
+// bytes: a few bytes can state the largest picture the program takes. The
+// header ends with the exclusive-or of its first ten words; one whose sum
+// does not match is damaged, and the size it states is taken only up to
+// `most_pixels` (a picture the imaging library draws within its floor
+// budget), so that small files of writers that got the sum wrong still load.
+// Metafiles without a placeable header, and intact headers, pass.
+int metafile_claim_possible(const uint8_t* data, std::size_t size, long long width,
+                            long long height, long long most_pixels);
+
 // The largest number of raw bytes a stream of deflate data can give for
 // each of its bytes (a run of 258-byte matches in the shortest codes).
 constexpr unsigned long long DEFLATE_MOST_RATIO = 1032;

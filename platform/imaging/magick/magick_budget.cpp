@@ -161,6 +161,11 @@ double MagickBudget::seconds_for(long long width, long long height)
     return FLOOR_SECONDS + double(pixels_of(width, height)) / PIXELS_PER_SECOND;
 }
 
+long long MagickBudget::floor_pixels()
+{
+    return static_cast<long long>(FLOOR_BYTES / (CACHE_BYTES_PER_PIXEL * PICTURES_AT_ONCE));
+}
+
 MagickBudget::MagickBudget(long long width, long long height, std::size_t working_bytes)
     : state_(new State)
 {

@@ -45,6 +45,10 @@ public:
                                      std::size_t working_bytes = 0);
     static double seconds_for(long long width, long long height);
 
+    // The most pixels whose pictures the allowance of a picture of no size
+    // holds: what any picture may take, however little its header is trusted.
+    static long long floor_pixels();
+
 private:
     struct State;
     State* state_;

@@ -215,8 +215,11 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
     }
     if (!picture_size_allowed(header->width, header->height))
         return PICTURE_ERR_TOO_LARGE;
-    return check_claimed_size(kind.decoder, static_cast<const uint8_t*>(blob.data()),
-                              blob.length());
+    const auto* data = static_cast<const uint8_t*>(blob.data());
+    if (std::strcmp(kind.decoder, "WMF") == 0)
+        return metafile_claim_possible(data, blob.length(), header->width, header->height,
+                                       MagickBudget::floor_pixels());
+    return check_claimed_size(kind.decoder, data, blob.length());
 }
 
 // Decodes a picture whose header passed the checks, under the budget of

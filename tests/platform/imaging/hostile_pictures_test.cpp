@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -198,6 +199,79 @@ TEST(HostilePictures, PictWhosePixelMapClaimsMoreThanItsBytesIsRefusedWithinItsB
     const std::optional<long> growth = refusal_growth_kb(file, 37, 23);
     ASSERT_TRUE(growth);
     EXPECT_LT(*growth, MOST_REFUSAL_KB);
+}
+
+// A metafile of 2.7 KB whose damaged placeable header states 9472 x 16919
+// pixels (the header's sum no longer matches) over a drawing of one bitmap of
+// 37 x 23: the imaging library stretched the bitmap over the whole picture,
+// taking 18 seconds and 2.5 GB before it was stopped. (A seed of the picture
+// fuzzer, whose first byte picks the extension.)
+TEST(HostilePictures, MetafileWhoseDamagedHeaderStatesAHugePictureIsRefusedUnread)
+{
+    const char* root = std::getenv("SOLVANE_TEST_DATA");
+    ASSERT_TRUE(root);
+    const Bytes seed = read_file(std::string(root) + "/pictures/hostile-metafile-160mp.wmf.seed");
+    ASSERT_GT(seed.size(), 1u);
+    const std::string file = scratch_dir("hostile-wmf") + "/stretched.wmf";
+    write_file(file, seed.substr(1));
+    expect_refused_unread(file, 9472, 16919);
+    const std::optional<long> growth = refusal_growth_kb(file, 9472, 16919);
+    ASSERT_TRUE(growth);
+    EXPECT_LT(*growth, MOST_REFUSAL_KB);
+}
+
+// The placeable header of a metafile: its bounds at 72 units an inch, and
+// the sum of its first ten words, or `sum` when given.
+Bytes with_placeable_header(const Bytes& metafile, unsigned width, unsigned height,
+                            std::optional<unsigned> sum = std::nullopt)
+{
+    Bytes header = le32(0x9AC6CDD7) + le16(0) + le16(0) + le16(0) + le16(width) + le16(height) +
+                   le16(72) + le32(0);
+    unsigned computed = 0;
+    for (std::size_t at = 0; at < header.size(); at += 2)
+        computed ^= uint8_t(header[at]) | unsigned(uint8_t(header[at + 1])) << 8;
+    return header + le16(sum ? *sum : computed) + metafile.substr(22);
+}
+
+// Only a damaged header is held to a small picture: an intact one states
+// any size, and a damaged one a picture of a few hundred thousand pixels
+// (the sum some writers get wrong) is drawn as before.
+TEST(HostilePictures, MetafileHeadersAreTrustedUnlessDamagedAndLarge)
+{
+    const char* root = std::getenv("SOLVANE_TEST_DATA");
+    ASSERT_TRUE(root);
+    const Bytes written = read_file(std::string(root) + "/pictures/rgb.wmf.seed").substr(1);
+    ASSERT_GT(written.size(), 22u);
+    const std::string dir = scratch_dir("metafile-headers");
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int result;
+    } cases[] = {
+        {"intact.wmf", with_placeable_header(written, 37, 23), PICTURE_SUCCESS},
+        {"intact-large.wmf", with_placeable_header(written, 1600, 1200), PICTURE_SUCCESS},
+        {"damaged-small.wmf", with_placeable_header(written, 37, 23, 0), PICTURE_SUCCESS},
+        {"damaged-tall.wmf", with_placeable_header(written, 37, 16919, 0x576B), PICTURE_SUCCESS},
+        {"damaged-large.wmf", with_placeable_header(written, 1600, 1200, 0),
+         PICTURE_ERR_INVALID_FORMAT},
+        {"damaged-huge.wmf", with_placeable_header(written, 9472, 16919, 0x576B),
+         PICTURE_ERR_INVALID_FORMAT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir + "/" + c.name;
+        write_file(file, c.bytes);
+        PictureFileInfo info;
+        ASSERT_EQ(picture_file_info(file.c_str(), &info), c.result);
+        if (c.result != PICTURE_SUCCESS)
+            continue;
+        EXPECT_EQ(info.format, PICTURE_FORMAT_WMF);
+        TestPicture loaded;
+        ASSERT_EQ(load_test_picture(file, 24, PICTURE_ROWS_TOP_FIRST, &loaded), PICTURE_SUCCESS);
+        EXPECT_EQ(loaded.width, info.width);
+        EXPECT_EQ(loaded.height, info.height);
+        EXPECT_EQ(loaded.rows_delivered, info.height);
+    }
 }
 
 // A minimal TIFF directory of `width` x `height` pixels whose one strip holds
