@@ -228,8 +228,8 @@ int png_claim_possible(const uint8_t* d, std::size_t size)
     return holds(size, 33, raw / DEFLATE_MOST_RATIO);
 }
 
-int metafile_claim_possible(const uint8_t* d, std::size_t size, long long width,
-                            long long height, long long most_pixels)
+int metafile_claim_possible(const uint8_t* d, std::size_t size, long long width, long long height,
+                            long long most_pixels)
 {
     static const uint8_t placeable_key[] = {0xD7, 0xCD, 0xC6, 0x9A};
     if (size < 22 || std::memcmp(d, placeable_key, sizeof placeable_key) != 0)

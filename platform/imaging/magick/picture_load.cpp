@@ -169,7 +169,8 @@ int read_png_header(const Magick::Blob& blob, PictureHeader* header)
 
 // Reads the header of a picture of a recognised kind (its size, depth and
 // kind of storage) without decoding its pixels, and checks its size against
-// the library's limits and against the bytes the file holds. PNG headers,
+// the library's limits and against the bytes the file holds (a metafile's,
+// which its bytes do not bound, against its header's sum). PNG headers,
 // and the JPEG and TIFF headers of the layouts the direct decoders take, are
 // read directly; for the other kinds the imaging library pings the file,
 // with the coder named explicitly so that no other coder ever sees the bytes.
