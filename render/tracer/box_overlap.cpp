@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 int point_outcode(const float box[6], const double p[3])
 {
     int code = 0;
@@ -117,7 +121,86 @@ float box_mid(const float box[6], int axis)
     return lo + (hi - lo) * 0.5f;
 }
 
+// The octants on the lower side of each axis's mid-plane (as bits); the
+// rest lie on its upper side.
+constexpr uint8_t LOWER[3] = {0x55, 0x33, 0x0f};
+
+// For the axes (as bits l and u) on which a point or a face lies in the
+// lower or the upper half: the octants that hold it on every axis, and the
+// octants it misses on some axis.
+struct OctantTables {
+    uint8_t holding[64];
+    uint8_t missed[64];
+};
+
+constexpr OctantTables make_octant_tables()
+{
+    OctantTables t{};
+    for (unsigned index = 0; index < 64; ++index) {
+        const unsigned l = index & 7, u = index >> 3;
+        unsigned hold = 0xff, miss = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const unsigned halves = ((l >> axis) & 1 ? LOWER[axis] : 0u) |
+                                    ((u >> axis) & 1 ? 0xffu & ~unsigned(LOWER[axis]) : 0u);
+            hold &= halves;
+            miss |= halves;
+        }
+        t.holding[index] = static_cast<uint8_t>(hold);
+        t.missed[index] = static_cast<uint8_t>(miss);
+    }
+    return t;
+}
+
+constexpr OctantTables OCTANT_TABLES = make_octant_tables();
+
+// Where each corner of the face lies against the box, a bit per axis (bit 0
+// x): inside the box and off its mid-plane, above the mid-plane, below the
+// low face, below the mid-plane, above the high face. Comparisons with a
+// coordinate that is not a number are false, as in the scalar rule.
+void corner_sides(const float box[6], const OctreeItem* item, unsigned strict[3],
+                  unsigned aboveMid[3], unsigned belowLo[3], unsigned belowMid[3],
+                  unsigned aboveHi[3])
+{
+    float lo[3], hi[3], mid[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = box[2 * axis];
+        hi[axis] = box[2 * axis + 1];
+        mid[axis] = box_mid(box, axis);
+    }
+#if defined(__SSE2__)
+    const __m128 lo4 = _mm_setr_ps(lo[0], lo[1], lo[2], 0.0f);
+    const __m128 hi4 = _mm_setr_ps(hi[0], hi[1], hi[2], 0.0f);
+    const __m128 mid4 = _mm_setr_ps(mid[0], mid[1], mid[2], 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const Vector& p = item->p[i];
+        const __m128 v = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+        const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(v, lo4), _mm_cmple_ps(v, hi4)),
+                                     _mm_cmpneq_ps(v, mid4));
+        strict[i] = static_cast<unsigned>(_mm_movemask_ps(in)) & 7;
+        aboveMid[i] = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(v, mid4))) & 7;
+        belowLo[i] = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(v, lo4))) & 7;
+        belowMid[i] = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(v, mid4))) & 7;
+        aboveHi[i] = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(v, hi4))) & 7;
+    }
+#else
+    for (int i = 0; i < 3; ++i) {
+        const float v[3] = {item->p[i].x, item->p[i].y, item->p[i].z};
+        strict[i] = aboveMid[i] = belowLo[i] = belowMid[i] = aboveHi[i] = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const unsigned bit = 1u << axis;
+            const float c = v[axis];
+            strict[i] |= (c >= lo[axis] && c <= hi[axis] && c != mid[axis]) ? bit : 0;
+            aboveMid[i] |= c > mid[axis] ? bit : 0;
+            belowLo[i] |= c < lo[axis] ? bit : 0;
+            belowMid[i] |= c < mid[axis] ? bit : 0;
+            aboveHi[i] |= c > hi[axis] ? bit : 0;
+        }
+    }
+#endif
+}
+
 } // namespace
+
 
 bool box_face_overlap(const float box[6], const Vector corners[3])
 {
@@ -159,61 +242,34 @@ uint8_t octant_overlap_mask(const float box[6], const OctreeItem* item)
         }
         return mask;
     }
-    float lo[3], hi[3], mid[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = box[2 * axis];
-        hi[axis] = box[2 * axis + 1];
-        mid[axis] = box_mid(box, axis);
-    }
-    const float corner[3][3] = {{item->p[0].x, item->p[0].y, item->p[0].z},
-                                {item->p[1].x, item->p[1].y, item->p[1].z},
-                                {item->p[2].x, item->p[2].y, item->p[2].z}};
+    // Per corner, a bit per axis for where it lies: strictly inside the box
+    // and off the mid-plane (strict), above the mid-plane, and beyond each
+    // face of the two halves.
+    unsigned strict[3], aboveMid[3], belowLo[3], belowMid[3], aboveHi[3];
+    corner_sides(box, item, strict, aboveMid, belowLo, belowMid, aboveHi);
     // Most faces lie in one octant: each corner inside the box and strictly
     // on the same side of every mid-plane. Every other octant then sees all
     // three corners outside across a mid-plane.
-    int octantOf[3];
-    bool strict = true;
-    for (int i = 0; i < 3; ++i) {
-        int k = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            const float v = corner[i][axis];
-            strict = strict & (v >= lo[axis]) & (v <= hi[axis]) & (v != mid[axis]);
-            k |= (v > mid[axis]) << axis;
-        }
-        octantOf[i] = k;
-    }
-    if (strict && octantOf[0] == octantOf[1] && octantOf[0] == octantOf[2])
-        return static_cast<uint8_t>(1 << octantOf[0]);
+    if ((strict[0] & strict[1] & strict[2]) == 7 && aboveMid[0] == aboveMid[1] &&
+        aboveMid[0] == aboveMid[2])
+        return static_cast<uint8_t>(1 << aboveMid[0]);
 
-    // Per axis, the octants (as bits) on its lower and its upper side; a
-    // corner's outcode against octant k is zero on an axis when it lies
+    // A corner's outcode against octant k is zero on an axis when it lies
     // within k's half there, and two corners share an outside bit when both
-    // lie beyond the same face of k's half. These masks give, for all eight
+    // lie beyond the same face of k's half. The tables give, for all eight
     // octants at once, the outcome of the outcode rule: a corner inside
     // touches; a face all of whose corners lie beyond one face misses.
-    static constexpr uint8_t LOWER[3] = {0x55, 0x33, 0x0f};
-    uint8_t outside = 0;
-    uint8_t cornerIn[3] = {0xff, 0xff, 0xff};
-    for (int axis = 0; axis < 3; ++axis) {
-        const uint8_t lower = LOWER[axis];
-        const uint8_t upper = static_cast<uint8_t>(~lower);
-        bool allBelowLo = true, allAboveMid = true, allBelowMid = true, allAboveHi = true;
-        for (int i = 0; i < 3; ++i) {
-            const float v = corner[i][axis];
-            const bool belowLo = v<lo[axis], aboveMid = v> mid[axis];
-            const bool belowMid = v<mid[axis], aboveHi = v> hi[axis];
-            const uint8_t halves = static_cast<uint8_t>((!belowLo && !aboveMid ? lower : 0) |
-                                                        (!belowMid && !aboveHi ? upper : 0));
-            cornerIn[i] &= halves;
-            allBelowLo = allBelowLo && belowLo;
-            allAboveMid = allAboveMid && aboveMid;
-            allBelowMid = allBelowMid && belowMid;
-            allAboveHi = allAboveHi && aboveHi;
-        }
-        outside |= static_cast<uint8_t>((allBelowLo || allAboveMid ? lower : 0) |
-                                        (allBelowMid || allAboveHi ? upper : 0));
+    uint8_t inside = 0;
+    for (int i = 0; i < 3; ++i) {
+        const unsigned inLower = ~(belowLo[i] | aboveMid[i]) & 7;
+        const unsigned inUpper = ~(belowMid[i] | aboveHi[i]) & 7;
+        inside = static_cast<uint8_t>(inside | OCTANT_TABLES.holding[inLower | inUpper << 3]);
     }
-    const uint8_t inside = static_cast<uint8_t>(cornerIn[0] | cornerIn[1] | cornerIn[2]);
+    const unsigned lowerOut = (belowLo[0] & belowLo[1] & belowLo[2]) |
+                              (aboveMid[0] & aboveMid[1] & aboveMid[2]);
+    const unsigned upperOut = (belowMid[0] & belowMid[1] & belowMid[2]) |
+                              (aboveHi[0] & aboveHi[1] & aboveHi[2]);
+    const uint8_t outside = OCTANT_TABLES.missed[lowerOut | upperOut << 3];
     mask = inside;
     // The rest: the face clipped to the octant decides.
     for (unsigned open = static_cast<uint8_t>(~(inside | outside)); open != 0; open &= open - 1) {
