@@ -52,6 +52,18 @@ int aa_corner_test(const CornerSample* a, const CornerSample* b, const CornerSam
     return 0;
 }
 
+// The corner method walks the pixels' corners; a pixel's distance is scaled
+// by its centre's ray.
+float CRayTracer::CornerDepthScale() const
+{
+    Vector d = point;
+    vadd(&d, &d, &halfX);
+    vadd(&d, &d, &halfY);
+    vsub(&d, &d, &eye);
+    const double length = vnormalize(&d);
+    return DepthScale(d, length);
+}
+
 void CRayTracer::TraceCorner(const Vector& at, CornerSample* out)
 {
     TraceThrough(at);
@@ -232,7 +244,7 @@ int CRayTracer::CornerPixel()
                                        BYTE_SUM_SCALE);
     }
     float depth = (a->depth + b->depth + c->depth + d->depth) / 4.0f;
-    int r = OutputPixel(colour, second, depth);
+    int r = OutputPixel(colour, second, depth, CornerDepthScale());
     if (r != STEP_MORE)
         return r;
     ++column;
@@ -292,7 +304,7 @@ int CRayTracer::SubdivideStep()
             second[i] = static_cast<float>(colourSum[3 + i] * WEIGHTED_SCALE);
         }
         float depth = static_cast<float>(depthSum * DEPTH_SCALE);
-        int r = OutputPixel(colour, second, depth);
+        int r = OutputPixel(colour, second, depth, CornerDepthScale());
         if (r != STEP_MORE)
             return r;
         ++column;

@@ -144,6 +144,7 @@ public:
     float pixelColour[3] = {};
     float pixelSecond[3] = {};
     float pixelDepth = 0.0f;
+    float pixelDepthScale = 0.0f; // of the ray through its centre
     int extraRay = 0; // the next of the three extra rays
     // Corner method: two rows of W + 1 corner samples.
     CornerSample* cornerRows = nullptr;
@@ -174,8 +175,18 @@ private:
     int CornerFirstRow();
     int CornerPixel();
     int SubdivideStep();
-    int OutputPixel(const float colour[3], const float second[3], float depth);
-    void TraceThrough(const Vector& at);
+    int OutputPixel(const float colour[3], const float second[3], float depth, float depthScale);
+    // Traces the primary ray from the eye through `at`; returns its depth
+    // scale (DepthScale of its direction).
+    float TraceThrough(const Vector& at);
+    // The target's distance is depth x scale: the distance along the ray
+    // times the cosine of the ray (of that length before it was made a unit)
+    // to the camera axis.
+    float DepthScale(const Vector& direction, double length) const
+    {
+        return length > 0.0 ? static_cast<float>(vdot(&direction, &cameraAxis)) : 0.0f;
+    }
+    float CornerDepthScale() const;
     void TraceCorner(const Vector& at, CornerSample* out);
     bool GrowSkipPool();
     void FreeFrame();

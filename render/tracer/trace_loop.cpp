@@ -62,38 +62,29 @@ void CRayTracer::FreeRows()
     cornerRows = nullptr;
 }
 
-void CRayTracer::TraceThrough(const Vector& at)
+float CRayTracer::TraceThrough(const Vector& at)
 {
     init_trace_ray(&primary, this);
     primary.origin = eye;
     Vector d;
     vsub(&d, &at, &eye);
-    vnormalize(&d);
+    const double length = vnormalize(&d);
     primary.direction = d;
     trace_ray(&primary);
     ++raysTraced;
+    return DepthScale(d, length);
 }
 
-int CRayTracer::OutputPixel(const float colour[3], const float second[3], float depth)
+int CRayTracer::OutputPixel(const float colour[3], const float second[3], float depth,
+                            float depthScale)
 {
     CFrameTarget* t = target;
     for (int i = 0; i < 3; ++i) {
         t->color[i] = colour[i];
         t->transparency[i] = secondColor ? second[i] : 0.0f;
     }
-    // The target's distance is depth x scale: the distance along the ray
-    // times the cosine of the ray to the camera axis.
-    // The corner method walks the pixels' corners: its ray is the centre's.
-    Vector centre = point;
-    if (!settings.pixelCentre) {
-        vadd(&centre, &centre, &halfX);
-        vadd(&centre, &centre, &halfY);
-    }
-    Vector d;
-    vsub(&d, &centre, &eye);
-    double length = vnormalize(&d);
     t->depth = depth;
-    t->depthScale = length > 0.0 ? static_cast<float>(vdot(&d, &cameraAxis)) : 0.0f;
+    t->depthScale = depthScale;
     if (wantDepth)
         t->ComputeSpread();
     else
@@ -181,7 +172,7 @@ int CRayTracer::StartRow()
 
 int CRayTracer::CentrePixel()
 {
-    TraceThrough(point);
+    pixelDepthScale = TraceThrough(point);
     float* colour = pixelColour;
     float* second = pixelSecond;
     colour[0] = primary.color.x;
@@ -261,7 +252,7 @@ int CRayTracer::CentreExtraRay()
 
 int CRayTracer::CentrePixelOut()
 {
-    int r = OutputPixel(pixelColour, pixelSecond, pixelDepth);
+    int r = OutputPixel(pixelColour, pixelSecond, pixelDepth, pixelDepthScale);
     if (r != STEP_MORE)
         return r;
     ++column;
