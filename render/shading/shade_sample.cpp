@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -50,7 +51,10 @@ void clamp_unit3(float* c)
     }
 }
 
-uint8_t unit_to_byte(float c)
+namespace {
+
+// unit_to_byte, inlined into the conversion of whole colours.
+inline uint8_t byte_of_unit(float c)
 {
     if (!(c > 0.0f))
         return 0;
@@ -58,18 +62,34 @@ uint8_t unit_to_byte(float c)
         return 255;
     // The byte is taken from the float 128 + c, which holds c to 1/65536,
     // rounded to the nearest (ties to even) whatever rounding the caller runs
-    // under: c just below a step of 1/256 gives the byte above it.
-    const double units = double(c) * 65536.0; // exact, below 65536
-    int kept = static_cast<int>(units);       // the floor: units is positive
-    const double rest = units - kept;         // exact
-    if (rest > 0.5 || (rest == 0.5 && (kept & 1) != 0))
-        ++kept;
+    // under: c just below a step of 1/256 gives the byte above it. Worked on
+    // c's bits, c = mantissa / 2^(150 - exponent), so that units = 65536 c =
+    // mantissa / 2^shift.
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    const int exponent = static_cast<int>(bits >> 23); // at most 126: c < 1
+    if (exponent < 118)
+        return 0; // c < 2^-9: fewer than 128 units
+    const uint32_t mantissa = (bits & 0x7fffffu) | 0x800000u;
+    const int shift = 134 - exponent; // 8..16
+    // Adding half a unit less one, plus one when the kept units are odd,
+    // carries into them exactly when the rest is above half or is half of an
+    // odd count.
+    const uint32_t kept =
+        (mantissa + (1u << (shift - 1)) - 1u + ((mantissa >> shift) & 1u)) >> shift;
     return kept >= 65280 ? 255 : static_cast<uint8_t>(kept >> 8);
+}
+
+} // namespace
+
+uint8_t unit_to_byte(float c)
+{
+    return byte_of_unit(c);
 }
 
 void colour_to_bytes(const Vector* colour, uint8_t bgr[3])
 {
-    bgr[0] = unit_to_byte(colour->z);
-    bgr[1] = unit_to_byte(colour->y);
-    bgr[2] = unit_to_byte(colour->x);
+    bgr[0] = byte_of_unit(colour->z);
+    bgr[1] = byte_of_unit(colour->y);
+    bgr[2] = byte_of_unit(colour->x);
 }

@@ -9,6 +9,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,22 @@ TEST(Bytes, UnitToByteFollowsTheSumWith128)
                 continue;
             ASSERT_EQ(unit_to_byte(c), reference(c)) << c;
         }
+    }
+}
+
+// The conversion works on the float's bits: every exponent and a spread of
+// mantissa patterns from far below one byte step up to 1, against the sum
+// with 128 in round-to-nearest.
+TEST(Bytes, UnitToByteAcrossTheFloats)
+{
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+    for (uint32_t bits = 0x30000000u; bits < 0x3f800000u; bits += 61u) {
+        float c;
+        std::memcpy(&c, &bits, sizeof c);
+        volatile float sum = 128.0f + c;
+        const float units = (sum - 128.0f) * 256.0f;
+        const int expected = units >= 255.0f ? 255 : static_cast<int>(units);
+        ASSERT_EQ(unit_to_byte(c), expected) << std::hexfloat << c;
     }
 }
 
