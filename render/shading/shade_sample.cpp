@@ -41,16 +41,6 @@ void load_surface(ShadeSample* sample, const Object* object, int face)
     sample->ambient = Vector{0.0f, 0.0f, 0.0f};
 }
 
-void clamp_unit3(float* c)
-{
-    for (int i = 0; i < 3; ++i) {
-        if (!(c[i] > 0.0f))
-            c[i] = 0.0f;
-        else if (c[i] > 1.0f)
-            c[i] = 1.0f;
-    }
-}
-
 namespace {
 
 // unit_to_byte, inlined into the conversion of whole colours.

@@ -67,8 +67,17 @@ inline float byte_to_unit(uint8_t c)
 // starts at 0.
 void load_surface(ShadeSample* sample, const Object* object, int face);
 
-// Clamps three floats to 0..1 (negative and NaN to 0).
-void clamp_unit3(float* c);
+// Clamps three floats to 0..1 (negative and NaN to 0). Every shaded ray
+// clamps its colours a few times: inline.
+inline void clamp_unit3(float* c)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!(c[i] > 0.0f))
+            c[i] = 0.0f;
+        else if (c[i] > 1.0f)
+            c[i] = 1.0f;
+    }
+}
 inline void clamp_unit3(Vector* v)
 {
     clamp_unit3(&v->x);
