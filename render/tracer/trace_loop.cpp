@@ -190,19 +190,19 @@ int CRayTracer::CentrePixel()
                                  second[0], second[1], second[2]};
         for (int i = 0; i < 7; ++i)
             centreRows[i][here] = values[i];
-        // Colours of both sets: R, G, B, second R, G, B.
-        const int set[6] = {0, 1, 2, 4, 5, 6};
-        float mine[6], leftValues[6] = {}, aboveValues[6] = {};
-        for (int i = 0; i < 6; ++i) {
-            mine[i] = centreRows[set[i]][here];
-            if (column > 0)
-                leftValues[i] = centreRows[set[i]][here - 1];
-            aboveValues[i] = centreRows[set[i]][above];
-        }
+        // Colours of both sets: R, G, B, second R, G, B; a neighbour's are
+        // read only when it is compared.
+        const float mine[6] = {colour[0], colour[1], colour[2], second[0], second[1], second[2]};
         const int channels = secondColor ? 6 : 3;
-        bool differs =
-            (column > zoneLeft && aa_row_test(mine, leftValues, channels, thresholdUnit)) ||
-            (row > zoneTop && aa_row_test(mine, aboveValues, channels, thresholdUnit));
+        auto differs_from = [&](int at) {
+            const int set[6] = {0, 1, 2, 4, 5, 6};
+            float theirs[6];
+            for (int i = 0; i < channels; ++i)
+                theirs[i] = centreRows[set[i]][at];
+            return aa_row_test(mine, theirs, channels, thresholdUnit) != 0;
+        };
+        bool differs = (column > zoneLeft && differs_from(here - 1)) ||
+                       (row > zoneTop && differs_from(above));
         if (differs) {
             // Three more rays, one a step.
             extraRay = 0;
