@@ -2,16 +2,6 @@
 
 #include "render/output/status_sink.h"
 
-#include <cmath>
-
-uint8_t color_byte(double value)
-{
-    const double scaled = std::trunc(value * 256.0);
-    if (!(scaled > 0.0))
-        return 0;
-    return scaled >= 255.0 ? 255 : static_cast<uint8_t>(scaled);
-}
-
 CImageTarget::~CImageTarget()
 {
     CImageTarget::Close();
@@ -83,8 +73,7 @@ int CImageTarget::PutPixel()
             pixel[byte] = color_byte(c);
         } else {
             const double t = transparency[channel];
-            const double value = std::trunc((1.0 - t) * c * 256.0 + pixel[byte] * t);
-            pixel[byte] = !(value > 0.0) ? 0 : value >= 255.0 ? 255 : uint8_t(value);
+            pixel[byte] = scaled_byte((1.0 - t) * c * 256.0 + pixel[byte] * t);
         }
         if (maskWrite)
             maskWrite[3 * pixelsInRow + byte] = color_byte(transparency[channel]);

@@ -45,5 +45,18 @@ private:
     void EndRow();
 };
 
+// A value on the byte scale as a byte: truncated, kept within 0..255, NaN
+// 0. The truncation below 255 is the integer conversion's; below 1 (and
+// NaN) the byte is 0 whatever the fraction.
+inline uint8_t scaled_byte(double scaled)
+{
+    if (!(scaled >= 1.0))
+        return 0;
+    return scaled >= 255.0 ? 255 : static_cast<uint8_t>(static_cast<int>(scaled));
+}
+
 // A colour 0..1 as a byte: truncate(c x 256) kept within 0..255.
-uint8_t color_byte(double value);
+inline uint8_t color_byte(double value)
+{
+    return scaled_byte(value * 256.0);
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -50,6 +52,43 @@ TEST(ColorByte, TruncatesTimes256AndClamps)
                  {0.25, 64}, {0.0039, 0}, {-0.3, 0}, {7.0, 255}};
     for (const auto& c : cases)
         EXPECT_EQ(color_byte(c.value), c.byte) << c.value;
+}
+
+// The byte is the truncation of the value on the byte scale, within
+// 0..255: at the ends of the range, either side of each whole value, for
+// signed zeros, infinities and NaN, as std::trunc gives it.
+TEST(ColorByte, ScaledByteIsTheClampedTruncation)
+{
+    auto reference = [](double scaled) {
+        const double whole = std::trunc(scaled);
+        if (!(whole > 0.0))
+            return 0;
+        return whole >= 255.0 ? 255 : static_cast<int>(whole);
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  -1.0,
+                                  -0.999,
+                                  0.999,
+                                  254.999,
+                                  255.0,
+                                  255.5,
+                                  256.0,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min()};
+    for (int whole = 0; whole <= 256; ++whole)
+        for (const double v : {std::nextafter(double(whole), -1.0), double(whole),
+                               std::nextafter(double(whole), 300.0), whole + 0.5})
+            values.push_back(v);
+    for (const double v : values) {
+        EXPECT_EQ(scaled_byte(v), reference(v)) << v;
+        EXPECT_EQ(color_byte(v / 256.0), reference(v / 256.0 * 256.0)) << v;
+    }
 }
 
 TEST_F(ImageFixture, PixelsFillRowsFromTheTopInBlueGreenRedOrder)
