@@ -10,7 +10,16 @@
 
 void init_trace_ray(TraceRay* ray, CTraceHost* tracer)
 {
-    std::memset(static_cast<void*>(ray), 0, sizeof(TraceRay));
+    // Cleared in 64-byte pieces: the compiler writes each as a few plain
+    // stores, where a clear of the whole record becomes a string
+    // instruction that costs several times as much (every ray, shadow rays
+    // too, starts here).
+    auto* bytes = reinterpret_cast<unsigned char*>(ray);
+    constexpr size_t PIECE = 64;
+    constexpr size_t WHOLE = sizeof(TraceRay) / PIECE * PIECE;
+    for (size_t at = 0; at < WHOLE; at += PIECE)
+        std::memset(bytes + at, 0, PIECE);
+    std::memset(bytes + WHOLE, 0, sizeof(TraceRay) - WHOLE);
     ray->tracer = tracer;
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +35,21 @@ struct MirrorPair : ::testing::Test {
         return ray.color;
     }
 };
+
+// Every byte of a ray that was used before is cleared, up to its last one;
+// only the tracer is set.
+TEST(InitTraceRay, ClearsEveryByteAndSetsTheTracer)
+{
+    CFakeTracer host;
+    TraceRay ray;
+    std::memset(static_cast<void*>(&ray), 0xA5, sizeof ray);
+    init_trace_ray(&ray, &host);
+    EXPECT_EQ(ray.tracer, &host);
+    ray.tracer = nullptr;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&ray);
+    for (size_t i = 0; i < sizeof ray; ++i)
+        ASSERT_EQ(bytes[i], 0) << "byte " << i << " of " << sizeof ray;
+}
 
 TEST_F(MirrorPair, ResolveDepthOneShowsTheSecondLevelBlack)
 {
