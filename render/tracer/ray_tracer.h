@@ -11,6 +11,7 @@
 #include "render/tracer/octree.h"
 #include "render/tracer/ray_tests.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -202,6 +203,14 @@ private:
     void add_triangle(int p, int q, int r, int level);
 };
 
-int aa_row_test(const float* a, const float* b, int channels, float threshold);
+// 1 when a channel of a differs from b's by more than the threshold; every
+// pixel of the pixel-centre method asks it of two neighbours: inline.
+inline int aa_row_test(const float* a, const float* b, int channels, float threshold)
+{
+    for (int i = 0; i < channels; ++i)
+        if (std::fabs(a[i] - b[i]) > threshold)
+            return 1;
+    return 0;
+}
 int aa_corner_test(const CornerSample* a, const CornerSample* b, const CornerSample* c,
                    const CornerSample* d, int channels, long long threshold);

@@ -7,8 +7,6 @@
 #include "render/output/frame_target.h"
 #include "render/tracer/ray_tracer.h"
 
-#include <cmath>
-
 namespace {
 
 // Trace states.
@@ -26,14 +24,6 @@ constexpr int TS_SUBDIVIDED_OUT = 20;
 constexpr int TS_CENTRE_EXTRA = 21;
 
 } // namespace
-
-int aa_row_test(const float* a, const float* b, int channels, float threshold)
-{
-    for (int i = 0; i < channels; ++i)
-        if (std::fabs(a[i] - b[i]) > threshold)
-            return 1;
-    return 0;
-}
 
 bool CRayTracer::AllocateRows()
 {
