@@ -1,10 +1,11 @@
 #include "core/model/object.h"
 #include "render/renderer/render_records.h"
+#include "render/shading/clear_record.h"
 #include "render/shading/trace_host.h"
 
 void describe_face_hit(const RenderFace* face, float a, float b, HitGeometry* out)
 {
-    *out = HitGeometry{};
+    clear_record(out);
     Object* object = face->object;
     out->object = object;
     if (face->kind == RFACE_SPHERE) {
@@ -37,7 +38,7 @@ void describe_face_hit(const RenderFace* face, float a, float b, HitGeometry* ou
 
 void describe_sphere_hit(Object* sphere, HitGeometry* out)
 {
-    *out = HitGeometry{};
+    clear_record(out);
     out->object = sphere;
     out->face = -1;
     out->kind = HIT_SPHERE;
@@ -47,7 +48,7 @@ void describe_sphere_hit(Object* sphere, HitGeometry* out)
 
 void describe_ground_hit(Object* ground, HitGeometry* out)
 {
-    *out = HitGeometry{};
+    clear_record(out);
     out->object = ground;
     out->face = -1;
     out->kind = HIT_GROUND;

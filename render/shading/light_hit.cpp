@@ -1,6 +1,7 @@
 // The lights at a hit: direction, falloff, shape, light textures, coloured
 // shadows through filtering blockers, and the specular highlight.
 #include "core/model/object.h"
+#include "render/shading/clear_record.h"
 #include "render/shading/light_fields.h"
 #include "render/shading/sample_maps.h"
 #include "render/shading/shading_math.h"
@@ -28,7 +29,8 @@ Vector shadow_colour(const TraceRay* ray, const Vector& from, const Vector& towa
     s.shadow = 1;
     s.depth = ray->depth;
     double remaining = dist;
-    HitGeometry blocker{};
+    HitGeometry blocker;
+    clear_record(&blocker);
     for (;;) {
         if (!host->Walk(&s))
             break;

@@ -1,25 +1,16 @@
 // Tracing one ray: the walk through fog volumes, the surface at the hit,
 // lights, transmission and reflection, and their combination.
 #include "core/model/object.h"
+#include "render/shading/clear_record.h"
 #include "render/shading/sample_maps.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"
 
 #include <cmath>
-#include <cstring>
 
 void init_trace_ray(TraceRay* ray, CTraceHost* tracer)
 {
-    // Cleared in 64-byte pieces: the compiler writes each as a few plain
-    // stores, where a clear of the whole record becomes a string
-    // instruction that costs several times as much (every ray, shadow rays
-    // too, starts here).
-    auto* bytes = reinterpret_cast<unsigned char*>(ray);
-    constexpr size_t PIECE = 64;
-    constexpr size_t WHOLE = sizeof(TraceRay) / PIECE * PIECE;
-    for (size_t at = 0; at < WHOLE; at += PIECE)
-        std::memset(bytes + at, 0, PIECE);
-    std::memset(bytes + WHOLE, 0, sizeof(TraceRay) - WHOLE);
+    clear_record(ray);
     ray->tracer = tracer;
 }
 
@@ -292,7 +283,8 @@ void shade_ray(TraceRay* ray, const ChildTracing& children)
     CTraceHost* host = ray->tracer;
     const TraceScene& scene = host->Scene();
     clear_ray_results(ray);
-    HitGeometry hit{};
+    HitGeometry hit;
+    clear_record(&hit);
     if (!find_surface(ray, &hit)) {
         host->ReleaseSkips(ray);
         finish_missed_ray(ray);

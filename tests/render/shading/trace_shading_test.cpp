@@ -1,6 +1,7 @@
 // Tracing whole rays through the stand-in scene: reflection depth, Fresnel
 // shares, the Lambert value of a lit sphere, fog and the background.
 #include "render/renderer/render_records.h"
+#include "render/shading/clear_record.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"
 #include "shading_fixtures.h"
@@ -297,6 +298,38 @@ TEST(Background, HorizontalRayInsideTheFogBandIsAllFog)
 } // namespace
 
 namespace {
+
+// A description reused from an earlier hit keeps nothing of it: the fields
+// a ground or a sphere does not set are cleared, to the last byte.
+TEST(HitGeometry, DescriptionsClearWhatTheyDoNotSet)
+{
+    Object* object = new_object_geometry(3, 3, 1);
+    ASSERT_NE(object, nullptr);
+    object->frame.origin = Vector{0, 0, 1.25f};
+    HitGeometry hit;
+    std::memset(static_cast<void*>(&hit), 0xA5, sizeof hit);
+    describe_ground_hit(object, &hit);
+    EXPECT_EQ(hit.corners, nullptr);
+    EXPECT_EQ(hit.cornerPoints[2], 0);
+    EXPECT_EQ(hit.radius, 0.0f);
+    EXPECT_EQ(hit.m, 0.0f); // the last field
+    EXPECT_EQ(hit.groundZ, 1.25f);
+
+    std::memset(static_cast<void*>(&hit), 0xA5, sizeof hit);
+    describe_sphere_hit(object, &hit);
+    EXPECT_EQ(hit.normal.z, 0.0f);
+    EXPECT_EQ(hit.groundZ, 0.0f);
+    EXPECT_EQ(hit.a, 0.0f);
+    EXPECT_EQ(hit.m, 0.0f);
+
+    HitGeometry zero;
+    std::memset(static_cast<void*>(&zero), 0xA5, sizeof zero);
+    clear_record(&zero);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&zero);
+    for (size_t i = 0; i < sizeof zero; ++i)
+        ASSERT_EQ(bytes[i], 0) << "byte " << i << " of " << sizeof zero;
+    free_object(object, nullptr);
+}
 
 TEST(HitGeometry, RenderFacesSpheresAndGrounds)
 {
