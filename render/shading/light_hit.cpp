@@ -16,11 +16,11 @@ constexpr float FULL_BRIGHTNESS = 0.99999994f;
 
 // The shadow colour of a light at `from` toward the hit: 1,1,1 when nothing
 // lies between, the product of the filters of transparent blockers, 0 behind
-// an opaque one.
-Vector shadow_colour(const TraceRay* ray, const Vector& from, const Vector& toward, double dist)
+// an opaque one. `eps` is the scene's walk tolerance.
+Vector shadow_colour(const TraceRay* ray, const Vector& from, const Vector& toward, double dist,
+                     float eps)
 {
     CTraceHost* host = ray->tracer;
-    const float eps = host->Scene().epsilon;
     Vector shade{1.0f, 1.0f, 1.0f};
     TraceRay s;
     init_trace_ray(&s, host);
@@ -136,7 +136,7 @@ void light_hit(TraceRay* ray, bool shadowsOn)
 
         Vector shade{1.0f, 1.0f, 1.0f};
         if (light.shadows && shadowsOn) {
-            shade = shadow_colour(ray, from, scale3(l, -1.0), d);
+            shade = shadow_colour(ray, from, scale3(l, -1.0), d, scene.epsilon);
             if (is_zero3(shade))
                 continue;
         }
