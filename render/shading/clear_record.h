@@ -8,8 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
-template <typename Record>
-inline void clear_record(Record* record)
+template <typename Record> inline void clear_record(Record* record)
 {
     static_assert(std::is_trivially_copyable_v<Record>);
     auto* bytes = reinterpret_cast<unsigned char*>(record);

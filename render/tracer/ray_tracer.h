@@ -146,7 +146,7 @@ public:
     float pixelSecond[3] = {};
     float pixelDepth = 0.0f;
     float pixelDepthScale = 0.0f; // of the ray through its centre
-    int extraRay = 0; // the next of the three extra rays
+    int extraRay = 0;             // the next of the three extra rays
     // Corner method: two rows of W + 1 corner samples.
     CornerSample* cornerRows = nullptr;
     int cornerHalf = 0;

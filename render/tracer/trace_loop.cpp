@@ -191,8 +191,8 @@ int CRayTracer::CentrePixel()
                 theirs[i] = centreRows[set[i]][at];
             return aa_row_test(mine, theirs, channels, thresholdUnit) != 0;
         };
-        bool differs = (column > zoneLeft && differs_from(here - 1)) ||
-                       (row > zoneTop && differs_from(above));
+        bool differs =
+            (column > zoneLeft && differs_from(here - 1)) || (row > zoneTop && differs_from(above));
         if (differs) {
             // Three more rays, one a step.
             extraRay = 0;
