@@ -20,6 +20,7 @@ constexpr double EDGE_REACH = 1.5e-4;
 // the rounding of its test values is too large to bound well.
 constexpr double SLIVER = 0.01;
 
+#if !defined(__SSE2__)
 struct V3 {
     double x, y, z;
 };
@@ -33,8 +34,122 @@ double length(const V3& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
+#endif
 
 } // namespace
+
+#if defined(__SSE2__)
+
+namespace {
+
+// A point or vector in double precision: x and y in one register, z in the
+// low half of another, so that the box's arithmetic runs two axes at once,
+// each lane with the operations of the one-axis-at-a-time rule.
+struct Pair3 {
+    __m128d xy;
+    __m128d z;
+};
+
+Pair3 widen(const Vector& v)
+{
+    return {_mm_setr_pd(v.x, v.y), _mm_set_sd(v.z)};
+}
+
+Pair3 minus(const Pair3& a, const Pair3& b)
+{
+    return {_mm_sub_pd(a.xy, b.xy), _mm_sub_sd(a.z, b.z)};
+}
+
+__m128d high(__m128d v)
+{
+    return _mm_unpackhi_pd(v, v);
+}
+
+// (x * x + y * y) + z * z, in the low lane.
+__m128d dot_self(const Pair3& v)
+{
+    const __m128d sq = _mm_mul_pd(v.xy, v.xy);
+    return _mm_add_sd(_mm_add_sd(sq, high(sq)), _mm_mul_sd(v.z, v.z));
+}
+
+double pair_length(const Pair3& v)
+{
+    const __m128d s = dot_self(v);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(s, s));
+}
+
+// w0 * a + w1 * b + w2 * c, per axis, summed in that order.
+Pair3 weighted(const double w[3], const Pair3& a, const Pair3& b, const Pair3& c)
+{
+    const __m128d w0 = _mm_set1_pd(w[0]), w1 = _mm_set1_pd(w[1]), w2 = _mm_set1_pd(w[2]);
+    return {_mm_add_pd(_mm_add_pd(_mm_mul_pd(w0, a.xy), _mm_mul_pd(w1, b.xy)),
+                       _mm_mul_pd(w2, c.xy)),
+            _mm_add_sd(_mm_add_sd(_mm_mul_sd(w0, a.z), _mm_mul_sd(w1, b.z)),
+                       _mm_mul_sd(w2, c.z))};
+}
+
+} // namespace
+
+bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
+{
+    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE)
+        return false;
+    const Pair3 a = widen(item->p[0]), b = widen(item->p[1]), c = widen(item->p[2]);
+    const Pair3 ab = minus(b, a), ac = minus(c, a);
+    const double lab = pair_length(ab), lac = pair_length(ac);
+    // No edge is longer than the other two together.
+    const double longest = lab + lac;
+    // The cross product: (y z' - z y', z x' - x z') and x y' - y x'.
+    const __m128d abYZ = _mm_unpacklo_pd(high(ab.xy), ab.z);
+    const __m128d abZX = _mm_unpacklo_pd(ab.z, ab.xy);
+    const __m128d acZX = _mm_unpacklo_pd(ac.z, ac.xy);
+    const __m128d acYZ = _mm_unpacklo_pd(high(ac.xy), ac.z);
+    const Pair3 cross{_mm_sub_pd(_mm_mul_pd(abYZ, acZX), _mm_mul_pd(abZX, acYZ)),
+                      _mm_sub_sd(_mm_mul_sd(ab.xy, high(ac.xy)), _mm_mul_sd(high(ab.xy), ac.xy))};
+    const double area2 = pair_length(cross);
+    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
+        return false;
+    // n = area2 / lac and m = area2 / lab: the distances of B from AC and of
+    // C from AB.
+    const double wider = std::max(lab, lac);
+    if (area2 < SLIVER * longest * wider) // min(n, m) < SLIVER * longest
+        return false;
+    // The test accepts the barycentric weights (of A, B, C) down to
+    // -reach / min(n, m), -reach / n and -reach / m: a larger triangle with
+    // these corners.
+    const double unit = EDGE_REACH / area2;
+    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
+    const double weights[3][3] = {
+        {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
+    // The corners are finite here (their edges and area are), so the
+    // largest magnitude does not depend on the order of the comparisons.
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d xy = _mm_max_pd(_mm_max_pd(_mm_andnot_pd(sign, a.xy), _mm_andnot_pd(sign, b.xy)),
+                                  _mm_andnot_pd(sign, c.xy));
+    const __m128d z = _mm_max_sd(_mm_max_sd(_mm_andnot_pd(sign, a.z), _mm_andnot_pd(sign, b.z)),
+                                 _mm_andnot_pd(sign, c.z));
+    const double largest = std::max(
+        {0.0, _mm_cvtsd_f64(xy), _mm_cvtsd_f64(high(xy)), _mm_cvtsd_f64(z)});
+    const double pad = 1e-4 * longest + 1e-6 * largest;
+    const __m128d padXY = _mm_set1_pd(pad);
+    __m128d loXY = _mm_set1_pd(1e300), loZ = _mm_set_sd(1e300);
+    __m128d hiXY = _mm_set1_pd(-1e300), hiZ = _mm_set_sd(-1e300);
+    for (const auto& w : weights) {
+        const Pair3 x = weighted(w, a, b, c);
+        // min(lo, v) keeps lo unless v < lo, max(hi, v) keeps hi unless hi < v.
+        loXY = _mm_min_pd(_mm_sub_pd(x.xy, padXY), loXY);
+        loZ = _mm_min_sd(_mm_sub_sd(x.z, padXY), loZ);
+        hiXY = _mm_max_pd(_mm_add_pd(x.xy, padXY), hiXY);
+        hiZ = _mm_max_sd(_mm_add_sd(x.z, padXY), hiZ);
+    }
+    _mm_storeu_pd(lo, loXY);
+    _mm_store_sd(lo + 2, loZ);
+    _mm_storeu_pd(hi, hiXY);
+    _mm_store_sd(hi + 2, hiZ);
+    return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
+}
+
+#else
 
 bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
 {
@@ -82,6 +197,8 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
     }
     return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
 }
+
+#endif
 
 LeafGrid leaf_grid(const float leafBox[6])
 {

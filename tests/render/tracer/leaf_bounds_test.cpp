@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -45,6 +48,54 @@ bool meets(const BoxedFace& b, const WalkRay& ray, double enter, const float* le
     LeafRay grid;
     leaf_ray_set(&grid, leaf, o, d, enter);
     return (leaf_ray_meets4(grid, &b.rows[0][0], 4, 0) & 1) != 0;
+}
+
+// The search box worked out one axis at a time, as the build first did it:
+// the build's faster arithmetic must give the same box to the last bit.
+bool reference_search_box(const RenderFace& item, double lo[3], double hi[3])
+{
+    if ((item.kind & ITEM_KIND_MASK) == ITEM_SPHERE)
+        return false;
+    struct V3 {
+        double x, y, z;
+    };
+    auto sub = [](const V3& a, const V3& b) { return V3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto length = [](const V3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+    const V3 a{item.p[0].x, item.p[0].y, item.p[0].z};
+    const V3 b{item.p[1].x, item.p[1].y, item.p[1].z};
+    const V3 c{item.p[2].x, item.p[2].y, item.p[2].z};
+    const V3 ab = sub(b, a), ac = sub(c, a);
+    const double lab = length(ab), lac = length(ac);
+    const double longest = lab + lac;
+    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+    const double area2 = length(cross);
+    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
+        return false;
+    const double wider = std::max(lab, lac);
+    if (area2 < 0.01 * longest * wider)
+        return false;
+    const double unit = 1.5e-4 / area2;
+    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
+    const double weights[3][3] = {
+        {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
+    double largest = 0.0;
+    for (const V3& p : {a, b, c})
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const double pad = 1e-4 * longest + 1e-6 * largest;
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = 1e300;
+        hi[axis] = -1e300;
+    }
+    for (const auto& w : weights) {
+        const double x[3] = {w[0] * a.x + w[1] * b.x + w[2] * c.x,
+                             w[0] * a.y + w[1] * b.y + w[2] * c.y,
+                             w[0] * a.z + w[1] * b.z + w[2] * c.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], x[axis] - pad);
+            hi[axis] = std::max(hi[axis], x[axis] + pad);
+        }
+    }
+    return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
 }
 
 Vector at(const Vector c[3], double beta, double gamma)
@@ -150,6 +201,56 @@ TEST(LeafBounds, RaysAwayFromAFaceMissItsBox)
         ray_from_points(&ray, c.origin, c.target);
         EXPECT_EQ(meets(b, ray, 0.0), c.meets) << c.name;
     }
+}
+
+// Faces of every size and place, slivers, faces on a line or a point, huge
+// and tiny coordinates, negative zeros and coordinates that are not finite:
+// the box and the verdict match the one-axis rule bit for bit.
+TEST(LeafBounds, SearchBoxMatchesTheOneAxisRuleExactly)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const float specials[] = {0.0f, -0.0f, 1e38f, -1e38f, 1e-38f, INFINITY, -INFINITY, NAN};
+    int boxes = 0;
+    for (int i = 0; i < 200000; ++i) {
+        RenderFace item{};
+        item.kind = RFACE_TRIANGLE;
+        const float scale = std::ldexp(1.0f, exponent(rng));
+        const Vector base{unit(rng) * scale * 4, unit(rng) * scale * 4, unit(rng) * scale * 4};
+        const float size = scale * std::ldexp(1.0f, exponent(rng) / 3);
+        for (Vector& p : item.p)
+            p = Vector{base.x + unit(rng) * size, base.y + unit(rng) * size,
+                       base.z + unit(rng) * size};
+        switch (pick(rng)) {
+        case 0: // a sliver or a face on a line
+            item.p[2] = Vector{(item.p[0].x + item.p[1].x) / 2, (item.p[0].y + item.p[1].y) / 2,
+                               (item.p[0].z + item.p[1].z) / 2 + size * 1e-4f * unit(rng)};
+            break;
+        case 1: // two corners the same
+            item.p[1] = item.p[0];
+            break;
+        case 2: { // a coordinate of its own
+            const int corner = i % 3, axis = (i / 3) % 3;
+            float* v = &item.p[corner].x + axis;
+            *v = specials[(i / 9) % 8];
+            break;
+        }
+        default:
+            break;
+        }
+        double lo[3], hi[3], refLo[3], refHi[3];
+        const bool got = item_search_box(&item, lo, hi);
+        const bool want = reference_search_box(item, refLo, refHi);
+        ASSERT_EQ(got, want) << "face " << i;
+        if (!want)
+            continue;
+        ++boxes;
+        ASSERT_EQ(std::memcmp(lo, refLo, sizeof lo), 0) << "face " << i;
+        ASSERT_EQ(std::memcmp(hi, refHi, sizeof hi), 0) << "face " << i;
+    }
+    EXPECT_GT(boxes, 100000);
 }
 
 TEST(LeafBounds, SpheresSliversAndFacesBeyondTheGridHaveNoLimits)
