@@ -211,8 +211,11 @@ LeafGrid leaf_grid(const float leafBox[6])
     return grid;
 }
 
-void quantize_search_box(const LeafGrid& grid, const double lo[3], const double hi[3],
-                         uint8_t out[6])
+namespace {
+
+// The box on the grid one axis at a time: the rule itself.
+void quantize_each_axis(const LeafGrid& grid, const double lo[3], const double hi[3],
+                        uint8_t out[6])
 {
     for (int axis = 0; axis < 3; ++axis) {
         // A step of margin on each side (more than the rounding of the
@@ -223,6 +226,65 @@ void quantize_search_box(const LeafGrid& grid, const double lo[3], const double 
         out[2 * axis] = qlo > 0.0 ? static_cast<uint8_t>(std::min(qlo, 254.0)) : 0;
         out[2 * axis + 1] = qhi < 255.0 ? static_cast<uint8_t>(std::max(qhi, 1.0)) : 255;
     }
+}
+
+} // namespace
+
+void quantize_search_box(const LeafGrid& grid, const double lo[3], const double hi[3],
+                         uint8_t out[6])
+{
+#if defined(__SSE2__)
+    // The same rule two axes at a time. Steps far beyond the grid give the
+    // same bytes as steps just beyond it, so they are first held to a range
+    // whole numbers of 32 bits can take; a box that is not a number keeps
+    // the rule's own path.
+    const double all = lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2];
+    if (all != all) {
+        quantize_each_axis(grid, lo, hi, out);
+        return;
+    }
+    const __m128d origin = _mm_loadu_pd(grid.origin), originZ = _mm_load_sd(grid.origin + 2);
+    const __m128d per = _mm_loadu_pd(grid.perStep), perZ = _mm_load_sd(grid.perStep + 2);
+    const __m128d reach = _mm_set1_pd(1e9), one = _mm_set1_pd(1.0);
+    auto held = [&](__m128d v) { return _mm_max_pd(_mm_min_pd(v, reach), _mm_sub_pd(_mm_setzero_pd(), reach)); };
+    auto whole = [](__m128d v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); };
+    // floor(v) - 1 and ceil(v) + 1 for the low and high sides.
+    auto low = [&](__m128d v) {
+        v = held(v);
+        const __m128d t = whole(v);
+        return _mm_sub_pd(_mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, v), one)), one);
+    };
+    auto up = [&](__m128d v) {
+        v = held(v);
+        const __m128d t = whole(v);
+        return _mm_add_pd(_mm_add_pd(t, _mm_and_pd(_mm_cmplt_pd(t, v), one)), one);
+    };
+    const __m128d loXY = low(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(lo), origin), per));
+    const __m128d loZ = low(_mm_mul_sd(_mm_sub_sd(_mm_load_sd(lo + 2), originZ), perZ));
+    const __m128d hiXY = up(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(hi), origin), per));
+    const __m128d hiZ = up(_mm_mul_sd(_mm_sub_sd(_mm_load_sd(hi + 2), originZ), perZ));
+    // Lows to 0..254, highs to 1..255.
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d top = _mm_set1_pd(254.0), topHigh = _mm_set1_pd(255.0);
+    const __m128i lows = _mm_unpacklo_epi64(
+        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(loXY, top), zero)),
+        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(loZ, top), zero)));
+    const __m128i highs = _mm_unpacklo_epi64(
+        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(hiXY, topHigh), one)),
+        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(hiZ, topHigh), one)));
+    alignas(16) int32_t l[4], h[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), lows);
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), highs);
+    // lows holds x, y, then z in its third lane.
+    out[0] = static_cast<uint8_t>(l[0]);
+    out[1] = static_cast<uint8_t>(h[0]);
+    out[2] = static_cast<uint8_t>(l[1]);
+    out[3] = static_cast<uint8_t>(h[1]);
+    out[4] = static_cast<uint8_t>(l[2]);
+    out[5] = static_cast<uint8_t>(h[2]);
+#else
+    quantize_each_axis(grid, lo, hi, out);
+#endif
 }
 
 void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],

@@ -253,6 +253,49 @@ TEST(LeafBounds, SearchBoxMatchesTheOneAxisRuleExactly)
     EXPECT_GT(boxes, 100000);
 }
 
+// The box on a leaf's grid, by the rule one axis at a time, for boxes inside,
+// across and far beyond the grid, on its lines, and not finite.
+TEST(LeafBounds, QuantizedBoxMatchesTheOneAxisRuleExactly)
+{
+    auto rule = [](const LeafGrid& grid, const double lo[3], const double hi[3], uint8_t out[6]) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const double qlo =
+                std::floor((lo[axis] - grid.origin[axis]) * grid.perStep[axis]) - 1.0;
+            const double qhi =
+                std::ceil((hi[axis] - grid.origin[axis]) * grid.perStep[axis]) + 1.0;
+            out[2 * axis] = qlo > 0.0 ? static_cast<uint8_t>(std::min(qlo, 254.0)) : 0;
+            out[2 * axis + 1] = qhi < 255.0 ? static_cast<uint8_t>(std::max(qhi, 1.0)) : 255;
+        }
+    };
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> spread(-2.0, 3.0);
+    std::uniform_int_distribution<int> pick(0, 15);
+    const double specials[] = {0.0, -0.0, 1e12, -1e12, 1e300, -1e300, INFINITY, -INFINITY, NAN};
+    for (const float* leaf : {LEAF, SMALL_LEAF}) {
+        const LeafGrid grid = leaf_grid(leaf);
+        for (int i = 0; i < 100000; ++i) {
+            double lo[3], hi[3];
+            for (int axis = 0; axis < 3; ++axis) {
+                const double size = leaf[2 * axis + 1] - leaf[2 * axis];
+                double a = leaf[2 * axis] + spread(rng) * size;
+                double b = leaf[2 * axis] + spread(rng) * size;
+                if (i % 4 == 0) // on a line of the grid
+                    a = grid.origin[axis] + std::round((a - grid.origin[axis]) * grid.perStep[axis]) /
+                                                grid.perStep[axis];
+                lo[axis] = std::min(a, b);
+                hi[axis] = std::max(a, b);
+            }
+            const int special = pick(rng);
+            if (special < 9)
+                (i % 2 ? lo : hi)[i % 3] = specials[special];
+            uint8_t got[6], want[6];
+            quantize_search_box(grid, lo, hi, got);
+            rule(grid, lo, hi, want);
+            ASSERT_EQ(std::memcmp(got, want, 6), 0) << "box " << i;
+        }
+    }
+}
+
 TEST(LeafBounds, SpheresSliversAndFacesBeyondTheGridHaveNoLimits)
 {
     double lo[3], hi[3];
