@@ -21,11 +21,20 @@ struct PhongFaceWork {
     bool good;
 };
 
+// A corner of a fan: the face, which of its corners lies at the fan's point,
+// and whether the face winds like the fan's first face (1) or not (-1).
+struct PhongFanCorner {
+    int32_t face;
+    int16_t corner;
+    int16_t sign;
+};
+
 namespace {
 
 constexpr uint8_t EDGE_SHARP = 0x80;
 
 using FaceWork = PhongFaceWork;
+using FanCorner = PhongFanCorner;
 
 // Grows the scratch to hold an object of faceCount faces and edgeCount
 // edges; false on memory failure (the scratch keeps what it had).
@@ -34,17 +43,17 @@ bool reserve_scratch(PhongScratch* scratch, int faceCount, int edgeCount)
     if (faceCount > scratch->faceCapacity) {
         auto* faces = static_cast<FaceWork*>(mem_alloc(sizeof(FaceWork) * faceCount, 0));
         auto* done = static_cast<uint8_t*>(mem_alloc(3u * faceCount, 0));
-        auto* fan = static_cast<int32_t*>(mem_alloc(sizeof(int32_t) * 2u * faceCount, 0));
+        auto* fan = static_cast<FanCorner*>(mem_alloc(sizeof(FanCorner) * faceCount, 0));
         if (!faces || !done || !fan) {
             mem_free(faces, sizeof(FaceWork) * faceCount);
             mem_free(done, 3u * faceCount);
-            mem_free(fan, sizeof(int32_t) * 2u * faceCount);
+            mem_free(fan, sizeof(FanCorner) * faceCount);
             return false;
         }
         const int old = scratch->faceCapacity;
         mem_free(scratch->faces, sizeof(FaceWork) * old);
         mem_free(scratch->done, 3u * old);
-        mem_free(scratch->fan, sizeof(int32_t) * 2u * old);
+        mem_free(scratch->fan, sizeof(FanCorner) * old);
         scratch->faces = faces;
         scratch->done = done;
         scratch->fan = fan;
@@ -91,26 +100,15 @@ bool check_face(const Object* object, int f, FaceWork* work, void* window)
             return false;
         }
     }
-    uint16_t points[3];
-    if (!face_corner_points(object, f, points)) {
+    if (!edge_triangle_points(object->edges[face.e[0]], object->edges[face.e[1]],
+                              object->edges[face.e[2]], work->point)) {
         tell(window, "object error: Face has inconsistent edges");
         return false;
     }
-    for (int k = 0; k < 3; ++k) {
-        work->point[k] = points[k];
-        // The edge joining corners k and k + 1.
-        uint16_t a = points[k], b = points[(k + 1) % 3];
-        work->edge[k] = 0xffff;
-        for (uint16_t e : face.e) {
-            const Edge& edge = object->edges[e];
-            if ((edge.p[0] == a && edge.p[1] == b) || (edge.p[0] == b && edge.p[1] == a))
-                work->edge[k] = e;
-        }
-        if (work->edge[k] == 0xffff) {
-            tell(window, "setup_phongs: logic err #1");
-            return false;
-        }
-    }
+    // The first edge joins corners 0 and 1, the second corners 1 and 2, the
+    // third closes the triangle.
+    for (int k = 0; k < 3; ++k)
+        work->edge[k] = face.e[k];
     return true;
 }
 
@@ -168,7 +166,7 @@ void free_phong_scratch(PhongScratch* scratch)
     const int faces = scratch->faceCapacity;
     mem_free(scratch->faces, sizeof(FaceWork) * faces);
     mem_free(scratch->done, 3u * faces);
-    mem_free(scratch->fan, sizeof(int32_t) * 2u * faces);
+    mem_free(scratch->fan, sizeof(FanCorner) * faces);
     mem_free(scratch->edgeHead, sizeof(int32_t) * scratch->edgeCapacity);
     *scratch = PhongScratch{};
 }
@@ -238,7 +236,7 @@ int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch, Ren
 
     // Walk the fans around each corner not yet given a normal.
     uint8_t* done = work.done;
-    int32_t* fan = work.fan;
+    FanCorner* fan = work.fan;
     mem_clear(done, 3u * faceCount);
     for (int f = 0; f < faceCount; ++f) {
         if (!work.faces[f].good)
@@ -247,16 +245,13 @@ int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch, Ren
             if (done[3 * f + j])
                 continue;
             uint16_t point = work.faces[f].point[j];
-            // fan holds (face, sign) pairs; the sign says whether the face
-            // winds like the first face of the fan.
             int n = 0;
-            fan[n++] = f;
-            fan[n++] = 1;
+            fan[n++] = FanCorner{f, static_cast<int16_t>(j), 1};
             done[3 * f + j] = 1;
             // Leave the start face through each of its two edges at the point.
             for (int side = 0; side < 2; ++side) {
                 int current = f;
-                int sign = 1;
+                int16_t sign = 1;
                 int exitSlot = side == 0 ? j : (j + 2) % 3;
                 for (int guard = 0; guard < faceCount; ++guard) {
                     const FaceWork& cur = work.faces[current];
@@ -277,33 +272,30 @@ int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch, Ren
                         break;
                     }
                     if (!same_winding(cur, exitSlot, nf, entrySlot))
-                        sign = -sign;
+                        sign = static_cast<int16_t>(-sign);
                     done[3 * next + corner] = 1;
-                    fan[n++] = next;
-                    fan[n++] = sign;
+                    fan[n++] = FanCorner{next, static_cast<int16_t>(corner), sign};
                     // The other edge of the next face at the point.
                     exitSlot = entrySlot == corner ? (corner + 2) % 3 : corner;
                     current = next;
                 }
             }
             double sum[3] = {0, 0, 0};
-            for (int i = 0; i < n; i += 2) {
-                const FaceWork& face = work.faces[fan[i]];
+            for (int i = 0; i < n; ++i) {
                 double w[3];
-                corner_weighted_normal(object, face, corner_of_point(face, point), w,
+                corner_weighted_normal(object, work.faces[fan[i].face], fan[i].corner, w,
                                        messageWindow);
                 for (int c = 0; c < 3; ++c)
-                    sum[c] += fan[i + 1] * w[c];
+                    sum[c] += fan[i].sign * w[c];
             }
             Vector normal;
             vset(&normal, sum[0], sum[1], sum[2]);
             vnormalize(&normal);
-            for (int i = 0; i < n; i += 2) {
-                const FaceWork& face = work.faces[fan[i]];
+            for (int i = 0; i < n; ++i) {
                 Vector corner = normal;
-                if (fan[i + 1] < 0)
+                if (fan[i].sign < 0)
                     vneg(&corner, &normal);
-                normals[fan[i]].n[corner_of_point(face, point)] = corner;
+                normals[fan[i].face].n[fan[i].corner] = corner;
             }
         }
     }

@@ -8,6 +8,7 @@
 
 struct Object;
 struct PhongFaceWork;
+struct PhongFanCorner;
 struct RenderArena;
 
 // The working arrays of setup_phongs. A renderer keeps one for its frame, so
@@ -16,7 +17,7 @@ struct RenderArena;
 struct PhongScratch {
     PhongFaceWork* faces = nullptr;
     uint8_t* done = nullptr; // three corners a face
-    int32_t* fan = nullptr;  // two words a face
+    PhongFanCorner* fan = nullptr; // one entry a face
     int faceCapacity = 0;
     int32_t* edgeHead = nullptr;
     int edgeCapacity = 0;

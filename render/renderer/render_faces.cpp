@@ -9,21 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-bool face_corner_points(const Object* object, int f, uint16_t out[3])
+bool edge_triangle_points(const Edge& a, const Edge& b, const Edge& c, uint16_t out[3])
 {
-    if (!object->faces || !object->edges || f < 0 || f >= object->face_count)
-        return false;
-    const Face& face = object->faces[f];
-    for (uint16_t e : face.e)
-        if (e >= object->edge_count)
-            return false;
-    const Edge& a = object->edges[face.e[0]];
-    const Edge& b = object->edges[face.e[1]];
-    const Edge& c = object->edges[face.e[2]];
-    for (const Edge* edge : {&a, &b, &c})
-        if (edge->p[0] >= object->point_count || edge->p[1] >= object->point_count ||
-            edge->p[0] == edge->p[1])
-            return false;
     uint16_t first, second;
     if (b.p[0] == a.p[1] || b.p[1] == a.p[1]) {
         first = a.p[0];
@@ -44,6 +31,24 @@ bool face_corner_points(const Object* object, int f, uint16_t out[3])
     out[1] = second;
     out[2] = third;
     return true;
+}
+
+bool face_corner_points(const Object* object, int f, uint16_t out[3])
+{
+    if (!object->faces || !object->edges || f < 0 || f >= object->face_count)
+        return false;
+    const Face& face = object->faces[f];
+    for (uint16_t e : face.e)
+        if (e >= object->edge_count)
+            return false;
+    const Edge& a = object->edges[face.e[0]];
+    const Edge& b = object->edges[face.e[1]];
+    const Edge& c = object->edges[face.e[2]];
+    for (const Edge* edge : {&a, &b, &c})
+        if (edge->p[0] >= object->point_count || edge->p[1] >= object->point_count ||
+            edge->p[0] == edge->p[1])
+            return false;
+    return edge_triangle_points(a, b, c, out);
 }
 
 bool face_points(const Object* object, int f, const Vector* out[3])

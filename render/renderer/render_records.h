@@ -122,6 +122,9 @@ constexpr uint16_t NO_POINT = 0x7fff;
 // or a point number is out of range or the edges do not close a triangle of
 // three different points.
 bool face_corner_points(const Object* object, int f, uint16_t out[3]);
+// The same for three edges already known to hold two different points each
+// (in range): false when they do not close a triangle of three points.
+bool edge_triangle_points(const Edge& a, const Edge& b, const Edge& c, uint16_t out[3]);
 
 // After ConvertFacesToPoints: the face's three points, or false for a face
 // marked bad (or holding a point number out of range).
