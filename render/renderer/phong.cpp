@@ -18,6 +18,7 @@ struct PhongFaceWork {
     uint16_t edge[3];  // edge slot k joins corners k and k + 1
     int32_t link[3];   // face across edge slot k, -1 for none
     int32_t nextAt[3]; // next face in the edge chain of edge slot k
+    Vector unitEdge[3]; // unit vector from corner k toward corner k + 1
     bool good;
 };
 
@@ -128,18 +129,44 @@ int corner_of_point(const FaceWork& face, uint16_t point)
     return -1;
 }
 
-// Angle-weighted normal of face f at corner j, in the face's own winding.
+// The unit edge vectors of a good face, each from corner k toward corner
+// k + 1, computed as the corners' weighted normals compute them.
+void set_unit_edges(const Object* object, FaceWork* face)
+{
+    for (int k = 0; k < 3; ++k) {
+        Vector& u = face->unitEdge[k];
+        vsub(&u, &object->points[face->point[(k + 1) % 3]], &object->points[face->point[k]]);
+        vnormalize(&u);
+    }
+}
+
+// The unit vector of the opposite direction. Rounding to nearest and toward
+// zero are both symmetric, so negating a unit vector whose components are all
+// finite and non-zero gives exactly what subtracting and normalising the
+// other way round gives; false for any other vector, whose signs of zero and
+// NaN bits the negation might not reproduce.
+bool reverse_unit(const Vector& u, Vector* out)
+{
+    if (!(std::isfinite(u.x) && std::isfinite(u.y) && std::isfinite(u.z)) || u.x == 0.0f ||
+        u.y == 0.0f || u.z == 0.0f)
+        return false;
+    vneg(out, &u);
+    return true;
+}
+
+// Angle-weighted normal of face f at corner j, in the face's own winding,
+// from the unit edges of the face.
 void corner_weighted_normal(const Object* object, const FaceWork& face, int j, double out[3],
                             void* window)
 {
-    const Vector& p = object->points[face.point[j]];
-    const Vector& q = object->points[face.point[(j + 1) % 3]];
-    const Vector& r = object->points[face.point[(j + 2) % 3]];
-    Vector a, b, n;
-    vsub(&a, &q, &p);
-    vsub(&b, &r, &p);
-    vnormalize(&a);
-    vnormalize(&b);
+    const Vector& a = face.unitEdge[j];
+    Vector b, n;
+    if (!reverse_unit(face.unitEdge[(j + 2) % 3], &b)) {
+        const Vector& p = object->points[face.point[j]];
+        const Vector& r = object->points[face.point[(j + 2) % 3]];
+        vsub(&b, &r, &p);
+        vnormalize(&b);
+    }
     vcross(&n, &a, &b);
     double sine = vnormalize(&n);
     double weight = std::atan2(sine, vdot(&a, &b)) / (2.0 * M_PI);
@@ -214,6 +241,7 @@ int setup_phongs(Object* object, void* messageWindow, PhongScratch* scratch, Ren
             face.nextAt[k] = work.edgeHead[face.edge[k]];
             work.edgeHead[face.edge[k]] = f;
         }
+        set_unit_edges(object, &face);
     }
 
     // Link the two faces of every smooth edge.
