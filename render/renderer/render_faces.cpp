@@ -3,6 +3,7 @@
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 #include "render/renderer/face_particles.h"
+#include "render/renderer/normalize_pair.h"
 #include "render/renderer/render_arena.h"
 #include "render/renderer/renderer.h"
 
@@ -200,15 +201,15 @@ void compute_face_edges(RenderFace* face)
     vsub(&a, &face->p[1], &p0);
     vsub(&b, &face->p[2], &p0);
     Vector ua = a, ub = b;
-    double la = vnormalize(&ua);
-    double lb = vnormalize(&ub);
+    double la, lb;
+    vnormalize_pair(&ua, &ub, &la, &lb);
     Vector axb, bxa, u, v;
     vcross(&axb, &a, &ub);
     vcross(&u, &ub, &axb); // the part of a across b
     vcross(&bxa, &b, &ua);
     vcross(&v, &ua, &bxa); // the part of b across a
-    double lu = vnormalize(&u);
-    double lv = vnormalize(&v);
+    double lu, lv;
+    vnormalize_pair(&u, &v, &lu, &lv);
     Vector normal;
     if (lb >= la)
         normal = axb;
