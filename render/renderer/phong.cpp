@@ -14,10 +14,10 @@
 
 // Working record of one face.
 struct PhongFaceWork {
-    uint16_t point[3]; // corner points, in corner order
-    uint16_t edge[3];  // edge slot k joins corners k and k + 1
-    int32_t link[3];   // face across edge slot k, -1 for none
-    int32_t nextAt[3]; // next face in the edge chain of edge slot k
+    uint16_t point[3];  // corner points, in corner order
+    uint16_t edge[3];   // edge slot k joins corners k and k + 1
+    int32_t link[3];    // face across edge slot k, -1 for none
+    int32_t nextAt[3];  // next face in the edge chain of edge slot k
     Vector unitEdge[3]; // unit vector from corner k toward corner k + 1
     bool good;
 };

@@ -16,7 +16,7 @@ struct RenderArena;
 // taking and returning its own.
 struct PhongScratch {
     PhongFaceWork* faces = nullptr;
-    uint8_t* done = nullptr; // three corners a face
+    uint8_t* done = nullptr;       // three corners a face
     PhongFanCorner* fan = nullptr; // one entry a face
     int faceCapacity = 0;
     int32_t* edgeHead = nullptr;
