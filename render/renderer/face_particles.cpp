@@ -203,13 +203,10 @@ void free_face_particles(FaceParticle* particles, int faceCount)
     mem_free(particles, sizeof(FaceParticle) * faceCount);
 }
 
-// A kind 9 face without its object, a face of an unknown kind and every
-// face with bad references stays one triangle.
-static int effective_kind(const Object* object, const FaceParticle* particles, int f)
+// A kind 9 face without its object and a face of an unknown kind stay one
+// triangle.
+static int particle_kind(const FaceParticle* particles, int f)
 {
-    const Vector* p[3];
-    if (!face_points(object, f, p))
-        return 0;
     int kind = face_kind(particles, f);
     if (kind == PARTICLE_OBJECT && !particles[f].particle)
         return 0;
@@ -219,8 +216,20 @@ static int effective_kind(const Object* object, const FaceParticle* particles, i
     return kind;
 }
 
+// The same, and every face with bad references stays one triangle.
+static int effective_kind(const Object* object, const FaceParticle* particles, int f)
+{
+    const Vector* p[3];
+    if (!face_points(object, f, p))
+        return 0;
+    return particle_kind(particles, f);
+}
+
 long count_face_primitives(const Object* object, const FaceParticle* particles)
 {
+    // Without particles every face is one primitive.
+    if (!particles)
+        return object->face_count;
     long count = 0;
     for (int f = 0; f < object->face_count; ++f) {
         int kind = effective_kind(object, particles, f);
@@ -237,7 +246,7 @@ RenderFace* expand_face_particles(const Object* object, const FaceParticle* part
     for (int f = 0; f < object->face_count; ++f) {
         const Vector* corner[3];
         bool good = face_points(object, f, corner);
-        int kind = effective_kind(object, particles, f);
+        int kind = good ? particle_kind(particles, f) : 0;
         if (kind == 0) {
             if (good) {
                 put_triangle(out, object, f, RFACE_TRIANGLE, v3(*corner[0]), v3(*corner[1]),
