@@ -102,33 +102,10 @@ void CRenderer::FreeObjectRenderData(List* objectList, const RenderArena* arena)
 
 // --- Bounding boxes -------------------------------------------------------------------
 
-void bounds_add(Bounds* box, const Vector& p)
-{
-    const float v[3] = {p.x, p.y, p.z};
-    for (int i = 0; i < 3; ++i) {
-        if (box->empty || v[i] < box->min[i])
-            box->min[i] = v[i];
-        if (box->empty || v[i] > box->max[i])
-            box->max[i] = v[i];
-    }
-    box->empty = false;
-}
-
 void BoundsPair::reset()
 {
     outer = Bounds{};
     inner = Bounds{};
-}
-
-void BoundsPair::add_inner(const Vector& p)
-{
-    bounds_add(&inner, p);
-    bounds_add(&outer, p);
-}
-
-void BoundsPair::add_outer(const Vector& p)
-{
-    bounds_add(&outer, p);
 }
 
 // --- Render faces ---------------------------------------------------------------------

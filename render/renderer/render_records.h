@@ -149,7 +149,29 @@ struct BoundsPair {
     void add_outer(const Vector& p);
 };
 
-void bounds_add(Bounds* box, const Vector& p);
+// Inline: every corner of every face of a frame passes through here.
+inline void bounds_add(Bounds* box, const Vector& p)
+{
+    const float v[3] = {p.x, p.y, p.z};
+    for (int i = 0; i < 3; ++i) {
+        if (box->empty || v[i] < box->min[i])
+            box->min[i] = v[i];
+        if (box->empty || v[i] > box->max[i])
+            box->max[i] = v[i];
+    }
+    box->empty = false;
+}
+
+inline void BoundsPair::add_inner(const Vector& p)
+{
+    bounds_add(&inner, p);
+    bounds_add(&outer, p);
+}
+
+inline void BoundsPair::add_outer(const Vector& p)
+{
+    bounds_add(&outer, p);
+}
 
 // Turns one triangle's corners into its hit-test form.
 void compute_face_edges(RenderFace* face);
