@@ -7,6 +7,7 @@
 #include "render/tracer/ray_tests.h"
 
 #include "render/renderer/render_arena.h"
+#include "render/shading/clear_record.h"
 
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
@@ -55,7 +56,7 @@ OctreeNode* take_node(Octree* tree)
     OctreeNode* node = tree->freeList;
     if (node) {
         tree->freeList = node->child[0];
-        std::memset(node, 0, sizeof *node);
+        clear_record(node);
         return node;
     }
     if (tree->used + OCTREE_NODE_COST > tree->limit)
@@ -69,7 +70,7 @@ OctreeNode* take_node(Octree* tree)
         tree->chunkNodesLeft = NODES_PER_CHUNK;
     }
     node = &tree->nodeChunks->nodes[NODES_PER_CHUNK - tree->chunkNodesLeft--];
-    std::memset(node, 0, sizeof *node);
+    clear_record(node);
     tree->used += OCTREE_NODE_COST;
     ++tree->nodeCount;
     return node;
@@ -77,7 +78,7 @@ OctreeNode* take_node(Octree* tree)
 
 void give_back_node(Octree* tree, OctreeNode* node)
 {
-    std::memset(node, 0, sizeof *node);
+    clear_record(node);
     node->child[0] = tree->freeList;
     tree->freeList = node;
 }
