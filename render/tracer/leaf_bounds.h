@@ -73,6 +73,9 @@ inline LeafGridAxis leaf_grid_axis(const float box[6], int axis)
 // whose corners are in p; false when it has no such box worth keeping (a
 // sphere, a sliver or a degenerate triangle).
 bool item_search_box(const OctreeItem* item, double lo[3], double hi[3]);
+// The same box worked out one axis at a time: the rule the faster form
+// above follows to the last bit, and the form where SSE2 is missing.
+bool item_search_box_each_axis(const OctreeItem* item, double lo[3], double hi[3]);
 
 // A leaf's grid along its three axes, with the steps per unit of length,
 // made once for all the boxes put on it.
@@ -86,6 +89,9 @@ LeafGrid leaf_grid(const float leafBox[6]);
 // The box on the leaf's grid: lo and hi per axis, 0 and 255 for no limit.
 void quantize_search_box(const LeafGrid& grid, const double lo[3], const double hi[3],
                          uint8_t out[6]);
+// The same bytes one axis at a time: the rule the faster form above follows.
+void quantize_search_box_each_axis(const LeafGrid& grid, const double lo[3], const double hi[3],
+                                   uint8_t out[6]);
 void quantize_search_box(const float leafBox[6], const double lo[3], const double hi[3],
                          uint8_t out[6]);
 

@@ -20,7 +20,36 @@ constexpr double EDGE_REACH = 1.5e-4;
 // the rounding of its test values is too large to bound well.
 constexpr double SLIVER = 0.01;
 
-#if !defined(__SSE2__)
+// From a face's edges AB and AC (their lengths), twice its area and its
+// largest corner coordinate: the corners of the larger triangle that holds
+// every point the exact test accepts, as weights of A, B and C, and the pad
+// around them. False when the face has no box worth keeping.
+struct SearchBoxShape {
+    double weights[3][3];
+    double pad;
+};
+
+bool search_box_shape(double lab, double lac, double area2, double largest, SearchBoxShape* out)
+{
+    // No edge is longer than the other two together.
+    const double longest = lab + lac;
+    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
+        return false;
+    // n = area2 / lac and m = area2 / lab: the distances of B from AC and of
+    // C from AB.
+    const double wider = std::max(lab, lac);
+    if (area2 < SLIVER * longest * wider) // min(n, m) < SLIVER * longest
+        return false;
+    // The test accepts the barycentric weights (of A, B, C) down to
+    // -reach / min(n, m), -reach / n and -reach / m: a larger triangle with
+    // these corners.
+    const double unit = EDGE_REACH / area2;
+    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
+    *out = {{{1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}},
+            1e-4 * longest + 1e-6 * largest};
+    return true;
+}
+
 struct V3 {
     double x, y, z;
 };
@@ -34,9 +63,39 @@ double length(const V3& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
-#endif
 
 } // namespace
+
+bool item_search_box_each_axis(const OctreeItem* item, double lo[3], double hi[3])
+{
+    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE)
+        return false;
+    const V3 a{item->p[0].x, item->p[0].y, item->p[0].z};
+    const V3 b{item->p[1].x, item->p[1].y, item->p[1].z};
+    const V3 c{item->p[2].x, item->p[2].y, item->p[2].z};
+    const V3 ab = sub(b, a), ac = sub(c, a);
+    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+    double largest = 0.0;
+    for (const V3& p : {a, b, c})
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    SearchBoxShape shape;
+    if (!search_box_shape(length(ab), length(ac), length(cross), largest, &shape))
+        return false;
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = 1e300;
+        hi[axis] = -1e300;
+    }
+    for (const auto& w : shape.weights) {
+        const double x[3] = {w[0] * a.x + w[1] * b.x + w[2] * c.x,
+                             w[0] * a.y + w[1] * b.y + w[2] * c.y,
+                             w[0] * a.z + w[1] * b.z + w[2] * c.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], x[axis] - shape.pad);
+            hi[axis] = std::max(hi[axis], x[axis] + shape.pad);
+        }
+    }
+    return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
+}
 
 #if defined(__SSE2__)
 
@@ -44,7 +103,7 @@ namespace {
 
 // A point or vector in double precision: x and y in one register, z in the
 // low half of another, so that the box's arithmetic runs two axes at once,
-// each lane with the operations of the one-axis-at-a-time rule.
+// each lane with the operations of the one-axis rule.
 struct Pair3 {
     __m128d xy;
     __m128d z;
@@ -65,16 +124,11 @@ __m128d high(__m128d v)
     return _mm_unpackhi_pd(v, v);
 }
 
-// (x * x + y * y) + z * z, in the low lane.
-__m128d dot_self(const Pair3& v)
-{
-    const __m128d sq = _mm_mul_pd(v.xy, v.xy);
-    return _mm_add_sd(_mm_add_sd(sq, high(sq)), _mm_mul_sd(v.z, v.z));
-}
-
+// sqrt((x * x + y * y) + z * z).
 double pair_length(const Pair3& v)
 {
-    const __m128d s = dot_self(v);
+    const __m128d sq = _mm_mul_pd(v.xy, v.xy);
+    const __m128d s = _mm_add_sd(_mm_add_sd(sq, high(sq)), _mm_mul_sd(v.z, v.z));
     return _mm_cvtsd_f64(_mm_sqrt_sd(s, s));
 }
 
@@ -82,10 +136,9 @@ double pair_length(const Pair3& v)
 Pair3 weighted(const double w[3], const Pair3& a, const Pair3& b, const Pair3& c)
 {
     const __m128d w0 = _mm_set1_pd(w[0]), w1 = _mm_set1_pd(w[1]), w2 = _mm_set1_pd(w[2]);
-    return {_mm_add_pd(_mm_add_pd(_mm_mul_pd(w0, a.xy), _mm_mul_pd(w1, b.xy)),
-                       _mm_mul_pd(w2, c.xy)),
-            _mm_add_sd(_mm_add_sd(_mm_mul_sd(w0, a.z), _mm_mul_sd(w1, b.z)),
-                       _mm_mul_sd(w2, c.z))};
+    return {
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(w0, a.xy), _mm_mul_pd(w1, b.xy)), _mm_mul_pd(w2, c.xy)),
+        _mm_add_sd(_mm_add_sd(_mm_mul_sd(w0, a.z), _mm_mul_sd(w1, b.z)), _mm_mul_sd(w2, c.z))};
 }
 
 } // namespace
@@ -96,9 +149,6 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
         return false;
     const Pair3 a = widen(item->p[0]), b = widen(item->p[1]), c = widen(item->p[2]);
     const Pair3 ab = minus(b, a), ac = minus(c, a);
-    const double lab = pair_length(ab), lac = pair_length(ac);
-    // No edge is longer than the other two together.
-    const double longest = lab + lac;
     // The cross product: (y z' - z y', z x' - x z') and x y' - y x'.
     const __m128d abYZ = _mm_unpacklo_pd(high(ab.xy), ab.z);
     const __m128d abZX = _mm_unpacklo_pd(ab.z, ab.xy);
@@ -106,41 +156,29 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
     const __m128d acYZ = _mm_unpacklo_pd(high(ac.xy), ac.z);
     const Pair3 cross{_mm_sub_pd(_mm_mul_pd(abYZ, acZX), _mm_mul_pd(abZX, acYZ)),
                       _mm_sub_sd(_mm_mul_sd(ab.xy, high(ac.xy)), _mm_mul_sd(high(ab.xy), ac.xy))};
-    const double area2 = pair_length(cross);
-    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
-        return false;
-    // n = area2 / lac and m = area2 / lab: the distances of B from AC and of
-    // C from AB.
-    const double wider = std::max(lab, lac);
-    if (area2 < SLIVER * longest * wider) // min(n, m) < SLIVER * longest
-        return false;
-    // The test accepts the barycentric weights (of A, B, C) down to
-    // -reach / min(n, m), -reach / n and -reach / m: a larger triangle with
-    // these corners.
-    const double unit = EDGE_REACH / area2;
-    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
-    const double weights[3][3] = {
-        {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
-    // The corners are finite here (their edges and area are), so the
-    // largest magnitude does not depend on the order of the comparisons.
+    // Where the shape is worth keeping the corners are finite (their edges
+    // and area are), so the largest magnitude does not depend on the order
+    // of the comparisons.
     const __m128d sign = _mm_set1_pd(-0.0);
     const __m128d xy = _mm_max_pd(_mm_max_pd(_mm_andnot_pd(sign, a.xy), _mm_andnot_pd(sign, b.xy)),
                                   _mm_andnot_pd(sign, c.xy));
     const __m128d z = _mm_max_sd(_mm_max_sd(_mm_andnot_pd(sign, a.z), _mm_andnot_pd(sign, b.z)),
                                  _mm_andnot_pd(sign, c.z));
-    const double largest = std::max(
-        {0.0, _mm_cvtsd_f64(xy), _mm_cvtsd_f64(high(xy)), _mm_cvtsd_f64(z)});
-    const double pad = 1e-4 * longest + 1e-6 * largest;
-    const __m128d padXY = _mm_set1_pd(pad);
+    const double largest =
+        std::max({0.0, _mm_cvtsd_f64(xy), _mm_cvtsd_f64(high(xy)), _mm_cvtsd_f64(z)});
+    SearchBoxShape shape;
+    if (!search_box_shape(pair_length(ab), pair_length(ac), pair_length(cross), largest, &shape))
+        return false;
+    const __m128d pad = _mm_set1_pd(shape.pad);
     __m128d loXY = _mm_set1_pd(1e300), loZ = _mm_set_sd(1e300);
     __m128d hiXY = _mm_set1_pd(-1e300), hiZ = _mm_set_sd(-1e300);
-    for (const auto& w : weights) {
+    for (const auto& w : shape.weights) {
         const Pair3 x = weighted(w, a, b, c);
         // min(lo, v) keeps lo unless v < lo, max(hi, v) keeps hi unless hi < v.
-        loXY = _mm_min_pd(_mm_sub_pd(x.xy, padXY), loXY);
-        loZ = _mm_min_sd(_mm_sub_sd(x.z, padXY), loZ);
-        hiXY = _mm_max_pd(_mm_add_pd(x.xy, padXY), hiXY);
-        hiZ = _mm_max_sd(_mm_add_sd(x.z, padXY), hiZ);
+        loXY = _mm_min_pd(_mm_sub_pd(x.xy, pad), loXY);
+        loZ = _mm_min_sd(_mm_sub_sd(x.z, pad), loZ);
+        hiXY = _mm_max_pd(_mm_add_pd(x.xy, pad), hiXY);
+        hiZ = _mm_max_sd(_mm_add_sd(x.z, pad), hiZ);
     }
     _mm_storeu_pd(lo, loXY);
     _mm_store_sd(lo + 2, loZ);
@@ -153,49 +191,7 @@ bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
 
 bool item_search_box(const OctreeItem* item, double lo[3], double hi[3])
 {
-    if ((item->kind & ITEM_KIND_MASK) == ITEM_SPHERE)
-        return false;
-    const V3 a{item->p[0].x, item->p[0].y, item->p[0].z};
-    const V3 b{item->p[1].x, item->p[1].y, item->p[1].z};
-    const V3 c{item->p[2].x, item->p[2].y, item->p[2].z};
-    const V3 ab = sub(b, a), ac = sub(c, a);
-    const double lab = length(ab), lac = length(ac);
-    // No edge is longer than the other two together.
-    const double longest = lab + lac;
-    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
-    const double area2 = length(cross);
-    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
-        return false;
-    // n = area2 / lac and m = area2 / lab: the distances of B from AC and of
-    // C from AB.
-    const double wider = std::max(lab, lac);
-    if (area2 < SLIVER * longest * wider) // min(n, m) < SLIVER * longest
-        return false;
-    // The test accepts the barycentric weights (of A, B, C) down to
-    // -reach / min(n, m), -reach / n and -reach / m: a larger triangle with
-    // these corners.
-    const double unit = EDGE_REACH / area2;
-    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
-    const double weights[3][3] = {
-        {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
-    double largest = 0.0;
-    for (const V3& p : {a, b, c})
-        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    const double pad = 1e-4 * longest + 1e-6 * largest;
-    for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = 1e300;
-        hi[axis] = -1e300;
-    }
-    for (const auto& w : weights) {
-        const double x[3] = {w[0] * a.x + w[1] * b.x + w[2] * c.x,
-                             w[0] * a.y + w[1] * b.y + w[2] * c.y,
-                             w[0] * a.z + w[1] * b.z + w[2] * c.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], x[axis] - pad);
-            hi[axis] = std::max(hi[axis], x[axis] + pad);
-        }
-    }
-    return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
+    return item_search_box_each_axis(item, lo, hi);
 }
 
 #endif
@@ -211,11 +207,8 @@ LeafGrid leaf_grid(const float leafBox[6])
     return grid;
 }
 
-namespace {
-
-// The box on the grid one axis at a time: the rule itself.
-void quantize_each_axis(const LeafGrid& grid, const double lo[3], const double hi[3],
-                        uint8_t out[6])
+void quantize_search_box_each_axis(const LeafGrid& grid, const double lo[3], const double hi[3],
+                                   uint8_t out[6])
 {
     for (int axis = 0; axis < 3; ++axis) {
         // A step of margin on each side (more than the rounding of the
@@ -228,8 +221,6 @@ void quantize_each_axis(const LeafGrid& grid, const double lo[3], const double h
     }
 }
 
-} // namespace
-
 void quantize_search_box(const LeafGrid& grid, const double lo[3], const double hi[3],
                          uint8_t out[6])
 {
@@ -240,13 +231,15 @@ void quantize_search_box(const LeafGrid& grid, const double lo[3], const double 
     // the rule's own path.
     const double all = lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2];
     if (all != all) {
-        quantize_each_axis(grid, lo, hi, out);
+        quantize_search_box_each_axis(grid, lo, hi, out);
         return;
     }
     const __m128d origin = _mm_loadu_pd(grid.origin), originZ = _mm_load_sd(grid.origin + 2);
     const __m128d per = _mm_loadu_pd(grid.perStep), perZ = _mm_load_sd(grid.perStep + 2);
     const __m128d reach = _mm_set1_pd(1e9), one = _mm_set1_pd(1.0);
-    auto held = [&](__m128d v) { return _mm_max_pd(_mm_min_pd(v, reach), _mm_sub_pd(_mm_setzero_pd(), reach)); };
+    auto held = [&](__m128d v) {
+        return _mm_max_pd(_mm_min_pd(v, reach), _mm_sub_pd(_mm_setzero_pd(), reach));
+    };
     auto whole = [](__m128d v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); };
     // floor(v) - 1 and ceil(v) + 1 for the low and high sides.
     auto low = [&](__m128d v) {
@@ -266,12 +259,12 @@ void quantize_search_box(const LeafGrid& grid, const double lo[3], const double 
     // Lows to 0..254, highs to 1..255.
     const __m128d zero = _mm_setzero_pd();
     const __m128d top = _mm_set1_pd(254.0), topHigh = _mm_set1_pd(255.0);
-    const __m128i lows = _mm_unpacklo_epi64(
-        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(loXY, top), zero)),
-        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(loZ, top), zero)));
-    const __m128i highs = _mm_unpacklo_epi64(
-        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(hiXY, topHigh), one)),
-        _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(hiZ, topHigh), one)));
+    const __m128i lows =
+        _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(loXY, top), zero)),
+                           _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(loZ, top), zero)));
+    const __m128i highs =
+        _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(hiXY, topHigh), one)),
+                           _mm_cvttpd_epi32(_mm_max_pd(_mm_min_pd(hiZ, topHigh), one)));
     alignas(16) int32_t l[4], h[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(l), lows);
     _mm_store_si128(reinterpret_cast<__m128i*>(h), highs);
@@ -283,7 +276,7 @@ void quantize_search_box(const LeafGrid& grid, const double lo[3], const double 
     out[4] = static_cast<uint8_t>(l[2]);
     out[5] = static_cast<uint8_t>(h[2]);
 #else
-    quantize_each_axis(grid, lo, hi, out);
+    quantize_search_box_each_axis(grid, lo, hi, out);
 #endif
 }
 

@@ -50,54 +50,6 @@ bool meets(const BoxedFace& b, const WalkRay& ray, double enter, const float* le
     return (leaf_ray_meets4(grid, &b.rows[0][0], 4, 0) & 1) != 0;
 }
 
-// The search box worked out one axis at a time, as the build first did it:
-// the build's faster arithmetic must give the same box to the last bit.
-bool reference_search_box(const RenderFace& item, double lo[3], double hi[3])
-{
-    if ((item.kind & ITEM_KIND_MASK) == ITEM_SPHERE)
-        return false;
-    struct V3 {
-        double x, y, z;
-    };
-    auto sub = [](const V3& a, const V3& b) { return V3{a.x - b.x, a.y - b.y, a.z - b.z}; };
-    auto length = [](const V3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
-    const V3 a{item.p[0].x, item.p[0].y, item.p[0].z};
-    const V3 b{item.p[1].x, item.p[1].y, item.p[1].z};
-    const V3 c{item.p[2].x, item.p[2].y, item.p[2].z};
-    const V3 ab = sub(b, a), ac = sub(c, a);
-    const double lab = length(ab), lac = length(ac);
-    const double longest = lab + lac;
-    const V3 cross{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
-    const double area2 = length(cross);
-    if (!(area2 > 0.0) || !std::isfinite(area2 * longest))
-        return false;
-    const double wider = std::max(lab, lac);
-    if (area2 < 0.01 * longest * wider)
-        return false;
-    const double unit = 1.5e-4 / area2;
-    const double eA = unit * wider, eB = unit * lac, eC = unit * lab;
-    const double weights[3][3] = {
-        {1.0 + eB + eC, -eB, -eC}, {-eA, 1.0 + eA + eC, -eC}, {-eA, -eB, 1.0 + eA + eB}};
-    double largest = 0.0;
-    for (const V3& p : {a, b, c})
-        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    const double pad = 1e-4 * longest + 1e-6 * largest;
-    for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = 1e300;
-        hi[axis] = -1e300;
-    }
-    for (const auto& w : weights) {
-        const double x[3] = {w[0] * a.x + w[1] * b.x + w[2] * c.x,
-                             w[0] * a.y + w[1] * b.y + w[2] * c.y,
-                             w[0] * a.z + w[1] * b.z + w[2] * c.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], x[axis] - pad);
-            hi[axis] = std::max(hi[axis], x[axis] + pad);
-        }
-    }
-    return std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]);
-}
-
 Vector at(const Vector c[3], double beta, double gamma)
 {
     const double alpha = 1.0 - beta - gamma;
@@ -205,7 +157,8 @@ TEST(LeafBounds, RaysAwayFromAFaceMissItsBox)
 
 // Faces of every size and place, slivers, faces on a line or a point, huge
 // and tiny coordinates, negative zeros and coordinates that are not finite:
-// the box and the verdict match the one-axis rule bit for bit.
+// the box and the verdict of the two-axes-at-once form match the one-axis
+// rule bit for bit.
 TEST(LeafBounds, SearchBoxMatchesTheOneAxisRuleExactly)
 {
     std::mt19937 rng(23);
@@ -242,7 +195,7 @@ TEST(LeafBounds, SearchBoxMatchesTheOneAxisRuleExactly)
         }
         double lo[3], hi[3], refLo[3], refHi[3];
         const bool got = item_search_box(&item, lo, hi);
-        const bool want = reference_search_box(item, refLo, refHi);
+        const bool want = item_search_box_each_axis(&item, refLo, refHi);
         ASSERT_EQ(got, want) << "face " << i;
         if (!want)
             continue;
@@ -253,20 +206,10 @@ TEST(LeafBounds, SearchBoxMatchesTheOneAxisRuleExactly)
     EXPECT_GT(boxes, 100000);
 }
 
-// The box on a leaf's grid, by the rule one axis at a time, for boxes inside,
+// The box on a leaf's grid matches the one-axis rule for boxes inside,
 // across and far beyond the grid, on its lines, and not finite.
 TEST(LeafBounds, QuantizedBoxMatchesTheOneAxisRuleExactly)
 {
-    auto rule = [](const LeafGrid& grid, const double lo[3], const double hi[3], uint8_t out[6]) {
-        for (int axis = 0; axis < 3; ++axis) {
-            const double qlo =
-                std::floor((lo[axis] - grid.origin[axis]) * grid.perStep[axis]) - 1.0;
-            const double qhi =
-                std::ceil((hi[axis] - grid.origin[axis]) * grid.perStep[axis]) + 1.0;
-            out[2 * axis] = qlo > 0.0 ? static_cast<uint8_t>(std::min(qlo, 254.0)) : 0;
-            out[2 * axis + 1] = qhi < 255.0 ? static_cast<uint8_t>(std::max(qhi, 1.0)) : 255;
-        }
-    };
     std::mt19937 rng(29);
     std::uniform_real_distribution<double> spread(-2.0, 3.0);
     std::uniform_int_distribution<int> pick(0, 15);
@@ -280,8 +223,9 @@ TEST(LeafBounds, QuantizedBoxMatchesTheOneAxisRuleExactly)
                 double a = leaf[2 * axis] + spread(rng) * size;
                 double b = leaf[2 * axis] + spread(rng) * size;
                 if (i % 4 == 0) // on a line of the grid
-                    a = grid.origin[axis] + std::round((a - grid.origin[axis]) * grid.perStep[axis]) /
-                                                grid.perStep[axis];
+                    a = grid.origin[axis] +
+                        std::round((a - grid.origin[axis]) * grid.perStep[axis]) /
+                            grid.perStep[axis];
                 lo[axis] = std::min(a, b);
                 hi[axis] = std::max(a, b);
             }
@@ -290,7 +234,7 @@ TEST(LeafBounds, QuantizedBoxMatchesTheOneAxisRuleExactly)
                 (i % 2 ? lo : hi)[i % 3] = specials[special];
             uint8_t got[6], want[6];
             quantize_search_box(grid, lo, hi, got);
-            rule(grid, lo, hi, want);
+            quantize_search_box_each_axis(grid, lo, hi, want);
             ASSERT_EQ(std::memcmp(got, want, 6), 0) << "box " << i;
         }
     }
