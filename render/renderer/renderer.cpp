@@ -64,6 +64,7 @@ CRenderer::~CRenderer()
     // A renderer deleted between Begin and End still owns the frame's objects.
     End(nullptr);
     arena_release(&faceArena);
+    free_phong_scratch(&phongScratch);
 }
 
 void CRenderer::Report(const char* text) const
@@ -136,7 +137,6 @@ void CRenderer::FreeArrays()
     mem_free(lights, lightsSize);
     lights = nullptr;
     lightsSize = 0;
-    free_phong_scratch(&phongScratch);
 }
 
 void CRenderer::End(CScene* scene)

@@ -154,7 +154,8 @@ public:
     // The generators of particle placement, reseeded per face.
     CrtRand crtRand;
     TraceRand traceRand;
-    // The working arrays of setup_phongs, shared by the frame's objects.
+    // The working arrays of setup_phongs, shared by the objects of every
+    // frame (an object holds at most 32767 edges, so they stay small).
     PhongScratch phongScratch;
     // The render faces and corner normals of the frame's objects, its blocks
     // kept for the next frame. Faces prepared outside a frame (between End

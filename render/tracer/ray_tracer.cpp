@@ -295,9 +295,6 @@ int CRayTracer::Prepare()
         return STEP_MORE;
     case 8:
         if (!prepObject) {
-            // Every object is prepared: the smoothing arrays go back for the
-            // octree to use.
-            free_phong_scratch(&phongScratch);
             prepState = 9;
             return STEP_MORE;
         }
