@@ -8,21 +8,19 @@
 #include "platform/base/rounding_guard.h"
 #include "render/renderer/phong.h"
 #include "render/renderer/render_records.h"
+#include "tests/render/renderer/awkward_triangles.h"
 #include "tests/render/renderer/renderer_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
 
-constexpr float INF = std::numeric_limits<float>::infinity();
-constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
-
-using Corners = std::array<Vector, 3>;
+using awkward::Corners;
+using awkward::TRIANGLES;
 
 // The normal of a corner that is alone in its fan: the unit edges from the
 // corner, the unit normal of their cross product weighted by the corner's
@@ -60,28 +58,6 @@ bool same_bits(const Vector& a, const Vector& b)
             return false;
     return true;
 }
-
-const Corners TRIANGLES[] = {
-    {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},                 // axis-aligned, zero components
-    {{{-0.0f, 0, -0.0f}, {0, -0.0f, 1}, {-0.0f, 1, 0}}}, // signed zeros
-    {{{1, 2, 3}, {-4, 5.5f, -6}, {7, -8, 9.25f}}},       // general, mixed signs
-    {{{0.1f, 0.2f, 0.3f}, {0.4f, 0.7f, 0.2f}, {0.9f, 0.1f, 0.6f}}},
-    {{{1e-45f, 0, 0}, {0, 1e-45f, 0}, {0, 0, 1e-45f}}}, // denormals
-    {{{1e-30f, -1e-30f, 2e-30f}, {3e-30f, 1e-30f, 0}, {0, 4e-30f, -1e-30f}}},
-    {{{1e30f, 1e30f, 0}, {-1e30f, 1e30f, 0}, {0, -1e30f, 1e30f}}}, // huge
-    {{{3e38f, 0, 0}, {-3e38f, 1, 0}, {0, 3e38f, -3e38f}}},         // differences overflow
-    {{{1e20f, 1, 1}, {1e20f, 2, 1}, {1e20f, 1, 3}}},               // small steps on a huge offset
-    {{{2, 2, 2}, {2, 2, 2}, {3, 1, 0}}},                           // two points at one place
-    {{{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}},                           // all at one place
-    {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}},                           // collinear
-    {{{0, 0, 0}, {1, 1, 1}, {-2, -2, -2}}},                        // collinear, the angle straight
-    {{{NAN_F, 0, 0}, {1, 0, 0}, {0, 1, 0}}},                       // NaN
-    {{{0, 0, 0}, {1, -NAN_F, 0}, {0, 1, NAN_F}}},
-    {{{INF, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, // infinite
-    {{{-INF, 1, 2}, {INF, 0, 0}, {0, 1, 0}}},
-    {{{1, 1, 0}, {1, 1, 1e-7f}, {1 + 1e-7f, 1, 0}}}, // a sliver
-    {{{-7.5f, 65504, 0.5f}, {123456, -1, 1e-7f}, {0, 0, -0.0f}}},
-};
 
 // Every triangle of the table as one face of its own (no shared points), so
 // that each corner is alone in its fan.
