@@ -21,15 +21,17 @@ bool ask_show_results()
     return show_message(request) == ANSWER_YES;
 }
 
+// The most points, edges or faces an object made here may have.
+constexpr size_t OBJECT_LIMIT = 32766;
+
 // The element whose count passes the object's limit, or null.
 const char* over_limit(const TraceMesh& m)
 {
-    constexpr size_t LIMIT = 32766;
-    if (m.points.size() > LIMIT)
+    if (m.points.size() > OBJECT_LIMIT)
         return "Too many points in object";
-    if (m.edges.size() > LIMIT)
+    if (m.edges.size() > OBJECT_LIMIT)
         return "Too many edges in object";
-    if (m.faces.size() > LIMIT)
+    if (m.faces.size() > OBJECT_LIMIT)
         return "Too many faces in object";
     return nullptr;
 }
@@ -120,12 +122,21 @@ Object* convert_image_mask(const ImageMask& mask, bool addFaces, const ShowResul
         error_message("Blank image - no object created");
         return nullptr;
     }
+    // Filling only adds points to the outlines' own, so outlines that already
+    // pass the object's limit are refused before the long work of filling.
+    size_t outlinePoints = 0;
+    for (const ContourLoop& loop : loops)
+        outlinePoints += loop.points.size();
+    if (addFaces && outlinePoints > OBJECT_LIMIT) {
+        error_message("Too many points in object");
+        return nullptr;
+    }
     TraceMesh mesh;
     try {
         if (!addFaces) {
             for (const ContourLoop& loop : loops) {
                 add_edge_loop(&mesh, loop.points);
-                if (mesh.points.size() > 32766)
+                if (mesh.points.size() > OBJECT_LIMIT)
                     break;
             }
         } else if (!fill_outlines(loops, &mesh, ask)) {

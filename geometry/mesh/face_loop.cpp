@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -132,12 +134,20 @@ bool bridge_hole(TraceMesh* m, Ring* outer, const Ring& hole, const std::vector<
 }
 
 // Cuts the loop into ears. 1, or 0 with the points left in `left`.
+//
+// Each ear is the corner of the largest measure (the lowest number among
+// equals) whose diagonal meets no side of the loop. Corners are kept in
+// that order; a corner whose diagonal meets a side waits on that side until
+// the side goes or the corner's own neighbours change, since until then its
+// diagonal still meets it. So each search looks only at corners that may
+// have become ears, and cuts the same ears in the same order as trying
+// every corner again for every ear would.
 int clip_ears(TraceMesh* m, const Ring& ring, int* left)
 {
     const size_t n = ring.size();
     std::vector<int> prev(n), next(n), side(n);
     std::vector<double> measure(n);
-    std::vector<char> alive(n, 1), tried(n, 0);
+    std::vector<char> alive(n, 1);
     for (size_t i = 0; i < n; ++i) {
         prev[i] = int((i + n - 1) % n);
         next[i] = int((i + 1) % n);
@@ -148,47 +158,57 @@ int clip_ears(TraceMesh* m, const Ring& ring, int* left)
     auto remeasure = [&](int i) {
         measure[size_t(i)] = ear_measure(pt(prev[size_t(i)]), pt(i), pt(next[size_t(i)]));
     };
-    for (size_t i = 0; i < n; ++i)
+    // The corners to try, in the order they are tried.
+    std::set<std::pair<double, int>> order;
+    auto key = [&](int i) { return std::make_pair(-measure[size_t(i)], i); };
+    // The corners waiting on the side that starts at each corner, and the
+    // side each corner waits on (-1: none; older entries are stale).
+    std::vector<std::vector<int>> waiting(n);
+    std::vector<int> waitsOn(n, -1);
+    for (size_t i = 0; i < n; ++i) {
         remeasure(int(i));
+        order.insert(key(int(i)));
+    }
+    auto wake = [&](int start) {
+        for (int i : waiting[size_t(start)])
+            if (waitsOn[size_t(i)] == start && alive[size_t(i)]) {
+                waitsOn[size_t(i)] = -1;
+                order.insert(key(i));
+            }
+        waiting[size_t(start)].clear();
+    };
+    auto reconsider = [&](int i) {
+        if (waitsOn[size_t(i)] < 0)
+            order.erase(key(i));
+        waitsOn[size_t(i)] = -1;
+        remeasure(i);
+        order.insert(key(i));
+    };
     int count = int(n);
     while (count > 3) {
-        std::fill(tried.begin(), tried.end(), 0);
-        double limit = 1.5;
-        bool first = true;
         int chosen = -1;
-        for (;;) {
-            int best = -1;
-            for (size_t i = 0; i < n; ++i) {
-                if (!alive[i] || tried[i])
-                    continue;
-                const double mi = measure[i];
-                if (first ? !(mi < limit) : mi > limit)
-                    continue;
-                if (best < 0 || mi > measure[size_t(best)])
-                    best = int(i);
-            }
-            if (best < 0 || measure[size_t(best)] == -2.0)
+        while (!order.empty()) {
+            const int best = order.begin()->second;
+            if (measure[size_t(best)] == -2.0)
                 break;
             const ContourPoint& p = pt(prev[size_t(best)]);
             const ContourPoint& q = pt(next[size_t(best)]);
-            bool crossing = false;
-            for (int j = next[size_t(best)], k = 0; k < count && !crossing;
+            int blocker = -1;
+            for (int j = next[size_t(best)], k = 0; k < count && blocker < 0;
                  j = next[size_t(j)], ++k) {
                 const int jn = next[size_t(j)];
                 if (j == best || jn == best)
                     continue;
-                const ContourPoint& c = pt(j);
-                const ContourPoint& d = pt(jn);
-                if (segments_meet(p, q, c, d))
-                    crossing = true;
+                if (segments_meet(p, q, pt(j), pt(jn)))
+                    blocker = j;
             }
-            if (!crossing) {
+            if (blocker < 0) {
                 chosen = best;
                 break;
             }
-            tried[size_t(best)] = 1;
-            limit = measure[size_t(best)];
-            first = false;
+            order.erase(order.begin());
+            waiting[size_t(blocker)].push_back(best);
+            waitsOn[size_t(best)] = blocker;
         }
         if (chosen < 0) {
             *left = count;
@@ -199,12 +219,16 @@ int clip_ears(TraceMesh* m, const Ring& ring, int* left)
         m->edges.push_back({ring[size_t(a)], ring[size_t(b)]});
         m->faces.push_back({side[size_t(a)], side[size_t(chosen)], diagonal});
         side[size_t(a)] = diagonal;
+        order.erase(key(chosen));
         alive[size_t(chosen)] = 0;
         next[size_t(a)] = b;
         prev[size_t(b)] = a;
         --count;
-        remeasure(a);
-        remeasure(b);
+        // The sides from a and from the cut corner went.
+        wake(a);
+        wake(chosen);
+        reconsider(a);
+        reconsider(b);
     }
     // The last three points make the last face.
     int i = 0;

@@ -263,6 +263,18 @@ TEST(ConvertImage, RefusalsSayWhy)
             board.cells.push_back((x + y) % 2);
     EXPECT_EQ(convert_image_mask(board, false), nullptr);
     EXPECT_EQ(messages.last_text(), "Too many points in object");
+
+    // Filled, the same picture is refused for its outlines' points before
+    // any filling is tried: no question about showing unfilled results.
+    int asked = 0;
+    EXPECT_EQ(convert_image_mask(board, true,
+                                 [&] {
+                                     ++asked;
+                                     return true;
+                                 }),
+              nullptr);
+    EXPECT_EQ(messages.last_text(), "Too many points in object");
+    EXPECT_EQ(asked, 0);
 }
 
 TEST(ConvertImage, TransparencyRulesOf8And24BitPictures)
@@ -352,6 +364,83 @@ TEST(ConvertImage, LoopThatCannotBeFilledSaysHowMuchIsLeft)
     EXPECT_EQ(mesh.points.size(), 5u);
     EXPECT_GE(mesh.edges.size(), 5u);
     EXPECT_EQ(done[0], 1);
+}
+
+} // namespace
+
+namespace {
+
+// A fingerprint of the faces made, in order: each face's edges and their
+// points' places, so that any change in which ears are cut, or when, shows.
+uint64_t faces_fingerprint(const Object* o)
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](int64_t v) {
+        h ^= uint64_t(v);
+        h *= 1099511628211ull;
+    };
+    mix(o->point_count);
+    mix(o->edge_count);
+    mix(o->face_count);
+    for (int f = 0; f < o->face_count; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = o->edges[o->faces[f].e[k]];
+            for (int p : e.p) {
+                mix(p);
+                mix(int64_t(std::lround(o->points[p].x * 64)));
+                mix(int64_t(std::lround(o->points[p].z * 64)));
+            }
+        }
+    return h;
+}
+
+// A picture whose pixels repeat a byte's bits along the rows, so that each
+// row is shifted against the one above: many small holes in slanting lines.
+ImageMask repeating_bits(int width, int height, uint8_t byte)
+{
+    ImageMask m;
+    m.width = width;
+    m.height = height;
+    for (int i = 0; i < width * height; ++i)
+        m.cells.push_back((byte >> (i % 8)) & 1);
+    return m;
+}
+
+// The ears are cut in the same order as by the plain search, whose cost grew
+// with the cube of the outline's points: the faces of pictures of many holes
+// and of noise stay exactly as they were.
+TEST(ConvertImage, EarsOfPicturesWithManyHolesAreCutAsBefore)
+{
+    struct Case {
+        ImageMask mask;
+        uint64_t fingerprint;
+    };
+    uint32_t state = 777;
+    auto noise = [&](int size, int percent) {
+        ImageMask m;
+        m.width = m.height = size;
+        for (int i = 0; i < size * size; ++i) {
+            state = state * 214013u + 2531011u;
+            m.cells.push_back(((state >> 16) & 0x7fff) % 100 < unsigned(percent));
+        }
+        return m;
+    };
+    const Case cases[] = {
+        {repeating_bits(14, 22, 0xdd), 0x98a798d396491230ull},
+        {repeating_bits(22, 35, 0xdd), 0x641a18e47ecd27b5ull},
+        {repeating_bits(30, 48, 0xdd), 0xbfba0a521ad6a9c2ull},
+        {repeating_bits(17, 20, 0xb5), 0x7392e9a672b7a33dull},
+        {noise(24, 45), 0x073b4291540ec122ull},
+        {noise(32, 60), 0xd6093d2871e08a40ull},
+        {noise(40, 75), 0xf491abdf534b868cull},
+        {disk_mask(40, 17.5), 0x8e991b7aebd2e2b6ull},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Converted c;
+        c.object = convert_image_mask(cases[i].mask, true, [] { return true; });
+        ASSERT_NE(c.object, nullptr) << i;
+        EXPECT_EQ(faces_fingerprint(c.object), cases[i].fingerprint) << i;
+    }
 }
 
 } // namespace
