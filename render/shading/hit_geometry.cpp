@@ -1,6 +1,6 @@
+#include "core/kernel/clear_record.h"
 #include "core/model/object.h"
 #include "render/renderer/render_records.h"
-#include "render/shading/clear_record.h"
 #include "render/shading/trace_host.h"
 
 void describe_face_hit(const RenderFace* face, float a, float b, HitGeometry* out)

@@ -1,7 +1,7 @@
 // The lights at a hit: direction, falloff, shape, light textures, coloured
 // shadows through filtering blockers, and the specular highlight.
+#include "core/kernel/clear_record.h"
 #include "core/model/object.h"
-#include "render/shading/clear_record.h"
 #include "render/shading/light_fields.h"
 #include "render/shading/sample_maps.h"
 #include "render/shading/shading_math.h"

@@ -1,7 +1,7 @@
 // Tracing one ray: the walk through fog volumes, the surface at the hit,
 // lights, transmission and reflection, and their combination.
+#include "core/kernel/clear_record.h"
 #include "core/model/object.h"
-#include "render/shading/clear_record.h"
 #include "render/shading/sample_maps.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"

@@ -7,8 +7,8 @@
 #include "render/tracer/ray_tests.h"
 
 #include "render/renderer/render_arena.h"
-#include "render/shading/clear_record.h"
 
+#include "core/kernel/clear_record.h"
 #include "core/kernel/memory.h"
 #include "core/model/object.h"
 

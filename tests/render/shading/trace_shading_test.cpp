@@ -1,7 +1,7 @@
 // Tracing whole rays through the stand-in scene: reflection depth, Fresnel
 // shares, the Lambert value of a lit sphere, fog and the background.
+#include "core/kernel/clear_record.h"
 #include "render/renderer/render_records.h"
-#include "render/shading/clear_record.h"
 #include "render/shading/shading_math.h"
 #include "render/shading/trace_ray.h"
 #include "shading_fixtures.h"

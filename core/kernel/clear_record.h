@@ -1,7 +1,8 @@
-// Clearing of the records that every traced ray sets up: the ray and the
-// geometry of its hit. A clear of such a record in one piece compiles to a
-// string instruction, which costs several times the plain stores that a
-// clear in 64-byte pieces compiles to; the bytes are the same.
+// Clearing of small records that hot loops set up again and again (a traced
+// ray, the geometry of its hit, an octree node). A clear of such a record in
+// one piece compiles to a string instruction, which costs several times the
+// plain stores that a clear in 64-byte pieces compiles to; the bytes are the
+// same.
 #pragma once
 
 #include <cstddef>
