@@ -240,11 +240,9 @@ void place_press(CKnotModeHost& host, AddKnotsState& s, int knot, const Vector& 
 void pull_press(CKnotModeHost& host, AddKnotsState& s)
 {
     CPickContext& ctx = host.KnotContext();
-    Vector pulled;
-    vsub(&pulled, &s.lastPoint, &s.end);
     Vector unused;
-    if (planar_unit(pulled, &unused) == 0.0)
-        return;
+    if (planar_unit(s.endDir, &unused) == 0.0)
+        return; // no handle pulled yet
     link_segment(ctx, s);
     if (!s.targetIsNew) {
         end_drawing(host, s);
@@ -314,9 +312,8 @@ void add_knots_event(CKnotModeHost& host, AddKnotsState& s, int knot, int event,
 {
     switch (event) {
     case KNOT_PRESS:
-        // A press where no move was seen pulls the handle there first.
-        if (s.step == ADD_PULL_START || s.step == ADD_PULL_TARGET || s.step == ADD_PULL_NEW)
-            move(host, s, point);
+        // Only moves pull a handle: a press goes on with the handle as the
+        // moves left it, so a second press on the same spot does not advance.
         s.lastPoint = point;
         switch (s.step) {
         case ADD_IDLE:

@@ -108,15 +108,15 @@ void take_control(CKnotModeHost& host, KnotControlState& s, int k)
     host.ShowWorkingDrawing(true);
 }
 
-// Ends the control: with keep the working copy is written back.
-void release_control(CKnotModeHost& host, KnotControlState& s, bool keep)
+// Ends the control: the working copy is written back.
+void release_control(CKnotModeHost& host, KnotControlState& s)
 {
     if (!knot_control_active(s))
         return;
     CPickContext& ctx = host.KnotContext();
     Knot* knots = mode_knots(ctx);
     const int n = mode_knot_count(ctx);
-    if (keep && knots) {
+    if (knots) {
         for (int slot = 1; slot <= 2; ++slot) {
             const int k = s.knots[slot];
             if (k == NO_KNOT || k >= n)
@@ -251,7 +251,7 @@ void knot_control_event(CKnotModeHost& host, KnotControlState& s, int knot, int 
             s.lastPoint = point;
             return;
         }
-        release_control(host, s, true);
+        release_control(host, s);
         if (valid_knot(ctx, knot))
             take_control(host, s, knot);
         return;
@@ -269,11 +269,7 @@ void knot_control_event(CKnotModeHost& host, KnotControlState& s, int knot, int 
         }
         return;
     case KNOT_LEAVE:
-    case KNOT_FINISH:
-        release_control(host, s, true);
-        return;
-    case KNOT_CANCEL:
-        release_control(host, s, false);
+        release_control(host, s);
         return;
     case KNOT_MAKE_CONTINUOUS:
     case KNOT_MAKE_DISCONTINUOUS: {
@@ -293,6 +289,6 @@ void knot_control_event(CKnotModeHost& host, KnotControlState& s, int knot, int 
         return;
     }
     default:
-        return;
+        return; // Enter, Space and Esc do nothing here
     }
 }

@@ -117,6 +117,71 @@ TEST(AddKnots, ScriptsByTable)
     }
 }
 
+// A press pulls no handle: in the steps that pull one (1, 3 and 4) a press
+// without a move before it, even a little off the knot, leaves the handle
+// as it was and the drawing where it was.
+TEST(AddKnots, PressWithoutAMovePullsNoHandle)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> knots;
+        std::vector<std::pair<int, int>> links;
+        std::vector<int> corners; // discontinuous knots
+        std::vector<Event> events;
+        int step;
+        std::vector<std::pair<int, int>> expectLinks;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"step 1: twice on a lone end knot, a little off its centre",
+         {{0, 0}}, {}, {},
+         {press(0.4, 0.3, 0), press(0.4, 0.3, 0)}, ADD_PULL_START, {{0, -1}}},
+        {"step 1: twice on the end of a chain that turns there",
+         {{0, 0}, {10, 0}}, {{0, 1}}, {1},
+         {press(10.3, 0.2, 1), press(10.3, 0.2, 1)}, ADD_PULL_START, {{0, 1}, {1, -1}}},
+        {"step 1: a press away from the knot without a move",
+         {{0, 0}}, {}, {},
+         {press(0, 0, 0), press(20, 5)}, ADD_PULL_START, {{0, -1}}},
+        {"step 3: twice on a corner being connected to",
+         {{0, 0}, {10, 0}, {0, 50}, {10, 50}}, {{0, 1}, {2, 3}}, {2},
+         {press(10, 0, 1), move(5, 25), press(0.3, 50.2, 2), press(0.3, 50.2, 2)},
+         ADD_PULL_TARGET, {{0, 1}, {1, -1}, {2, 3}}},
+        {"step 4: twice on a newly placed knot",
+         {}, {}, {},
+         {press(0, 0), move(10, 0), press(10, 0), move(50, 20), press(50, 20), press(50.4, 20.3)},
+         ADD_PULL_NEW, {{0, -1}, {1, -1}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeKnotHost host;
+        host.Knots(c.knots);
+        for (auto [a, b] : c.links)
+            host.Link(a, b);
+        for (int k : c.corners)
+            host.object->knots[k].flags |= KNOT_DISCONTINUOUS;
+        if (!c.corners.empty())
+            path_edit_refresh(&host, 1);
+        AddKnotsState state;
+        add_knots_reset(&state);
+        for (const Event& e : c.events)
+            add_knots_event(host, state, e.knot, e.event, at(e.x, e.z));
+        EXPECT_EQ(state.step, c.step);
+        if (c.step == ADD_PULL_START) {
+            EXPECT_EQ(state.startLength, 0.0);
+        } else {
+            EXPECT_EQ(state.endDir.x, 0.0f);
+            EXPECT_EQ(state.endDir.z, 0.0f);
+        }
+        for (auto [k, next] : c.expectLinks)
+            EXPECT_EQ(host.Next(k), next) << "knot " << k;
+        // The handle then comes from a move, and the next press goes on.
+        add_knots_event(host, state, N, KNOT_MOVE, at(-20, -20));
+        add_knots_event(host, state, N, KNOT_PRESS, at(-20, -20));
+        EXPECT_NE(state.step, c.step);
+    }
+}
+
 TEST(AddKnots, LinkedSegmentGetsSolvedHandles)
 {
     FakeKnotHost host;

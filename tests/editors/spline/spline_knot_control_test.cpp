@@ -140,15 +140,52 @@ TEST_F(KnotControl, MissReleasesAndTakesTheKnotPressed)
     EXPECT_FALSE(host.working);
 }
 
-TEST_F(KnotControl, EscapeDiscardsTheWorkingCopy)
+// Enter and Space (finish) and Esc (cancel) are Add Knots' keys: under Knot
+// Control they neither end the control nor throw the drag away, so the
+// knot stays where it was dragged, and leaving the mode writes it back.
+TEST_F(KnotControl, FinishAndCancelKeysDoNothing)
 {
-    Event(KNOT_PRESS, 1, 30, 0);
-    Event(KNOT_PRESS, NO_KNOT, 30, 0);
-    Event(KNOT_MOVE, NO_KNOT, 30, 25);
-    Event(KNOT_CANCEL, NO_KNOT, 30, 25);
-    EXPECT_FALSE(knot_control_active(s));
-    EXPECT_FLOAT_EQ(host.K(1).frame.origin.z, 0.0f);
-    EXPECT_EQ(host.path.knot_marks[1] & 0x1f, 0x0f);
+    struct Case {
+        const char* what;
+        int event;
+        bool dragging; // the key comes before the release
+    };
+    const Case cases[] = {
+        {"Esc after the drag", KNOT_CANCEL, false},
+        {"Esc during the drag", KNOT_CANCEL, true},
+        {"Enter or Space after the drag", KNOT_FINISH, false},
+        {"Enter or Space during the drag", KNOT_FINISH, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        host.working = false;
+        Event(KNOT_PRESS, 1, 30, 0);
+        Event(KNOT_PRESS, NO_KNOT, 30, 0);
+        Event(KNOT_MOVE, NO_KNOT, 30, 25);
+        if (!c.dragging)
+            Event(KNOT_RELEASE, NO_KNOT, 30, 25);
+        const uint8_t marks = host.path.knot_marks[1];
+        const int moved = host.moved;
+        Event(c.event, NO_KNOT, 30, 25);
+        EXPECT_TRUE(knot_control_active(s));
+        EXPECT_EQ(s.knots[CONTROL_KNOT], 1);
+        EXPECT_EQ(s.drag, c.dragging ? CONTROL_KNOT : CONTROL_NONE);
+        EXPECT_FLOAT_EQ(s.copy[CONTROL_KNOT].frame.origin.z, 25.0f);
+        EXPECT_TRUE(host.working);
+        EXPECT_EQ(host.moved, moved);
+        // The knot itself waits for the end of the control, still hidden.
+        EXPECT_FLOAT_EQ(host.K(1).frame.origin.z, 0.0f);
+        EXPECT_EQ(host.path.knot_marks[1], marks);
+        if (c.dragging) {
+            Event(KNOT_MOVE, NO_KNOT, 30, 30);
+            Event(KNOT_RELEASE, NO_KNOT, 30, 30);
+        }
+        Event(KNOT_LEAVE, NO_KNOT, 0, 0);
+        EXPECT_FALSE(knot_control_active(s));
+        EXPECT_FLOAT_EQ(host.K(1).frame.origin.z, c.dragging ? 30.0f : 25.0f);
+        EXPECT_EQ(host.path.knot_marks[1] & 0x1f, 0x0f);
+    }
 }
 
 TEST_F(KnotControl, ContinuityEventsActOnTheControlledKnot)

@@ -83,6 +83,42 @@ protected:
         QTest::mouseClick(front, Qt::LeftButton, {}, FrontPixel(world));
         QTest::qWait(10);
     }
+    // A press and release at a pixel of the front pane, the mouse moved
+    // there first (no move reaches the editor when it is already there).
+    void ClickFrontPixel(const QPoint& pixel)
+    {
+        CQuadView* front = frame->QuadPane(PANE_FRONT);
+        QTest::mouseMove(front, pixel);
+        QTest::mouseClick(front, Qt::LeftButton, {}, pixel);
+        QTest::qWait(10);
+    }
+    void KeyFront(Qt::Key key)
+    {
+        QTest::keyClick(frame->QuadPane(PANE_FRONT), key);
+        QTest::qWait(10);
+    }
+    // A new axis, picked, in Add Knots.
+    Object* StartAddKnots(CSplineEditor* spline)
+    {
+        Menu({"&Object"}, ID_NEW_AXIS);
+        Menu({"&Pick"}, ID_PICK_ALL);
+        Menu({"&Mode"}, ID_ADD_KNOTS);
+        EXPECT_EQ(spline->pick_mode, PICK_ADD_KNOT);
+        return spline->current_object;
+    }
+    // A closed triangle drawn with Add Knots: each press places a knot, the
+    // next press (after the mouse moved) pulls its handle the way the
+    // outline goes on; the last press lands on the first knot.
+    void DrawTriangle(const Vector (&corners)[3])
+    {
+        const Vector handles[] = {{-30, 0, -40}, {45, 0, -15}, {-15, 0, 30}};
+        for (int i = 0; i < 3; ++i) {
+            ClickFront(corners[i]);
+            ClickFront(handles[i]);
+        }
+        ClickFront(corners[0]);
+        QTest::qWait(50);
+    }
     static bool has_faces(const List& objects)
     {
         int meshes = 0;
@@ -185,24 +221,12 @@ TEST_F(SplineWindow, OutlineDrawnWithAddKnotsInTheFrontPane)
 {
     auto* spline = Switch<CSplineEditor>(ID_SPLINE_EDITOR);
     ASSERT_NE(spline, nullptr);
-    Menu({"&Object"}, ID_NEW_AXIS);
+    Object* outline = StartAddKnots(spline);
     ASSERT_EQ(list_count(&spline->objectList), 1);
-    Menu({"&Pick"}, ID_PICK_ALL);
-    Menu({"&Mode"}, ID_ADD_KNOTS);
     ASSERT_EQ(spline->pick_mode, PICK_ADD_KNOT);
-    Object* outline = spline->current_object;
     ASSERT_NE(outline, nullptr);
-    // Three corners: each press places a knot, the next press (after the
-    // mouse moved) pulls its handle the way the outline goes on; the last
-    // press lands on the first knot.
     const Vector corners[] = {{-60, 0, -40}, {60, 0, -40}, {0, 0, 50}};
-    const Vector handles[] = {{-30, 0, -40}, {45, 0, -15}, {-15, 0, 30}};
-    for (int i = 0; i < 3; ++i) {
-        ClickFront(corners[i]);
-        ClickFront(handles[i]);
-    }
-    ClickFront(corners[0]);
-    QTest::qWait(50);
+    DrawTriangle(corners);
     ASSERT_EQ(outline->knot_count, 3);
     EXPECT_EQ(spline->addKnots.step, ADD_IDLE);
     for (int k = 0; k < 3; ++k)
@@ -225,4 +249,73 @@ TEST_F(SplineWindow, OutlineDrawnWithAddKnotsInTheFrontPane)
     QTest::qWait(50);
     Menu({"&Mode"}, ID_PICK_OBJECT);
     EXPECT_LT(outline->knots[0].frame.origin.x, -70.0f);
+}
+
+// Enter, Space and Esc belong to Add Knots: under Knot Control a dragged
+// knot stays where it was put, under control, until the mode is left.
+TEST_F(SplineWindow, KnotControlKeepsTheDragThroughEnterSpaceAndEsc)
+{
+    auto* spline = Switch<CSplineEditor>(ID_SPLINE_EDITOR);
+    ASSERT_NE(spline, nullptr);
+    Object* outline = StartAddKnots(spline);
+    ASSERT_NE(outline, nullptr);
+    const Vector corners[] = {{-60, 0, -40}, {60, 0, -40}, {0, 0, 50}};
+    DrawTriangle(corners);
+    ASSERT_EQ(outline->knot_count, 3);
+    Menu({"&Mode"}, ID_KNOT_CONTROL);
+    ASSERT_EQ(spline->pick_mode, PICK_KNOT_CONTROL);
+    CQuadView* front = frame->QuadPane(PANE_FRONT);
+    ClickFront(corners[0]);
+    ASSERT_TRUE(knot_control_active(spline->knotControl));
+    const int knot = spline->knotControl.knots[CONTROL_KNOT];
+    ASSERT_GE(knot, 0);
+    const Vector to{-80, 0, -40};
+    QTest::mousePress(front, Qt::LeftButton, {}, FrontPixel(corners[0]));
+    QTest::mouseMove(front, FrontPixel(to));
+    QTest::mouseRelease(front, Qt::LeftButton, {}, FrontPixel(to));
+    QTest::qWait(50);
+    const float dragged = spline->knotControl.copy[CONTROL_KNOT].frame.origin.x;
+    ASSERT_LT(dragged, -70.0f);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+        KeyFront(key);
+        EXPECT_TRUE(knot_control_active(spline->knotControl)) << key;
+        EXPECT_EQ(spline->knotControl.knots[CONTROL_KNOT], knot) << key;
+        EXPECT_EQ(spline->knotControl.copy[CONTROL_KNOT].frame.origin.x, dragged) << key;
+        EXPECT_EQ(spline->pick_mode, PICK_KNOT_CONTROL) << key;
+    }
+    // The knot is written back when the mode is left.
+    Menu({"&Mode"}, ID_PICK_OBJECT);
+    EXPECT_EQ(outline->knots[knot].frame.origin.x, dragged);
+}
+
+// A second press on the knot being extended, a little off its centre and
+// without a move, pulls no handle: Add Knots waits for the handle.
+TEST_F(SplineWindow, AddKnotsSecondPressOnTheSameSpotDoesNotAdvance)
+{
+    auto* spline = Switch<CSplineEditor>(ID_SPLINE_EDITOR);
+    ASSERT_NE(spline, nullptr);
+    Object* outline = StartAddKnots(spline);
+    ASSERT_NE(outline, nullptr);
+    // A lone knot, then Esc: the drawing ends and the knot stays.
+    const Vector corner{-60, 0, -40};
+    ClickFront(corner);
+    ASSERT_EQ(outline->knot_count, 1);
+    KeyFront(Qt::Key_Escape);
+    ASSERT_EQ(spline->addKnots.step, ADD_IDLE);
+    // Two presses two pixels off its centre: the first takes the knot, the
+    // second (a double click) does not go on to placing the next one.
+    const QPoint off = FrontPixel(corner) + QPoint(2, 1);
+    ClickFrontPixel(off);
+    ASSERT_EQ(spline->addKnots.step, ADD_PULL_START);
+    ASSERT_EQ(spline->addKnots.extending, 0);
+    CQuadView* front = frame->QuadPane(PANE_FRONT);
+    QTest::mouseDClick(front, Qt::LeftButton, {}, off);
+    QTest::qWait(10);
+    EXPECT_EQ(spline->addKnots.step, ADD_PULL_START);
+    EXPECT_EQ(spline->addKnots.startLength, 0.0);
+    EXPECT_EQ(outline->knot_count, 1);
+    // A move pulls the handle; the next press goes on.
+    ClickFront(Vector{-30, 0, -40});
+    EXPECT_EQ(spline->addKnots.step, ADD_PLACE);
+    EXPECT_GT(spline->addKnots.startLength, 20.0);
 }
