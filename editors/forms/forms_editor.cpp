@@ -48,13 +48,10 @@ void CFormsEditor::StartFrom(EditorSettings& settings)
 
 void CFormsEditor::TakeFormsViews()
 {
-    // The forms mesh shows in the perspective view by the view's own drawing
-    // (a wireframe when the editors were in Edit Mode, which this editor
-    // does not offer), and the wire drawing of the orthographic views leaves
-    // that pane alone.
-    enteredPerspMode_ = perspMode;
-    if (perspMode == PERSP_EDIT)
-        perspMode = PERSP_WIREFRAME;
+    // The forms mesh shows in the perspective view by the view's own
+    // drawing, which opens as a wireframe whatever mode the last editor
+    // left; the wire drawing of the orthographic views leaves that pane alone.
+    perspMode = PERSP_WIREFRAME;
     paneMasks[0] &= ~1;
     drawing.drawScheme = FORMS_SCHEME;
     apply_draw_scheme(&editorColors, FORMS_SCHEME);
@@ -64,6 +61,10 @@ CFormsEditor::~CFormsEditor() = default;
 
 int CFormsEditor::CanClose()
 {
+    // The next editor starts from the handed view settings before this one
+    // is left, and the editor before this one wrote its own over them when
+    // it was left: the Wireframe this editor opened in is handed on here.
+    HandOverViewSettings();
     if (modified && !ask_yes_no(kUnsaved))
         return 0;
     return C3DEditor::CanClose();
@@ -71,9 +72,6 @@ int CFormsEditor::CanClose()
 
 void CFormsEditor::Deactivate()
 {
-    // The wireframe this editor chose for itself is not handed on.
-    if (!perspChosen_)
-        perspMode = enteredPerspMode_;
     C3DEditor::Deactivate();
     formsObject = editObject = nullptr;
 }
@@ -117,12 +115,6 @@ bool CFormsEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* 
         }
     }
     return taken;
-}
-
-void CFormsEditor::SetPerspViewMode(int mode)
-{
-    perspChosen_ = 1;
-    C3DEditor::SetPerspViewMode(mode);
 }
 
 void CFormsEditor::SetEditMode(int mode)

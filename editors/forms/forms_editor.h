@@ -57,19 +57,14 @@ public:
     // --- Life in the frame ----------------------------------------------------------
     // The base's start values, then this editor's own view of them.
     void StartFrom(EditorSettings& settings) override;
-    // With unsaved changes asks "Last changes unsaved.  Proceed ?"; No keeps
-    // the editor.
+    // Hands on this editor's view settings (its perspective mode is
+    // Wireframe unless the user chose another here); then, with unsaved
+    // changes, asks "Last changes unsaved.  Proceed ?"; No keeps the editor.
     int CanClose() override;
-    // The base's, after the perspective mode this editor took instead of
-    // Edit Mode is given back, so that the next editor keeps the one it
-    // handed over.
     void Deactivate() override;
     // The forms mesh is shown only by the perspective view's own drawing:
     // the wireframe drawing leaves the perspective pane out.
     int ExcludesPerspective() const override { return 1; }
-    // A perspective mode the user chooses here is handed on to the next
-    // editor like any other.
-    void SetPerspViewMode(int mode) override;
 
     // --- Commands (forms_command_table.h) -----------------------------------------------
     bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
@@ -193,7 +188,8 @@ public:
     int undoCurrentKey = 0;
 
 private:
-    // The perspective mode, pane mask and draw scheme this editor starts in.
+    // The perspective mode (Wireframe), pane mask and draw scheme this
+    // editor starts in.
     void TakeFormsViews();
     // Shows the forms mesh in the perspective view alone.
     void ShowMeshInPerspective();
@@ -203,6 +199,4 @@ private:
     bool PointShownIn(int point, int paneKind) const;
 
     unsigned runningCommand_ = 0;
-    int enteredPerspMode_ = 0;
-    int perspChosen_ = 0;
 };

@@ -657,35 +657,40 @@ TEST(FormsParams, ChecksOfOkInOrder)
     EXPECT_STREQ(forms_symmetry_label(1, 2), "&Z Axis");
 }
 
-// Edit Mode, which the Forms editor does not offer, becomes a wireframe of
-// the mesh here; the editors after it get Edit Mode back. Another mode stays.
-TEST(FormsEditorViews, WireframeStandsInForEditModeAndIsNotHandedOn)
+// The Forms editor opens in Wireframe whatever mode the last editor handed
+// over, and hands on the mode it ends in: Wireframe, or the one chosen here.
+TEST(FormsEditorViews, OpensInWireframeAndHandsOnItsOwnMode)
 {
-    EditorSettings settings;
-    settings.handed.perspMode = PERSP_EDIT;
-    {
-        CFormsEditor forms;
-        forms.StartFrom(settings);
-        EXPECT_EQ(forms.perspMode, PERSP_WIREFRAME);
-        EXPECT_EQ(forms.drawing.drawScheme, FORMS_SCHEME);
-        forms.Deactivate();
+    struct Case {
+        int handed;
+        int chosen; // -1: none chosen in the editor
+        int handedOn;
+    };
+    const Case cases[] = {
+        {PERSP_EDIT, -1, PERSP_WIREFRAME},     {PERSP_WIREFRAME, -1, PERSP_WIREFRAME},
+        {PERSP_SOLID, -1, PERSP_WIREFRAME},    {PERSP_SHADED, -1, PERSP_WIREFRAME},
+        {PERSP_COLOR, -1, PERSP_WIREFRAME},    {PERSP_SOLID, PERSP_SHADED, PERSP_SHADED},
+        {PERSP_EDIT, PERSP_SOLID, PERSP_SOLID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "handed " << c.handed << ", chosen " << c.chosen);
+        EditorSettings settings;
+        settings.handed.perspMode = c.handed;
+        {
+            CFormsEditor forms;
+            forms.StartFrom(settings);
+            EXPECT_EQ(forms.perspMode, PERSP_WIREFRAME);
+            EXPECT_EQ(forms.drawing.drawScheme, FORMS_SCHEME);
+            // The switch leaves the editor before this one only now: it
+            // hands its own mode on again.
+            settings.handed.perspMode = c.handed;
+            if (c.chosen >= 0)
+                forms.SetPerspViewMode(c.chosen);
+            // The switch asks before it makes the next editor.
+            ASSERT_EQ(forms.CanClose(), 1);
+            EXPECT_EQ(settings.handed.perspMode, c.handedOn);
+            forms.Deactivate();
+        }
+        EXPECT_EQ(settings.handed.perspMode, c.handedOn);
     }
-    EXPECT_EQ(settings.handed.perspMode, PERSP_EDIT);
-    settings.handed.perspMode = PERSP_SOLID;
-    {
-        CFormsEditor forms;
-        forms.StartFrom(settings);
-        EXPECT_EQ(forms.perspMode, PERSP_SOLID);
-        forms.Deactivate();
-    }
-    EXPECT_EQ(settings.handed.perspMode, PERSP_SOLID);
-    // A mode chosen here is handed on.
-    settings.handed.perspMode = PERSP_EDIT;
-    {
-        CFormsEditor forms;
-        forms.StartFrom(settings);
-        forms.SetPerspViewMode(PERSP_WIREFRAME);
-        forms.Deactivate();
-    }
-    EXPECT_EQ(settings.handed.perspMode, PERSP_WIREFRAME);
 }

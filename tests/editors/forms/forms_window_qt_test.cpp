@@ -188,3 +188,31 @@ TEST_F(FormsWindowTest, NewObjectDragSaveLoadInDetailAndQuickRender)
     EXPECT_EQ(image.Row(0)[0], 0) << "the corner stays empty";
     delete viewer;
 }
+
+// The Forms editor opens its perspective view in Wireframe whatever the last
+// editor showed, and hands Wireframe on to the next editor.
+TEST_F(FormsWindowTest, PerspectiveOpensInWireframeAndIsHandedOn)
+{
+    auto checked = [this](unsigned id) {
+        QAction* item = menu_item(frame, {"&View", "&Perspective"}, id);
+        return item && item->isChecked();
+    };
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "&Perspective"}, ID_PERSP_SOLID));
+    ASSERT_EQ(editor->perspMode, PERSP_SOLID);
+    ASSERT_TRUE(checked(ID_PERSP_SOLID));
+
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_FORMS_EDITOR));
+    auto* forms = dynamic_cast<CFormsEditor*>(app->CurrentEditor());
+    ASSERT_NE(forms, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SettleEditor(forms));
+    EXPECT_EQ(forms->perspMode, PERSP_WIREFRAME);
+    EXPECT_TRUE(checked(ID_PERSP_WIREFRAME));
+    EXPECT_FALSE(checked(ID_PERSP_SOLID));
+
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Editor"}, ID_DETAIL_EDITOR));
+    auto* detail = dynamic_cast<CDetailEditor*>(app->CurrentEditor());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SettleEditor(detail));
+    EXPECT_EQ(detail->perspMode, PERSP_WIREFRAME);
+    EXPECT_TRUE(checked(ID_PERSP_WIREFRAME));
+}
