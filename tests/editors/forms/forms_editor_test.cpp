@@ -667,9 +667,9 @@ TEST(FormsEditorViews, OpensInWireframeAndHandsOnItsOwnMode)
         int handedOn;
     };
     const Case cases[] = {
-        {PERSP_EDIT, -1, PERSP_WIREFRAME},     {PERSP_WIREFRAME, -1, PERSP_WIREFRAME},
-        {PERSP_SOLID, -1, PERSP_WIREFRAME},    {PERSP_SHADED, -1, PERSP_WIREFRAME},
-        {PERSP_COLOR, -1, PERSP_WIREFRAME},    {PERSP_SOLID, PERSP_SHADED, PERSP_SHADED},
+        {PERSP_EDIT, -1, PERSP_WIREFRAME},      {PERSP_WIREFRAME, -1, PERSP_WIREFRAME},
+        {PERSP_SOLID, -1, PERSP_WIREFRAME},     {PERSP_SHADED, -1, PERSP_WIREFRAME},
+        {PERSP_COLOR, -1, PERSP_WIREFRAME},     {PERSP_SOLID, PERSP_SHADED, PERSP_SHADED},
         {PERSP_EDIT, PERSP_SOLID, PERSP_SOLID},
     };
     for (const Case& c : cases) {
