@@ -68,12 +68,11 @@ bool read_params(const int32_t* fields, uint8_t flags, int start, int end, int f
     p->bounce = flags & BOUNCE;
     p->flip = flags & FLIP_ON_BOUNCE;
 
-    // A held frame shows that frame, whole.
+    // A held frame shows that frame; the sub-frame stays, so held pieces
+    // keep their motion blur.
     const int hold = fields[HOLD_FRAME];
-    if (hold > 0 && hold < frame) {
+    if (hold > 0 && hold < frame)
         frame = hold;
-        sub_frame = 0;
-    }
     p->time_span = value(END_TIME) - value(START_TIME);
     p->time = value(START_TIME) +
               (frame - start + 1 + sub_frame / 256.0) / (end - start + 1) * p->time_span;

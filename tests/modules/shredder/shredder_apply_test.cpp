@@ -46,6 +46,11 @@ TEST(ShredderApply, WholeObjectsFlyAsThePlainComputationSays)
          }},
         {"seeded", [](ShredderCase& c) { c.fields[23] = 5150; }},
         {"sub-frame", [](ShredderCase& c) { c.sub = 200; }},
+        {"sub-frame of a held frame",
+         [](ShredderCase& c) {
+             c.fields[9] = 6;
+             c.sub = 200;
+         }},
         {"start time equals end time",
          [](ShredderCase& c) {
              c.fields[6] = c.fields[7] = 2 * ONE;
@@ -115,26 +120,35 @@ TEST(ShredderApply, AWholeObjectBouncesToRestOnGroundZ)
     EXPECT_NEAR(z, -100, 1e-3);
 }
 
+// A frame after Hold at Frame # shows the hold frame at the same sub-frame:
+// the sub-frames of a held frame still differ, so held pieces keep their
+// motion blur.
 TEST(ShredderApply, AFrameAfterTheHoldFrameShowsTheHoldFrame)
 {
-    ShredderCase c = shredder_defaults();
-    c.fields[9] = 12;
-    c.frame = 12;
-    ObjectPtr held(box_mesh(10, 0, 0));
     RecordingServices services;
-    ASSERT_EQ(run_shredder(c, held.get(), services), 1);
-    for (int frame : {13, 29}) {
+    auto points_at = [&services](int frame, int sub) {
+        ShredderCase c = shredder_defaults();
+        c.fields[9] = 12;
         c.frame = frame;
-        c.sub = 77;
-        ObjectPtr later(box_mesh(10, 0, 0));
-        ASSERT_EQ(run_shredder(c, later.get(), services), 1);
-        EXPECT_EQ(0, std::memcmp(later->points, held->points, 8 * sizeof(Vector))) << frame;
+        c.sub = sub;
+        ObjectPtr object(box_mesh(10, 0, 0));
+        EXPECT_EQ(run_shredder(c, object.get(), services), 1);
+        return points_of(object.get());
+    };
+    for (int sub : {0, 77, 255}) {
+        const std::vector<Vector> held = points_at(12, sub);
+        for (int frame : {13, 29}) {
+            const std::vector<Vector> later = points_at(frame, sub);
+            ASSERT_EQ(later.size(), held.size());
+            EXPECT_EQ(0, std::memcmp(later.data(), held.data(), held.size() * sizeof(Vector)))
+                << "frame " << frame << ", sub-frame " << sub;
+        }
     }
+    // The sub-frames of a held frame are apart, as they are in the frame itself.
+    EXPECT_NE(0,
+              std::memcmp(points_at(29, 0).data(), points_at(29, 128).data(), 8 * sizeof(Vector)));
     // Before the hold frame the pieces are elsewhere.
-    c.frame = 11;
-    ObjectPtr earlier(box_mesh(10, 0, 0));
-    ASSERT_EQ(run_shredder(c, earlier.get(), services), 1);
-    EXPECT_NE(0, std::memcmp(earlier->points, held->points, 8 * sizeof(Vector)));
+    EXPECT_NE(0, std::memcmp(points_at(11, 0).data(), points_at(12, 0).data(), 8 * sizeof(Vector)));
 }
 
 TEST(ShredderApply, APieceWithoutTimeIsNeitherCutNorMoved)

@@ -65,11 +65,9 @@ std::vector<std::vector<Vector>> expected_points(const ShredderCase& c,
     rand.next();
 
     int frame = c.frame;
-    double fraction = c.sub / 256.0;
-    if (c.fields[9] > 0 && c.fields[9] < frame) {
+    const double fraction = c.sub / 256.0;
+    if (c.fields[9] > 0 && c.fields[9] < frame)
         frame = c.fields[9];
-        fraction = 0;
-    }
     const double t =
         f(6) + (frame - c.start + 1 + fraction) / (c.end - c.start + 1) * (f(7) - f(6));
     const V3 root = v3(c.root);
