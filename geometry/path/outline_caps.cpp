@@ -32,6 +32,8 @@ uint32_t edge_key(uint16_t a, uint16_t b)
     return a < b ? (uint32_t(a) << 16) | b : (uint32_t(b) << 16) | a;
 }
 
+// The outline mirrored in x; 64-bit coordinates have a mirror image for
+// every value, the lowest one the files hold included.
 Polygon mirrored(const Outline& outline)
 {
     Polygon polygon;
@@ -216,8 +218,8 @@ bool CapBuilder::Triangulate(const Polygon& polygon)
         if (!in_cone(polygon[prev[a]].at, pa, polygon[next[a]].at, pb) ||
             !in_cone(polygon[prev[b]].at, pb, polygon[next[b]].at, pa))
             return false;
-        const int32_t left = std::min(pa.x, pb.x), right = std::max(pa.x, pb.x);
-        const int32_t low = std::min(pa.z, pb.z), high = std::max(pa.z, pb.z);
+        const FixedCoord left = std::min(pa.x, pb.x), right = std::max(pa.x, pb.x);
+        const FixedCoord low = std::min(pa.z, pb.z), high = std::max(pa.z, pb.z);
         // The edges that end at neither a nor b: from b's next round to a's
         // previous.
         for (int c = next[b]; c != a && next[c] != a; c = next[c]) {
@@ -289,7 +291,7 @@ bool outlines_cross(const std::vector<const Outline*>& outlines)
 {
     struct Side {
         FixedXZ a, b;
-        int32_t left, right, low, high;
+        FixedCoord left, right, low, high;
         int outline, index, count;
     };
     std::vector<Side> sides;

@@ -36,14 +36,11 @@ bool overlap_on_line(const FixedXZ& a0, const FixedXZ& a1, const FixedXZ& b0, co
 
 } // namespace
 
-bool to_fixed(double value, int32_t* out)
+bool to_fixed(double value, FixedCoord* out)
 {
-    if (!(value >= -32768.0 && value < 32768.0))
+    if (!(value >= -FIXED_OUTLINE_LIMIT && value <= FIXED_OUTLINE_LIMIT))
         return false;
-    const double scaled = std::nearbyint(value * 65536.0);
-    if (scaled >= 2147483647.0 || scaled < -2147483648.0)
-        return false;
-    *out = static_cast<int32_t>(scaled);
+    *out = static_cast<FixedCoord>(std::nearbyint(value * 65536.0));
     return true;
 }
 

@@ -50,6 +50,23 @@ void measure(Outline* outline)
     outline->area = twice >= 0 ? twice : -twice;
 }
 
+// Whether all points of the outline lie on one line: it encloses nothing.
+// An outline that crosses itself may sum to no area and still enclose some.
+bool on_one_line(const Outline& outline)
+{
+    const std::vector<OutlinePoint>& points = outline.points;
+    const FixedXZ& first = points.front().at;
+    std::size_t other = 1;
+    while (other < points.size() && points[other].at == first)
+        ++other;
+    if (other == points.size())
+        return true;
+    for (const OutlinePoint& p : points)
+        if (turn(first, points[other].at, p.at) != 0)
+            return false;
+    return true;
+}
+
 bool boxes_overlap(const Outline& a, const Outline& b)
 {
     return a.boxMin.x <= b.boxMax.x && b.boxMin.x <= a.boxMax.x && a.boxMin.z <= b.boxMax.z &&
@@ -146,11 +163,9 @@ void prepare_outlines(OutlineList* outlines)
     OutlineList kept;
     for (auto& outline : *outlines) {
         merge_repeated_points(outline.get());
-        if (outline->points.size() < 3)
+        if (outline->points.size() < 2 || on_one_line(*outline))
             continue;
         measure(outline.get());
-        if (outline->area == 0)
-            continue;
         kept.push_back(std::move(outline));
     }
     outlines->swap(kept);

@@ -26,7 +26,8 @@ bool push_point(const Vector& at, float t, int knot, uint8_t flags, Outline* out
 {
     OutlinePoint point{};
     if (!to_fixed(at.x, &point.at.x) || !to_fixed(at.z, &point.at.z)) {
-        error_message("Spline outline out of range: coordinates must lie between -32768 and 32767");
+        error_message(
+            "Spline outline out of range: coordinates must lie between -2147483647 and 2147483647");
         return false;
     }
     if (outline->points.size() >= size_t(MAX_ELEMENTS)) {

@@ -41,7 +41,7 @@ using OutlineList = std::vector<std::unique_ptr<Outline>>;
 // `next` of the knot array: the start knot, then points spread by arc
 // length and by turning, as many as the object's outline resolution asks.
 // A segment of no length adds nothing. 0 after "error in 'add_pspnts()'",
-// after a coordinate 16.16 cannot hold, or past the element limit.
+// after a coordinate outside the outline range, or past the element limit.
 int add_pspnts(const Object* object, const Knot* knots, int knot, int next, Outline* outline);
 
 // One outline per closed knot chain of the array, sampled segment by
@@ -51,8 +51,10 @@ int add_pspnts(const Object* object, const Knot* knots, int knot, int next, Outl
 bool outlines_from_knots(const Object* object, Knot* knots, int count, OutlineList* out);
 
 // Merges points that follow each other at one place (a corner mark kept),
-// drops outlines that enclose nothing (fewer than three points, or no
-// area), and gives each outline its box, area and orientation.
+// drops outlines that enclose nothing (fewer than two points, or all on one
+// line), and gives each outline its box, area and orientation. An outline
+// that crosses itself stays, even when its signed area sums to none, so
+// that the caps can refuse it.
 void prepare_outlines(OutlineList* outlines);
 
 // Where a point lies against an outline: 1 inside, -1 outside, 0 on it, by

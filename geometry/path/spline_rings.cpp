@@ -18,11 +18,12 @@ bool planar_unit(double x, double z, Vector* out)
 }
 
 // The direction of travel leaving knot k (its outgoing handle, else the
-// chord to the next knot) and arriving at it.
+// chord to the next knot) and arriving at it. A handle of length 0 keeps
+// its direction; only a handle without a direction takes the chord.
 bool leaving(const Knot* knots, int count, int k, Vector* d)
 {
     const Knot& K = knots[k];
-    if (K.lengths[KNOT_SIDE_Z] > 0.0f && planar_unit(K.frame.axes.Z.x, K.frame.axes.Z.z, d))
+    if (planar_unit(K.frame.axes.Z.x, K.frame.axes.Z.z, d))
         return true;
     const int n = knot_next(&K, count);
     return n >= 0 && planar_unit(double(knots[n].frame.origin.x) - K.frame.origin.x,
@@ -32,7 +33,7 @@ bool leaving(const Knot* knots, int count, int k, Vector* d)
 bool arriving(const Knot* knots, int count, int k, Vector* d)
 {
     const Knot& K = knots[k];
-    if (K.lengths[KNOT_SIDE_X] > 0.0f && planar_unit(-K.frame.axes.X.x, -K.frame.axes.X.z, d))
+    if (planar_unit(-K.frame.axes.X.x, -K.frame.axes.X.z, d))
         return true;
     const int p = knot_prev(&K, count);
     return p >= 0 && planar_unit(double(K.frame.origin.x) - knots[p].frame.origin.x,

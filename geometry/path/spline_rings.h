@@ -16,7 +16,8 @@ constexpr double RING_CORNER_LIMIT = 1.414214;
 // it moves for a width of 1: 1 at a continuous knot; at a discontinuous knot
 // with both links the sum of the two sides' normals, normalised, moved by
 // 2 / |sum| (at most RING_CORNER_LIMIT); a spike (the sides opposite) uses
-// the outgoing side alone. A side without a handle takes its chord; with
+// the outgoing side alone. A side's direction is its handle's, of any
+// length, 0 included; a handle without a direction takes the chord; with
 // neither the normal is zero. Bit 0x40 turns the normal round.
 void knot_offset_normal(const Knot* knots, int count, int k, Vector* normal, double* scale);
 

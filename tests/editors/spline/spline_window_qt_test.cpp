@@ -5,6 +5,7 @@
 #include "app/shell/main_frame.h"
 #include "app/viewer/pic_frame.h"
 #include "app/views/quad_view.h"
+#include "core/files/object_file.h"
 #include "display/offscreen_bitmap.h"
 #include "display/pane_projection.h"
 #include "editors/detail/detail_editor.h"
@@ -13,6 +14,7 @@
 #include "editors/spline/spline_editor.h"
 #include "platform/ui/file_dialog.h"
 #include "render/ui/quick_render_sheet.h"
+#include "tests/geometry/path/extrude_test_support.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/finished_viewer.h"
 #include "tests/support/menu_item.h"
@@ -318,4 +320,57 @@ TEST_F(SplineWindow, AddKnotsSecondPressOnTheSameSpotDoesNotAdvance)
     ClickFront(Vector{-30, 0, -40});
     EXPECT_EQ(spline->addKnots.step, ADD_PLACE);
     EXPECT_GT(spline->addKnots.startLength, 20.0);
+}
+
+// Add Points on an outline that crosses itself says so and leaves the mesh
+// the object had, also when the outline's area sums to none (a figure
+// eight).
+TEST_F(SplineWindow, AddPointsRefusesAFigureEightAndKeepsTheMesh)
+{
+    auto* spline = Switch<CSplineEditor>(ID_SPLINE_EDITOR);
+    ASSERT_NE(spline, nullptr);
+    // A square spline file, loaded and extruded without bevels.
+    const std::string path = dir / "square.qsp";
+    Object* square = square_outline(50);
+    ASSERT_EQ(save_object_file(path.c_str(), square, nullptr,
+                               OBJWRITE_NO_KEY_CELLS | OBJWRITE_PATHS_ONLY),
+              1);
+    free_object(square, nullptr);
+    spline->fileDialog = [&](FileDialogRequest& request) {
+        set_chosen_file(request, path);
+        return true;
+    };
+    messages.answer(ANSWER_NO); // no centring of the views
+    Menu({"&Object"}, ID_OBJECT_LOAD);
+    ASSERT_EQ(list_count(&spline->objectList), 1);
+    Object* outline = node_object(spline->objectList.head);
+    Menu({"&Pick"}, ID_PICK_ALL);
+    auto addPoints = [&] {
+        in_dialog<CBevelExtrudeDlg>([](CBevelExtrudeDlg* d) {
+            d->frontBevel[BEVEL_NONE]->click();
+            d->backBevel[BEVEL_NONE]->click();
+            press(d, QDialogButtonBox::Ok);
+        });
+        Menu({"&Object"}, ID_ADD_POINTS);
+    };
+    addPoints();
+    ASSERT_EQ(outline->face_count, 12) << messages.last_text();
+    const int points = outline->point_count, edges = outline->edge_count;
+    const std::vector<Vector> before(outline->points, outline->points + points);
+
+    // Its knots are edited into a figure eight.
+    Object* eight = polygon_outline({{0, 0}, {100, 100}, {100, 50}, {100, 0}, {0, 100}, {0, 50}});
+    std::swap(outline->knots, eight->knots);
+    std::swap(outline->knot_count, eight->knot_count);
+    free_object(eight, nullptr);
+    messages.clear();
+    addPoints();
+    EXPECT_EQ(messages.last_text(), "Error adding faces: check for intersecting splines");
+    ASSERT_EQ(outline->point_count, points);
+    EXPECT_EQ(outline->edge_count, edges);
+    EXPECT_EQ(outline->face_count, 12);
+    for (int p = 0; p < points; ++p) {
+        EXPECT_EQ(outline->points[p].x, before[p].x) << p;
+        EXPECT_EQ(outline->points[p].z, before[p].z) << p;
+    }
 }

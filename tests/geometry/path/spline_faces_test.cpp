@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 
 namespace {
@@ -20,6 +22,44 @@ BevelExtrudeParams params(int front, int back, bool extrude = true)
     p.backBevel = back;
     p.extrudeIt = extrude ? 1 : 0;
     return p;
+}
+
+// Twice the signed area of a polygon in the x-z plane, halved.
+double polygon_area(const std::vector<Vector>& points)
+{
+    double twice = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector& a = points[i];
+        const Vector& b = points[(i + 1) % points.size()];
+        twice += double(a.x) * b.z - double(b.x) * a.z;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// The points of ring r (P points each), in outline order.
+std::vector<Vector> ring_points(const Object* mesh, int r, int P)
+{
+    return {mesh->points + r * P, mesh->points + (r + 1) * P};
+}
+
+// The area of the front cap: its triangles' areas in the x-z plane.
+double front_cap_area(const Object* mesh)
+{
+    const Subgroup* front = reinterpret_cast<const Subgroup*>(mesh->subgroups.head);
+    EXPECT_STREQ(front->name, "FRONT FACE");
+    double area = 0;
+    for (int i = 0; i < front->face_count; ++i) {
+        std::set<int> corners;
+        for (int e : mesh->faces[front->faces[i]].e)
+            for (int p : mesh->edges[e].p)
+                corners.insert(p);
+        std::vector<Vector> triangle;
+        for (int p : corners)
+            triangle.push_back(mesh->points[p]);
+        EXPECT_EQ(triangle.size(), 3u);
+        area += polygon_area(triangle);
+    }
+    return area;
 }
 
 // Builds and keeps the mesh; the fixture frees both.
@@ -244,6 +284,27 @@ TEST_F(SplineFaces, DegenerateOutlinesAreLeftOut)
     EXPECT_EQ(messages.count(), 0u);
 }
 
+// Outlines that cross themselves enclose area even when their signed area
+// sums to none: they are not left out, and their caps are refused.
+TEST_F(SplineFaces, OutlineCrossingItselfIsRefused)
+{
+    const std::vector<std::pair<double, double>> outlines[] = {
+        {{0, 0}, {100, 100}, {100, 50}, {100, 0}, {0, 100}, {0, 50}}, // a figure eight
+        {{0, 0}, {100, 100}, {100, 0}, {0, 100}},                     // a bow tie
+        {{0, 0}, {100, 100}, {100, 0}, {0, 200}},                     // unequal lobes
+    };
+    for (const auto& points : outlines) {
+        SCOPED_TRACE(points.size());
+        TearDown();
+        mesh = nullptr;
+        messages.clear();
+        EXPECT_EQ(Build(polygon_outline(points), params(BEVEL_NONE, BEVEL_NONE)),
+                  SPLINE_FACES_FAILED);
+        EXPECT_EQ(mesh, nullptr);
+        EXPECT_EQ(messages.last_text(), "Error adding faces: check for intersecting splines");
+    }
+}
+
 TEST_F(SplineFaces, SpikeCornerTakesOneNormal)
 {
     // Back and forth along one line at the far corner.
@@ -255,12 +316,129 @@ TEST_F(SplineFaces, SpikeCornerTakesOneNormal)
         EXPECT_TRUE(std::isfinite(mesh->points[p].x) && std::isfinite(mesh->points[p].z));
 }
 
-TEST_F(SplineFaces, OutlineBeyondFixedPointIsRefused)
+// A square whose first corner is doubled: a fifth knot on the first, joined
+// to it by a segment of no length. Both handles of that segment have length
+// 0 but keep their directions, so the first knot is still a corner of two
+// sides and the widened outline keeps its corner there.
+TEST_F(SplineFaces, DoubledCornerKnotKeepsItsCorner)
 {
-    EXPECT_EQ(Build(square_outline(40000), params(BEVEL_NONE, BEVEL_NONE)), SPLINE_FACES_FAILED);
-    EXPECT_EQ(mesh, nullptr);
-    EXPECT_EQ(messages.last_text(),
-              "Spline outline out of range: coordinates must lie between -32768 and 32767");
+    struct Case {
+        const char* what;
+        int bevel;      // front and back
+        int fullRing;   // the first ring at full width
+        double capArea; // the front cap's
+    };
+    const Case cases[] = {
+        {"no bevel: the caps are at full width", BEVEL_NONE, 0, 110.0 * 110.0},
+        {"flat: the caps at the outline, the ring behind them at full width", BEVEL_FLAT, 1,
+         100.0 * 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        mesh = nullptr;
+        Object* object = polygon_outline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+        Knot& first = object->knots[0];
+        Knot& doubled = object->knots[4];
+        vset(&first.frame.axes.X, 0, 0, 1); // arrives down the left side
+        first.lengths[KNOT_SIDE_X] = 0;
+        vset(&doubled.frame.axes.Z, 0, 0, -1); // goes on down
+        doubled.lengths[KNOT_SIDE_Z] = 0;
+        BevelExtrudeParams p = params(c.bevel, c.bevel);
+        p.extraWidth = 5;
+        ASSERT_EQ(Build(object, p), SPLINE_FACES_BUILT) << messages.last_text();
+        const int P = 4; // the doubled corner adds no point
+        ASSERT_EQ(mesh->point_count % P, 0);
+        const std::vector<Vector> ring = ring_points(mesh, c.fullRing, P);
+        int corner = 0, cut = 0;
+        for (const Vector& v : ring) {
+            corner += std::fabs(v.x + 5) < 1e-3 && std::fabs(v.z + 5) < 1e-3;
+            cut += std::fabs(v.x) < 1e-3 && std::fabs(v.z + 5) < 1e-3;
+        }
+        EXPECT_EQ(corner, 1) << "the corner lies at (-5, -5)";
+        EXPECT_EQ(cut, 0) << "not at (0, -5)";
+        EXPECT_NEAR(polygon_area(ring), 110.0 * 110.0, 1e-2);
+        EXPECT_NEAR(front_cap_area(mesh), c.capArea, 1e-2);
+        expect_closed_mesh(mesh);
+    }
+}
+
+// Knots anywhere the files allow, -32768 (the lowest) included, and curves
+// that bulge past them, are extruded; the caps cover the outline exactly.
+// Only coordinates past what an outline can hold are refused, with a message.
+TEST_F(SplineFaces, OutlineRangeHoldsEveryValueOfTheFiles)
+{
+    struct Case {
+        const char* what;
+        std::function<Object*()> outline;
+        double capArea; // 0: refused
+    };
+    const Case cases[] = {
+        {"a knot at -32768",
+         [] {
+             return polygon_outline({{-32768, 0}, {-32668, 0}, {-32668, 100}, {-32768, 100}});
+         },
+         100.0 * 100.0},
+        {"a notch that opens at -32768",
+         [] {
+             return polygon_outline({{-32768, 0},
+                                     {-32568, 0},
+                                     {-32568, 300},
+                                     {-32768, 300},
+                                     {-32768, 200},
+                                     {-32668, 200},
+                                     {-32668, 100},
+                                     {-32768, 100}});
+         },
+         200.0 * 300.0 - 100.0 * 100.0},
+        {"knots at -32768 on both axes and at 32767",
+         [] {
+             return polygon_outline(
+                 {{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}});
+         },
+         65535.0 * 65535.0},
+        {"a circle bulging past -32768",
+         [] {
+             Object* circle = circle_outline(100);
+             for (int k = 0; k < circle->knot_count; ++k)
+                 circle->knots[k].frame.origin.x -= 32700;
+             return circle;
+         },
+         -1},
+        {"a square far beyond what files hold", [] { return square_outline(40000); },
+         80000.0 * 80000.0},
+        {"a knot past what an outline holds", [] { return square_outline(3e9); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        mesh = nullptr;
+        messages.clear();
+        BevelExtrudeParams p = params(BEVEL_NONE, BEVEL_NONE);
+        p.extraWidth = 0;
+        const SplineFacesResult result = Build(c.outline(), p);
+        if (c.capArea == 0) {
+            EXPECT_EQ(result, SPLINE_FACES_FAILED);
+            EXPECT_EQ(mesh, nullptr);
+            EXPECT_EQ(messages.last_text(), "Spline outline out of range: coordinates must lie "
+                                            "between -2147483647 and 2147483647");
+            continue;
+        }
+        ASSERT_EQ(result, SPLINE_FACES_BUILT) << messages.last_text();
+        EXPECT_EQ(messages.count(), 0u);
+        expect_closed_mesh(mesh);
+        const double area = front_cap_area(mesh);
+        if (c.capArea > 0) {
+            EXPECT_NEAR(area / c.capArea, 1.0, 1e-6);
+        } else {
+            // The sampled circle: a little less than pi r^2.
+            EXPECT_GT(area, 0.97 * M_PI * 100 * 100);
+            EXPECT_LT(area, M_PI * 100 * 100);
+        }
+        // The cap covers what the outline encloses: its area is the ring's.
+        const int P = mesh->point_count / 2;
+        EXPECT_NEAR(area / polygon_area(ring_points(mesh, 0, P)), 1.0, 1e-6);
+    }
 }
 
 TEST_F(SplineFaces, TooManyPointsAreRefused)
@@ -299,6 +477,35 @@ TEST(AddSplinePoints, FailedBuildLeavesTheObjectAsItWas)
     EXPECT_EQ(object->points[0].x, first.x);
     for (int k = 0; k < object->knot_count; ++k)
         EXPECT_EQ(object->knots[k].flags, flags[k]) << k;
+    free_object(object, nullptr);
+}
+
+// An outline that crosses itself is told and leaves the object's mesh as it
+// was, however its area sums.
+TEST(AddSplinePoints, OutlineCrossingItselfKeepsThePreviousMesh)
+{
+    MessageRecorder messages;
+    BevelExtrudeParams p;
+    p.frontBevel = p.backBevel = BEVEL_NONE;
+    const SplineBuild build = spline_build_from(p);
+    Object* object = square_outline(50);
+    ASSERT_EQ(add_spline_points(object, build, nullptr), 1);
+    const std::vector<Vector> points(object->points, object->points + object->point_count);
+    const int edges = object->edge_count, faces = object->face_count;
+    const auto subgroups = subgroup_sizes(object);
+    // The outline becomes a figure eight.
+    Object* eight = polygon_outline({{0, 0}, {100, 100}, {100, 50}, {100, 0}, {0, 100}, {0, 50}});
+    std::swap(object->knots, eight->knots);
+    std::swap(object->knot_count, eight->knot_count);
+    free_object(eight, nullptr);
+    messages.clear();
+    EXPECT_EQ(add_spline_points(object, build, nullptr), 0);
+    EXPECT_EQ(messages.last_text(), "Error adding faces: check for intersecting splines");
+    ASSERT_EQ(object->point_count, int(points.size()));
+    EXPECT_EQ(0, std::memcmp(object->points, points.data(), points.size() * sizeof(Vector)));
+    EXPECT_EQ(object->edge_count, edges);
+    EXPECT_EQ(object->face_count, faces);
+    EXPECT_EQ(subgroup_sizes(object), subgroups);
     free_object(object, nullptr);
 }
 
