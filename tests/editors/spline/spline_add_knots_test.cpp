@@ -33,6 +33,26 @@ Event move(double x, double z)
     return {KNOT_MOVE, N, x, z};
 }
 
+// The knots with their links (and corners), then the events from a fresh
+// Add Knots.
+AddKnotsState run_events(FakeKnotHost& host, const std::vector<std::pair<double, double>>& knots,
+                         const std::vector<std::pair<int, int>>& links,
+                         const std::vector<int>& corners, const std::vector<Event>& events)
+{
+    host.Knots(knots);
+    for (auto [a, b] : links)
+        host.Link(a, b);
+    for (int k : corners)
+        host.object->knots[k].flags |= KNOT_DISCONTINUOUS;
+    if (!corners.empty())
+        path_edit_refresh(&host, 1);
+    AddKnotsState state;
+    add_knots_reset(&state);
+    for (const Event& e : events)
+        add_knots_event(host, state, e.knot, e.event, at(e.x, e.z));
+    return state;
+}
+
 } // namespace
 
 TEST(AddKnots, ScriptsByTable)
@@ -88,13 +108,7 @@ TEST(AddKnots, ScriptsByTable)
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.what);
         FakeKnotHost host;
-        host.Knots(s.knots);
-        for (auto [a, b] : s.links)
-            host.Link(a, b);
-        AddKnotsState state;
-        add_knots_reset(&state);
-        for (const Event& e : s.events)
-            add_knots_event(host, state, e.knot, e.event, at(e.x, e.z));
+        const AddKnotsState state = run_events(host, s.knots, s.links, {}, s.events);
         EXPECT_EQ(state.step, s.step);
         ASSERT_EQ(host.object->knot_count, s.knotCount);
         for (auto [k, next] : s.expectLinks) {
@@ -155,17 +169,7 @@ TEST(AddKnots, PressWithoutAMovePullsNoHandle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeKnotHost host;
-        host.Knots(c.knots);
-        for (auto [a, b] : c.links)
-            host.Link(a, b);
-        for (int k : c.corners)
-            host.object->knots[k].flags |= KNOT_DISCONTINUOUS;
-        if (!c.corners.empty())
-            path_edit_refresh(&host, 1);
-        AddKnotsState state;
-        add_knots_reset(&state);
-        for (const Event& e : c.events)
-            add_knots_event(host, state, e.knot, e.event, at(e.x, e.z));
+        AddKnotsState state = run_events(host, c.knots, c.links, c.corners, c.events);
         EXPECT_EQ(state.step, c.step);
         if (c.step == ADD_PULL_START) {
             EXPECT_EQ(state.startLength, 0.0);
