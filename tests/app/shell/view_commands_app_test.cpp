@@ -98,7 +98,8 @@ TEST_F(ViewMenuTest, ZoomGridAndPerspectiveFromTheViewMenu)
     frame->Commands()->update_menu(grid);
     EXPECT_EQ(frame->Commands()->action(ID_GRID_ON_OFF)->isChecked(), !gridOn);
 
-    // Perspective/Shaded: the mode is checked and the next editor keeps it.
+    // Perspective/Shaded: the mode is checked and the next editor keeps it
+    // (the Spline editor; the Forms editor opens in Wireframe).
     QMenu* persp = popup_named(view->actions(), "&Perspective");
     ASSERT_TRUE(Choose(frame, persp, ID_PERSP_SHADED));
     EXPECT_EQ(editor->perspMode, PERSP_SHADED);
@@ -106,11 +107,11 @@ TEST_F(ViewMenuTest, ZoomGridAndPerspectiveFromTheViewMenu)
     EXPECT_TRUE(frame->Commands()->action(ID_PERSP_SHADED)->isChecked());
     EXPECT_FALSE(frame->Commands()->action(ID_PERSP_EDIT_MODE)->isChecked());
     messages.answer(ANSWER_YES);
-    ASSERT_TRUE(frame->Commands()->execute(ID_FORMS_EDITOR));
-    auto* forms = dynamic_cast<C3DEditor*>(app->CurrentEditor());
-    ASSERT_NE(forms, nullptr);
-    EXPECT_EQ(forms->perspMode, PERSP_SHADED);
-    EXPECT_EQ(forms->gridOn, !gridOn);
+    ASSERT_TRUE(frame->Commands()->execute(ID_SPLINE_EDITOR));
+    auto* next = dynamic_cast<C3DEditor*>(app->CurrentEditor());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->perspMode, PERSP_SHADED);
+    EXPECT_EQ(next->gridOn, !gridOn);
     messages.answer(ANSWER_YES);
     ASSERT_TRUE(frame->Commands()->execute(ID_DETAIL_EDITOR));
 }
