@@ -61,6 +61,7 @@ public:
     // Wireframe unless the user chose another here); then, with unsaved
     // changes, asks "Last changes unsaved.  Proceed ?"; No keeps the editor.
     int CanClose() override;
+    // The base's, which frees the objects; the forms and edit objects go too.
     void Deactivate() override;
     // The forms mesh is shown only by the perspective view's own drawing:
     // the wireframe drawing leaves the perspective pane out.
