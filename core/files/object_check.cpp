@@ -228,7 +228,7 @@ private:
                         continue;
                     in_range = false;
                     report(format("integrity check: object %s, face %ld has bad edge no %ld",
-                                      object_->name, r->index, long(v[k])));
+                                  object_->name, r->index, long(v[k])));
                 }
                 // Edges past the edge count have no ends to test.
                 if (in_range && !cancelled_ && !forms_triangle(v))
