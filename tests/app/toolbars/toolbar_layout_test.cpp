@@ -106,7 +106,7 @@ TEST(ToolbarLayout, MissingFirstButtonFallsBackOrDrops)
     load_toolbar_layouts(profile, EDITOR_DETAIL, set);
     // Bar 4 is dropped, which ends the list before bar 5.
     ASSERT_EQ(titles(set), (std::vector<std::string>{"Mine", "Common", "Interactive"}));
-    EXPECT_EQ(set.layouts[0]->buttons.size(), 33u);
+    EXPECT_EQ(set.layouts[0]->buttons.size(), 25u);
 }
 
 // A damaged profile with an enormous Count costs nothing beyond its keys.
