@@ -110,11 +110,22 @@ TEST(ShellWindow, FirstRunPlacementIsSavedWhenMaximisedOrMoved)
     }
 }
 
-TEST(ShellWindow, StatusBarCommandShowsAndHidesTheBarInEveryEditor)
-{
+// The program started over an empty profile, ended after the test.
+class ShellWindowTest : public testing::Test {
+protected:
+    void SetUp() override { app = start_program_app(dir / "solvane.ini"); }
+    void TearDown() override
+    {
+        if (app)
+            stop_program_app(*app, messages);
+    }
     TempDir dir;
     MessageRecorder messages;
-    auto app = start_program_app(dir / "solvane.ini");
+    std::unique_ptr<CSolvaneApp> app;
+};
+
+TEST_F(ShellWindowTest, StatusBarCommandShowsAndHidesTheBarInEveryEditor)
+{
     CMainFrame* frame = app->MainFrame();
     for (unsigned editor : {ID_DETAIL_EDITOR, ID_FORMS_EDITOR, ID_SPLINE_EDITOR, ID_STAGE_EDITOR}) {
         messages.answer(ANSWER_YES);
@@ -131,20 +142,16 @@ TEST(ShellWindow, StatusBarCommandShowsAndHidesTheBarInEveryEditor)
             if (item->isEnabled())
                 item->trigger();
         }
-        // Two choices later the bar is back.
+        // The third choice hid it; one more brings it back.
         EXPECT_TRUE(frame->statusBar()->isHidden());
         item->trigger();
         EXPECT_FALSE(frame->statusBar()->isHidden());
     }
-    stop_program_app(*app, messages);
 }
 
 // "NUM" shows only while Num Lock is known to be on.
-TEST(ShellWindow, NumPaneFollowsNumLockAndIsEmptyWhenUnknown)
+TEST_F(ShellWindowTest, NumPaneFollowsNumLockAndIsEmptyWhenUnknown)
 {
-    TempDir dir;
-    MessageRecorder messages;
-    auto app = start_program_app(dir / "solvane.ini");
     CMainFrame* frame = app->MainFrame();
     CIndicatorStatusBar* bar = frame->GetStatusBar();
     const int num = bar->CommandToIndex(ID_INDICATOR_NUM);
@@ -162,7 +169,6 @@ TEST(ShellWindow, NumPaneFollowsNumLockAndIsEmptyWhenUnknown)
         EXPECT_EQ(bar->ShownText(num), c.shown);
     }
     frame->numLockState = num_lock_state;
-    stop_program_app(*app, messages);
 }
 
 // The splash window is centred on the main window at the place the profile
