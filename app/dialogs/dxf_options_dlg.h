@@ -1,6 +1,6 @@
 // "DXF Save Options" and "DXF Load Options": the choices the DXF writer and
-// reader take, kept in the records of core/files/dxf_options.h so that a
-// caller can remember them between runs.
+// reader take, kept in the records of core/files/dxf_options.h. A dialog
+// starts at the records' defaults.
 #pragma once
 
 #include "core/files/dxf_options.h"

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "app/views/quad_view.h"
-#include "core/files/dxf_options.h"
 #include "core/kernel/axis_frame.h"
 #include "editors/common/editor_host.h"
 #include "platform/ui/command.h"
@@ -215,8 +214,6 @@ private:
     CCmdTarget* application_ = nullptr;
     Preferences* prefs_ = nullptr;
     AviLastSettings* lastAviSettings_ = nullptr;
-    DxfLoadOptions dxfLoad_;
-    DxfSaveOptions dxfSave_;
 };
 
 // The view scale, in pixels per world unit, of panes whose diagonal is d

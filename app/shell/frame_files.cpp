@@ -29,10 +29,10 @@ bool C3DFrame::RunSplineFileDialog(FileDialogRequest& request)
 
 int C3DFrame::ReadDxf(const char* fileName, List* objects)
 {
-    return read_dxf_asking(this, fileName, objects, dxfLoad_);
+    return read_dxf_asking(this, fileName, objects);
 }
 
 int C3DFrame::WriteDxf(const char* fileName, const Object* object)
 {
-    return write_dxf_asking(this, fileName, object, dxfSave_);
+    return write_dxf_asking(this, fileName, object);
 }

@@ -103,6 +103,13 @@ std::string CIndicatorStatusBar::GetPaneText(int index) const
     return index > 0 && index < PaneCount() ? panes_[index].text : std::string();
 }
 
+std::string CIndicatorStatusBar::ShownText(int index) const
+{
+    if (index <= 0 || index >= PaneCount())
+        return GetPaneText(index);
+    return panes_[index].label->text().toStdString();
+}
+
 void CIndicatorStatusBar::SetIndicatorEnabled(int index, bool enabled)
 {
     if (index < 0 || index >= PaneCount() || panes_[index].id == 0)

@@ -37,6 +37,8 @@ public:
     void SetPaneInfo(int index, unsigned id, unsigned style, int width);
     void SetPaneText(int index, const std::string& text, bool update = true);
     std::string GetPaneText(int index) const;
+    // The text the pane shows now: empty for a disabled indicator.
+    std::string ShownText(int index) const;
 
     // The width a text takes in the status bar's font.
     int TextWidth(const std::string& text) const;

@@ -3,7 +3,6 @@
 #include "app/preferences/preferences.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/menu_key_names.h"
-#include "app/shell/splash_wnd.h"
 #include "app/shell/window_fit.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -48,6 +48,19 @@ CMainFrame::CMainFrame(const ResourceTables* tables, const LogPalette* palette,
     for (unsigned id : {unsigned(ID_FILE_NEW), unsigned(ID_FILE_OPEN), unsigned(ID_FILE_SAVE)})
         on_update(id, [](CCmdUI& ui) { ui.Enable(false); });
     on_update_range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [](CCmdUI& ui) { ui.Enable(false); });
+    // View/Status Bar shows and hides the status bar, checked while it shows.
+    on_command(ID_VIEW_STATUS_BAR, [this] {
+        if (statusBar_)
+            statusBar_->setVisible(statusBar_->isHidden());
+    });
+    on_update(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+        ui.Enable(statusBar_ != nullptr);
+        ui.SetCheck(statusBar_ && !statusBar_->isHidden() ? 1 : 0);
+    });
+    // "NUM" shows only while Num Lock is known to be on.
+    on_update(ID_INDICATOR_NUM, [this](CCmdUI& ui) {
+        ui.Enable(num_indicator_shown(numLockState ? numLockState() : std::nullopt));
+    });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -69,7 +82,6 @@ bool CMainFrame::OnCreate()
         if (const std::string* title = tables_->find_string(AFX_IDS_APP_TITLE))
             setWindowTitle(QString::fromStdString(*title));
     }
-    CSplashWnd::ShowSplashScreen(this);
     return true;
 }
 
@@ -275,6 +287,27 @@ void CMainFrame::OnIdleUpdateCmdUI()
     C3DFrame::OnIdleUpdateCmdUI();
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    C3DFrame::showEvent(event);
+    RecordPlacement();
+}
+
+void CMainFrame::RecordPlacement()
+{
+    if (!placement_ || isMinimized())
+        return;
+    placement_->maximized = isMaximized() ? 1 : 0;
+    // A maximised window keeps the rectangle it comes back to when restored.
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    if (!normal.isValid())
+        return;
+    placement_->left = normal.left();
+    placement_->top = normal.top();
+    placement_->width = normal.width();
+    placement_->height = normal.height();
+}
+
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     C3DFrame::moveEvent(event);
@@ -330,6 +363,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    RecordPlacement();
     if (onClose_)
         onClose_();
     event->accept();

@@ -8,12 +8,14 @@
 
 #include "app/shell/editor_toolbars.h"
 #include "app/shell/frame_3d.h"
+#include "app/shell/num_lock.h"
 #include "editors/common/editor_ids.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 class CIndicatorStatusBar;
 struct AccelTable;
@@ -28,8 +30,9 @@ public:
                double zoom, double viewDistance, double zoomRatio);
     ~CMainFrame() override;
 
-    // Makes the status bar and shows the splash window; false when the
-    // status bar cannot be made.
+    // Makes the status bar, menu and accelerators; false when the status bar
+    // cannot be made. The application shows the splash window once the
+    // frame is placed and shown, so that it centres on the frame.
     bool OnCreate();
     // Places the window as the saved placement says, before it is shown:
     // returns whether it should show maximised.
@@ -68,6 +71,10 @@ public:
 
     CIndicatorStatusBar* GetStatusBar() const override { return statusBar_; }
 
+    // Where the "NUM" pane learns the Num Lock state (the display system's
+    // answer; tests give their own).
+    std::function<std::optional<bool>()> numLockState = num_lock_state;
+
     int ToolBarCount() const override;
     bool ToolBarButtons(int index, std::vector<uint16_t>& buttons, int& popupRoles) const override;
     void TrackPopupMenu(const std::vector<PopupItem>& items, QWidget* window, int x,
@@ -92,6 +99,7 @@ public:
 
 protected:
     bool OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* info) override;
+    void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -101,6 +109,11 @@ private:
     void InstallAccelerators(unsigned id);
     void FillMenuBar(unsigned menuId);
     void UpdateIndicators();
+    // Takes the window's place, size and maximised state into the saved
+    // placement as it shows and as it closes. The size it is first shown at
+    // and the place the window system gives it come before or without the
+    // resize and move events that keep the placement up to date.
+    void RecordPlacement();
 
     WindowPlacement* placement_;
     CIndicatorStatusBar* statusBar_ = nullptr;

@@ -134,6 +134,7 @@ bool CSolvaneApp::InitInstance(const std::string& profilePath)
         mainFrame_->showMaximized();
     else
         mainFrame_->show();
+    CSplashWnd::ShowSplashScreen(mainFrame_.get());
 
     idle_ = std::make_unique<IdlePump>([this](long count) { return OnIdle(count) != 0; });
     idle_->start();

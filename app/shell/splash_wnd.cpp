@@ -59,9 +59,9 @@ void CSplashWnd::ShowSplashScreen(QWidget* parent)
     if (picture.isNull())
         return;
     auto* splash = new CSplashWnd(picture, parent);
-    // Centred on the owner, or on the screen without one (or before the
-    // owner has been placed).
-    QRect area = parent && parent->isVisible() ? parent->frameGeometry()
+    // Centred on the owner's placed rectangle, or on the screen without an
+    // owner.
+    QRect area = parent ? parent->frameGeometry()
                  : QGuiApplication::primaryScreen()
                      ? QGuiApplication::primaryScreen()->availableGeometry()
                      : QRect(0, 0, picture.width(), picture.height());

@@ -93,10 +93,10 @@ constexpr auto kPaneViews = std::to_array<uint16_t>({
 
 // --- Predefined bars ------------------------------------------------------------------
 
+// The mesh modes are not on it: the user adds them through Customize.
 constexpr auto kDetailBar = join(kBarStart, std::to_array<uint16_t>({
     SEPARATOR, ID_PICK_GROUPS, ID_PICK_OBJECT, ID_PICK_FACES, ID_PICK_EDGES, ID_PICK_POINTS,
-    SEPARATOR}), kMeshModes, std::to_array<uint16_t>({SEPARATOR,
-    ID_GROUP, ID_UNGROUP, SEPARATOR, ID_NEW_PRIMITIVE, ID_ATTRIBUTES, ID_MOLD_EXTRUDE,
+    SEPARATOR, ID_GROUP, ID_UNGROUP, SEPARATOR, ID_NEW_PRIMITIVE, ID_ATTRIBUTES, ID_MOLD_EXTRUDE,
     ID_MOLD_SWEEP, ID_MOLD_REPLICATE,
 }));
 

@@ -290,8 +290,8 @@ bool CDxfReader::Expand(DxfMesh& insert, std::vector<std::unique_ptr<DxfMesh>>& 
     return true;
 }
 
-// Replaces each insert of the list by its copies; unresolved ones are
-// dropped with their message (only once, for the result's own inserts).
+// Replaces each insert of the list by its copies; unresolved ones, at any
+// depth, are dropped with their message.
 bool CDxfReader::ResolveInserts(std::vector<std::unique_ptr<DxfMesh>>& meshes, int depth,
                                 std::vector<const Block*>& open, bool top)
 {
@@ -301,8 +301,6 @@ bool CDxfReader::ResolveInserts(std::vector<std::unique_ptr<DxfMesh>>& meshes, i
             out.push_back(std::move(mesh));
             continue;
         }
-        if (!top && !FindBlock(mesh->insert->block))
-            continue; // reported where the result's insert is resolved
         if (!Expand(*mesh, out, depth, open)) {
             if (top && !reported_)
                 ReportFormatError();

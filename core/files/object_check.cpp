@@ -168,9 +168,10 @@ private:
                 if (r->number[0] == r->number[1])
                     report(format("integrity check: object %s, edge %ld has duplicate points %ld",
                                   object_->name, r->index, long(r->number[0])));
+                // Each end out of range is its own message, even when both
+                // ends name the same number.
                 for (int k = 0; k < 2 && !cancelled_; k++) {
-                    if (r->number[k] >= object_->point_count &&
-                        (k == 0 || r->number[1] != r->number[0]))
+                    if (r->number[k] >= object_->point_count)
                         report(format("integrity check: object %s, edge %ld has bad point no %ld",
                                       object_->name, r->index, long(r->number[k])));
                 }
@@ -226,9 +227,8 @@ private:
                     if (v[k] < object_->edge_count)
                         continue;
                     in_range = false;
-                    if (k == 0 || v[k] != v[k - 1])
-                        report(format("integrity check: object %s, face %ld has bad edge no %ld",
-                                      object_->name, r->index, long(v[k])));
+                    report(format("integrity check: object %s, face %ld has bad edge no %ld",
+                                  object_->name, r->index, long(v[k])));
                 }
                 // Edges past the edge count have no ends to test.
                 if (in_range && !cancelled_ && !forms_triangle(v))

@@ -2,7 +2,8 @@
 
 #include "modules/textures/framework/texture_pages.h"
 
-#include <new>
+#include <exception>
+#include <memory>
 
 TextureAxes texture_default_axes(float size)
 {
@@ -48,20 +49,23 @@ const TextureModuleInfo* texture_inquire(const TextureModuleInfo* info, int32_t 
 }
 
 // Pages are built, then handed over in order; a refusal takes back what was
-// handed over and destroys everything.
+// handed over and destroys everything. Building makes widgets, lists and
+// texts, any of which can run out of memory: that ends here, at the
+// module's border, with what was built destroyed and no pages, so that the
+// host's sheet goes on without them.
 extern "C" void* texture_create_pages(void* cookie, const TextureHost* host, TextureParams* params)
 {
     const auto* builder = static_cast<const TexturePageBuilder*>(cookie);
     if (!host || !params || !builder || !builder->build)
         return nullptr;
-    auto* holder = new (std::nothrow) CTexturePageHolder(*host, *params);
-    if (!holder)
-        return nullptr;
-    if (!builder->build(*holder) || !holder->hand_over()) {
-        delete holder;
+    try {
+        std::unique_ptr<CTexturePageHolder> holder(new CTexturePageHolder(*host, *params));
+        if (!builder->build(*holder) || !holder->hand_over())
+            return nullptr;
+        return holder.release();
+    } catch (const std::exception&) {
         return nullptr;
     }
-    return holder;
 }
 
 extern "C" void texture_destroy_pages(void* holder)

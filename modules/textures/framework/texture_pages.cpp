@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
 #include <new>
 
 namespace {
@@ -168,17 +170,21 @@ CTexturePageHolder::~CTexturePageHolder()
 
 CTextureParamPage* CTexturePageHolder::add_page(const QString& title)
 {
-    auto* page = new (std::nothrow) CTextureParamPage(*this, title);
-    if (page)
-        pages_.push_back(page);
-    return page;
+    std::unique_ptr<CTextureParamPage> page(new (std::nothrow) CTextureParamPage(*this, title));
+    if (!page)
+        return nullptr;
+    pages_.push_back(page.get());
+    return page.release();
 }
 
 bool CTexturePageHolder::adopt(CTextureModulePage* page)
 {
     if (!page)
         return false;
+    // Owned from here on, also when the list cannot grow.
+    std::unique_ptr<CTextureModulePage> owned(page);
     pages_.push_back(page);
+    owned.release();
     return true;
 }
 
@@ -190,15 +196,21 @@ void CTexturePageHolder::set_sheet_order(std::vector<CTextureModulePage*> order)
 bool CTexturePageHolder::hand_over()
 {
     const std::vector<CTextureModulePage*>& order = sheet_order_.empty() ? pages_ : sheet_order_;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (std::find(pages_.begin(), pages_.end(), order[i]) != pages_.end() &&
-            add_host_page(host_, order[i]))
-            continue;
-        for (std::size_t k = i; k-- > 0;)
-            remove_host_page(host_, order[k]);
-        return false;
+    std::size_t handed = 0;
+    // A page whose record cannot be made (no memory for its title) counts as
+    // refused: the sheet never keeps part of the module's pages.
+    try {
+        while (handed < order.size() &&
+               std::find(pages_.begin(), pages_.end(), order[handed]) != pages_.end() &&
+               add_host_page(host_, order[handed]))
+            ++handed;
+    } catch (const std::exception&) {
     }
-    return true;
+    if (handed == order.size())
+        return true;
+    for (std::size_t k = handed; k-- > 0;)
+        remove_host_page(host_, order[k]);
+    return false;
 }
 
 void CTexturePageHolder::read_values(TextureParams& params)

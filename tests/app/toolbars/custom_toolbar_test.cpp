@@ -51,7 +51,7 @@ TEST_F(ToolbarTest, ToolbarsAreMadeFromTheirLayouts)
     CCustomToolBar* detail = window.Find("Detail");
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->Id(), ID_TOOLBAR_EDITOR);
-    EXPECT_EQ(detail->Buttons().size(), 33u);
+    EXPECT_EQ(detail->Buttons().size(), 25u);
     EXPECT_EQ(window.frame.toolBarArea(window.Find("Common")), Qt::RightToolBarArea);
     EXPECT_EQ(window.frame.toolBarArea(window.Find("Interactive")), Qt::LeftToolBarArea);
     EXPECT_EQ(window.frame.toolBarArea(detail), Qt::TopToolBarArea);

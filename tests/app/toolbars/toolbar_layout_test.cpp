@@ -55,7 +55,7 @@ TEST(ToolbarLayout, EmptyProfileGivesThePredefinedBars)
         std::vector<std::string> titles;
         size_t editorButtons;
     } cases[] = {
-        {EDITOR_DETAIL, {"Detail", "Common", "Interactive"}, 33},
+        {EDITOR_DETAIL, {"Detail", "Common", "Interactive"}, 25},
         {EDITOR_SPLINE, {"Spline", "Common", "Interactive"}, 16},
         {EDITOR_FORMS, {"Forms", "Common"}, 10},
         {EDITOR_STAGE, {"Stage", "Common", "Interactive"}, 10},
@@ -106,7 +106,7 @@ TEST(ToolbarLayout, MissingFirstButtonFallsBackOrDrops)
     load_toolbar_layouts(profile, EDITOR_DETAIL, set);
     // Bar 4 is dropped, which ends the list before bar 5.
     ASSERT_EQ(titles(set), (std::vector<std::string>{"Mine", "Common", "Interactive"}));
-    EXPECT_EQ(set.layouts[0]->buttons.size(), 33u);
+    EXPECT_EQ(set.layouts[0]->buttons.size(), 25u);
 }
 
 // A damaged profile with an enormous Count costs nothing beyond its keys.
@@ -144,8 +144,8 @@ TEST(ToolbarLayout, SavingFewerBarsDeletesStaleSections)
     EXPECT_FALSE(has_section(profile, "Detail_DockState-Summary"));
     EXPECT_FALSE(has_section(profile, "Detail_DockState-Bar0"));
     EXPECT_FALSE(has_section(profile, "Detail_DockState-Bar1"));
-    EXPECT_EQ(profile.get_int("Detail_ToolBar1", "Count", -1), 33);
-    EXPECT_EQ(profile.get_int("Detail_ToolBar1", "Button33", -1), 33015);
+    EXPECT_EQ(profile.get_int("Detail_ToolBar1", "Count", -1), 25);
+    EXPECT_EQ(profile.get_int("Detail_ToolBar1", "Button25", -1), 33015);
     EXPECT_EQ(profile.get_string("Detail_ToolBar2", "Title", ""), "Common");
     EXPECT_EQ(profile.get_int("Detail_ToolBar3", "ID", 0), ID_TOOLBAR_INTERACTIVE);
 }

@@ -365,6 +365,38 @@ TEST(DxfReader, UnresolvedInsertIsDroppedAndReadingGoesOn)
     EXPECT_EQ(read.recorder.messages().at(0).text, "Unresolved reference to BLOCK NOWHERE");
 }
 
+// An insert of an undefined block is reported wherever it stands: in the
+// entities, inside a block, or inside a block that a block places.
+TEST(DxfReader, UnresolvedInsertsAreReportedAtEveryDepth)
+{
+    double t[4][3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 100, 0}};
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n"
+                               "0\nBLOCK\n2\nINNER\n" +
+                               face3d(t) +
+                               "0\nINSERT\n2\nGONE\n"
+                               "0\nENDBLK\n"
+                               "0\nBLOCK\n2\nOUTER\n"
+                               "0\nINSERT\n2\nMISSING\n"
+                               "0\nINSERT\n2\nINNER\n"
+                               "0\nENDBLK\n0\nENDSEC\n";
+    Read read(blocks + entities("0\nINSERT\n2\nOUTER\n0\nINSERT\n2\nNOWHERE\n"));
+    ASSERT_EQ(read.result, 1) << read.messages();
+    EXPECT_EQ(read.messages(), "Unresolved reference to BLOCK MISSING;"
+                               "Unresolved reference to BLOCK GONE;"
+                               "Unresolved reference to BLOCK NOWHERE;"
+                               "Note: Object(s) have been rescaled/repositioned;");
+    // OUTER keeps the INNER copy, and INNER its face, without the dropped
+    // inserts.
+    ASSERT_EQ(read.objects.size(), 1u);
+    Object* outer = read.objects.at(0);
+    EXPECT_STREQ(outer->name, "OUTER");
+    ASSERT_EQ(list_count(&outer->children), 1);
+    Object* inner = node_object(outer->children.head);
+    EXPECT_STREQ(inner->name, "INNER");
+    ASSERT_EQ(list_count(&inner->children), 1);
+    EXPECT_EQ(node_object(inner->children.head)->face_count, 1);
+}
+
 TEST(DxfReader, TooManyPointsInOneObject)
 {
     std::string body;
