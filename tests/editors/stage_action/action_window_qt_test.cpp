@@ -708,6 +708,29 @@ TEST_F(ActionWindow, ThePlacementIsKeptAndRestored)
     EXPECT_EQ(shown, QSize(900, 650));
 }
 
+TEST_F(ActionWindow, AWindowRestoredFromMaximisedIsKeptAtItsNormalSize)
+{
+    ActionPlacement placement{30, 40, 700, 500, 1};
+    window->services.placement = &placement;
+    bool maximised = false, restored = false;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  maximised = QTest::qWaitFor([w] { return w->isMaximized(); }, 5000);
+                  EXPECT_EQ(placement.maximized, 1);
+                  EXPECT_EQ(placement.width, 700); // the normal size stays kept
+                  w->showNormal();
+                  restored =
+                      QTest::qWaitFor([w] { return !w->isMaximized() && w->width() == 700; }, 5000);
+                  w->resize(720, 540);
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(placement.maximized, 0);
+    EXPECT_EQ(placement.width, 720);
+    EXPECT_EQ(placement.height, 540 - window->ToolBar()->sizeHint().height());
+}
+
 TEST_F(ActionWindow, AnEffectModulePicksASubgroupOfTheObjectShownAtTheBarsStart)
 {
     TempDir dir;
