@@ -2,7 +2,7 @@
 // window: a bar's end dragged on the timeline comes back into the project
 // on OK, and Cancel leaves the project as it was; an effect module that asks
 // for a subgroup gets the Subgroup List; a globals bar added over a global
-// effect leaves the effect in the project.
+// effect leaves the effect in the project; the window comes back maximised.
 #include "core/model/object_attachments.h"
 #include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "editors/stage/action/dialogs/globals_sheet.h"

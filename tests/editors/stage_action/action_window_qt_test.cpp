@@ -1,7 +1,9 @@
 // The Action editor's window on a small project: rows and bars painted
-// where the timeline's geometry puts them, a drag that moves a bar's end
-// with its undo, properties opened by a double click, the Frame Count edit,
-// adding a bar on a dragged range, and the question on closing.
+// where the timeline's geometry puts them (also the empty rows below "<new>"
+// and the colours of a transition), clicks outside the rows, a drag that
+// moves a bar's end with its undo, properties opened by a double click, the
+// Frame Count edit, adding a bar on a dragged range, the question on
+// closing, and the window's kept placement.
 #include "animation/bar_lookup.h"
 #include "animation/frame_globals.h"
 #include "core/files/object_file.h"
@@ -64,6 +66,21 @@ int first_position_end(CActionWnd* w)
     return ball ? reinterpret_cast<const Bar*>(ball->bars[1].head)->end : -1;
 }
 
+// The picture's pixel at a window point.
+QColor pixel_at(const QImage& picture, QPoint p)
+{
+    const qreal scale = picture.devicePixelRatio();
+    return QColor(picture.pixel(int(p.x() * scale), int(p.y() * scale)));
+}
+
+// The part of the picture within a window rectangle.
+QImage part_of(const QImage& picture, const QRect& r)
+{
+    const qreal scale = picture.devicePixelRatio();
+    return picture.copy(QRect(int(r.x() * scale), int(r.y() * scale), int(r.width() * scale),
+                              int(r.height() * scale)));
+}
+
 class ActionWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +103,17 @@ protected:
         return window->DoModal();
     }
 
+    // Runs the window once and keeps what it showed.
+    void RunAndGrab(TimelineView* view, QImage* picture)
+    {
+        ASSERT_EQ(run([&](CActionWnd* w) {
+                      *view = w->View();
+                      *picture = w->grab().toImage();
+                      w->SendCommand(int(IDOK));
+                  }),
+                  int(IDOK));
+    }
+
     std::unique_ptr<CActionWnd> window;
     Actor* camera = nullptr;
     Actor* globals = nullptr;
@@ -98,20 +126,12 @@ TEST_F(ActionWindow, PaintsRowsAndBarsWhereTheGeometrySays)
 {
     QImage picture;
     TimelineView view;
-    ASSERT_EQ(run([&](CActionWnd* w) {
-                  view = w->View();
-                  picture = w->grab().toImage();
-                  w->SendCommand(int(IDOK));
-              }),
-              int(IDOK));
+    ASSERT_NO_FATAL_FAILURE(RunAndGrab(&view, &picture));
     ASSERT_TRUE(view.metrics.valid);
     EXPECT_GT(view.columns, 2);
     EXPECT_GE(view.rows, 4); // CAMERA, GLOBALS, BALL and "<new>"
     EXPECT_EQ(view.actorCount, 3);
-    const qreal scale = picture.devicePixelRatio();
-    auto pixel = [&](QPoint p) {
-        return QColor(picture.pixel(int(p.x() * scale), int(p.y() * scale)));
-    };
+    auto pixel = [&](QPoint p) { return pixel_at(picture, p); };
     TimelineRect cell;
     ASSERT_TRUE(cell_rect(view, &cell, 2, 1, 3, 8));
     EXPECT_EQ(pixel(centre(cell)), QColor(51, 255, 51)); // a position bar's face
@@ -123,32 +143,12 @@ TEST_F(ActionWindow, PaintsRowsAndBarsWhereTheGeometrySays)
     EXPECT_NE(pixel(centre(cell)), QColor(255, 51, 51)); // GLOBALS has no bar
 }
 
-// The picture's pixel at a window point.
-QColor pixel_at(const QImage& picture, QPoint p)
-{
-    const qreal scale = picture.devicePixelRatio();
-    return QColor(picture.pixel(int(p.x() * scale), int(p.y() * scale)));
-}
-
-// The part of the picture within a window rectangle.
-QImage part_of(const QImage& picture, const QRect& r)
-{
-    const qreal scale = picture.devicePixelRatio();
-    return picture.copy(QRect(int(r.x() * scale), int(r.y() * scale), int(r.width() * scale),
-                              int(r.height() * scale)));
-}
-
 TEST_F(ActionWindow, RowsBelowTheNewRowShowTheirEmptyBoxes)
 {
     window->resize(1000, 1100);
     QImage picture;
     TimelineView view;
-    ASSERT_EQ(run([&](CActionWnd* w) {
-                  view = w->View();
-                  picture = w->grab().toImage();
-                  w->SendCommand(int(IDOK));
-              }),
-              int(IDOK));
+    ASSERT_NO_FATAL_FAILURE(RunAndGrab(&view, &picture));
     ASSERT_GE(view.rows, view.actorCount + 2) << "the window shows a row below \"<new>\"";
     const TimelineMetrics& m = view.metrics;
     // Each row's label box and grid, and its name box's corner, drawn below
