@@ -35,11 +35,15 @@ bool bars_selected(const BarSelection& selection)
     return selection.focus || !selection.bars.empty();
 }
 
+// Every selected bar, the focus bar first. A paste of several bars leaves
+// both a focus bar and a list, and the commands take all that is shown.
 std::vector<Bar*> selected_bars(const BarSelection& selection)
 {
+    std::vector<Bar*> bars;
     if (selection.focus)
-        return {selection.focus};
-    return selection.bars;
+        bars.push_back(selection.focus);
+    bars.insert(bars.end(), selection.bars.begin(), selection.bars.end());
+    return bars;
 }
 
 // Keeps the first row shown within the actor count after a row went away.
@@ -154,14 +158,12 @@ bool paste_bars(ActionState* state, const ActionClipboard& clipboard, const Effe
             }
             if (bar_transition_frame(bar) > bar->end)
                 bar_set_transition(bar, bar->end);
+            // The first pasted bar stays the focus bar, so that Properties
+            // still opens it; the others join the list.
             if (!bars_selected(selection)) {
                 selection.focus = bar;
                 selection.track = to;
             } else {
-                if (selection.focus)
-                    selection.bars.push_back(selection.focus);
-                selection.focus = nullptr;
-                selection.track = -1;
                 selection.bars.push_back(bar);
             }
             selection.actor = target;

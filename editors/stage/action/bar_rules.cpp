@@ -68,7 +68,7 @@ uint16_t write_align_path_choice(uint16_t word, int choice)
 LightFlags read_light_flags(uint16_t word)
 {
     LightFlags flags;
-    flags.type = std::max(((word >> 8) & 3) - 1, 0);
+    flags.type = ((word >> 8) & 3) - 1;
     flags.shape = (word >> 10) & 3;
     flags.falloff = (word >> 13) & 3;
     flags.shadows = (word & 0x1000) != 0;

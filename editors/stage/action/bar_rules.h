@@ -25,8 +25,8 @@ uint16_t write_curve_flags(unsigned type, uint16_t word, const CurveFlags& flags
 int read_align_path_choice(uint16_t word);
 uint16_t write_align_path_choice(uint16_t word, int choice);
 
-// Light source: type 0 point source, 1 parallel rays; shape 0..2; falloff
-// 0..2.
+// Light source: type 0 point source, 1 parallel rays, -1 when the type bits
+// are 0 (no choice shown, and written back as 0); shape 0..2; falloff 0..2.
 struct LightFlags {
     int type = 0;
     int shape = 0;

@@ -120,6 +120,18 @@ bool frame_extent(const TimelineView& view, int start, int end, int* left, int* 
     return true;
 }
 
+int transition_split_x(const TimelineView& view, const Bar* bar)
+{
+    const TimelineMetrics& m = view.metrics;
+    const int t = std::min<int>(bar_transition_frame(bar), bar->end);
+    if (!m.valid || view.columns <= 0 || t <= bar->start)
+        return -1;
+    const int x0 = view.rect.left + m.leftMargin;
+    const int first = view.firstFrame;
+    const int left = x0 + (t - first) * m.digitWidth + 2 * floor_div(t - first, 10) + 1;
+    return std::clamp(left, x0, view.rect.right - 2);
+}
+
 bool row_visible(const TimelineView& view, int row)
 {
     return row >= view.firstRow && row < view.firstRow + view.rows;

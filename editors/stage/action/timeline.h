@@ -91,6 +91,11 @@ ScrollRange vertical_scroll(const TimelineView& view);
 // the frames are not in the shown columns.
 bool frame_extent(const TimelineView& view, int start, int end, int* left, int* right);
 
+// Where a globals, light or camera bar's transition part ends: the left x
+// of its transition frame (limited to the bar's end), clipped to the frame
+// area like any frame's x; -1 when the bar has no transition.
+int transition_split_x(const TimelineView& view, const Bar* bar);
+
 // The rectangle of frames start..end on track of row; false when it is not
 // visible.
 bool cell_rect(const TimelineView& view, TimelineRect* rect, int row, int track, int start,

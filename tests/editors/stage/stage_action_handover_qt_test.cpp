@@ -2,7 +2,7 @@
 // window: a bar's end dragged on the timeline comes back into the project
 // on OK, and Cancel leaves the project as it was; an effect module that asks
 // for a subgroup gets the Subgroup List; a globals bar added over a global
-// effect leaves the effect in the project.
+// effect leaves the effect in the project; the window comes back maximised.
 #include "core/model/object_attachments.h"
 #include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "editors/stage/action/dialogs/globals_sheet.h"
@@ -13,6 +13,7 @@
 #include "tests/editors/stage_action/action_window_play.h"
 
 #include <QListWidget>
+#include <QScreen>
 
 #include <vector>
 
@@ -243,4 +244,51 @@ TEST_F(StageActionHandOver, AGlobalsBarAddedOverAGlobalEffectLeavesTheEffectWhol
     const double plain = QuickRender(lit_share);
     EXPECT_GE(plain, 0.0);
     EXPECT_LT(plain, 0.1);
+}
+
+TEST_F(StageActionHandOver, TheActionWindowComesBackMaximisedAsItWasLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(30));
+    struct Shown {
+        int rowsAtFirst = 0;
+        bool maximised = false;
+        QSize size;
+        int rows = 0;
+    };
+    // Opens Editor/Action Dialog; once it is up, maximises it when asked,
+    // waits for it to fill the screen, notes how it shows and leaves it
+    // with OK.
+    const auto open = [this](bool maximise) {
+        Shown shown;
+        in_dialog<CActionWnd>([&shown, maximise](CActionWnd* w) {
+            shown.rowsAtFirst = w->View().rows;
+            if (maximise)
+                w->showMaximized();
+            // A kept maximised state is applied once the window is idle.
+            shown.maximised = QTest::qWaitFor(
+                [w] {
+                    return w->isMaximized() &&
+                           w->frameGeometry().size() == w->screen()->availableGeometry().size();
+                },
+                5000);
+            shown.size = w->size();
+            shown.rows = w->View().rows;
+            w->SendCommand(int(IDOK));
+        });
+        Menu({"&Editor"}, ID_ACTION_DIALOG);
+        Settle();
+        return shown;
+    };
+    // A fresh profile: the window opens at its first size and is maximised.
+    const Shown first = open(true);
+    ASSERT_TRUE(first.maximised);
+    EXPECT_GT(first.rows, first.rowsAtFirst);
+    EXPECT_EQ(app->prefs.action_dialog.maximized, 1);
+    EXPECT_GT(app->prefs.action_dialog.width, 0);
+    EXPECT_GT(app->prefs.action_dialog.height, 0);
+
+    const Shown again = open(false);
+    EXPECT_TRUE(again.maximised);
+    EXPECT_EQ(again.size, first.size);
+    EXPECT_EQ(again.rows, first.rows);
 }

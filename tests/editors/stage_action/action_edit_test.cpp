@@ -166,6 +166,31 @@ TEST_F(ActionEditTest, PastedBarsAreShiftedCutAndDropped)
     }
 }
 
+TEST_F(ActionEditTest, APasteOfSeveralBarsKeepsTheFirstAsTheFocusBar)
+{
+    // The two position bars and the FX #1 bar of BOX, pasted onto BALL.
+    select_bar(&state.live.selection, bar(2, 1, 0), actor(2), 2, 1, false);
+    select_bar(&state.live.selection, bar(2, 1, 1), actor(2), 2, 1, true);
+    select_bar(&state.live.selection, bar(2, 5, 0), actor(2), 2, 5, true);
+    ASSERT_TRUE(cut_or_copy(&state, &clipboard, false));
+    clear_selection(&state.live.selection);
+    mark(3, 1, 5);
+    ASSERT_TRUE(paste(&state, clipboard, nullptr, 2));
+    ASSERT_EQ(ranges(3, 1), (Ranges{{5, 8}, {12, 20}}));
+    ASSERT_EQ(ranges(3, 5), (Ranges{{3, 6}}));
+    const BarSelection& selection = state.live.selection;
+    EXPECT_EQ(selection.focus, bar(3, 1, 0));
+    EXPECT_EQ(selection.actor, actor(3));
+    EXPECT_EQ(selection.row, 3);
+    EXPECT_EQ(selection.track, 1);
+    EXPECT_EQ(selection.bars, (std::vector<Bar*>{bar(3, 1, 1), bar(3, 5, 0)}));
+
+    // Delete takes every bar shown selected, the focus bar and the list.
+    ASSERT_TRUE(delete_selection(&state));
+    EXPECT_TRUE(ranges(3, 1).empty());
+    EXPECT_TRUE(ranges(3, 5).empty());
+}
+
 TEST_F(ActionEditTest, EffectBarsMoveBetweenEffectTracks)
 {
     select_bar(&state.live.selection, bar(2, 7, 0), actor(2), 2, 7, false);

@@ -1,7 +1,9 @@
 // The Action editor's window on a small project: rows and bars painted
-// where the timeline's geometry puts them, a drag that moves a bar's end
-// with its undo, properties opened by a double click, the Frame Count edit,
-// adding a bar on a dragged range, and the question on closing.
+// where the timeline's geometry puts them (also the empty rows below "<new>"
+// and the colours of a transition), clicks outside the rows, a drag that
+// moves a bar's end with its undo, properties opened by a double click, the
+// Frame Count edit, adding a bar on a dragged range, the question on
+// closing, and the window's kept placement.
 #include "animation/bar_lookup.h"
 #include "animation/frame_globals.h"
 #include "core/files/object_file.h"
@@ -25,9 +27,9 @@
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QIcon>
 #include <QImage>
-#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -64,6 +66,21 @@ int first_position_end(CActionWnd* w)
     return ball ? reinterpret_cast<const Bar*>(ball->bars[1].head)->end : -1;
 }
 
+// The picture's pixel at a window point.
+QColor pixel_at(const QImage& picture, QPoint p)
+{
+    const qreal scale = picture.devicePixelRatio();
+    return QColor(picture.pixel(int(p.x() * scale), int(p.y() * scale)));
+}
+
+// The part of the picture within a window rectangle.
+QImage part_of(const QImage& picture, const QRect& r)
+{
+    const qreal scale = picture.devicePixelRatio();
+    return picture.copy(QRect(int(r.x() * scale), int(r.y() * scale), int(r.width() * scale),
+                              int(r.height() * scale)));
+}
+
 class ActionWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +103,17 @@ protected:
         return window->DoModal();
     }
 
+    // Runs the window once and keeps what it showed.
+    void RunAndGrab(TimelineView* view, QImage* picture)
+    {
+        ASSERT_EQ(run([&](CActionWnd* w) {
+                      *view = w->View();
+                      *picture = w->grab().toImage();
+                      w->SendCommand(int(IDOK));
+                  }),
+                  int(IDOK));
+    }
+
     std::unique_ptr<CActionWnd> window;
     Actor* camera = nullptr;
     Actor* globals = nullptr;
@@ -98,20 +126,12 @@ TEST_F(ActionWindow, PaintsRowsAndBarsWhereTheGeometrySays)
 {
     QImage picture;
     TimelineView view;
-    ASSERT_EQ(run([&](CActionWnd* w) {
-                  view = w->View();
-                  picture = w->grab().toImage();
-                  w->SendCommand(int(IDOK));
-              }),
-              int(IDOK));
+    ASSERT_NO_FATAL_FAILURE(RunAndGrab(&view, &picture));
     ASSERT_TRUE(view.metrics.valid);
     EXPECT_GT(view.columns, 2);
     EXPECT_GE(view.rows, 4); // CAMERA, GLOBALS, BALL and "<new>"
     EXPECT_EQ(view.actorCount, 3);
-    const qreal scale = picture.devicePixelRatio();
-    auto pixel = [&](QPoint p) {
-        return QColor(picture.pixel(int(p.x() * scale), int(p.y() * scale)));
-    };
+    auto pixel = [&](QPoint p) { return pixel_at(picture, p); };
     TimelineRect cell;
     ASSERT_TRUE(cell_rect(view, &cell, 2, 1, 3, 8));
     EXPECT_EQ(pixel(centre(cell)), QColor(51, 255, 51)); // a position bar's face
@@ -121,6 +141,149 @@ TEST_F(ActionWindow, PaintsRowsAndBarsWhereTheGeometrySays)
     EXPECT_NE(pixel(centre(cell)), QColor(51, 255, 51)); // a gap
     ASSERT_TRUE(cell_rect(view, &cell, 1, 0, 5, 5));
     EXPECT_NE(pixel(centre(cell)), QColor(255, 51, 51)); // GLOBALS has no bar
+}
+
+TEST_F(ActionWindow, RowsBelowTheNewRowShowTheirEmptyBoxes)
+{
+    window->resize(1000, 1100);
+    QImage picture;
+    TimelineView view;
+    ASSERT_NO_FATAL_FAILURE(RunAndGrab(&view, &picture));
+    ASSERT_GE(view.rows, view.actorCount + 2) << "the window shows a row below \"<new>\"";
+    const TimelineMetrics& m = view.metrics;
+    // Each row's label box and grid, and its name box's corner, drawn below
+    // "<new>" as on it (the "<new>" row shows no labels and no bars). The
+    // timeline's frame runs along the last row's bottom, so the two bottom
+    // lines are left out.
+    const auto boxes = [&](int row) {
+        const int left = view.rect.left + 1 + m.nameWidth + 2;
+        return part_of(
+            picture, QRect(left, row_top(view, row), view.rect.right - 1 - left, m.rowHeight - 2));
+    };
+    const auto nameCorner = [&](int row) {
+        return pixel_at(picture, QPoint(view.rect.left + 1, row_top(view, row)));
+    };
+    const int newRow = view.actorCount;
+    const QImage shownNew = boxes(newRow);
+    ASSERT_NE(shownNew.pixel(0, 0), shownNew.pixel(shownNew.width() / 2, shownNew.height() / 2))
+        << "the \"<new>\" row has its boxes";
+    for (int row = newRow + 1; row < view.firstRow + view.rows; ++row) {
+        EXPECT_EQ(boxes(row), shownNew) << row;
+        EXPECT_EQ(nameCorner(row), nameCorner(newRow)) << row;
+    }
+}
+
+TEST_F(ActionWindow, ATransitionIsDrawnOrangeUpToItsFrameEvenPastTheRightEdge)
+{
+    // A camera bar over 300 frames, more than the window shows.
+    Bar* shot = reinterpret_cast<Bar*>(camera->bars[0].head);
+    shot->end = 300;
+    window->SetProject(300, 0);
+    const QColor red(255, 51, 51), redShadow(153, 0, 0);
+    const QColor orange(255, 153, 51), orangeEdge(153, 102, 0);
+    struct Case {
+        const char* what;
+        int transition;
+        bool pressed;
+        int frame;         // where to look
+        QColor face, edge; // the face, and the raised bar's bottom or the
+                           // pressed bar's inner top line
+    } cases[] = {
+        {"before the transition frame", 5, false, 3, orange, orangeEdge},
+        {"after the transition frame", 5, false, 10, red, redShadow},
+        {"transition frame past the right edge", 200, false, 10, orange, orangeEdge},
+        {"pressed, before the transition frame", 5, true, 3, orange, orangeEdge},
+        {"pressed, after the transition frame", 5, true, 10, red, redShadow},
+        {"pressed, transition frame past the right edge", 200, true, 10, orange, orangeEdge},
+    };
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  ASSERT_LT(w->View().firstFrame + 10 * w->View().columns, 200);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(c.what);
+                      bar_set_word(shot, 3, uint32_t(c.transition));
+                      QTest::keyClick(w, Qt::Key_Escape); // nothing selected
+                      if (c.pressed) {
+                          send_mouse(w, QEvent::MouseButtonPress, cell_point(w, 0, 0, 20),
+                                     Qt::LeftButton, Qt::LeftButton);
+                          ASSERT_EQ(w->State().live.selection.focus, shot);
+                      }
+                      const QImage picture = w->grab().toImage();
+                      TimelineRect cell;
+                      ASSERT_TRUE(cell_rect(w->View(), &cell, 0, 0, c.frame, c.frame));
+                      const int x = (cell.left + cell.right) / 2;
+                      EXPECT_EQ(pixel_at(picture, centre(cell)), c.face);
+                      const int edgeY = c.pressed ? cell.top + 1 : cell.bottom - 1;
+                      EXPECT_EQ(pixel_at(picture, QPoint(x, edgeY)), c.edge);
+                  }
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+}
+
+TEST_F(ActionWindow, AClickOutsideTheRowsLetsGoOfTheSelectionMarkerAndActor)
+{
+    window->resize(1000, 1100);
+    struct Place {
+        const char* what;
+        std::function<QPoint(const TimelineView&)> at;
+    } const places[] = {
+        {"corner box",
+         [](const TimelineView& v) {
+             return QPoint(v.rect.left + v.metrics.leftMargin - 6,
+                           v.rect.top + v.metrics.headerHeight - 4);
+         }},
+        {"frame numbers",
+         [](const TimelineView& v) {
+             return QPoint(v.rect.left + v.metrics.leftMargin + 20, v.rect.top + 6);
+         }},
+        {"border", [](const TimelineView& v) { return QPoint(v.rect.left, row_top(v, 2) + 20); }},
+        {"name box below \"<new>\"",
+         [](const TimelineView& v) {
+             return QPoint(v.rect.left + 20, row_top(v, v.actorCount + 1) + 20);
+         }},
+        {"grid below \"<new>\"",
+         [](const TimelineView& v) {
+             return QPoint(v.rect.left + v.metrics.leftMargin + 20,
+                           row_top(v, v.actorCount + 1) + 5);
+         }},
+    };
+    enum Before { SELECTED_BAR, MARKER, CURRENT_ACTOR };
+    ASSERT_EQ(
+        run([&](CActionWnd* w) {
+            ASSERT_GE(w->View().rows, w->View().actorCount + 2);
+            for (const Place& place : places) {
+                for (Before before : {SELECTED_BAR, MARKER, CURRENT_ACTOR}) {
+                    SCOPED_TRACE(::testing::Message() << place.what << ", " << before);
+                    QTest::keyClick(w, Qt::Key_Escape);
+                    if (before == SELECTED_BAR) {
+                        send_mouse(w, QEvent::MouseButtonPress, cell_point(w, 2, 1, 5),
+                                   Qt::LeftButton, Qt::LeftButton);
+                        ASSERT_EQ(w->State().live.selection.focus, position);
+                    } else if (before == MARKER) {
+                        const QPoint gap = cell_point(w, 2, 1, 12);
+                        drag(w, gap, gap); // a press and release in a gap
+                        ASSERT_TRUE(w->State().live.marker.set());
+                    } else {
+                        const QPoint at(w->View().rect.left + 20, row_top(w->View(), 2) + 20);
+                        send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                        ASSERT_EQ(w->State().live.currentActor, ball);
+                    }
+                    const QPoint at = place.at(w->View());
+                    ASSERT_EQ(w->childAt(at), nullptr) << "no control there";
+                    send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                    send_mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                    const ActionFields& live = w->State().live;
+                    EXPECT_EQ(live.selection.focus, nullptr);
+                    EXPECT_FALSE(live.marker.set());
+                    EXPECT_EQ(live.currentActor, nullptr);
+                    EXPECT_EQ(live.currentRow, -1);
+                    EXPECT_FALSE(w->IsBusy());
+                }
+            }
+            w->SendCommand(int(IDOK));
+        }),
+        int(IDOK));
+    EXPECT_EQ(list_count(window->EditList()), 3); // no actor laid out below "<new>"
 }
 
 TEST_F(ActionWindow, DraggingABarsEndMovesItAndUndoSwapsItBack)
@@ -362,8 +525,9 @@ TEST_F(ActionWindow, TheToolbarFollowsTheUpdateRules)
 
 TEST_F(ActionWindow, EveryToolbarButtonShowsItsOwnPicture)
 {
-    const int ids[] = {ACTION_CUT,     ACTION_COPY,    ACTION_PASTE,     ACTION_DELETE, ACTION_PROPERTIES,
-                       ACTION_UNDO,    ACTION_MOVE_UP, ACTION_MOVE_DOWN, int(IDOK),     int(IDCANCEL)};
+    const int ids[] = {ACTION_CUT,        ACTION_COPY,  ACTION_PASTE,   ACTION_DELETE,
+                       ACTION_PROPERTIES, ACTION_UNDO,  ACTION_MOVE_UP, ACTION_MOVE_DOWN,
+                       int(IDOK),         int(IDCANCEL)};
     std::vector<QImage> pictures;
     ASSERT_EQ(run([&](CActionWnd* w) {
                   for (int id : ids) {
@@ -542,6 +706,29 @@ TEST_F(ActionWindow, ThePlacementIsKeptAndRestored)
     });
     again.DoModal();
     EXPECT_EQ(shown, QSize(900, 650));
+}
+
+TEST_F(ActionWindow, AWindowRestoredFromMaximisedIsKeptAtItsNormalSize)
+{
+    ActionPlacement placement{30, 40, 700, 500, 1};
+    window->services.placement = &placement;
+    bool maximised = false, restored = false;
+    ASSERT_EQ(run([&](CActionWnd* w) {
+                  maximised = QTest::qWaitFor([w] { return w->isMaximized(); }, 5000);
+                  EXPECT_EQ(placement.maximized, 1);
+                  EXPECT_EQ(placement.width, 700); // the normal size stays kept
+                  w->showNormal();
+                  restored =
+                      QTest::qWaitFor([w] { return !w->isMaximized() && w->width() == 700; }, 5000);
+                  w->resize(720, 540);
+                  w->SendCommand(int(IDOK));
+              }),
+              int(IDOK));
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(placement.maximized, 0);
+    EXPECT_EQ(placement.width, 720);
+    EXPECT_EQ(placement.height, 540 - window->ToolBar()->sizeHint().height());
 }
 
 TEST_F(ActionWindow, AnEffectModulePicksASubgroupOfTheObjectShownAtTheBarsStart)

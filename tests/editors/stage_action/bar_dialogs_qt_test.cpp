@@ -184,6 +184,39 @@ TEST(BarDialogs, TheLightsOptionsRoundTripThroughItsControls)
     EXPECT_EQ(bar->type, BAR_LIGHT | 0x0100 | (1 << 10) | (2 << 13));
 }
 
+TEST(BarDialogs, ALightTypeNoButtonShowsStaysUnlessOneIsPicked)
+{
+    struct Case {
+        const char* what;
+        uint16_t bits;
+        int pick; // the type button clicked, -1 none
+        uint16_t written;
+    } cases[] = {
+        {"type bits 0, OK", 0x0000, -1, 0x0000},
+        {"type bits 0, Parallel Rays picked", 0x0000, 1, 0x0200},
+        {"type bits 0, Point Source picked", 0x0000, 0, 0x0100},
+        {"type bits 3, OK", 0x0300, -1, 0x0300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BarPtr bar = make_bar(BAR_LIGHT, 1, 10);
+        bar->type = uint16_t(BAR_LIGHT | 0x1000 | c.bits);
+        bool anyShown = true;
+        CLightInfoDlg dialog;
+        in_dialog<CLightInfoDlg>([&](CLightInfoDlg* d) {
+            anyShown = false;
+            for (QAbstractButton* button : d->typeButtons)
+                anyShown = anyShown || button->isChecked();
+            if (c.pick >= 0)
+                d->typeButtons[size_t(c.pick)]->click();
+            press(d, QDialogButtonBox::Ok);
+        });
+        ASSERT_EQ(dialog.EditBar(bar.get(), 1, 10), int(IDOK));
+        EXPECT_FALSE(anyShown);
+        EXPECT_EQ(bar->type, BAR_LIGHT | 0x1000 | c.written);
+    }
+}
+
 TEST(BarDialogs, LightAndCameraTransitionsStayWithinTheBar)
 {
     struct Case {

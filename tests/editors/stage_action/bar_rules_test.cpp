@@ -69,6 +69,25 @@ TEST(BarFlags, LightFlagsRoundTripEveryCombination)
               0x0200 | 0x0800 | 0x4000 | 0x1000 | 0x8000 | BAR_LIGHT);
 }
 
+TEST(BarFlags, LightTypeBitsReadAsTheChoiceMinusOne)
+{
+    struct Case {
+        uint16_t bits;
+        int choice;
+    } cases[] = {
+        {0x0000, -1}, // no choice shown
+        {0x0100, 0},  // Point Source
+        {0x0200, 1},  // Parallel Rays
+        {0x0300, 2},  // no button either
+    };
+    for (const Case& c : cases) {
+        const uint16_t word = uint16_t(BAR_LIGHT | 0x1000 | c.bits);
+        const LightFlags flags = read_light_flags(word);
+        EXPECT_EQ(flags.type, c.choice) << c.bits;
+        EXPECT_EQ(write_light_flags(word, flags), word) << c.bits; // unchanged back
+    }
+}
+
 TEST(BarFlags, CameraFlagsSetExactlyOneBitOfEachPair)
 {
     for (int y = 0; y <= 1; ++y)

@@ -278,6 +278,39 @@ TEST(TimelineBars, TransitionFrameOnlyForGlobalsLightAndCamera)
     }
 }
 
+TEST(TimelineBars, ATransitionSplitsAtItsFrameClippedToTheFrameArea)
+{
+    // Two columns (frames first..first + 19); the frame area ends at
+    // rect.right - 2 = x0 + 162.
+    TimelineView view = make_view(2, 1);
+    const int x0 = view.rect.left + 186;
+    struct Case {
+        const char* what;
+        unsigned type;
+        int first, start, end, transition;
+        int split;
+    } cases[] = {
+        {"no transition", BAR_CAMERA, 1, 1, 100, 0, -1},
+        {"in the first column", BAR_CAMERA, 1, 1, 100, 4, x0 + 33},
+        {"past the column border", BAR_LIGHT, 1, 1, 100, 14, x0 + 115},
+        {"right of the last column: the whole shown part", BAR_GLOBALS, 1, 1, 100, 50, x0 + 162},
+        {"left of the first frame shown: none of it", BAR_CAMERA, 11, 1, 100, 4, x0},
+        {"limited to the bar's end", BAR_CAMERA, 1, 5, 8, 10, x0 + 57},
+        {"position bars have none", BAR_POSITION, 1, 1, 100, 4, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bar* bar = new_bar(c.type, nullptr);
+        ASSERT_NE(bar, nullptr);
+        bar->start = uint16_t(c.start);
+        bar->end = uint16_t(c.end);
+        bar_set_word(bar, 3, uint32_t(c.transition));
+        view.firstFrame = c.first;
+        EXPECT_EQ(transition_split_x(view, bar), c.split);
+        free_bar(bar);
+    }
+}
+
 TEST(TimelineBars, TrackOfEveryBarType)
 {
     Actor* actor = new_actor();

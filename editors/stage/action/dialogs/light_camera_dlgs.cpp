@@ -89,8 +89,12 @@ int CLightInfoDlg::EditBar(Bar* bar, int low, int high)
     shadows = flags.shadows;
     noLensFlare = flags.noLensFlare;
     transition = int32_t(bar_word(bar, TRANSITION_WORD));
+    const int shownType = flags.type;
     if (DoModal() != int(IDOK))
         return int(IDCANCEL);
+    // A type that no button shows stays as it was unless the user picks one.
+    if (flags.type < 0)
+        flags.type = shownType;
     StoreFrames(bar);
     flags.shadows = shadows;
     flags.noLensFlare = noLensFlare;

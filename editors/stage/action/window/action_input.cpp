@@ -44,7 +44,13 @@ void CActionWnd::LeftButtonDown(QPoint at, bool shift)
     TimelineHit hit = hit_test(view, &state.actors, at.x(), at.y());
     ActionFields& live = state.live;
     if (hit.row < 0 || hit.row > view.actorCount) {
-        // Below the "<new>" row: nothing is there to select.
+        // The border, the corner box, the frame numbers or the empty rows
+        // below "<new>": nothing is there to select, and what was selected,
+        // marked or highlighted is let go as on any other click.
+        clear_selection(&live.selection);
+        live.marker = {};
+        live.currentActor = nullptr;
+        live.currentRow = -1;
         Changed();
         return;
     }

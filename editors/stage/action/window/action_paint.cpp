@@ -78,33 +78,42 @@ void box(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& botto
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
 }
 
-// One bar (or the marker, bar null) in rect: raised when not selected,
-// pressed when selected; fills kept within clip.
+// A bar's box in one colour scheme: raised when not selected, pressed
+// (face 2 pixels in, inner shadow at the left and top) when selected.
+void draw_bar_box(QPainter& p, const QRect& rect, const BarColours& colours, bool selected)
+{
+    const int inset = selected ? 2 : 1;
+    p.fillRect(rect.adjusted(inset, inset, -inset, -inset), colours.face);
+    box(p, rect, colours.light, colours.shadow);
+    if (selected)
+        box(p, rect.adjusted(1, 1, -1, -1), colours.shadow, colours.light);
+}
+
+// One bar (or the marker, bar null) in rect, kept within clip. Left of
+// splitX (a transition's start, -1 for none) the bar takes the transition's
+// face and its edge colour wherever the shadow colour stands.
 void draw_bar(QPainter& p, const QRect& rect, const QRect& clip, const Bar* bar, bool selected,
               int splitX)
 {
     BarColours colours = kMarker;
     if (bar && !bar_colours(bar_type(bar), &colours))
         return;
+    const BarColours transition{kTransitionFace, kTransitionEdge, colours.light};
     p.save();
-    p.setClipRect(clip);
-    const int inset = selected ? 2 : 1;
-    const QRect face = rect.adjusted(inset, inset, -inset, -inset);
-    if (splitX > rect.left() && splitX <= rect.right()) {
-        p.fillRect(QRect(face.left(), face.top(), splitX - face.left(), face.height()),
-                   kTransitionFace);
-        p.fillRect(QRect(splitX, face.top(), face.right() - splitX + 1, face.height()),
-                   colours.face);
+    if (splitX <= rect.left()) {
+        p.setClipRect(clip);
+        draw_bar_box(p, rect, colours, selected);
+    } else if (splitX > rect.right()) {
+        p.setClipRect(clip);
+        draw_bar_box(p, rect, transition, selected);
     } else {
-        p.fillRect(face, colours.face);
+        const QRect before(rect.left(), rect.top(), splitX - rect.left(), rect.height());
+        const QRect after(splitX, rect.top(), rect.right() - splitX + 1, rect.height());
+        p.setClipRect(clip.intersected(before));
+        draw_bar_box(p, rect, transition, selected);
+        p.setClipRect(clip.intersected(after));
+        draw_bar_box(p, rect, colours, selected);
     }
-    box(p, rect, colours.light, colours.shadow);
-    if (splitX > rect.left() && splitX <= rect.right()) {
-        p.setPen(kTransitionEdge);
-        p.drawLine(rect.left(), rect.bottom(), splitX - 1, rect.bottom());
-    }
-    if (selected)
-        box(p, rect.adjusted(1, 1, -1, -1), colours.shadow, colours.light);
     p.restore();
 }
 
@@ -146,14 +155,18 @@ void CActionWnd::paintEvent(QPaintEvent*)
     Node* node = state.actors.head;
     for (int r = 0; r < view.firstRow && node->next; ++r)
         node = node->next;
+    bool rowsEnded = false; // past the "<new>" row
     for (int r = view.firstRow; r < view.firstRow + view.rows; ++r) {
         const int y = row_top(view, r);
-        Actor* actor = node->next ? reinterpret_cast<Actor*>(node) : nullptr;
         const QRect nameBox(left, y, m.nameWidth + 2, m.rowHeight);
         box(p, nameBox, light, shadow);
         box(p, QRect(left + m.nameWidth + 2, y, m.labelWidth + 2, m.rowHeight), light, shadow);
         for (int j = 0; j < view.columns; ++j)
             box(p, QRect(x0 + j * m.columnWidth, y, m.columnWidth, m.rowHeight), light, shadow);
+        // Rows below "<new>" show their empty boxes only.
+        if (rowsEnded)
+            continue;
+        Actor* actor = node->next ? reinterpret_cast<Actor*>(node) : nullptr;
         p.setPen(Qt::black);
         for (int k = 0; k < TIMELINE_TRACKS && actor; ++k)
             p.drawText(QRect(view.rect.left + m.nameWidth + 5, y + k * m.labelHeight, m.labelWidth,
@@ -178,8 +191,10 @@ void CActionWnd::paintEvent(QPaintEvent*)
             p.drawText(nameBox.adjusted(0, 0, -2, -1), Qt::AlignRight | Qt::AlignBottom,
                        QString::asprintf("layer:%02d", actor->layer));
         p.restore();
-        if (!actor)
-            break;
+        if (!actor) {
+            rowsEnded = true;
+            continue;
+        }
         const int lastShown = view.firstFrame + 10 * view.columns;
         for (int k = 0; k < TIMELINE_TRACKS; ++k) {
             TimelineRect strip;
@@ -192,15 +207,7 @@ void CActionWnd::paintEvent(QPaintEvent*)
                 TimelineRect cell;
                 if (!cell_rect(view, &cell, r, k, bar->start, bar->end))
                     continue;
-                int split = -1;
-                const int t = std::min<int>(bar_transition_frame(bar), bar->end);
-                if (t > bar->start) {
-                    int tl = 0, tr = 0;
-                    if (frame_extent(view, t, t, &tl, &tr))
-                        split = tl;
-                    else if (t < view.firstFrame)
-                        split = -1;
-                }
+                const int split = transition_split_x(view, bar);
                 draw_bar(p, qrect(cell), qrect(strip), bar,
                          is_bar_selected(state.live.selection, bar), split);
             }

@@ -163,18 +163,38 @@ int CActionWnd::DoModal()
     clipboard_clear(&clipboard);
     if (result != int(IDOK))
         action_state_free(&state);
-    if (services.placement && initialized) {
-        ActionPlacement& p = *services.placement;
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-            p.left = x();
-            p.top = y();
-            p.width = width();
-            p.height = height() - toolbar->sizeHint().height();
-        }
-        p.maximized = (windowState() & Qt::WindowMaximized) ? 1 : 0;
-    }
     initialized = false;
+    maximizePending = false;
     return result;
+}
+
+void CActionWnd::RecordPlacement()
+{
+    if (!services.placement || !initialized || maximizePending)
+        return;
+    ActionPlacement& p = *services.placement;
+    const Qt::WindowStates shown = windowState();
+    if (shown & Qt::WindowMinimized)
+        return;
+    const int toolbarHeight = toolbar->sizeHint().height();
+    if (shown & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        p.maximized = 1;
+        // Maximised before any normal size was kept: keep the one it had,
+        // so that the maximised state comes back too.
+        const QRect normal = normalGeometry();
+        if ((p.width <= 0 || p.height <= 0) && normal.isValid()) {
+            p.left = normal.x();
+            p.top = normal.y();
+            p.width = normal.width();
+            p.height = normal.height() - toolbarHeight;
+        }
+        return;
+    }
+    p.left = x();
+    p.top = y();
+    p.width = width();
+    p.height = height() - toolbarHeight;
+    p.maximized = 0;
 }
 
 bool CActionWnd::OnInitDialog()
@@ -183,8 +203,15 @@ bool CActionWnd::OnInitDialog()
         const ActionPlacement& p = *services.placement;
         move(p.left, p.top);
         resize(p.width, p.height + toolbar->sizeHint().height());
-        if (p.maximized)
-            QTimer::singleShot(0, this, [this] { showMaximized(); });
+        if (p.maximized) {
+            maximizePending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!maximizePending)
+                    return;
+                maximizePending = false;
+                showMaximized(); // its state change is recorded
+            });
+        }
     }
     rightMargin = CONTROL_MARGIN;
     bottomMargin = CONTROL_MARGIN;
@@ -192,6 +219,7 @@ bool CActionWnd::OnInitDialog()
     loopingBox->setChecked(state.live.looping != 0);
     UpdateFrameCountStar();
     initialized = true;
+    RecordPlacement();
     Layout();
     UpdateCommands();
     setFocus();
@@ -304,8 +332,23 @@ void CActionWnd::Changed()
 void CActionWnd::resizeEvent(QResizeEvent* event)
 {
     CDialogBase::resizeEvent(event);
-    if (initialized)
+    if (initialized) {
+        RecordPlacement();
         Layout();
+    }
+}
+
+void CActionWnd::moveEvent(QMoveEvent* event)
+{
+    CDialogBase::moveEvent(event);
+    RecordPlacement();
+}
+
+void CActionWnd::changeEvent(QEvent* event)
+{
+    CDialogBase::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        RecordPlacement();
 }
 
 void CActionWnd::UpdateFrameCountStar()

@@ -118,6 +118,8 @@ protected:
     bool OnInitDialog() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -137,6 +139,9 @@ private:
     void SetFirstRow(int row);
     void Changed(); // repaint, lay out and update the commands after an edit
     void UpdateFrameCountStar();
+    // Notes the window's place, size and maximised state in the kept
+    // placement (while the window runs).
+    void RecordPlacement();
     void OnLooping();
     void OnUndo();
     void OnProperties();
@@ -162,6 +167,7 @@ private:
     int rightMargin = 0;
     int bottomMargin = 0;
     bool initialized = false;
+    bool maximizePending = false; // a kept maximised state, applied once idle
     bool busy = false;
 
     QToolBar* toolbar;
