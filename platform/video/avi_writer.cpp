@@ -57,8 +57,8 @@ AVIOContext* open_file_output(std::FILE* file)
     auto* buffer = static_cast<unsigned char*>(av_malloc(FILE_BUFFER_BYTES));
     if (!buffer)
         return nullptr;
-    AVIOContext* pb = avio_alloc_context(buffer, FILE_BUFFER_BYTES, 1, file, nullptr,
-                                         write_to_file, seek_in_file);
+    AVIOContext* pb = avio_alloc_context(buffer, FILE_BUFFER_BYTES, 1, file, nullptr, write_to_file,
+                                         seek_in_file);
     if (!pb)
         av_free(buffer);
     return pb;
