@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <new>
 #include <vector>
 
 namespace {
@@ -231,17 +230,13 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
 }
 
 // Whether the imaging library stopped for want of memory: its resource
-// limits, its pixel cache, or an allocation that failed.
+// limits, an allocation that failed, or a pixel cache it could not have.
 bool out_of_memory(const std::exception_ptr& error)
 {
+    if (picture_code_for_exception(error, 0) == PICTURE_ERR_NO_MEMORY)
+        return true;
     try {
         std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        return true;
-    } catch (const Magick::ErrorResourceLimit&) {
-        return true;
-    } catch (const Magick::WarningResourceLimit&) {
-        return true;
     } catch (const Magick::ErrorCache&) {
         return true;
     } catch (...) {
