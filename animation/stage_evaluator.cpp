@@ -211,6 +211,7 @@ int CStageEvaluator::BuildAllActors(int includeCameraAndGlobals)
     if (!actorList)
         return 0;
     memoise = 1;
+    builtNothing_.clear();
     // The list keeps its actors and names while they are built.
     actorIndex_.Build(actorList);
     for (Node* n = actorList->head; n->next; n = n->next) {
@@ -222,6 +223,7 @@ int CStageEvaluator::BuildAllActors(int includeCameraAndGlobals)
             BuildActor(actor, frame, subFrame);
     }
     actorIndex_.Clear();
+    builtNothing_.clear();
     // Every object gets its actor's display mode, also those built early for
     // another actor.
     for (Node* n = actorList->head; n->next; n = n->next)
@@ -431,6 +433,8 @@ Object* CStageEvaluator::BuildActor(Actor* actor, int f, int sf)
     const bool keep = memoise && f == frame && sf == subFrame && outputList;
     if (keep && actor->object)
         return actor->object;
+    if (keep && builtNothing_.count(actor))
+        return nullptr;
     const bool elsewhere = memoise && !keep;
     if (elsewhere) {
         const auto built = builtElsewhere_.find(BuiltAt{actor, f, sf});
@@ -453,6 +457,13 @@ Object* CStageEvaluator::BuildActor(Actor* actor, int f, int sf)
             } catch (const std::bad_alloc&) {
                 free_object(kept, nullptr);
             }
+        }
+    }
+    if (!object && keep) {
+        try {
+            builtNothing_.insert(actor);
+        } catch (const std::bad_alloc&) {
+            // Built again when asked again.
         }
     }
     if (object && keep) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,10 @@ private:
     void ForgetBuiltElsewhere();
     // The actors by name while a full evaluation runs.
     ActorNameIndex actorIndex_;
+    // The actors whose build for the evaluation's own frame gave no object:
+    // asked again (by every actor that tracks one), they give none again
+    // without being built once more.
+    std::unordered_set<const Actor*> builtNothing_;
     // The actors being built again (BuildActorAgain), with their frames.
     std::vector<std::pair<const Actor*, int>> builtAgain_;
 

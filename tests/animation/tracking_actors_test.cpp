@@ -150,4 +150,32 @@ TEST(TrackingActors, AFullEvaluationPlacesEveryActorAsItsOwnBuildDoes)
     EXPECT_NEAR(toward.z, tracker->frame.axes.Y.z, 1e-5);
 }
 
+// An actor whose build gives no object (its file cannot be read) is built
+// once in its frame and sub-frame, however many actors track it.
+TEST(TrackingActors, AnActorThatGivesNoObjectIsBuiltOncePerFrame)
+{
+    MessageRecorder messages;
+    StageProject project{FRAMES};
+    project.evaluator.objectCache.enabled = false; // every build reads its file
+    project.AddFile("cube.qob", [] { return cube_object("CUBE"); });
+    project.AddFile("gone.qob", []() -> Object* { return nullptr; });
+    for (int i = 0; i < 20; ++i) {
+        Actor* actor = project.AddActor(("TRACKER" + std::to_string(i)).c_str());
+        project.ObjectFile(actor, 1, FRAMES, "cube.qob");
+        project.Position(actor, 1, FRAMES, {float(i), 5, 0});
+        project.AddBar(actor, BARS_ALIGNMENT, BAR_TRACK, 1, FRAMES, "TARGET");
+    }
+    Actor* target = project.AddActor("TARGET");
+    project.ObjectFile(target, 1, FRAMES, "gone.qob");
+    int reads = 0;
+    for (int subFrame : {0, 128}) {
+        SCOPED_TRACE(subFrame);
+        ASSERT_EQ(project.Evaluate(5, subFrame), 1);
+        EXPECT_EQ(project.Reads("gone.qob") - reads, 1);
+        reads = project.Reads("gone.qob");
+        EXPECT_EQ(project.Built("TARGET"), nullptr);
+        EXPECT_NE(project.Built("TRACKER19"), nullptr);
+    }
+}
+
 } // namespace
