@@ -144,11 +144,26 @@ void CStageEvaluator::FreeOutput()
             node_actor(n)->object = nullptr;
 }
 
+std::size_t CStageEvaluator::BuiltAtHash::operator()(const BuiltAt& key) const
+{
+    const std::size_t place = std::hash<const Actor*>()(key.actor);
+    const std::size_t time = std::hash<long long>()(static_cast<long long>(key.frame) << 16 ^
+                                                    static_cast<long long>(key.subFrame));
+    return place ^ (time + 0x9e3779b97f4a7c15ull + (place << 6) + (place >> 2));
+}
+
 void CStageEvaluator::ForgetBuiltElsewhere()
 {
-    for (BuiltElsewhere& built : builtElsewhere_)
-        free_object(built.object, nullptr);
+    for (auto& [key, object] : builtElsewhere_)
+        free_object(object, nullptr);
     builtElsewhere_.clear();
+}
+
+Actor* CStageEvaluator::FindActor(const char* name) const
+{
+    if (actorIndex_.Ready())
+        return actorIndex_.Find(name);
+    return actorList ? find_actor(name, actorList) : nullptr;
 }
 
 CStageEvaluator::~CStageEvaluator()
@@ -196,6 +211,9 @@ int CStageEvaluator::BuildAllActors(int includeCameraAndGlobals)
     if (!actorList)
         return 0;
     memoise = 1;
+    builtNothing_.clear();
+    // The list keeps its actors and names while they are built.
+    actorIndex_.Build(actorList);
     for (Node* n = actorList->head; n->next; n = n->next) {
         Actor* actor = node_actor(n);
         if (actor->object)
@@ -204,6 +222,8 @@ int CStageEvaluator::BuildAllActors(int includeCameraAndGlobals)
         if (wanted)
             BuildActor(actor, frame, subFrame);
     }
+    actorIndex_.Clear();
+    builtNothing_.clear();
     // Every object gets its actor's display mode, also those built early for
     // another actor.
     for (Node* n = actorList->head; n->next; n = n->next)
@@ -370,7 +390,7 @@ Object* CStageEvaluator::Place(Actor* actor, Object* object, int f, int sf)
     Actor* associated = nullptr;
     if (Bar* bar = find_covering_bar(&actor->bars[BARS_ASSOCIATION], lookup);
         bar && bar_type(bar) == BAR_ASSOCIATION && actorList)
-        associated = find_actor(bar->name, actorList);
+        associated = FindActor(bar->name);
     setup_actor_position(*this, build, associated, f, sf);
     setup_actor_alignment(*this, build, associated, f, sf);
     setup_actor_size(*this, build, f, sf);
@@ -413,11 +433,13 @@ Object* CStageEvaluator::BuildActor(Actor* actor, int f, int sf)
     const bool keep = memoise && f == frame && sf == subFrame && outputList;
     if (keep && actor->object)
         return actor->object;
+    if (keep && builtNothing_.count(actor))
+        return nullptr;
     const bool elsewhere = memoise && !keep;
     if (elsewhere) {
-        for (const BuiltElsewhere& built : builtElsewhere_)
-            if (built.actor == actor && built.frame == f && built.subFrame == sf)
-                return built.object ? copy_object(built.object) : nullptr;
+        const auto built = builtElsewhere_.find(BuiltAt{actor, f, sf});
+        if (built != builtElsewhere_.end())
+            return built->second ? copy_object(built->second) : nullptr;
     }
     actor->flags |= ACTOR_BUSY;
     Object* object = BuildKind(actor, f, sf);
@@ -428,10 +450,20 @@ Object* CStageEvaluator::BuildActor(Actor* actor, int f, int sf)
         Object* kept = object ? copy_object(object) : nullptr;
         if (!object || kept) {
             try {
-                builtElsewhere_.push_back(BuiltElsewhere{actor, f, sf, kept});
+                // A build of the same actor and frame further down (built
+                // again) was kept first and stays.
+                if (!builtElsewhere_.emplace(BuiltAt{actor, f, sf}, kept).second)
+                    free_object(kept, nullptr);
             } catch (const std::bad_alloc&) {
                 free_object(kept, nullptr);
             }
+        }
+    }
+    if (!object && keep) {
+        try {
+            builtNothing_.insert(actor);
+        } catch (const std::bad_alloc&) {
+            // Built again when asked again.
         }
     }
     if (object && keep) {

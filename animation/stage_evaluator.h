@@ -10,11 +10,15 @@
 // reorders the actor list to CAMERA, GLOBALS, then the others.
 #pragma once
 
+#include "animation/actor_index.h"
 #include "animation/object_file_cache.h"
 #include "render/driver/frame_evaluator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -94,6 +98,11 @@ public:
     // Frees the output list's objects and clears every actor's object.
     void FreeOutput();
 
+    // The first actor of the actor list with this name, or null: found by
+    // the name index during a full evaluation, by a walk of the list
+    // otherwise.
+    Actor* FindActor(const char* name) const;
+
     // Whether an actor's layer is shown (values above 99 count as layer 0).
     bool LayerShown(const Actor* actor) const;
 
@@ -115,14 +124,24 @@ private:
     // An actor built at another frame than the evaluator's during a full
     // evaluation: kept (a copy) so that actors depending on each other at
     // other frames are built once each, not once per path through them.
-    struct BuiltElsewhere {
+    struct BuiltAt {
         const Actor* actor;
         int frame;
         int subFrame;
-        Object* object; // owned; null: the build gave none
+        bool operator==(const BuiltAt&) const = default;
     };
-    std::vector<BuiltElsewhere> builtElsewhere_;
+    struct BuiltAtHash {
+        std::size_t operator()(const BuiltAt& key) const;
+    };
+    // The objects (owned; null: the build gave none) by actor and frame.
+    std::unordered_map<BuiltAt, Object*, BuiltAtHash> builtElsewhere_;
     void ForgetBuiltElsewhere();
+    // The actors by name while a full evaluation runs.
+    ActorNameIndex actorIndex_;
+    // The actors whose build for the evaluation's own frame gave no object:
+    // asked again (by every actor that tracks one), they give none again
+    // without being built once more.
+    std::unordered_set<const Actor*> builtNothing_;
     // The actors being built again (BuildActorAgain), with their frames.
     std::vector<std::pair<const Actor*, int>> builtAgain_;
 

@@ -102,7 +102,7 @@ void align_to_path(ActorBuild& build, const Bar* bar)
 void track_to_object(CStageEvaluator& ev, ActorBuild& build, const Bar* bar, int frame,
                      int subFrame)
 {
-    Actor* tracked = find_actor(bar->name, ev.actorList);
+    Actor* tracked = ev.FindActor(bar->name);
     if (!tracked) {
         ev.Tell(message_with(MSG_NO_TRACK, bar->name));
         return;

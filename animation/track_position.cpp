@@ -14,7 +14,7 @@ namespace {
 // frame: the last knot, or the first of a closed path.
 bool path_end_position(CStageEvaluator& ev, const Bar* bar, Vector* out)
 {
-    Actor* pathActor = find_actor(bar->name, ev.actorList);
+    Actor* pathActor = ev.FindActor(bar->name);
     if (!pathActor)
         return false;
     Object* path = ev.BuildDependency(pathActor, bar->end, 0);
@@ -53,7 +53,7 @@ bool same_position(CStageEvaluator& ev, const Bar* a, const Bar* b)
 void follow_path(CStageEvaluator& ev, ActorBuild& build, const Bar* bar, int frame, int subFrame,
                  bool holding)
 {
-    Actor* pathActor = find_actor(bar->name, ev.actorList);
+    Actor* pathActor = ev.FindActor(bar->name);
     if (!pathActor) {
         ev.Tell(message_with(MSG_NO_PATH, bar->name));
         return;

@@ -3,6 +3,8 @@
 // another actor), 20 following a path with their shape conformed to it, and
 // 20 morphing between two states of a 600-point mesh. Each iteration is one
 // frame, cycling through the project with a sub-frame on every other one.
+// And the project's 12 frames with 1,000 and 10,000 actors tracking one
+// object.
 #include "tests/animation/stage_project.h"
 
 #include "core/model/object.h"
@@ -87,6 +89,40 @@ void BM_EvaluateFrame(benchmark::State& state)
     state.SetLabel("one frame of 100 actors");
 }
 BENCHMARK(BM_EvaluateFrame)->Unit(benchmark::kMillisecond);
+
+// A project of many actors that all track one moving object (track bars
+// over the whole project), each on its own position track; each iteration
+// evaluates the project's 12 frames.
+constexpr int TRACKING_FRAMES = 12;
+
+void build_tracking(StageProject& project, int trackers)
+{
+    project.AddFile("cube.qob", [] { return cube_object("CUBE"); });
+    for (int i = 0; i < trackers; ++i) {
+        const std::string name = "TRACKER" + std::to_string(i);
+        Actor* actor = project.AddActor(name.c_str());
+        project.ObjectFile(actor, 1, TRACKING_FRAMES, "cube.qob");
+        project.Position(actor, 1, TRACKING_FRAMES,
+                         {float(i % 100) * 10, float(i / 100) * 10, float(i % 7)});
+        project.AddBar(actor, BARS_ALIGNMENT, BAR_TRACK, 1, TRACKING_FRAMES, "TARGET");
+    }
+    // Last in the list, where a search by name from the front finds it last.
+    Actor* target = project.AddActor("TARGET");
+    project.ObjectFile(target, 1, TRACKING_FRAMES, "cube.qob");
+    project.Position(target, 1, 6, {0, 0, 0}, 0x0100);
+    project.Position(target, 7, TRACKING_FRAMES, {50, 80, 20}, 0x0100);
+}
+
+void BM_TrackingActors(benchmark::State& state)
+{
+    StageProject project{TRACKING_FRAMES};
+    build_tracking(project, int(state.range(0)));
+    for (auto _ : state)
+        for (int frame = 1; frame <= TRACKING_FRAMES; ++frame)
+            benchmark::DoNotOptimize(project.Evaluate(frame, 0));
+    state.SetLabel(std::to_string(state.range(0)) + " actors tracking one, 12 frames");
+}
+BENCHMARK(BM_TrackingActors)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

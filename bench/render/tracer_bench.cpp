@@ -6,6 +6,7 @@
 // frame, its preparation (objects and the faces' hit-test form), the octree
 // build, the trace loop, primary rays a second and the tree's nodes; and the
 // octree walk against a brute-force test of every item on the same rays.
+// The 102,400-triangle frame also in a project's default world box.
 #include "core/kernel/list.h"
 #include "core/model/object.h"
 #include "core/model/scene.h"
@@ -199,7 +200,7 @@ long scene_triangles(const List* objects)
 // One frame per iteration at the default settings: range(0) the mesh size
 // (0..3), range(1) the octree budget in kilobytes (0: the scene's default).
 // The counters are processor time of the frame and its phases.
-void BM_TraceScene(benchmark::State& state)
+void trace_scene(benchmark::State& state, bool defaultBox)
 {
     const MeshSize mesh = MESH_SIZES[state.range(0)];
     CImageTarget image;
@@ -221,6 +222,12 @@ void BM_TraceScene(benchmark::State& state)
         triangles = scene_triangles(&scene.objects);
         if (state.range(1) > 0)
             scene.settings32[0] = static_cast<uint32_t>(state.range(1));
+        if (defaultBox) {
+            // A project's GLOBALS actor without a size bar: centred on the
+            // origin, 2048 across.
+            const float box[6] = {0, 2048, 0, 2048, 0, 2048};
+            std::copy(box, box + 6, scene.globals.trace_bounds);
+        }
         state.ResumeTiming();
         image.Rewind();
         double phaseStart = thread_seconds();
@@ -275,6 +282,17 @@ void BM_TraceScene(benchmark::State& state)
     state.counters["prepare_new_pages"] = static_cast<double>(prepareFaults) / n;
     state.counters["frame_new_pages"] = static_cast<double>(frameFaults) / n;
 }
+void BM_TraceScene(benchmark::State& state)
+{
+    trace_scene(state, false);
+}
+
+// The same scene in the default world box of a project.
+void BM_TraceSceneInDefaultBox(benchmark::State& state)
+{
+    trace_scene(state, true);
+}
+
 // The four sizes at the defaults, and the two larger with a 256 MB budget.
 BENCHMARK(BM_TraceScene)
     ->Args({0, 0})
@@ -285,6 +303,9 @@ BENCHMARK(BM_TraceScene)
     ->Args({3, 256 * 1024})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The 102,400-triangle frame in the default world box, to set beside its
+// frame with the box taken from the objects (BM_TraceScene/1/0).
+BENCHMARK(BM_TraceSceneInDefaultBox)->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 // Three frames of an animation on one tracer: the later frames find the
 // memory of the first ready.
 BENCHMARK(BM_TraceScene)

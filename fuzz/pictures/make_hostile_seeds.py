@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the hostile pictures into the picture fuzz corpus: Targa headers
-claiming tens to hundreds of millions of pixels over a few bytes, and a PICT
-of 37 x 23 pixels whose pixel map claims 16384 rows. The first byte of each
-seed picks the file's extension in the fuzz target (1 Targa, 2 PICT).
+claiming tens to hundreds of millions of pixels over a few bytes, a PICT
+of 37 x 23 pixels whose pixel map claims 16384 rows, and PSD and PSB headers
+claiming 30000 x 30000 and 65535 x 65535 pixels. The first byte of each seed
+picks the file's extension in the fuzz target (1 Targa, 2 PICT; PSD files are
+recognised by their signature, 0).
 
 Run from the repository's root: fuzz/pictures/make_hostile_seeds.py
 """
@@ -10,7 +12,7 @@ import struct
 from pathlib import Path
 
 CORPUS = Path("tests/data/pictures")
-TGA, PICT = 1, 2
+TGA, PICT, BY_SIGNATURE = 1, 2, 0
 
 
 def targa(kind, width, height, bits, map_entries, size):
@@ -37,6 +39,14 @@ def pict_with_lying_pixel_map():
     return bytes(d[:937])
 
 
+def psd(version, side):
+    sections = struct.pack(">II", 0, 0) + (struct.pack(">Q", 0) if version == 2 else
+                                           struct.pack(">I", 0))
+    return (b"8BPS" + struct.pack(">H", version) + bytes(6) +
+            struct.pack(">HIIHH", 3, side, side, 8, 3) + sections + struct.pack(">H", 0) +
+            bytes(1000))
+
+
 SEEDS = {
     "hostile-rle-224mp.tga": (TGA, targa(10, 6939, 32256, 24, 0, 37)),
     "hostile-raw-40mp.tga": (TGA, targa(2, 8000, 5000, 24, 0, 19)),
@@ -45,6 +55,8 @@ SEEDS = {
     "hostile-mapped-120mp.tga": (TGA, targa(1, 12000, 10000, 8, 2, 80)),
     "hostile-rle-mapped-224mp.tga": (TGA, targa(9, 14000, 16000, 8, 20, 117)),
     "hostile-pixel-map.pct": (PICT, pict_with_lying_pixel_map()),
+    "hostile-30000.psd": (BY_SIGNATURE, psd(1, 30000)),
+    "hostile-65535.psb": (BY_SIGNATURE, psd(2, 65535)),
 }
 
 for name, (extension, data) in SEEDS.items():

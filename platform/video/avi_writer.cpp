@@ -4,8 +4,10 @@
 #include "platform/video/avi_encoders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/types.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,6 +17,68 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace {
+
+// The muxer's output: writes and seeks go to the save's stream.
+int write_to_file(void* opaque, uint8_t* data, int size)
+{
+    auto* file = static_cast<std::FILE*>(opaque);
+    if (size <= 0)
+        return 0;
+    return std::fwrite(data, 1, static_cast<std::size_t>(size), file) ==
+                   static_cast<std::size_t>(size)
+               ? size
+               : AVERROR(EIO);
+}
+
+int64_t seek_in_file(void* opaque, int64_t offset, int whence)
+{
+    auto* file = static_cast<std::FILE*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        const off_t at = ftello(file);
+        if (at < 0 || fseeko(file, 0, SEEK_END) != 0)
+            return AVERROR(EIO);
+        const off_t size = ftello(file);
+        return fseeko(file, at, SEEK_SET) == 0 && size >= 0 ? size : AVERROR(EIO);
+    }
+    whence &= ~AVSEEK_FORCE;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
+        return AVERROR(EINVAL);
+    if (fseeko(file, static_cast<off_t>(offset), whence) != 0)
+        return AVERROR(EIO);
+    return ftello(file);
+}
+
+constexpr int FILE_BUFFER_BYTES = 64 * 1024;
+
+// An output context over the stream; null when a buffer cannot be had.
+AVIOContext* open_file_output(std::FILE* file)
+{
+    auto* buffer = static_cast<unsigned char*>(av_malloc(FILE_BUFFER_BYTES));
+    if (!buffer)
+        return nullptr;
+    AVIOContext* pb = avio_alloc_context(buffer, FILE_BUFFER_BYTES, 1, file, nullptr, write_to_file,
+                                         seek_in_file);
+    if (!pb)
+        av_free(buffer);
+    return pb;
+}
+
+// Writes out what the context holds and frees it; 0, or a negative code
+// when a write failed at any time.
+int close_file_output(AVIOContext** pb)
+{
+    if (!*pb)
+        return 0;
+    avio_flush(*pb);
+    const int error = (*pb)->error;
+    av_freep(&(*pb)->buffer);
+    avio_context_free(pb);
+    return error < 0 ? error : 0;
+}
+
+} // namespace
+
 struct AviOutput {
     AVFormatContext* context = nullptr;
     AVStream* stream = nullptr;
@@ -23,8 +87,9 @@ struct AviOutput {
     AVFrame* source = nullptr;   // the caller's frame as the scaler's input
     AVFrame* encoded = nullptr;  // the frame in the encoder's pixel format
     AVPacket* packet = nullptr;
-    // The file beside the target that the muxer writes; renamed over the
-    // target when the run finishes whole, removed otherwise.
+    // The file beside the target that the muxer writes, through the stream
+    // the save created exclusively (never opened again by name); renamed
+    // over the target when the run finishes whole, removed otherwise.
     AtomicSave save;
     bool file_open = false;
     bool header_written = false;
@@ -44,7 +109,7 @@ struct AviOutput {
         avcodec_free_context(&encoder);
         if (context) {
             if (file_open)
-                avio_closep(&context->pb);
+                close_file_output(&context->pb);
             avformat_free_context(context);
         }
     }
@@ -109,15 +174,17 @@ int CAviWriter::Create(const char* fileName, int rate, int scale)
     fileName_ = fileName;
     // A target that cannot be created or replaced (a read-only file or
     // folder) is refused here, before anything is written.
-    if (!out_->save.open(fileName))
+    std::FILE* file = out_->save.open(fileName);
+    if (!file)
         return fail(AVI_WRITE_CREATE);
-    const std::string& temp_name = out_->save.temporary_name();
     const auto* muxer = static_cast<const AVOutputFormat*>(table->avi_muxer);
-    if (avformat_alloc_output_context2(&out_->context, muxer, nullptr, temp_name.c_str()) < 0 ||
+    if (avformat_alloc_output_context2(&out_->context, muxer, nullptr, nullptr) < 0 ||
         !out_->context)
         return fail(AVI_WRITE_NO_MEMORY);
-    if (avio_open(&out_->context->pb, temp_name.c_str(), AVIO_FLAG_WRITE) < 0)
-        return fail(AVI_WRITE_CREATE);
+    out_->context->pb = open_file_output(file);
+    if (!out_->context->pb)
+        return fail(AVI_WRITE_NO_MEMORY);
+    out_->context->flags |= AVFMT_FLAG_CUSTOM_IO;
     out_->file_open = true;
     out_->stream = avformat_new_stream(out_->context, nullptr);
     if (!out_->stream)
@@ -359,11 +426,11 @@ int CAviWriter::Finish(int keep)
         ok = av_write_trailer(o.context) == 0 && ok;
     }
     if (o.file_open) {
-        ok = avio_closep(&o.context->pb) == 0 && ok;
+        ok = close_file_output(&o.context->pb) == 0 && ok;
         o.file_open = false;
     }
-    // The muxer wrote through a handle of its own; the save's commit syncs
-    // the file and renames it over the target.
+    // The save's commit flushes and syncs the stream and renames the file
+    // over the target.
     ok = ok && o.save.commit();
     delete out_;
     out_ = nullptr;

@@ -311,6 +311,23 @@ bool fill_octants(Octree* tree)
 int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* objects, int itemCount,
                 int depthLimit, long budgetKb, const float centre[3], const float size[3])
 {
+    float box[6];
+    for (size_t axis = 0; axis < 3; ++axis) {
+        box[2 * axis] = centre[axis] - size[axis] / 2.0f;
+        box[2 * axis + 1] = centre[axis] + size[axis] / 2.0f;
+    }
+    if (!octree_init_box(tree, spheres, sphereCount, objects, itemCount, depthLimit, budgetKb, box))
+        return 0;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        tree->centre[axis] = centre[axis];
+        tree->size[axis] = size[axis];
+    }
+    return 1;
+}
+
+int octree_init_box(Octree* tree, OctreeItem* spheres, int sphereCount, List* objects,
+                    int itemCount, int depthLimit, long budgetKb, const float box[6])
+{
     octree_release(tree);
     if (depthLimit > OCTREE_MAX_DEPTH || itemCount < 0)
         return 0;
@@ -366,10 +383,10 @@ int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* object
         tree->root->count = n;
     }
     for (size_t axis = 0; axis < 3; ++axis) {
-        tree->centre[axis] = centre[axis];
-        tree->size[axis] = size[axis];
-        tree->root->box[2 * axis] = centre[axis] - size[axis] / 2.0f;
-        tree->root->box[2 * axis + 1] = centre[axis] + size[axis] / 2.0f;
+        tree->root->box[2 * axis] = box[2 * axis];
+        tree->root->box[2 * axis + 1] = box[2 * axis + 1];
+        tree->centre[axis] = (box[2 * axis] + box[2 * axis + 1]) / 2.0f;
+        tree->size[axis] = box[2 * axis + 1] - box[2 * axis];
     }
     tree->marked = tree->items;
     tree->markedCapacity = itemCount + 1;

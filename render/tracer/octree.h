@@ -125,6 +125,10 @@ struct Octree {
 // memory failure or a root that exceeds the budget (nothing kept).
 int octree_init(Octree* tree, OctreeItem* spheres, int sphereCount, List* objects, int itemCount,
                 int depthLimit, long budgetKb, const float centre[3], const float size[3]);
+// The same over a root box given by its sides (x min, x max, y min, y max,
+// z min, z max).
+int octree_init_box(Octree* tree, OctreeItem* spheres, int sphereCount, List* objects,
+                    int itemCount, int depthLimit, long budgetKb, const float box[6]);
 
 // One bounded piece of the build: 1 more work, 0 done, 3 wrong state.
 int octree_build_step(Octree* tree);

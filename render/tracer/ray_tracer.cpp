@@ -12,6 +12,7 @@
 #include "render/renderer/phong.h"
 #include "render/renderer/render_arena.h"
 #include "render/shading/light_fields.h"
+#include "render/tracer/world_box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -179,14 +180,9 @@ int CRayTracer::Step()
     int result;
     switch (tracePhase) {
     case 1:
+        // The objects' box alone: the world box joins it when the octree is
+        // set up.
         boxes.reset();
-        if (settings.boundsSize[0] != 0.0f || settings.boundsSize[1] != 0.0f ||
-            settings.boundsSize[2] != 0.0f) {
-            const float* c = settings.boundsCentre;
-            const float* s = settings.boundsSize;
-            boxes.add_inner(Vector{c[0] - s[0] / 2, c[1] - s[1] / 2, c[2] - s[2] / 2});
-            boxes.add_inner(Vector{c[0] + s[0] / 2, c[1] + s[1] / 2, c[2] + s[2] / 2});
-        }
         tracePhase = 2;
         prepState = 2;
         return STEP_MORE;
@@ -397,38 +393,10 @@ void CRayTracer::SetUpTraceScene()
 
 int CRayTracer::SetUpOctree()
 {
-    Bounds box = boxes.inner;
-    if (box.empty) {
-        for (size_t axis = 0; axis < 3; ++axis) {
-            box.min[axis] = -0.5f;
-            box.max[axis] = 0.5f;
-        }
-    }
+    // The world box sets what is traced and the octree's epsilon; the tree
+    // itself covers the part of it the objects occupy.
     float centre[3], size[3];
-    bool automatic[3];
-    bool anyAutomatic = false;
-    for (size_t axis = 0; axis < 3; ++axis) {
-        automatic[axis] = settings.boundsSize[axis] == 0.0f;
-        if (automatic[axis]) {
-            centre[axis] = (box.min[axis] + box.max[axis]) / 2.0f;
-            size[axis] = (box.max[axis] - box.min[axis]) * 1.00390625f;
-            anyAutomatic = true;
-        } else {
-            centre[axis] = settings.boundsCentre[axis];
-            size[axis] = settings.boundsSize[axis];
-        }
-    }
-    if (anyAutomatic) {
-        float m = std::max({size[0], size[1], size[2]}) * 0.00390625f;
-        if (m == 0.0f)
-            m = 1.0f;
-        for (size_t axis = 0; axis < 3; ++axis)
-            if (automatic[axis] && size[axis] < m)
-                size[axis] = m;
-    }
-    for (float& s : size)
-        if (s == 0.0f)
-            s = 1.0f;
+    trace_world_box(boxes.inner, settings.boundsCentre, settings.boundsSize, centre, size);
 
     if (fixedEpsilon) {
         octreeEpsilon = float_of_bits(0x36000000u);
@@ -505,8 +473,10 @@ int CRayTracer::SetUpOctree()
     const long budgetKb = octree_budget_kb(settings.budgetKb, itemCount + spheres);
     // The tree's memory lies with the frame's faces, kept for the next frame.
     octree.arena = FrameArena();
-    if (!octree_init(&octree, sphereItems, sphereCount, &objects, itemCount + spheres,
-                     settings.octreeDepth, budgetKb, centre, size)) {
+    float rootBox[6];
+    octree_root_box(centre, size, boxes.inner, rootBox);
+    if (!octree_init_box(&octree, sphereItems, sphereCount, &objects, itemCount + spheres,
+                         settings.octreeDepth, budgetKb, rootBox)) {
         Report("Not enough memory");
         return STEP_REPORTED;
     }

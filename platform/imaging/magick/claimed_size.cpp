@@ -62,6 +62,20 @@ Count packed_rows(Count width, Count rows, Count bits)
     return mul(ceil_div(mul(width, bits), 8), rows);
 }
 
+// The size a PSD or PSB header states, read before the imaging library
+// sees the file: its header read takes seconds over a few bytes that claim
+// 30000 x 30000 pixels, before the size is checked.
+int psd_size_allowed(const uint8_t* d, std::size_t size)
+{
+    if (size < 26 || std::memcmp(d, "8BPS", 4) != 0)
+        return PICTURE_SUCCESS;
+    const unsigned version = be16(d + 4);
+    const long long height = be32(d + 14), width = be32(d + 18);
+    if ((version != 1 && version != 2) || width == 0 || height == 0)
+        return PICTURE_SUCCESS;
+    return picture_size_allowed(width, height) ? PICTURE_SUCCESS : PICTURE_ERR_TOO_LARGE;
+}
+
 } // namespace
 
 // An 18-byte header, an identification field, an optional colour map, then
@@ -241,6 +255,14 @@ int metafile_claim_possible(const uint8_t* d, std::size_t size, long long width,
         return PICTURE_SUCCESS;
     return width > 0 && height > 0 && width <= most_pixels / height ? PICTURE_SUCCESS
                                                                     : PICTURE_ERR_INVALID_FORMAT;
+}
+
+int check_before_library(const char* decoder, const uint8_t* data, std::size_t size)
+{
+    if (std::strcmp(decoder, "PSD") != 0)
+        return PICTURE_SUCCESS;
+    const int result = psd_size_allowed(data, size);
+    return result != PICTURE_SUCCESS ? result : psd_claim_possible(data, size);
 }
 
 int check_claimed_size(const char* decoder, const uint8_t* data, std::size_t size)

@@ -17,6 +17,15 @@
 // lengths with skips) pass; the imaging library's limits hold them.
 int check_claimed_size(const char* decoder, const uint8_t* data, std::size_t size);
 
+// The checks a file of this kind gets from its bytes before the imaging
+// library reads its header, for the kinds whose header the library reads
+// slowly at the sizes a hostile file claims (PSD and its large variant):
+// PICTURE_ERR_TOO_LARGE for a stated size beyond the picture library's
+// limits, then the check above. PICTURE_SUCCESS for the other kinds, and
+// for a header too short or damaged to state a size, which the library
+// then judges.
+int check_before_library(const char* decoder, const uint8_t* data, std::size_t size);
+
 // The same per kind, for the checks' tests and for callers that know the
 // kind; `size` is the whole file.
 int tga_claim_possible(const uint8_t* data, std::size_t size);

@@ -147,13 +147,27 @@ struct MagickBudget::State {
     Allowance* outer = nullptr;
 };
 
+namespace {
+
+// What work on a picture of this size takes, before the ceiling.
+std::size_t needs_of(long long width, long long height, std::size_t working_bytes)
+{
+    const auto pixels = static_cast<std::size_t>(pixels_of(width, height));
+    return FLOOR_BYTES + pixels * CACHE_BYTES_PER_PIXEL * PICTURES_AT_ONCE +
+           std::min<std::size_t>(working_bytes, CEILING_BYTES);
+}
+
+} // namespace
+
 std::size_t MagickBudget::allowance_for(long long width, long long height,
                                         std::size_t working_bytes)
 {
-    const auto pixels = static_cast<std::size_t>(pixels_of(width, height));
-    return std::min<std::size_t>(FLOOR_BYTES + pixels * CACHE_BYTES_PER_PIXEL * PICTURES_AT_ONCE +
-                                     std::min<std::size_t>(working_bytes, CEILING_BYTES),
-                                 CEILING_BYTES);
+    return std::min<std::size_t>(needs_of(width, height, working_bytes), CEILING_BYTES);
+}
+
+bool MagickBudget::beyond_ceiling(long long width, long long height, std::size_t working_bytes)
+{
+    return needs_of(width, height, working_bytes) > CEILING_BYTES;
 }
 
 double MagickBudget::seconds_for(long long width, long long height)

@@ -45,6 +45,12 @@ public:
                                      std::size_t working_bytes = 0);
     static double seconds_for(long long width, long long height);
 
+    // Whether a picture of this size needs more than the library may take
+    // at all: running out of memory on it means it is too large, where on a
+    // smaller picture it means a damaged file whose decoder asked for more
+    // than its stated size needs.
+    static bool beyond_ceiling(long long width, long long height, std::size_t working_bytes = 0);
+
     // The most pixels whose pictures the allowance of a picture of no size
     // holds: what any picture may take, however little its header is trusted.
     static long long floor_pixels();

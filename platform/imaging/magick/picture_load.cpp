@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -173,7 +174,8 @@ int read_png_header(const Magick::Blob& blob, PictureHeader* header)
 // which its bytes do not bound, against its header's sum). PNG headers,
 // and the JPEG and TIFF headers of the layouts the direct decoders take, are
 // read directly; for the other kinds the imaging library pings the file,
-// with the coder named explicitly so that no other coder ever sees the bytes.
+// with the coder named explicitly so that no other coder ever sees the bytes
+// (the size a PSD header states is checked from its bytes first).
 int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader* header)
 {
     if (std::strcmp(kind.decoder, "PNG") == 0) {
@@ -184,6 +186,10 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
                              header) == PICTURE_SUCCESS) {
         // Read directly.
     } else {
+        const int early = check_before_library(
+            kind.decoder, static_cast<const uint8_t*>(blob.data()), blob.length());
+        if (early != PICTURE_SUCCESS)
+            return early;
         start_magick();
         Magick::Image image;
         MagickBudget budget(0, 0);
@@ -223,12 +229,42 @@ int read_header(const Magick::Blob& blob, const PictureKind& kind, PictureHeader
     return check_claimed_size(kind.decoder, data, blob.length());
 }
 
+// Whether the imaging library stopped for want of memory: its resource
+// limits, an allocation that failed, or a pixel cache it could not have.
+bool out_of_memory(const std::exception_ptr& error)
+{
+    if (picture_code_for_exception(error, 0) == PICTURE_ERR_NO_MEMORY)
+        return true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Magick::ErrorCache&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The code of work on a picture that the imaging library did not finish.
+// A picture whose stated size needs more than the library may take is
+// refused as too large when it ran out (its budget, or the library's own
+// limits); any other picture that ran out of its budget is damaged.
+int library_failure(const std::exception_ptr& error, const MagickBudget& budget, bool large)
+{
+    const bool ran_out = budget.exceeded() || (error && out_of_memory(error));
+    if (ran_out && large)
+        return PICTURE_ERR_TOO_LARGE;
+    if (budget.exceeded() || !error)
+        return PICTURE_ERR_INVALID_FORMAT;
+    return picture_code_for_exception(error, 0);
+}
+
 // Decodes a picture whose header passed the checks, under the budget of
 // its stated size: only the first picture of a file that holds several
 // (pages, layers) is decoded. A decoder stopped by the budget gives a
-// refusal, whatever it kept.
+// refusal, whatever it kept. `large` tells a picture beyond the library's
+// ceilings (see library_failure).
 int decode_picture(const Magick::Blob& blob, const PictureKind& kind, MagickBudget* budget,
-                   Magick::Image* image)
+                   bool large, Magick::Image* image)
 {
     try {
         image->quiet(true);
@@ -241,11 +277,10 @@ int decode_picture(const Magick::Blob& blob, const PictureKind& kind, MagickBudg
         // Magick++ reports a warning about a picture it did read; a
         // picture with pixels is kept.
     } catch (...) {
-        return budget->exceeded() ? PICTURE_ERR_INVALID_FORMAT
-                                  : picture_code_for_exception(std::current_exception(), 0);
+        return library_failure(std::current_exception(), *budget, large);
     }
     if (budget->exceeded())
-        return PICTURE_ERR_INVALID_FORMAT;
+        return library_failure(nullptr, *budget, large);
     if (!image->isValid() || image->columns() == 0 || image->rows() == 0)
         return PICTURE_ERR_INVALID_FORMAT;
     if (!picture_size_allowed(static_cast<long long>(image->columns()),
@@ -377,10 +412,11 @@ int codec_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per_p
     start_magick();
     // The picture and everything done with it stay within the budget; the
     // picture goes before the budget closes.
-    MagickBudget budget(header.width, header.height,
-                        decoder_working_bytes(kind.decoder, header.width, header.height));
+    const std::size_t working = decoder_working_bytes(kind.decoder, header.width, header.height);
+    MagickBudget budget(header.width, header.height, working);
+    const bool large = MagickBudget::beyond_ceiling(header.width, header.height, working);
     Magick::Image image;
-    result = decode_picture(blob, kind, &budget, &image);
+    result = decode_picture(blob, kind, &budget, large, &image);
     if (result != PICTURE_SUCCESS)
         return result;
     try {
@@ -408,7 +444,7 @@ int codec_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per_p
         }
         result = deliver_rows(image, bitmap, bits_per_pixel, color_order, read_rows, user);
     } catch (...) {
-        return picture_code_for_exception(std::current_exception(), 0);
+        return library_failure(std::current_exception(), budget, large);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -110,6 +111,78 @@ TEST(PictureLimits, EightBitPicturesWithLongSidesRoundTrip)
     TestPicture loaded;
     ASSERT_EQ(load_test_picture(file, 24, PICTURE_ROWS_TOP_FIRST, &loaded), PICTURE_SUCCESS);
     EXPECT_EQ(compare_pictures(original, loaded).largest, 0);
+}
+
+std::string le16(unsigned v)
+{
+    return {char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
+
+std::string le32(uint32_t v)
+{
+    return le16(v & 0xFFFF) + le16(v >> 16);
+}
+
+// An RGB TIFF of one colour in a single PackBits strip: each row in runs of
+// 128 bytes, two bytes a run.
+std::string single_strip_tiff(uint32_t side)
+{
+    const uint32_t row_bytes = side * 3;
+    std::string row;
+    for (uint32_t left = row_bytes; left > 0; left -= std::min(left, 128u))
+        row += std::string{char(1 - int(std::min(left, 128u))), '\x40'};
+    const uint32_t strip = static_cast<uint32_t>(row.size()) * side;
+    const uint32_t directory = 8 + strip;
+    std::string d = "II" + le16(42) + le32(directory);
+    d.reserve(directory + 200);
+    for (uint32_t y = 0; y < side; ++y)
+        d += row;
+    const struct {
+        unsigned tag, type;
+        uint32_t value;
+    } entries[] = {{256, 4, side}, {257, 4, side}, {258, 3, 8},    {259, 3, 32773}, {262, 3, 2},
+                   {273, 4, 8},    {277, 3, 3},    {278, 4, side}, {279, 4, strip}, {284, 3, 1}};
+    d += le16(sizeof entries / sizeof entries[0]);
+    for (const auto& e : entries)
+        d += le16(e.tag) + le16(e.type) + le32(1) +
+             (e.type == 3 ? le16(e.value) + le16(0) : le32(e.value));
+    return d + le32(0);
+}
+
+// Pictures of the largest size, valid in every byte: their information is
+// read, and an 8-bit load, which needs more than the imaging library may take
+// for the palette search, is refused as too large (not as a damaged file)
+// without a row handed over.
+TEST(PictureLimits, ValidPicturesRefusedForTheirSizeSaySo)
+{
+    const std::string dir = scratch_dir("valid-large");
+    const int side = 16384;
+    const std::string png = dir + "/largest.png";
+    PictureBitmap source;
+    picture_bitmap_setup(&source, side, side, 24);
+    auto one_colour = [](PictureBitmap* bitmap, uint8_t* buffer, int, int count, void*) {
+        std::fill_n(buffer, std::size_t(picture_row_bytes(bitmap->width, 24)) * count, 0x40);
+        return 1;
+    };
+    ASSERT_EQ(
+        picture_save_file(png.c_str(), &source, PICTURE_FORMAT_PNG, 24, 2, 0, one_colour, nullptr),
+        PICTURE_SUCCESS);
+    const std::string tif = dir + "/single-strip.tif";
+    write_file(tif, single_strip_tiff(side));
+    for (const std::string& file : {png, tif}) {
+        SCOPED_TRACE(file);
+        PictureFileInfo info;
+        ASSERT_EQ(picture_file_info(file.c_str(), &info), PICTURE_SUCCESS);
+        EXPECT_EQ(info.width, side);
+        EXPECT_EQ(info.height, side);
+        PictureBitmap record;
+        picture_bitmap_setup(&record, side, side, 8);
+        int calls = 0;
+        const int result = picture_load_file(file.c_str(), &record, 8, 1, 0, count_rows, &calls);
+        EXPECT_EQ(result, PICTURE_ERR_TOO_LARGE);
+        EXPECT_STREQ(picture_result_text(result), "Picture too large");
+        EXPECT_EQ(calls, 0);
+    }
 }
 
 TEST(PictureLimits, SaveBeyondTheLimitsIsRefusedWithoutAskingForRows)

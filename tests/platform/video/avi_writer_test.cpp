@@ -253,6 +253,46 @@ TEST(AviWriterFailures, ReadOnlyTargetsAreRefusedLinksFollowedAndPermissionsKept
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
+// Descriptors of this process open on files in `dir`.
+int descriptors_open_in(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::canonical(dir);
+    int count = 0;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        const fs::path named = fs::read_symlink(fd.path(), error);
+        if (!error && named.parent_path() == folder)
+            ++count;
+    }
+    return count;
+}
+
+// The file beside the target is created exclusively, and the run writes
+// through that one descriptor to the end: nothing opens the file again by
+// its name, where another file could have taken its place.
+TEST(AviWriterFailures, TheRunWritesThroughTheOneDescriptorItCreated)
+{
+    const std::string dir = scratch_dir("one-descriptor");
+    const std::string file = dir + "/run.avi";
+    const TestFrames frames(24, false);
+    CAviWriter writer;
+    ASSERT_EQ(writer.Create(file.c_str(), 30), 1);
+    EXPECT_EQ(descriptors_open_in(dir), 1);
+    ASSERT_EQ(writer.SetFormat(frames.header, nullptr, AviWriterSettings{}), 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(writer.WriteFrame(i, frames.bits_of(i).data()), 1);
+    EXPECT_EQ(descriptors_open_in(dir), 1);
+    ASSERT_EQ(writer.Finish(1), 1);
+    EXPECT_EQ(descriptors_open_in(dir), 0);
+    CAviReader reader;
+    ASSERT_EQ(reader.Open(file.c_str()), 1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(reader.GetFrame(i + 1), 1);
+        EXPECT_EQ(compare_bytes(frame_as_bgr(reader.frame), frames.bgr_of(i)).largest, 0) << i;
+    }
+}
+
 TEST(AviWriterFailures, EachStepReportsItsOwnResult)
 {
     const std::string dir = scratch_dir("steps");
