@@ -66,8 +66,14 @@ bool CDetailEditor::RunAxisTool(Object* owner, FrameSize& axes)
     picked_count = 1;
     RedrawViews(1);
 
+    // Move first, in the axes' own coordinates; the tool's keys turn and
+    // scale them too, but an axis object has nothing to deform.
     TransformToolStart start;
-    start.mode = 1; // move; the tool's keys switch to turning and scaling
+    start.mode = 1;
+    start.noDeformations = 1;
+    start.axesOnly = 0;
+    start.local = 1;
+    start.groupMode = 0;
     start.askUndo = 0;
     bool applied = false;
     if (BeginTransformTool(start) && transformTool) {

@@ -25,6 +25,7 @@
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -136,6 +138,42 @@ TEST_F(TransformWindow, AxisToolMovesEntryAxesAndGivesThePicksBack)
         EXPECT_TRUE(cube->flags & OBJ_PICKED);
         EXPECT_EQ(cube->frame.origin.x, 0.0f);
     }
+}
+
+// Edit Axes starts the tool in the axes' own coordinates with the
+// deformations greyed: the toolbar shows Local Coords checked and World
+// Coords unchecked, and Twist, Bend and the other deformations cannot be
+// chosen, while Move, Rotate and Scale can.
+TEST_F(TransformWindow, AxisToolStartsLocalWithoutDeformations)
+{
+    FrameSize axes{};
+    axes.frame.axes.X.x = axes.frame.axes.Y.y = axes.frame.axes.Z.z = 1;
+    axes.size = Vector{5, 5, 5};
+    bool ran = false;
+    QTimer::singleShot(0, front, [&] {
+        ASSERT_NE(editor->transformTool, nullptr);
+        EXPECT_EQ(editor->transformTool->State().local, 1);
+        EXPECT_EQ(editor->transformTool->State().noDeformations, 1);
+        EXPECT_EQ(editor->transformTool->State().axesOnly, 0);
+        EXPECT_EQ(editor->transformTool->State().mode, 1);
+        CommandCenter* commands = frame->Commands();
+        auto state = [commands](unsigned id) {
+            commands->update_action(id);
+            QAction* a = commands->action(id);
+            return std::pair<bool, bool>{a->isEnabled(), a->isChecked()};
+        };
+        EXPECT_EQ(state(ID_INTERACTIVE_LOCAL), (std::pair<bool, bool>{true, true}));
+        EXPECT_EQ(state(ID_INTERACTIVE_WORLD).second, false);
+        for (unsigned id : {ID_INTERACTIVE_TWIST, ID_INTERACTIVE_TAPER, ID_INTERACTIVE_PINCH,
+                            ID_INTERACTIVE_BEND, ID_INTERACTIVE_STRETCH, ID_INTERACTIVE_SHEAR})
+            EXPECT_FALSE(state(id).first) << id;
+        for (unsigned id : {ID_INTERACTIVE_MOVE, ID_INTERACTIVE_ROTATE, ID_INTERACTIVE_SCALE})
+            EXPECT_TRUE(state(id).first) << id;
+        frame->Commands()->execute(ID_INTERACTIVE_CANCEL);
+        ran = true;
+    });
+    EXPECT_FALSE(editor->RunAxisTool(cube, axes));
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
