@@ -6,12 +6,15 @@
 #include "app/views/quad_view.h"
 #include "core/files/object_file.h"
 #include "core/kernel/prompts.h"
+#include "core/kernel/strings.h"
+#include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
+#include "geometry/mesh/particle_settings.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
@@ -133,11 +136,60 @@ TEST_F(DetailSubgroupsWindow, PickMoreThenMakeASubgroupOfTheRing)
         d->names->lineEdit()->setText("ring");
         press_ok(d);
     });
-    Menu({"F&unctions", "Ma&ke"}, ID_MAKE_SUBGROUP);
+    Menu({"&Functions", "Ma&ke"}, ID_MAKE_SUBGROUP);
     Subgroup* ring = find_subgroup_named(grid, "RING");
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->face_count, 6);
     EXPECT_EQ(reinterpret_cast<Subgroup*>(grid->subgroups.head), ring) << "added at the head";
+}
+
+// Making a subgroup again under a name it already has (chosen from the
+// list, or typed and Yes to the replace question) gives the new faces and
+// keeps the particle settings of the subgroup it replaces.
+TEST_F(DetailSubgroupsWindow, RemadeSubgroupKeepsItsParticleSettings)
+{
+    editor->SetPickMode(PICK_FACES);
+    Object* grid = Grid();
+    ASSERT_EQ(editor->current_object, grid);
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "chosen");
+        Subgroup* old = new_subgroup("SPARKS");
+        ASSERT_NE(old, nullptr);
+        old->words[0] = uint16_t(PARTICLE_FILENAME | (1 << 4) | (2 << 8));
+        old->words[1] = 1234;
+        old->value = 3.5f;
+        old->text = str_dup("SPARK.QOB");
+        list_add_tail(&grid->subgroups, &old->node);
+        pick_point(editor, 4);
+        Menu({"&Pick"}, ID_PICK_MORE);
+        ASSERT_EQ(editor->picks.faces.count, 6);
+        if (typed)
+            messages.answer(ANSWER_YES);
+        in_dialog<CSubgroupNameDlg>([typed](CSubgroupNameDlg* d) {
+            if (typed)
+                d->names->lineEdit()->setText("sparks");
+            else
+                d->names->setCurrentIndex(d->names->findText("SPARKS"));
+            press_ok(d);
+        });
+        Menu({"&Functions", "Ma&ke"}, ID_MAKE_SUBGROUP);
+        int named = 0;
+        for (Node* n = grid->subgroups.head; n->next; n = n->next)
+            named += std::strcmp(reinterpret_cast<Subgroup*>(n)->name, "SPARKS") == 0;
+        EXPECT_EQ(named, 1);
+        Subgroup* made = find_subgroup_named(grid, "SPARKS");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->face_count, 6);
+        EXPECT_EQ(made->words[0], uint16_t(PARTICLE_FILENAME | (1 << 4) | (2 << 8)));
+        EXPECT_EQ(made->words[1], 1234);
+        EXPECT_EQ(made->value, 3.5f);
+        ASSERT_NE(made->text, nullptr);
+        EXPECT_STREQ(made->text, "SPARK.QOB");
+        list_remove(&made->node);
+        free_subgroup(made);
+        editor->SetPickMode(PICK_OBJECT);
+        editor->SetPickMode(PICK_FACES);
+    }
 }
 
 TEST_F(DetailSubgroupsWindow, MagnetDragPullsNeighboursByTheirWeightAndEscRestores)
