@@ -16,6 +16,7 @@
 #include "platform/ui/resource_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -85,6 +86,34 @@ TEST_F(DetailWindow, PickAFaceAddAPointUndoAndRedo)
     ASSERT_NE(Cube(), nullptr);
     EXPECT_EQ(Cube()->point_count, 9);
     EXPECT_EQ(messages.count(), 0u);
+}
+
+// The menu bar's popups and items carry their own mnemonics: Functions by
+// its F, the Add modes by letters of their own beside the Pick modes.
+TEST_F(DetailWindow, MenuMnemonics)
+{
+    struct Row {
+        std::initializer_list<const char*> path;
+        unsigned id;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{"&Functions"}, ID_ATTRIBUTES, "&Attributes"},
+        {{"&Mode", "&Pick"}, ID_PICK_EDGES, "&Edges"},
+        {{"&Mode", "&Pick"}, ID_PICK_POINTS, "&Points"},
+        {{"&Mode", "&Add"}, ID_ADD_FACES, "F&aces"},
+        {{"&Mode", "&Add"}, ID_ADD_EDGES, "E&dges"},
+        {{"&Mode", "&Add"}, ID_ADD_POINTS_MODE, "Po&ints"},
+        {{"&Mode", "&Add"}, ID_ADD_LINES, "&Lines"},
+    };
+    for (const Row& row : rows) {
+        QAction* item = menu_item(frame, row.path, row.id);
+        ASSERT_NE(item, nullptr) << row.text;
+        // The menu text, without the accelerator shown after a tab.
+        EXPECT_EQ(item->text().section('\t', 0, 0).toStdString(), row.text);
+    }
+    for (QAction* a : frame->menuBar()->actions())
+        EXPECT_NE(a->text().toStdString(), "F&unctions");
 }
 
 TEST_F(DetailWindow, DeleteByItsAccelerator)
