@@ -24,8 +24,12 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -114,6 +118,51 @@ TEST_F(DetailWindow, MenuMnemonics)
     }
     for (QAction* a : frame->menuBar()->actions())
         EXPECT_NE(a->text().toStdString(), "F&unctions");
+}
+
+// The Interactive toolbar's buttons tell in the status bar which of the
+// tool's commands they are; the tool tips say the same.
+TEST_F(DetailWindow, InteractiveToolbarStatusTexts)
+{
+    const std::pair<unsigned, const char*> rows[] = {
+        {ID_INTERACTIVE_AXES_ONLY, "Interactive:Axes Only"},
+        {ID_INTERACTIVE_BEND, "Interactive:Bend"},
+        {ID_INTERACTIVE_CANCEL, "Interactive:Cancel"},
+        {ID_INTERACTIVE_LOCAL, "Interactive:Local Coords"},
+        {ID_INTERACTIVE_MOVE, "Interactive:Move"},
+        {ID_INTERACTIVE_FINISH, "Interactive:Finish"},
+        {ID_INTERACTIVE_PINCH, "Interactive:Pinch"},
+        {ID_INTERACTIVE_ROTATE, "Interactive:Rotate"},
+        {ID_INTERACTIVE_SCALE, "Interactive:Scale"},
+        {ID_INTERACTIVE_TAPER, "Interactive:Taper"},
+        {ID_INTERACTIVE_TWIST, "Interactive:Twist"},
+        {ID_INTERACTIVE_SHEAR, "Interactive:Shear"},
+        {ID_INTERACTIVE_SMOOTH, "Interactive:Smooth"},
+        {ID_INTERACTIVE_STRETCH, "Interactive:Stretch"},
+        {ID_INTERACTIVE_WORLD, "Interactive:World Coords"},
+        {ID_INTERACTIVE_X, "Interactive:X Axis"},
+        {ID_INTERACTIVE_Y, "Interactive:Y Axis"},
+        {ID_INTERACTIVE_Z, "Interactive:Z Axis"},
+    };
+    // The toolbars' buttons by their command.
+    std::map<unsigned, std::pair<QToolBar*, QAction*>> buttons;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->data().isValid())
+                buttons[a->data().toUInt()] = {bar, a};
+    for (const auto& [id, text] : rows) {
+        ASSERT_TRUE(buttons.count(id)) << text;
+        QAction* action = buttons[id].second;
+        EXPECT_EQ(action->statusTip().toStdString(), text) << id;
+        EXPECT_EQ(action->toolTip().toStdString(), text) << id;
+    }
+    // Pointing at the Move button shows its text in the status bar.
+    const auto [bar, move] = buttons[ID_INTERACTIVE_MOVE];
+    QWidget* button = bar->widgetForAction(move);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseMove(button);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Interactive:Move");
 }
 
 TEST_F(DetailWindow, DeleteByItsAccelerator)
