@@ -5,11 +5,13 @@
 #include "app/shell/main_frame.h"
 #include "app/views/quad_view.h"
 #include "core/files/object_file.h"
+#include "core/kernel/memory.h"
 #include "core/kernel/prompts.h"
 #include "core/kernel/strings.h"
 #include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
+#include "core/model/state_store.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
@@ -20,6 +22,7 @@
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_grid_window_fixture.h"
 #include "tests/support/drag_move.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/prompt_script.h"
@@ -189,6 +192,52 @@ TEST_F(DetailSubgroupsWindow, RemadeSubgroupKeepsItsParticleSettings)
         free_subgroup(made);
         editor->SetPickMode(PICK_OBJECT);
         editor->SetPickMode(PICK_FACES);
+    }
+}
+
+// States/Bones Update with the skin picked bends it by its bones: the grid
+// is a skin whose one bone moves the whole of it rigidly. With the bone
+// axis picked instead the item is greyed.
+TEST_F(DetailSubgroupsWindow, BonesUpdateBendsThePickedSkin)
+{
+    Object* grid = Grid();
+    Subgroup* all = new_subgroup("ALL");
+    ASSERT_NE(all, nullptr);
+    all->face_count = grid->face_count;
+    all->faces = static_cast<uint16_t*>(mem_alloc(grid->face_count * sizeof(uint16_t), MEMF_CLEAR));
+    ASSERT_NE(all->faces, nullptr);
+    for (int f = 0; f < grid->face_count; ++f)
+        all->faces[f] = uint16_t(f);
+    list_add_tail(&grid->subgroups, &all->node);
+    ASSERT_EQ(state_store(grid, grid, "DEFAULT", STATE_NEW | STATE_SHAPE, false), 1);
+    Object* bone = new_named_object("ELBOW");
+    ASSERT_NE(bone, nullptr);
+    bone->type = SHAPE_PLAIN;
+    bone->frame = identity_frame();
+    std::strcpy(bone->bone_subgroup1, "ALL");
+    std::strcpy(bone->bone_subgroup2, "ALL");
+    bone->parent = grid;
+    list_add_tail(&grid->children, &bone->node);
+    editor->EnsureObjectCache(bone);
+    ASSERT_EQ(state_store(bone, bone, "DEFAULT", STATE_NEW | STATE_GROUPING, false), 1);
+    bone->frame.origin.z = 10; // the bone has moved since the rest pose
+    const std::vector<Vector> rest(grid->points, grid->points + grid->point_count);
+
+    ClearAllPicks(editor);
+    PickObject(editor, bone, true);
+    QAction* item = menu_item(frame, {"&States"}, ID_BONES_UPDATE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled()) << "a bone axis";
+    EXPECT_TRUE(menu_item(frame, {"&States"}, ID_BONE_SUBGROUPS)->isEnabled());
+
+    ClearAllPicks(editor);
+    PickObject(editor, grid, true);
+    item = menu_item(frame, {"&States"}, ID_BONES_UPDATE);
+    ASSERT_TRUE(item->isEnabled()) << "the skin";
+    item->trigger();
+    for (int i = 0; i < grid->point_count; ++i) {
+        EXPECT_NEAR(grid->points[i].x, rest[i].x, 1e-3) << i;
+        EXPECT_NEAR(grid->points[i].z, rest[i].z + 10, 1e-3) << i;
     }
 }
 
