@@ -9,6 +9,8 @@
 #include "app/shell/splash_wnd.h"
 #include "app/views/quad_view.h"
 #include "core/model/object_cache.h"
+#include "editors/common/pick_ops.h"
+#include "editors/common/transform_params.h"
 #include "editors/common/transform_tool.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -196,6 +199,44 @@ TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
     EXPECT_FLOAT_EQ(cube->frame.origin.x, 25.0f);
     EXPECT_FLOAT_EQ(cube->frame.origin.z, -5.0f);
     EXPECT_FLOAT_EQ(cube->cache->entries[CACHE_ORIGIN].world.x, 25.0f);
+}
+
+// Object/Transformation in Points mode on a cube turned 90 degrees about Z:
+// Scale 2, 1, 1 about the cube's origin doubles a picked point's world X
+// with World Coords and its world Y (the cube's own X) with Local Coords.
+TEST_F(TransformWindow, PointsScaleAlongTheChosenAxes)
+{
+    const double turn[3] = {0, 0, 90};
+    zxy_angles_to_axes(&cube->frame.axes, turn);
+    editor->SetPickMode(PICK_POINTS);
+    ASSERT_EQ(editor->pick_mode, PICK_POINTS);
+    ASSERT_EQ(pick_point(editor, 0), 1);
+    const Vector start = cube->points[0];
+    ASSERT_GT(std::fabs(start.x), 1.0f);
+    ASSERT_GT(std::fabs(start.y), 1.0f);
+    for (bool world : {true, false}) {
+        cube->points[0] = start;
+        bool shown = false;
+        QTimer::singleShot(0, [&shown, world] {
+            auto* dialog = qobject_cast<CTransformParamsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->seventh->click();       // about the cube's origin
+            dialog->operations[1]->click(); // Scale
+            (world ? dialog->world : dialog->local)->click();
+            const char* values[3] = {"2", "1", "1"};
+            for (int i = 0; i < 3; ++i) {
+                dialog->edits[i]->selectAll();
+                QTest::keyClicks(dialog->edits[i], values[i]);
+            }
+            dialog->findChild<QPushButton*>("perform")->click();
+        });
+        frame->Commands()->execute(ID_TRANSFORMATION);
+        EXPECT_TRUE(shown);
+        EXPECT_NEAR(cube->points[0].x, world ? 2 * start.x : start.x, 1e-3) << world;
+        EXPECT_NEAR(cube->points[0].y, world ? start.y : 2 * start.y, 1e-3) << world;
+        EXPECT_NEAR(cube->points[0].z, start.z, 1e-3) << world;
+    }
 }
 
 } // namespace
