@@ -7,6 +7,7 @@
 #include "app/views/quad_view.h"
 #include "core/files/object_file.h"
 #include "editors/common/lasso_table.h"
+#include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
@@ -163,6 +164,40 @@ TEST_F(DetailWindow, InteractiveToolbarStatusTexts)
     ASSERT_TRUE(button->isVisible());
     QTest::mouseMove(button);
     EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Interactive:Move");
+}
+
+// States/UnHook on the middle of A > B > C: a new axis takes B's place
+// under A, and B goes free at the top level keeping its child C.
+TEST_F(DetailWindow, UnhookFreesTheObjectWithItsChildren)
+{
+    Object* objects[3] = {};
+    const char* names[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        Object* o = new_named_object(names[i]);
+        ASSERT_NE(o, nullptr);
+        o->type = SHAPE_PLAIN;
+        o->frame = identity_frame();
+        o->frame.origin.x = float(20 * i);
+        o->size = Vector{10, 10, 10};
+        Object* parent = i ? objects[i - 1] : nullptr;
+        o->parent = parent;
+        list_add_tail(parent ? &parent->children : &editor->objectList, &o->node);
+        editor->EnsureObjectCache(o);
+        objects[i] = o;
+    }
+    Object *a = objects[0], *b = objects[1], *c = objects[2];
+    editor->SetPickMode(PICK_OBJECT);
+    ClearAllPicks(editor);
+    PickObject(editor, b, true);
+    Menu({"&States"}, ID_UNHOOK);
+    EXPECT_EQ(b->parent, nullptr);
+    EXPECT_EQ(node_object(editor->objectList.tailpred), b);
+    EXPECT_EQ(c->parent, b);
+    ASSERT_FALSE(list_is_empty(&a->children));
+    Object* axis = node_object(a->children.head);
+    EXPECT_STREQ(axis->name, "B.1");
+    EXPECT_TRUE(list_is_empty(&axis->children));
+    EXPECT_EQ(c->frame.origin.x, 40.0f);
 }
 
 TEST_F(DetailWindow, DeleteByItsAccelerator)
