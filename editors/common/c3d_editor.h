@@ -33,6 +33,7 @@ class CLassoTracker;
 class COffscreenBitmap;
 class CScene;
 class CTransformTool;
+class QEventLoop;
 struct LassoTable;
 
 // Perspective display modes.
@@ -143,8 +144,13 @@ public:
     // Makes and begins the interactive transform tool; 0 when it could not
     // begin (nothing is left running then).
     virtual int BeginTransformTool(const TransformToolStart& start);
-    // The transform tool has ended (applied or not) and left the editor.
-    virtual void OnTransformToolFinished(int applied) { (void)applied; }
+    // The transform tool has ended (applied or not) and left the editor; a
+    // running axis tool (below) then stops waiting.
+    virtual void OnTransformToolFinished(int applied);
+    // Edit Axes of the attribute sheet (axis_tool.cpp): the transform tool
+    // on a temporary axis object standing for the axes (given in the owner's
+    // frame), run until it ends; true when applied and written back.
+    bool RunAxisTool(Object* owner, FrameSize& axes);
     // Hands a click to the running transform tool's drag loop.
     virtual int TrackTransformTool(QWidget* pane, int x, int y);
     // Ends the running transform tool without keeping its change.
@@ -353,9 +359,13 @@ protected:
     // Whether every pane of the layout has a buffer.
     bool AllPaneBuffers();
     int PaneIndexOf(QWidget* window) const;
+    bool AxisToolRunning() const { return axisToolLoop_ != nullptr; }
 
 private:
     class HostPanes;
+    // The wait of a running axis tool, and whether the tool applied.
+    QEventLoop* axisToolLoop_ = nullptr;
+    bool axisToolApplied_ = false;
     ObjectEditorHooks hooks_;
     HostPanes* panes_ = nullptr;
     // The editor switch's settings; null for an editor made without it.

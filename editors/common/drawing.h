@@ -77,6 +77,8 @@ public:
     Object* cameraObject = nullptr;
     // Whether the object is some actor's object (Stage editor).
     std::function<bool(const Object*)> isActorObject;
+    // The temporary object of Edit Axes, whose axes show in every editor.
+    const Object* editedAxes = nullptr;
     // The Detail editor's deform tool: active flag and its point deformation.
     std::function<bool()> deformToolActive;
     std::function<void(Vector*)> deformPoint;

@@ -267,7 +267,7 @@ void CWireDrawing::DrawAxes(Object* object)
 {
     if (!object || !object->cache)
         return;
-    if (editorKind == 4 && !(isActorObject && isActorObject(object)) &&
+    if (editorKind == 4 && object != editedAxes && !(isActorObject && isActorObject(object)) &&
         !(showMemberAxes && object->parent && object->parent == chosenParent))
         return;
     CachePoint* e = object->cache->entries;

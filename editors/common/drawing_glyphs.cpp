@@ -120,7 +120,8 @@ void CWireDrawing::DrawGlyph(Object* object)
         DrawCircle(object, 12.0 / s);
         if (stageDisplayFlags & 1)
             draw_glyph_lines(*this, object, shape(kPyramid), 0.5);
-    } else {
+    } else if (stageDisplayFlags & 2) {
+        // A light's rays show only while the lamps are shown (Light Lines).
         DrawLampGlyph(object, kind);
     }
     viewBits = saved;

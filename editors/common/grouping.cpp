@@ -164,14 +164,15 @@ int unhook_picked(CPathEditContext* editor, List* top, const ObjectEditorHooks* 
     for (size_t i = 0; i < picked.size(); ++i) {
         Object* p = picked[i];
         Object* a = axes[i];
-        // The children stay with the axis; their blocks are re-expressed
-        // through P's own so that they keep their places relative to it.
+        // The children stay with P. P's blocks go to the axis below, so its
+        // descendants' blocks are re-expressed into P's own frame: a state
+        // still puts them where they were relative to P.
         for (Node* n = p->states.head; n && n->next; n = n->next) {
             State* s = state_at(n);
             if (StateBlock* b = grouping_block(p, s->name)) {
                 AxisFrame identity{};
                 identity.axes.X.x = identity.axes.Y.y = identity.axes.Z.z = 1.0f;
-                rebase_descendant_blocks(p, s->name, identity, grouping_frame(b));
+                rebase_descendant_blocks(p, s->name, grouping_frame(b), identity);
             }
         }
         a->type = static_cast<uint16_t>((p->type & ~TYPE_SHAPE_MASK) | SHAPE_PLAIN);
@@ -183,12 +184,6 @@ int unhook_picked(CPathEditContext* editor, List* top, const ObjectEditorHooks* 
         List* home = p->parent ? &p->parent->children : top;
         list_insert(home, &a->node, &p->node);
         a->parent = p->parent;
-        while (Node* n = list_rem_head(&p->children)) {
-            Object* child = node_object(n);
-            list_add_tail(&a->children, &child->node);
-            child->parent = a;
-            refresh_parent_entry(child);
-        }
         if (p->parent) {
             list_remove(&p->node);
             p->parent = nullptr;

@@ -24,8 +24,9 @@ int ungroup_picked(CPathEditContext* editor, List* top, int* meshes_current,
                    const ObjectEditorHooks* hooks);
 
 // Each picked object is replaced in its hierarchy by a new plain axis that
-// takes its frame, size, children and Grouping blocks; the object itself
-// becomes free at the top level. 0 with nothing changed when memory runs out.
+// takes its frame, size and Grouping blocks; the object itself becomes free
+// at the top level with its children. 0 with nothing changed when memory
+// runs out.
 int unhook_picked(CPathEditContext* editor, List* top, const ObjectEditorHooks* hooks);
 
 // The first picked object (a hook axis without geometry and without other

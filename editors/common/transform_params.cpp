@@ -99,6 +99,7 @@ void transform_params_defaults(TransformParams* params, const FrameSize* referen
     params->positionOf = *p;
     // Rotate, Scale and Size start in local coordinates.
     params->initialLocal = (1 << TP_OP_ROTATE) | (1 << TP_OP_SCALE) | (1 << TP_OP_SIZE);
+    params->worldScale = which.pickMode == 4 ? 1 : 0;
     if (which.pickMode == 4) {
         params->disabled |= TP_ALIGNMENT | TP_SIZE;
         params->result |= TP_SEVENTH;
@@ -171,6 +172,11 @@ TransformParamsView transform_params_view(const TransformParams* params)
         view.local = 0;
         view.worldEnabled = true;
         break;
+    case TP_OP_SCALE:
+        view.local = params->worldScale ? (params->local >> op) & 1 : 1;
+        view.worldEnabled = params->worldScale != 0;
+        view.localEnabled = true;
+        break;
     default:
         view.local = (params->local >> op) & 1;
         view.worldEnabled = view.localEnabled = true;
@@ -221,7 +227,7 @@ void turned_target(const TransformParams* params, int chosen, FrameSize* target)
         orthonormalize_zxy(&target->frame.axes);
     }
     // An object's size runs along its own axes, so the factors scale along
-    // them whichever coordinates are shown.
+    // them (World is offered for points alone, built apart).
     if (chosen & TP_SCALE) {
         const double* v = params->values[TP_OP_SCALE];
         vset(&target->size, target->size.x * v[0], target->size.y * v[1], target->size.z * v[2]);
@@ -259,8 +265,53 @@ int transform_params_target(const TransformParams* params, FrameSize* target)
     return 1;
 }
 
+namespace {
+
+bool scales_in_world(const TransformParams* params)
+{
+    return params->worldScale && (chosen_operations(params) & TP_SCALE) &&
+           !((params->local >> TP_OP_SCALE) & 1);
+}
+
+// Points scaled along the world axes: the turn of the other choices, then
+// the scaling about the reference origin, then the move.
+void build_world_scaled(const TransformParams* params, Transform* out)
+{
+    const int chosen = chosen_operations(params);
+    FrameSize turned = params->reference;
+    turned_target(params, chosen & ~(TP_SCALE | TP_TRANSLATE | TP_POSITION), &turned);
+    transform_from_frame_sizes(out, &params->reference, &turned);
+    const Axes world{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Transform scaling;
+    transform_axes_scaling(&scaling, &world, params->values[TP_OP_SCALE],
+                           &params->reference.frame.origin);
+    transform_then(out, &scaling);
+    Vector move{0, 0, 0};
+    if (chosen & TP_TRANSLATE) {
+        const double* v = params->values[TP_OP_TRANSLATE];
+        vset(&move, v[0], v[1], v[2]);
+        if ((params->local >> TP_OP_TRANSLATE) & 1)
+            axes_to_point(&move, &move, &params->reference.frame.axes);
+    } else if (chosen & TP_POSITION) {
+        Vector at;
+        transform_point(out, &at, &params->positionOf);
+        const double* v = params->values[TP_OP_POSITION];
+        vset(&move, v[0] - at.x, v[1] - at.y, v[2] - at.z);
+    }
+    out->t[0] += move.x;
+    out->t[1] += move.y;
+    out->t[2] += move.z;
+}
+
+} // namespace
+
 int transform_params_build(const TransformParams* params, Transform* out)
 {
+    if (scales_in_world(params)) {
+        build_world_scaled(params, out);
+        out->axesOnly = 0;
+        return 1;
+    }
     FrameSize target;
     if (!transform_params_target(params, &target))
         return 0;

@@ -54,6 +54,9 @@ struct TransformParams {
     int local = 0;         // bit i: operation i works in local coordinates
     int current = -1;      // the operation whose values the edits show; -1 none
     int result = 0;        // bits 0-5 the chosen operations, bit 6 the box
+    // Scale may follow the world axes: points (pick mode 4) can be scaled
+    // along any axes, an object only along its own, where its size runs.
+    int worldScale = 0;
     FrameSize reference{}; // frame and size the values apply to
     // The point that Position puts where it is typed: the reference origin
     // unless the caller names another (the first picked point).
@@ -113,5 +116,6 @@ int transform_params_target(const TransformParams* params, FrameSize* target);
 
 // The transform from the reference to the target, with the axes-only flag
 // when the box means "Transform Axes Only" and is checked; 0 when nothing is
-// chosen.
+// chosen. A Scale in world coordinates (points only) scales along the world
+// axes about the reference origin, after the turn and before the move.
 int transform_params_build(const TransformParams* params, Transform* out);

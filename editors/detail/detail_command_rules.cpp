@@ -1,6 +1,7 @@
 #include "editors/detail/detail_command_rules.h"
 
 #include "core/model/pick_modes.h"
+#include "geometry/mesh/bones.h"
 #include "platform/ui/command_ids.h"
 
 namespace {
@@ -277,6 +278,8 @@ bool evaluate(DetailRule rule, const DetailRuleState& s, int mode)
         return s.pickMode == PICK_GROUPS && s.pickedCount >= 2;
     case RULE_BONE_AXIS:
         return objects && picked && is_bone_axis(first);
+    case RULE_BONES_UPDATE:
+        return objects && picked && check_bones(first);
     case RULE_COUNT:
         break;
     }

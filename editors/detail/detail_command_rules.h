@@ -81,6 +81,7 @@ enum DetailRule : int {
     RULE_STATE_ANIMATE,        // as RULE_STATES_OF_FIRST, in the four-pane layout
     RULE_HOOK,                 // Groups, two or more picked objects
     RULE_BONE_AXIS,            // object modes, the first picked is a bone axis of a skin
+    RULE_BONES_UPDATE,         // object modes, the first picked is a skin with a valid bone
     RULE_COUNT
 };
 

@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 
-class QEventLoop;
 struct AppliqueSession;
 struct Bar;
 struct FileDialogRequest;
@@ -129,9 +128,6 @@ public:
     void OnUnpickRange();
     // Both: the Specify Range dialog, then the range picked or unpicked.
     void PickRangeCommand(bool pick);
-    // Edit Axes of the attribute sheet: the interactive transform tool on the
-    // axes (in the owner's frame), run until it ends; true when applied.
-    bool RunAxisTool(Object* owner, FrameSize& axes);
     void OnTransformToolFinished(int applied) override;
     void OnBlobAttributes();
     // Functions/Attributes (detail_attributes.cpp).
@@ -370,7 +366,4 @@ private:
     int EnterElementMode(int mode, int fromObjectModes);
 
     unsigned runningCommand_ = 0;
-    // The wait of a running axis tool, and whether the tool applied.
-    QEventLoop* axisToolLoop_ = nullptr;
-    bool axisToolApplied_ = false;
 };

@@ -223,11 +223,8 @@ void CDetailEditor::ShowStateProps(Object* object, bool group, const char* name)
 
 void CDetailEditor::OnBonesUpdate()
 {
-    // The picked object is the skin, or a bone axis below it: the skin is
-    // then its nearest ancestor with faces.
+    // The first picked object is the skin whose bones bend it.
     Object* skin = StateObject();
-    while (skin && skin->face_count == 0)
-        skin = skin->parent;
     if (!skin || !AskUndoMemory())
         return;
     FlushWireViews();

@@ -3,7 +3,6 @@
 // click, and Bone Subgrps.
 #include "editors/detail/detail_subgroups.h"
 
-#include "core/kernel/memory.h"
 #include "core/kernel/messages.h"
 #include "core/kernel/strings.h"
 #include "core/model/object_attachments.h"
@@ -45,20 +44,19 @@ int make_face_subgroup(CDetailEditor* editor, Object* bone, int kind)
     }
     if (dialog.DoModal() != static_cast<int>(IDOK))
         return 0;
+    // A subgroup made in place of one of the same name keeps that one's
+    // particle settings; only the faces are new.
     const int count = editor->picks.faces.count;
-    Subgroup* made = new_subgroup(dialog.name.c_str());
-    if (made && count > 0) {
-        made->faces = static_cast<uint16_t*>(mem_alloc(count * sizeof(uint16_t), MEMF_CLEAR));
-        if (made->faces) {
-            made->face_count = uint16_t(count);
-            std::memcpy(made->faces, editor->picks.faces.items, count * sizeof(uint16_t));
-        }
-    }
-    if (!made || (count > 0 && !made->faces)) {
-        free_subgroup(made);
+    Subgroup blank{};
+    blank.value = 10.0f;
+    Subgroup* made =
+        copy_subgroup(dialog.name.c_str(), count, dialog.replace ? dialog.replace : &blank);
+    if (!made) {
         error_message("Not enough memory");
         return 0;
     }
+    if (count > 0)
+        std::memcpy(made->faces, editor->picks.faces.items, count * sizeof(uint16_t));
     if (!editor->AskUndoMemory()) {
         free_subgroup(made);
         return 0;

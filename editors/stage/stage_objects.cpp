@@ -329,7 +329,12 @@ void CStageEditor::OnAttributes()
     EditorHost* host = Host();
     const AttribServices* given = host ? host->AttributeServices() : nullptr;
     const AttribServices services = given ? *given : AttribServices{};
-    if (!edit_attributes(object, services, DialogParent(), AttribAxisTool{}))
+    // Edit Axes moves an entry's axes with the interactive transform tool
+    // in the panes, then the sheet shows again.
+    const AttribAxisTool axisTool = [this](Object* owner, FrameSize& axes) {
+        return RunAxisTool(owner, axes);
+    };
+    if (!edit_attributes(object, services, DialogParent(), axisTool))
         return;
     RestartSolidView();
     RedrawViews(1);

@@ -44,7 +44,7 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
         sheet->basic()->SetModified(true);
         sheet->accept();
     });
-    QAction* item = menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES);
+    QAction* item = menu_item(frame, {"&Functions"}, ID_ATTRIBUTES);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
@@ -67,7 +67,7 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
         sheet->maps()->addTexture->click();
         sheet->accept();
     });
-    menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES)->trigger();
+    menu_item(frame, {"&Functions"}, ID_ATTRIBUTES)->trigger();
     ASSERT_FALSE(list_is_empty(&sphere->maps));
     EXPECT_EQ(map_at(&sphere->maps, 0)->kind, 0);
     const auto textured = QuickRender();

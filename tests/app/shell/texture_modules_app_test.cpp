@@ -72,7 +72,7 @@ protected:
             sheet->accept(); // the sheet
             played = true;
         });
-        menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES)->trigger();
+        menu_item(frame, {"&Functions"}, ID_ATTRIBUTES)->trigger();
         ASSERT_TRUE(played);
         ASSERT_FALSE(list_is_empty(&sphere->maps));
     }

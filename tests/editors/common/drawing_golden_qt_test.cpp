@@ -148,19 +148,6 @@ TEST(DrawingGolden, PathWithKnotsAndHandles)
     path_edit_arrays_free(&work);
 }
 
-Object* glyph_object(uint16_t type, Vector at, float size)
-{
-    Object* o = new_object();
-    o->type = type;
-    o->flags = MARK_ALL_VIEWS;
-    o->frame.origin = at;
-    o->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    o->size = Vector{size, size, size};
-    alloc_object_cache(o);
-    update_object_cache(o, nullptr);
-    return o;
-}
-
 TEST(DrawingGolden, LampAndCameraGlyphs)
 {
     Scene scene;

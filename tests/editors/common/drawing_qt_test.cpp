@@ -117,6 +117,58 @@ TEST_F(Fixture, LaterStatePassesEndOnTop)
     EXPECT_GT(pickedPixels, 0);
 }
 
+// A light's glyph is its circle in every pane; its rays, square, pyramid or
+// six rays are drawn only with the show-lamps bit (Light Lines). The camera's
+// pyramid follows its own bit.
+TEST(GlyphDrawing, LightRaysNeedTheShowLampsBit)
+{
+    struct Case {
+        uint16_t type;
+        int flags; // the Stage display flags
+        bool more; // more than the circles
+    } cases[] = {
+        {0x0100, 2, false},      {0x0200, 2, true},        {0x0300, 2, true},
+        {0x0500, 2, true},       {0x0600, 2, true},        {0x0700, 2, true},
+        {0x0200, 0, false},      {0x0300, 0, false},       {0x0500, 0, false},
+        {0x0600, 0, false},      {0x0700, 0, false},       {0x0500, 1, false},
+        {GLYPH_CAMERA, 1, true}, {GLYPH_CAMERA, 0, false}, {GLYPH_CAMERA, 2, false},
+    };
+    // The pixels of the glyph of an object of the type.
+    auto glyph_pixels = [](uint16_t type, int flags) {
+        List objects;
+        list_new(&objects);
+        Object* light = glyph_object(type | SHAPE_PLAIN, {0, 0, 0}, 20);
+        list_add_tail(&objects, &light->node);
+        TestPanes panes(100, 80);
+        CWireDrawing d;
+        panes.Attach(d);
+        d.objects = &objects;
+        d.editorKind = 4;
+        d.pickMode = 1;
+        d.stageDisplayFlags = flags;
+        d.isActorObject = [](const Object*) { return true; };
+        d.gridOn = 0;
+        d.SetDrawScheme(0);
+        d.RedrawScene(1, 1);
+        int n = 0;
+        for (int kind = PANE_FRONT; kind <= PANE_TOP; ++kind)
+            n += count_pixels(*panes.panes[kind], 0xFF);
+        free_object_list(&objects, nullptr);
+        return n;
+    };
+    const int light_circle = glyph_pixels(0x0100, 2);
+    ASSERT_GT(light_circle, 0);
+    const int camera_circles = glyph_pixels(GLYPH_CAMERA, 0);
+    for (const Case& c : cases) {
+        const int circles = c.type == GLYPH_CAMERA ? camera_circles : light_circle;
+        const int n = glyph_pixels(c.type, c.flags);
+        if (c.more)
+            EXPECT_GT(n, circles) << std::hex << c.type << " flags " << c.flags;
+        else
+            EXPECT_EQ(n, circles) << std::hex << c.type << " flags " << c.flags;
+    }
+}
+
 TEST_F(Fixture, TheCircleTableIsKeptForTheSameRadius)
 {
     d.viewBits = 15;

@@ -61,6 +61,19 @@ void TestPanes::Attach(CWireDrawing& drawing)
     drawing.layout = LAYOUT_QUAD_PANES;
 }
 
+Object* glyph_object(uint16_t type, Vector at, float size)
+{
+    Object* o = new_object();
+    o->type = type;
+    o->flags = MARK_ALL_VIEWS;
+    o->frame.origin = at;
+    o->frame.axes = Axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    o->size = Vector{size, size, size};
+    alloc_object_cache(o);
+    update_object_cache(o, nullptr);
+    return o;
+}
+
 Object* make_test_cube(float half)
 {
     Object* cube = new_object_geometry(8, 18, 12);

@@ -36,6 +36,11 @@ public:
 // edges with the diagonals). Caller frees it.
 Object* make_test_cube(float half);
 
+// An object of the type (a light or camera glyph type, or a plain axis) at
+// the point, unturned, of the size on each axis, shown in every pane, with
+// its display cache. Caller frees it.
+Object* glyph_object(uint16_t type, Vector at, float size);
+
 // The four panes side by side (perspective, front, right, top) in the
 // colours of the editor colours, compared with tests/data/editors/<name>.
 // On a mismatch the picture is written to the working directory (the build

@@ -4,6 +4,7 @@
 
 #include "core/model/object_names.h"
 #include "core/model/pick_modes.h"
+#include "core/model/state_restore.h"
 #include "editors/common/grouping_blocks.h"
 #include "geometry/mesh/blob_field.h"
 #include "tests/editors/common/undo_test_objects.h"
@@ -159,8 +160,8 @@ TEST_F(GroupingTest, UnhookTopLevelAndChild)
     EXPECT_EQ(names_of(&top), (std::vector<std::string>{"A", "A.1", "B", "C"}));
     EXPECT_EQ(a->parent, nullptr);
 
-    // A child with a child of its own: the axis takes its place, its
-    // children and its Grouping blocks; the object goes free.
+    // A child with a child of its own: the axis takes its place and its
+    // Grouping blocks; the object goes free and keeps its children.
     pick({a, b, cc});
     ASSERT_EQ(group_picked(&c, &top, 1, nullptr, nullptr), 1); // B under A, C under B
     give_block(b, "S", unit_frame(5, 0));
@@ -168,15 +169,65 @@ TEST_F(GroupingTest, UnhookTopLevelAndChild)
     ASSERT_EQ(unhook_picked(&c, &top, nullptr), 1);
     EXPECT_EQ(b->parent, nullptr);
     EXPECT_EQ(node_object(top.tailpred), b);
-    EXPECT_TRUE(list_is_empty(&b->children));
+    EXPECT_EQ(names_of(&b->children), std::vector<std::string>{"C"});
+    EXPECT_EQ(cc->parent, b);
     ASSERT_EQ(names_of(&a->children), std::vector<std::string>{"B.1"});
     Object* axis = node_object(a->children.head);
     EXPECT_EQ(object_shape(axis), SHAPE_PLAIN);
     EXPECT_EQ(std::memcmp(&axis->frame, &b->frame, sizeof(AxisFrame)), 0);
-    EXPECT_EQ(cc->parent, axis);
+    EXPECT_TRUE(list_is_empty(&axis->children));
     ASSERT_NE(grouping_block(axis, "S"), nullptr);
     EXPECT_FLOAT_EQ(grouping_frame(grouping_block(axis, "S")).origin.x, 5);
     EXPECT_EQ(grouping_block(b, "S"), nullptr);
+}
+
+// The freed object's descendants keep their Grouping blocks' places
+// relative to it: the blocks, taken against B's block before, are taken
+// against B's own frame after (C 3 from B, D 1 from C), so restoring the
+// state after the unhook puts them where they were relative to B.
+TEST_F(GroupingTest, UnhookKeepsTheChildrensStatesWithTheObject)
+{
+    Object* d = add_test_object(&top, nullptr, "D", 4);
+    d->frame.axes.X.x = d->frame.axes.Y.y = d->frame.axes.Z.z = 1;
+    pick({a, b, cc, d});
+    ASSERT_EQ(group_picked(&c, &top, 1, nullptr, nullptr), 1); // A > B > C > D
+    give_block(b, "S", unit_frame(5, 0));
+    give_block(cc, "S", unit_frame(8, 0));
+    give_block(d, "S", unit_frame(9, 0));
+    pick({b});
+    c.pick_mode = PICK_GROUPS;
+    ASSERT_EQ(unhook_picked(&c, &top, nullptr), 1);
+    EXPECT_EQ(cc->parent, b);
+    EXPECT_EQ(d->parent, cc);
+    EXPECT_FLOAT_EQ(grouping_frame(grouping_block(cc, "S")).origin.x, 3);
+    EXPECT_FLOAT_EQ(grouping_frame(grouping_block(d, "S")).origin.x, 4);
+    // B moved far away; the state brings C and D back to 3 and 4 from it.
+    b->frame.origin.x = 50;
+    cc->frame.origin.x = -20;
+    d->frame.origin.x = 70;
+    ASSERT_EQ(state_restore_tree(b, "S", STATE_GROUPING, 1.0), 1);
+    EXPECT_FLOAT_EQ(b->frame.origin.x, 50);
+    EXPECT_FLOAT_EQ(cc->frame.origin.x, 53);
+    EXPECT_FLOAT_EQ(d->frame.origin.x, 54);
+}
+
+// The axis that Unhook leaves is a hook axis: hooking the object back onto
+// it puts the object, with its children, back in its place.
+TEST_F(GroupingTest, UnhookThenHookPutsTheObjectBack)
+{
+    pick({a, b, cc});
+    ASSERT_EQ(group_picked(&c, &top, 1, nullptr, nullptr), 1); // A > B > C
+    pick({b});
+    c.pick_mode = PICK_GROUPS;
+    ASSERT_EQ(unhook_picked(&c, &top, nullptr), 1);
+    Object* axis = node_object(a->children.head);
+    pick({axis, b});
+    ASSERT_EQ(hook_picked(&c, &top, nullptr, nullptr), 1);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(names_of(&top), std::vector<std::string>{"A"});
+    EXPECT_EQ(names_of(&a->children), std::vector<std::string>{"B"});
+    EXPECT_EQ(b->parent, a);
+    EXPECT_EQ(cc->parent, b);
 }
 
 TEST_F(GroupingTest, HookRefusals)

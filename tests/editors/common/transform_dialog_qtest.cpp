@@ -151,6 +151,45 @@ TEST_F(TransformDialogTest, PointsModeOffersItsOwnChoices)
     EXPECT_EQ(object->points[0].x, 10); // not picked
 }
 
+// Scale in Points mode follows the World or Local choice: on an object
+// turned 90 degrees about Z, Scale 2, 1, 1 about its origin doubles a
+// point's world X offset with World, its local X offset (world Y) with
+// Local. An object's size runs along its own axes, so for whole objects
+// World is greyed.
+TEST_F(TransformDialogTest, ScaleFollowsWorldOrLocalForPoints)
+{
+    in_dialog([](CTransformParamsDlg* d) {
+        d->operations[1]->click(); // Scale
+        EXPECT_TRUE(d->local->isChecked());
+        EXPECT_FALSE(d->world->isEnabled());
+        d->findChild<QPushButton*>("cancel")->click();
+    });
+    EXPECT_EQ(transform_objects(host, nullptr, runner), 0);
+
+    host.pickMode = 4;
+    host.current = object;
+    object->point_marks[1] |= OBJ_PICKED;
+    const double turn[3] = {0, 0, 90};
+    zxy_angles_to_axes(&object->frame.axes, turn);
+    for (bool world : {true, false}) {
+        object->points[1] = Vector{11, 0, 0};
+        in_dialog([world](CTransformParamsDlg* d) {
+            d->seventh->click(); // no Auto Center: about the object's origin
+            d->operations[1]->click();
+            EXPECT_TRUE(d->world->isEnabled());
+            EXPECT_TRUE(d->local->isEnabled());
+            (world ? d->world : d->local)->click();
+            EXPECT_EQ(d->world->isChecked(), world);
+            type_values(d, 2, 1, 1);
+            perform(d);
+        });
+        ASSERT_EQ(transform_objects(host, nullptr, runner), 1);
+        EXPECT_NEAR(object->points[1].x, world ? 12 : 11, 1e-4) << world;
+        EXPECT_NEAR(object->points[1].y, 0, 1e-4) << world;
+        EXPECT_EQ(object->points[0].x, 10); // not picked
+    }
+}
+
 TEST_F(TransformDialogTest, DeclinedUndoChangesNothing)
 {
     host.undoAnswer = 0;

@@ -119,8 +119,11 @@ TEST(TransformParamsRules, ClicksOnTheOperations)
         {-2, false, TP_ALIGNMENT | TP_POSITION, TP_OP_POSITION, 0, true, false,
          true}, // Local refused
         {TP_OP_SIZE, false, TP_ALIGNMENT | TP_POSITION, TP_OP_SIZE, 1, false, true, false},
-        {TP_OP_SCALE, true, TP_ALIGNMENT | TP_POSITION | TP_SCALE, TP_OP_SCALE, 1, true, true,
+        // An object's size runs along its own axes: Scale is Local only.
+        {TP_OP_SCALE, true, TP_ALIGNMENT | TP_POSITION | TP_SCALE, TP_OP_SCALE, 1, false, true,
          true},
+        {-1, false, TP_ALIGNMENT | TP_POSITION | TP_SCALE, TP_OP_SCALE, 1, false, true,
+         true}, // World refused
         {TP_OP_SIZE, true, TP_ALIGNMENT | TP_POSITION | TP_SIZE, TP_OP_SIZE, 1, false, true, true},
     };
     FrameSize ref{identity_frame(), {2, 2, 2}};
@@ -262,6 +265,76 @@ TEST(TransformParamsBuild, PositionMovesThePositionPoint)
     transform_point(&tf, &q, &q);
     EXPECT_NEAR(q.x, 3, 1e-5);
     EXPECT_NEAR(q.y, 4, 1e-5);
+}
+
+// Points can be scaled along the world axes or the object's own: World and
+// Local are both offered for Scale in pick mode 4, and the choice decides
+// the result. The object is turned 90 degrees about Z (local X is world Y)
+// with its origin at (10, 0, 0), about which the points scale.
+TEST(TransformParamsBuild, PointsScaleInWorldOrLocalCoordinates)
+{
+    FrameSize ref{identity_frame(), {1, 1, 1}};
+    ref.frame.origin = {10, 0, 0};
+    double turn[3] = {0, 0, 90};
+    zxy_angles_to_axes(&ref.frame.axes, turn);
+    const Vector first{11, 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::array<double, 3>>> values; // clicked in order
+        int worldScale;                                            // World chosen for Scale
+        Vector alongX, alongY; // where (11, 0, 0) and (10, 1, 0) go
+    };
+    const Case cases[] = {
+        {"scale world", {{TP_OP_SCALE, {2, 1, 1}}}, 1, {12, 0, 0}, {10, 1, 0}},
+        {"scale local", {{TP_OP_SCALE, {2, 1, 1}}}, 0, {11, 0, 0}, {10, 2, 0}},
+        {"scale world, uneven", {{TP_OP_SCALE, {2, 3, 0.5}}}, 1, {12, 0, 0}, {10, 3, 0}},
+        {"rotate then scale world",
+         {{TP_OP_ROTATE, {0, 0, 90}}, {TP_OP_SCALE, {2, 1, 1}}},
+         1,
+         {10, 1, 0},
+         {8, 0, 0}},
+        {"scale world then translate",
+         {{TP_OP_SCALE, {2, 1, 1}}, {TP_OP_TRANSLATE, {0, 0, 5}}},
+         1,
+         {12, 0, 5},
+         {10, 1, 5}},
+        {"scale world then position",
+         {{TP_OP_SCALE, {2, 1, 1}}, {TP_OP_POSITION, {20, 0, 0}}},
+         1,
+         {20, 0, 0},
+         {18, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        TransformParams p;
+        transform_params_defaults(&p, &ref, &first, {4, 0, 0});
+        p.local = 0; // Rotate and Translate in world coordinates
+        for (const auto& [op, v] : c.values) {
+            transform_params_click(&p, op, true);
+            for (int i = 0; i < 3; ++i)
+                p.values[op][i] = v[i];
+            if (op == TP_OP_SCALE) {
+                const TransformParamsView view = transform_params_view(&p);
+                EXPECT_TRUE(view.worldEnabled && view.localEnabled) << c.what;
+                transform_params_choose_coords(&p, 1);
+                if (c.worldScale) {
+                    EXPECT_EQ(transform_params_choose_coords(&p, 0), 1) << c.what;
+                }
+                EXPECT_EQ(transform_params_view(&p).local, c.worldScale ? 0 : 1) << c.what;
+            }
+        }
+        Transform tf;
+        ASSERT_EQ(transform_params_build(&p, &tf), 1) << c.what;
+        EXPECT_EQ(tf.axesOnly, 0) << c.what;
+        const std::pair<Vector, Vector> points[] = {{Vector{11, 0, 0}, c.alongX},
+                                                    {Vector{10, 1, 0}, c.alongY}};
+        for (const auto& [from, to] : points) {
+            Vector q = from;
+            transform_point(&tf, &q, &q);
+            EXPECT_NEAR(q.x, to.x, 1e-4) << c.what;
+            EXPECT_NEAR(q.y, to.y, 1e-4) << c.what;
+            EXPECT_NEAR(q.z, to.z, 1e-4) << c.what;
+        }
+    }
 }
 
 TEST(TransformParamsBuild, TheBoxMovesAxesOnlyOutsidePointsMode)

@@ -9,6 +9,8 @@
 #include "app/shell/splash_wnd.h"
 #include "app/views/quad_view.h"
 #include "core/model/object_cache.h"
+#include "editors/common/pick_ops.h"
+#include "editors/common/transform_params.h"
 #include "editors/common/transform_tool.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/forms/forms_editor.h"
@@ -25,15 +27,18 @@
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -138,6 +143,42 @@ TEST_F(TransformWindow, AxisToolMovesEntryAxesAndGivesThePicksBack)
     }
 }
 
+// Edit Axes starts the tool in the axes' own coordinates with the
+// deformations greyed: the toolbar shows Local Coords checked and World
+// Coords unchecked, and Twist, Bend and the other deformations cannot be
+// chosen, while Move, Rotate and Scale can.
+TEST_F(TransformWindow, AxisToolStartsLocalWithoutDeformations)
+{
+    FrameSize axes{};
+    axes.frame.axes.X.x = axes.frame.axes.Y.y = axes.frame.axes.Z.z = 1;
+    axes.size = Vector{5, 5, 5};
+    bool ran = false;
+    QTimer::singleShot(0, front, [&] {
+        ASSERT_NE(editor->transformTool, nullptr);
+        EXPECT_EQ(editor->transformTool->State().local, 1);
+        EXPECT_EQ(editor->transformTool->State().noDeformations, 1);
+        EXPECT_EQ(editor->transformTool->State().axesOnly, 0);
+        EXPECT_EQ(editor->transformTool->State().mode, 1);
+        CommandCenter* commands = frame->Commands();
+        auto state = [commands](unsigned id) {
+            commands->update_action(id);
+            QAction* a = commands->action(id);
+            return std::pair<bool, bool>{a->isEnabled(), a->isChecked()};
+        };
+        EXPECT_EQ(state(ID_INTERACTIVE_LOCAL), (std::pair<bool, bool>{true, true}));
+        EXPECT_EQ(state(ID_INTERACTIVE_WORLD).second, false);
+        for (unsigned id : {ID_INTERACTIVE_TWIST, ID_INTERACTIVE_TAPER, ID_INTERACTIVE_PINCH,
+                            ID_INTERACTIVE_BEND, ID_INTERACTIVE_STRETCH, ID_INTERACTIVE_SHEAR})
+            EXPECT_FALSE(state(id).first) << id;
+        for (unsigned id : {ID_INTERACTIVE_MOVE, ID_INTERACTIVE_ROTATE, ID_INTERACTIVE_SCALE})
+            EXPECT_TRUE(state(id).first) << id;
+        frame->Commands()->execute(ID_INTERACTIVE_CANCEL);
+        ran = true;
+    });
+    EXPECT_FALSE(editor->RunAxisTool(cube, axes));
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
 {
     bool shown = false;
@@ -158,6 +199,44 @@ TEST_F(TransformWindow, TheTransformationDialogMovesTheObject)
     EXPECT_FLOAT_EQ(cube->frame.origin.x, 25.0f);
     EXPECT_FLOAT_EQ(cube->frame.origin.z, -5.0f);
     EXPECT_FLOAT_EQ(cube->cache->entries[CACHE_ORIGIN].world.x, 25.0f);
+}
+
+// Object/Transformation in Points mode on a cube turned 90 degrees about Z:
+// Scale 2, 1, 1 about the cube's origin doubles a picked point's world X
+// with World Coords and its world Y (the cube's own X) with Local Coords.
+TEST_F(TransformWindow, PointsScaleAlongTheChosenAxes)
+{
+    const double turn[3] = {0, 0, 90};
+    zxy_angles_to_axes(&cube->frame.axes, turn);
+    editor->SetPickMode(PICK_POINTS);
+    ASSERT_EQ(editor->pick_mode, PICK_POINTS);
+    ASSERT_EQ(pick_point(editor, 0), 1);
+    const Vector start = cube->points[0];
+    ASSERT_GT(std::fabs(start.x), 1.0f);
+    ASSERT_GT(std::fabs(start.y), 1.0f);
+    for (bool world : {true, false}) {
+        cube->points[0] = start;
+        bool shown = false;
+        QTimer::singleShot(0, [&shown, world] {
+            auto* dialog = qobject_cast<CTransformParamsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->seventh->click();       // about the cube's origin
+            dialog->operations[1]->click(); // Scale
+            (world ? dialog->world : dialog->local)->click();
+            const char* values[3] = {"2", "1", "1"};
+            for (int i = 0; i < 3; ++i) {
+                dialog->edits[i]->selectAll();
+                QTest::keyClicks(dialog->edits[i], values[i]);
+            }
+            dialog->findChild<QPushButton*>("perform")->click();
+        });
+        frame->Commands()->execute(ID_TRANSFORMATION);
+        EXPECT_TRUE(shown);
+        EXPECT_NEAR(cube->points[0].x, world ? 2 * start.x : start.x, 1e-3) << world;
+        EXPECT_NEAR(cube->points[0].y, world ? start.y : 2 * start.y, 1e-3) << world;
+        EXPECT_NEAR(cube->points[0].z, start.z, 1e-3) << world;
+    }
 }
 
 } // namespace

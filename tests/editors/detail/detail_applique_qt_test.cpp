@@ -92,7 +92,7 @@ TEST_F(DetailAppliqueWindow, AWhiteBrushPushesThePointsAwayFromItsCentreAndUndoB
         type(d->fileEdit, QString::fromStdString(white));
         press_ok(d);
     });
-    Menu({"F&unctions"}, ID_APPLIQUE);
+    Menu({"&Functions"}, ID_APPLIQUE);
     EXPECT_EQ(messages.count(), 0u);
     // Around the grid's centre (10, 0, 10), by half the fitted size Y, 40/6.
     const Vector centre{10, 0, 10};
@@ -162,7 +162,7 @@ TEST_F(DetailAppliqueWindow, AMissingBrushSaysSoAndMovesNothing)
         type(d->fileEdit, QString::fromStdString(dir / "missing.png"));
         press_ok(d);
     });
-    Menu({"F&unctions"}, ID_APPLIQUE);
+    Menu({"&Functions"}, ID_APPLIQUE);
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last_text(), "Error loading brush");
     for (int p = 0; p < Grid()->point_count; ++p)
@@ -182,7 +182,7 @@ TEST_F(DetailAppliqueWindow, EditAxesMovesTheBrushAxesWithTheTransformTool)
             type(d->fileEdit, QString::fromStdString(white));
             d->editAxesButton->click();
         });
-        Menu({"F&unctions"}, ID_APPLIQUE);
+        Menu({"&Functions"}, ID_APPLIQUE);
         ASSERT_NE(editor->applique, nullptr);
         ASSERT_NE(editor->transformTool, nullptr);
         ASSERT_EQ(editor->picked_count, 1);
@@ -233,7 +233,7 @@ TEST_F(DetailAppliqueWindow, TransformAxesMovesTheBrushAxesByTypedValues)
         type(d->fileEdit, QString::fromStdString(white));
         press_ok(d);
     });
-    Menu({"F&unctions"}, ID_APPLIQUE);
+    Menu({"&Functions"}, ID_APPLIQUE);
     ASSERT_NE(Grid()->points[0].x, start[0].x);
     const std::vector<Vector> moved(Grid()->points, Grid()->points + Grid()->point_count);
 
@@ -263,7 +263,7 @@ TEST_F(DetailAppliqueWindow, TransformAxesMovesTheBrushAxesByTypedValues)
         EXPECT_EQ(d->brush.flags & APPLIQUE_AUTO_AXES, 0);
         d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
-    Menu({"F&unctions"}, ID_APPLIQUE);
+    Menu({"&Functions"}, ID_APPLIQUE);
     EXPECT_TRUE(typed);
     ExpectPicksBack();
     for (int p = 0; p < Grid()->point_count; ++p)
@@ -284,7 +284,7 @@ TEST_F(DetailAppliqueWindow, LeavingTheEditorDuringTheAxesEditShowsNoDialog)
         type(d->fileEdit, QString::fromStdString(white));
         d->editAxesButton->click();
     });
-    Menu({"F&unctions"}, ID_APPLIQUE);
+    Menu({"&Functions"}, ID_APPLIQUE);
     ASSERT_NE(editor->applique, nullptr);
     messages.answer(ANSWER_YES); // OK to quit Detail Editor ?
     frame->Commands()->execute(ID_FORMS_EDITOR);

@@ -1,13 +1,16 @@
 // The Detail editor's command table: every row's enable rule and check mark
 // over the pick situations A-Q (detail_rules_fixture.h), the greying of rows
 // whose worker is not built, and the shape of the table itself.
+#include "core/model/state_store.h"
 #include "editors/detail/detail_command_table.h"
 #include "platform/ui/command_ids.h"
 #include "resources/commands/command_table.h"
 #include "tests/editors/detail/detail_rules_fixture.h"
 
+#include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,7 @@ const std::map<DetailRule, std::string> kRuleRows = {
     {RULE_STATE_ANIMATE, ".1..............."},
     {RULE_HOOK, "..1.............."},
     {RULE_BONE_AXIS, ".....1..........."},
+    {RULE_BONES_UPDATE, "................."}, // no skin of the situations has bones
 };
 
 // The Mode menu by pick mode.
@@ -196,6 +200,60 @@ TEST(DetailCommandTableShape, RowsAreTheEditorsCommands)
     }
     EXPECT_EQ(detail_command_of_mode(12), 0u);
     EXPECT_EQ(detail_mode_of_command(ID_EDIT_UNDO), -1);
+}
+
+// Bones Update bends the first picked object by its bones, so it asks the
+// bone check of that object: the skin with a valid bone enables it, its bone
+// axis does not (the axis is Bone Subgrps' object).
+TEST_F(DetailCommandTable, BonesUpdateTakesTheSkin)
+{
+    // The situations' skin made a real one: a subgroup and a rest shape,
+    // and a bone naming subgroups with a rest frame.
+    Subgroup* sub = new_subgroup("ALL");
+    ASSERT_NE(sub, nullptr);
+    list_add_tail(&skin->subgroups, &sub->node);
+    ASSERT_EQ(state_store(skin, skin, "DEFAULT", STATE_NEW | STATE_SHAPE, false), 1);
+    std::strcpy(bone->name, "ELBOW");
+    std::strcpy(bone->bone_subgroup1, "ALL");
+    std::strcpy(bone->bone_subgroup2, "ALL");
+    ASSERT_EQ(state_store(bone, bone, "DEFAULT", STATE_NEW | STATE_GROUPING, false), 1);
+
+    const DetailCommand* update = find_detail_command(ID_BONES_UPDATE);
+    const DetailCommand* subgroups = find_detail_command(ID_BONE_SUBGROUPS);
+    ASSERT_NE(update, nullptr);
+    ASSERT_NE(subgroups, nullptr);
+    struct Case {
+        const char* what;
+        int pickMode;
+        std::vector<Object*> picked;
+        int toolRunning;
+        bool update, subgroups;
+    } cases[] = {
+        {"skin in Object", PICK_OBJECT, {skin}, 0, true, false},
+        {"skin in Groups", PICK_GROUPS, {skin}, 0, true, false},
+        {"skin first, then its bone", PICK_OBJECT, {skin, bone}, 0, true, false},
+        {"bone axis", PICK_OBJECT, {bone}, 0, false, true},
+        {"bone first, then its skin", PICK_OBJECT, {bone, skin}, 0, false, true},
+        {"mesh without bones", PICK_OBJECT, {cube}, 0, false, false},
+        {"bare axis", PICK_OBJECT, {axisA}, 0, false, false},
+        {"skin while the tool runs", PICK_OBJECT, {skin}, 1, false, false},
+        {"skin in Faces", PICK_FACES, {skin}, 0, false, false},
+        {"nothing picked", PICK_OBJECT, {}, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Unpick();
+        for (Object* o : c.picked)
+            list_add_tail(&pickList, &o->pick_node);
+        DetailRuleState s;
+        s.objects = &objects;
+        s.picked = &pickList;
+        s.pickMode = c.pickMode;
+        s.pickedCount = int(c.picked.size());
+        s.current = c.pickMode >= PICK_FACES ? skin : nullptr;
+        s.toolRunning = c.toolRunning;
+        EXPECT_EQ(detail_command_enabled(*update, s), c.update) << c.what;
+        EXPECT_EQ(detail_command_enabled(*subgroups, s), c.subgroups) << c.what;
+    }
 }
 
 TEST(DetailCommandTableShape, RulesThatHoldWhileTheToolRuns)

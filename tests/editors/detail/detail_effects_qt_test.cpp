@@ -145,7 +145,7 @@ TEST_F(DetailEffectsWindow, ConvertImageSmoothAndStripADisk)
             d->lockBox->setChecked(lock);
             press_ok(d);
         });
-        Menu({"F&unctions"}, ID_SMOOTHING_TOOL);
+        Menu({"&Functions"}, ID_SMOOTHING_TOOL);
     };
     smooth(true);
     for (int p = 0; p < disk->point_count; ++p) {
@@ -189,7 +189,7 @@ TEST_F(DetailEffectsWindow, ConvertImageSmoothAndStripADisk)
         d->filter->SetColor(make_colorref(1, 2, 3));
         press_ok(d);
     });
-    Menu({"F&unctions"}, ID_FACE_COLORS);
+    Menu({"&Functions"}, ID_FACE_COLORS);
     for (int f = 0; f < disk->face_count; ++f) {
         ASSERT_EQ(disk->face_colors[3 * f + 2], 30) << f;
         ASSERT_EQ(disk->face_filters[3 * f], 1) << f;

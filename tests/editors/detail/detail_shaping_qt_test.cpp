@@ -89,7 +89,7 @@ TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)
         type(general->sections, "4");
         press_ok(sheet);
     });
-    Menu({"F&unctions", "&Mold"}, ID_MOLD_EXTRUDE);
+    Menu({"&Functions", "&Mold"}, ID_MOLD_EXTRUDE);
     Object* cylinder = Disk();
     ASSERT_NE(cylinder, nullptr);
     // Both caps (the centre and its spokes twice) and four bands.
@@ -105,7 +105,7 @@ TEST_F(DetailShapingWindow, ExtrudeADiskIntoACylinderAndTwistIt)
         type(d->end, "120");
         press_ok(d);
     });
-    Menu({"F&unctions", "&Deformations"}, ID_DEFORM_TWIST);
+    Menu({"&Functions", "&Deformations"}, ID_DEFORM_TWIST);
     EXPECT_EQ(check_object(cylinder, CHECK_SILENT), 0);
     // The bottom ring turned by -45°, the top one by +45°, about local Y.
     const Vector& bottom = cylinder->points[1];
@@ -128,7 +128,7 @@ TEST_F(DetailShapingWindow, SpinOrSweepOfAClosedCylinderIsRefusedAndKeepsIt)
         type(static_cast<CExtrudePage0*>(sheet->GetPage(0))->sections, "4");
         press_ok(sheet);
     });
-    Menu({"F&unctions", "&Mold"}, ID_MOLD_EXTRUDE);
+    Menu({"&Functions", "&Mold"}, ID_MOLD_EXTRUDE);
     Object* cylinder = Disk();
     ASSERT_NE(cylinder, nullptr);
     const int points = cylinder->point_count, faces = cylinder->face_count;
@@ -136,7 +136,7 @@ TEST_F(DetailShapingWindow, SpinOrSweepOfAClosedCylinderIsRefusedAndKeepsIt)
     // would keep nothing of it.
     for (unsigned id : {ID_MOLD_SPIN, ID_MOLD_SWEEP}) {
         in_dialog<CSpinDlg>([](CSpinDlg* d) { press_ok(d); }); // 360 degrees, 12 sections
-        Menu({"F&unctions", "&Mold"}, id);
+        Menu({"&Functions", "&Mold"}, id);
         ASSERT_EQ(Disk(), cylinder) << id;
         EXPECT_EQ(cylinder->point_count, points) << id;
         EXPECT_EQ(cylinder->face_count, faces) << id;
@@ -194,7 +194,7 @@ TEST_F(DetailShapingWindow, DeformToolChosenFromTheObjectList)
         d->tree->setCurrentItem(d->tree->topLevelItem(0));
         press_ok(d);
     });
-    Menu({"F&unctions"}, ID_DEFORM_TOOL);
+    Menu({"&Functions"}, ID_DEFORM_TOOL);
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last_text(), "Not a Deformation Tool");
     EXPECT_EQ(disk->points[0].x, 0.0f);
@@ -203,7 +203,7 @@ TEST_F(DetailShapingWindow, DeformToolChosenFromTheObjectList)
         d->tree->setCurrentItem(d->tree->topLevelItem(1));
         press_ok(d);
     });
-    Menu({"F&unctions"}, ID_DEFORM_TOOL);
+    Menu({"&Functions"}, ID_DEFORM_TOOL);
     EXPECT_EQ(messages.count(), 1u);
     EXPECT_NEAR(disk->points[0].x, 10, 1e-3);
     EXPECT_EQ(tool->points[7].x, 130.0f);

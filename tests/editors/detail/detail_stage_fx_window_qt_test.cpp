@@ -51,7 +51,7 @@ TEST_F(DetailWindowTest, ApplyStageFxMovesThePickedObjectThroughTheMenu)
         type(dialog->frameEdit, "7");
         press_ok(dialog);
     });
-    Menu({"F&unctions"}, ID_APPLY_STAGE_FX);
+    Menu({"&Functions"}, ID_APPLY_STAGE_FX);
     EXPECT_EQ(messages.count(), 0u);
     EXPECT_EQ(offered, 50);
     EXPECT_EQ(lowest, "1");
@@ -73,7 +73,7 @@ TEST_F(DetailWindowTest, ApplyStageFxMovesThePickedObjectThroughTheMenu)
         offered = dialog->frameEdit->GetPos();
         dialog->reject();
     });
-    Menu({"F&unctions"}, ID_APPLY_STAGE_FX);
+    Menu({"&Functions"}, ID_APPLY_STAGE_FX);
     EXPECT_EQ(offered, 7);
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[1], std::filesystem::path(move_module()).parent_path().string());

@@ -5,18 +5,24 @@
 #include "app/shell/main_frame.h"
 #include "app/views/quad_view.h"
 #include "core/files/object_file.h"
+#include "core/kernel/memory.h"
 #include "core/kernel/prompts.h"
+#include "core/kernel/strings.h"
+#include "core/model/object_attachments.h"
 #include "core/model/object_cache.h"
 #include "core/model/state.h"
+#include "core/model/state_store.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "editors/detail/dialogs/subgroup_dialogs.h"
 #include "editors/detail/dialogs/subgroup_rules.h"
+#include "geometry/mesh/particle_settings.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_grid_window_fixture.h"
 #include "tests/support/drag_move.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/prompt_script.h"
@@ -133,11 +139,106 @@ TEST_F(DetailSubgroupsWindow, PickMoreThenMakeASubgroupOfTheRing)
         d->names->lineEdit()->setText("ring");
         press_ok(d);
     });
-    Menu({"F&unctions", "Ma&ke"}, ID_MAKE_SUBGROUP);
+    Menu({"&Functions", "Ma&ke"}, ID_MAKE_SUBGROUP);
     Subgroup* ring = find_subgroup_named(grid, "RING");
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->face_count, 6);
     EXPECT_EQ(reinterpret_cast<Subgroup*>(grid->subgroups.head), ring) << "added at the head";
+}
+
+// Making a subgroup again under a name it already has (chosen from the
+// list, or typed and Yes to the replace question) gives the new faces and
+// keeps the particle settings of the subgroup it replaces.
+TEST_F(DetailSubgroupsWindow, RemadeSubgroupKeepsItsParticleSettings)
+{
+    editor->SetPickMode(PICK_FACES);
+    Object* grid = Grid();
+    ASSERT_EQ(editor->current_object, grid);
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "chosen");
+        Subgroup* old = new_subgroup("SPARKS");
+        ASSERT_NE(old, nullptr);
+        old->words[0] = uint16_t(PARTICLE_FILENAME | (1 << 4) | (2 << 8));
+        old->words[1] = 1234;
+        old->value = 3.5f;
+        old->text = str_dup("SPARK.QOB");
+        list_add_tail(&grid->subgroups, &old->node);
+        pick_point(editor, 4);
+        Menu({"&Pick"}, ID_PICK_MORE);
+        ASSERT_EQ(editor->picks.faces.count, 6);
+        if (typed)
+            messages.answer(ANSWER_YES);
+        in_dialog<CSubgroupNameDlg>([typed](CSubgroupNameDlg* d) {
+            if (typed)
+                d->names->lineEdit()->setText("sparks");
+            else
+                d->names->setCurrentIndex(d->names->findText("SPARKS"));
+            press_ok(d);
+        });
+        Menu({"&Functions", "Ma&ke"}, ID_MAKE_SUBGROUP);
+        int named = 0;
+        for (Node* n = grid->subgroups.head; n->next; n = n->next)
+            named += std::strcmp(reinterpret_cast<Subgroup*>(n)->name, "SPARKS") == 0;
+        EXPECT_EQ(named, 1);
+        Subgroup* made = find_subgroup_named(grid, "SPARKS");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->face_count, 6);
+        EXPECT_EQ(made->words[0], uint16_t(PARTICLE_FILENAME | (1 << 4) | (2 << 8)));
+        EXPECT_EQ(made->words[1], 1234);
+        EXPECT_EQ(made->value, 3.5f);
+        ASSERT_NE(made->text, nullptr);
+        EXPECT_STREQ(made->text, "SPARK.QOB");
+        list_remove(&made->node);
+        free_subgroup(made);
+        editor->SetPickMode(PICK_OBJECT);
+        editor->SetPickMode(PICK_FACES);
+    }
+}
+
+// States/Bones Update with the skin picked bends it by its bones: the grid
+// is a skin whose one bone moves the whole of it rigidly. With the bone
+// axis picked instead the item is greyed.
+TEST_F(DetailSubgroupsWindow, BonesUpdateBendsThePickedSkin)
+{
+    Object* grid = Grid();
+    Subgroup* all = new_subgroup("ALL");
+    ASSERT_NE(all, nullptr);
+    all->face_count = grid->face_count;
+    all->faces = static_cast<uint16_t*>(mem_alloc(grid->face_count * sizeof(uint16_t), MEMF_CLEAR));
+    ASSERT_NE(all->faces, nullptr);
+    for (int f = 0; f < grid->face_count; ++f)
+        all->faces[f] = uint16_t(f);
+    list_add_tail(&grid->subgroups, &all->node);
+    ASSERT_EQ(state_store(grid, grid, "DEFAULT", STATE_NEW | STATE_SHAPE, false), 1);
+    Object* bone = new_named_object("ELBOW");
+    ASSERT_NE(bone, nullptr);
+    bone->type = SHAPE_PLAIN;
+    bone->frame = identity_frame();
+    std::strcpy(bone->bone_subgroup1, "ALL");
+    std::strcpy(bone->bone_subgroup2, "ALL");
+    bone->parent = grid;
+    list_add_tail(&grid->children, &bone->node);
+    editor->EnsureObjectCache(bone);
+    ASSERT_EQ(state_store(bone, bone, "DEFAULT", STATE_NEW | STATE_GROUPING, false), 1);
+    bone->frame.origin.z = 10; // the bone has moved since the rest pose
+    const std::vector<Vector> rest(grid->points, grid->points + grid->point_count);
+
+    ClearAllPicks(editor);
+    PickObject(editor, bone, true);
+    QAction* item = menu_item(frame, {"&States"}, ID_BONES_UPDATE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled()) << "a bone axis";
+    EXPECT_TRUE(menu_item(frame, {"&States"}, ID_BONE_SUBGROUPS)->isEnabled());
+
+    ClearAllPicks(editor);
+    PickObject(editor, grid, true);
+    item = menu_item(frame, {"&States"}, ID_BONES_UPDATE);
+    ASSERT_TRUE(item->isEnabled()) << "the skin";
+    item->trigger();
+    for (int i = 0; i < grid->point_count; ++i) {
+        EXPECT_NEAR(grid->points[i].x, rest[i].x, 1e-3) << i;
+        EXPECT_NEAR(grid->points[i].z, rest[i].z + 10, 1e-3) << i;
+    }
 }
 
 TEST_F(DetailSubgroupsWindow, MagnetDragPullsNeighboursByTheirWeightAndEscRestores)

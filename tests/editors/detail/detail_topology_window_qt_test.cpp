@@ -118,20 +118,20 @@ TEST_F(TopologyWindow, FillBetweenTwoRingsOfOneObject)
         pick_edge(editor, e);
     // Without an edge line Fill is greyed; run anyway, it does nothing and
     // says why in the status bar.
-    QAction* fill = menu_item(frame, {"F&unctions"}, ID_FILL_TO_EDGE_LINE);
+    QAction* fill = menu_item(frame, {"&Functions"}, ID_FILL_TO_EDGE_LINE);
     ASSERT_NE(fill, nullptr);
     EXPECT_FALSE(fill->isEnabled());
     editor->OnFillToEdgeLine();
     EXPECT_EQ(rings->edge_count, 16);
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0),
               "No edge line is set: pick edges and use Set Edge Line first");
-    Menu({"F&unctions"}, ID_SET_EDGE_LINE);
+    Menu({"&Functions"}, ID_SET_EDGE_LINE);
     EXPECT_EQ(editor->edgeLine.count, 8);
     for (int e = 0; e < 8; e++)
         UnpickEdge(editor, e);
     for (int e = 8; e < 16; e++)
         pick_edge(editor, e);
-    Menu({"F&unctions"}, ID_FILL_TO_EDGE_LINE);
+    Menu({"&Functions"}, ID_FILL_TO_EDGE_LINE);
     EXPECT_EQ(rings->edge_count, 16 + 16);
     EXPECT_EQ(rings->face_count, 16);
     EXPECT_EQ(editor->edgeLine.block, nullptr);
@@ -149,7 +149,7 @@ TEST_F(TopologyWindow, SplitWithAnEdgeLineSetLeavesTwoObjectsInPickObject)
     Menu({"&Mode", "&Pick"}, ID_PICK_EDGES);
     for (int e = 0; e < 8; e++)
         pick_edge(editor, e);
-    Menu({"F&unctions"}, ID_SET_EDGE_LINE);
+    Menu({"&Functions"}, ID_SET_EDGE_LINE);
     ASSERT_EQ(editor->edgeLine.count, 8);
     Menu({"&Object"}, ID_OBJECT_SPLIT);
     EXPECT_EQ(ObjectCount(), 2);

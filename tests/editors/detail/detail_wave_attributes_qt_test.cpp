@@ -76,7 +76,7 @@ TEST_F(DetailWaveAttributesWindow, WaveLiftsTheAxisByTheAmplitudeAndKeepsTheRim)
     Menu({"&Pick"}, ID_PICK_ALL);
     ASSERT_EQ(pick_node_object(editor->picked_objects.head), source);
     const std::vector<Vector> start(source->points, source->points + source->point_count);
-    Menu({"F&unctions"}, ID_WAVE);
+    Menu({"&Functions"}, ID_WAVE);
     // Size X 10 (radius), Y 10 (wavelength), Z 10 (amplitude); the axis is
     // the line x = 0, y = 0.
     for (int p = 0; p < source->point_count; ++p) {
@@ -102,7 +102,7 @@ TEST_F(DetailWaveAttributesWindow, ApplyAttributesInGroupsReachesEveryDescendant
     Menu({"&Pick"}, ID_PICK_ALL);
     ASSERT_EQ(editor->picked_count, 2);
     ASSERT_EQ(pick_node_object(editor->picked_objects.head), source);
-    Menu({"F&unctions"}, ID_APPLY_ATTRIBUTES);
+    Menu({"&Functions"}, ID_APPLY_ATTRIBUTES);
     for (Object* o : {other, first_child(other), first_child(source)}) {
         ASSERT_NE(o, nullptr);
         SCOPED_TRACE(o->name);

@@ -7,6 +7,7 @@
 #include "app/views/quad_view.h"
 #include "core/files/object_file.h"
 #include "editors/common/lasso_table.h"
+#include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/resource_tables.h"
 #include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
@@ -23,8 +25,12 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -85,6 +91,113 @@ TEST_F(DetailWindow, PickAFaceAddAPointUndoAndRedo)
     ASSERT_NE(Cube(), nullptr);
     EXPECT_EQ(Cube()->point_count, 9);
     EXPECT_EQ(messages.count(), 0u);
+}
+
+// The menu bar's popups and items carry their own mnemonics: Functions by
+// its F, the Add modes by letters of their own beside the Pick modes.
+TEST_F(DetailWindow, MenuMnemonics)
+{
+    struct Row {
+        std::initializer_list<const char*> path;
+        unsigned id;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{"&Functions"}, ID_ATTRIBUTES, "&Attributes"},
+        {{"&Mode", "&Pick"}, ID_PICK_EDGES, "&Edges"},
+        {{"&Mode", "&Pick"}, ID_PICK_POINTS, "&Points"},
+        {{"&Mode", "&Add"}, ID_ADD_FACES, "F&aces"},
+        {{"&Mode", "&Add"}, ID_ADD_EDGES, "E&dges"},
+        {{"&Mode", "&Add"}, ID_ADD_POINTS_MODE, "Po&ints"},
+        {{"&Mode", "&Add"}, ID_ADD_LINES, "&Lines"},
+    };
+    for (const Row& row : rows) {
+        QAction* item = menu_item(frame, row.path, row.id);
+        ASSERT_NE(item, nullptr) << row.text;
+        // The menu text, without the accelerator shown after a tab.
+        EXPECT_EQ(item->text().section('\t', 0, 0).toStdString(), row.text);
+    }
+    for (QAction* a : frame->menuBar()->actions())
+        EXPECT_NE(a->text().toStdString(), "F&unctions");
+}
+
+// The Interactive toolbar's buttons tell in the status bar which of the
+// tool's commands they are; the tool tips say the same.
+TEST_F(DetailWindow, InteractiveToolbarStatusTexts)
+{
+    const std::pair<unsigned, const char*> rows[] = {
+        {ID_INTERACTIVE_AXES_ONLY, "Interactive:Axes Only"},
+        {ID_INTERACTIVE_BEND, "Interactive:Bend"},
+        {ID_INTERACTIVE_CANCEL, "Interactive:Cancel"},
+        {ID_INTERACTIVE_LOCAL, "Interactive:Local Coords"},
+        {ID_INTERACTIVE_MOVE, "Interactive:Move"},
+        {ID_INTERACTIVE_FINISH, "Interactive:Finish"},
+        {ID_INTERACTIVE_PINCH, "Interactive:Pinch"},
+        {ID_INTERACTIVE_ROTATE, "Interactive:Rotate"},
+        {ID_INTERACTIVE_SCALE, "Interactive:Scale"},
+        {ID_INTERACTIVE_TAPER, "Interactive:Taper"},
+        {ID_INTERACTIVE_TWIST, "Interactive:Twist"},
+        {ID_INTERACTIVE_SHEAR, "Interactive:Shear"},
+        {ID_INTERACTIVE_SMOOTH, "Interactive:Smooth"},
+        {ID_INTERACTIVE_STRETCH, "Interactive:Stretch"},
+        {ID_INTERACTIVE_WORLD, "Interactive:World Coords"},
+        {ID_INTERACTIVE_X, "Interactive:X Axis"},
+        {ID_INTERACTIVE_Y, "Interactive:Y Axis"},
+        {ID_INTERACTIVE_Z, "Interactive:Z Axis"},
+    };
+    // The toolbars' buttons by their command.
+    std::map<unsigned, std::pair<QToolBar*, QAction*>> buttons;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->data().isValid())
+                buttons[a->data().toUInt()] = {bar, a};
+    for (const auto& [id, text] : rows) {
+        ASSERT_TRUE(buttons.count(id)) << text;
+        QAction* action = buttons[id].second;
+        EXPECT_EQ(action->statusTip().toStdString(), text) << id;
+        EXPECT_EQ(action->toolTip().toStdString(), text) << id;
+    }
+    // Pointing at the Move button shows its text in the status bar.
+    const auto [bar, move] = buttons[ID_INTERACTIVE_MOVE];
+    QWidget* button = bar->widgetForAction(move);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseMove(button);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Interactive:Move");
+}
+
+// States/UnHook on the middle of A > B > C: a new axis takes B's place
+// under A, and B goes free at the top level keeping its child C.
+TEST_F(DetailWindow, UnhookFreesTheObjectWithItsChildren)
+{
+    Object* objects[3] = {};
+    const char* names[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        Object* o = new_named_object(names[i]);
+        ASSERT_NE(o, nullptr);
+        o->type = SHAPE_PLAIN;
+        o->frame = identity_frame();
+        o->frame.origin.x = float(20 * i);
+        o->size = Vector{10, 10, 10};
+        Object* parent = i ? objects[i - 1] : nullptr;
+        o->parent = parent;
+        list_add_tail(parent ? &parent->children : &editor->objectList, &o->node);
+        editor->EnsureObjectCache(o);
+        objects[i] = o;
+    }
+    Object *a = objects[0], *b = objects[1], *c = objects[2];
+    editor->SetPickMode(PICK_OBJECT);
+    ClearAllPicks(editor);
+    PickObject(editor, b, true);
+    Menu({"&States"}, ID_UNHOOK);
+    EXPECT_EQ(b->parent, nullptr);
+    EXPECT_EQ(node_object(editor->objectList.tailpred), b);
+    EXPECT_EQ(c->parent, b);
+    ASSERT_FALSE(list_is_empty(&a->children));
+    Object* axis = node_object(a->children.head);
+    EXPECT_STREQ(axis->name, "B.1");
+    EXPECT_TRUE(list_is_empty(&axis->children));
+    EXPECT_EQ(c->frame.origin.x, 40.0f);
 }
 
 TEST_F(DetailWindow, DeleteByItsAccelerator)

@@ -8,6 +8,7 @@
 #include "editors/common/pick_ops.h"
 #include "editors/stage/dialogs/actor_list_dlg.h"
 #include "editors/stage/stage_clone.h"
+#include "tests/editors/common/drawing_test_support.h"
 #include "tests/editors/stage/stage_window_fixture.h"
 #include "tests/support/prompt_script.h"
 
@@ -387,6 +388,47 @@ TEST_F(StageCommandsWindow, LightsAndPathsJoinTheProject)
     ASSERT_NE(path->object, nullptr);
     EXPECT_TRUE(std::filesystem::exists(pathFile));
     EXPECT_STREQ(reinterpret_cast<Bar*>(path->bars[BARS_KIND].head)->name, pathFile.c_str());
+}
+
+// View/Stage Settings/Light Lines: off, a light shows only its circle in the
+// panes and the item loses its check mark; on again, its square of rays
+// comes back.
+TEST_F(StageCommandsWindow, LightLinesShowAndHideTheLightsRays)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(10));
+    companions->light = [](Bar* bar) {
+        bar->type = uint16_t(BAR_LIGHT | 0x0200 | 0x0800 | 0x1000);
+        return 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object", "&Add"}, ID_NEW_LIGHT));
+    Actor* light = ActorNamed("LIGHTSOURCE");
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(light->object, nullptr);
+    ASSERT_EQ(light->object->type & 0x0f00, 0x0700);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    // The glyph pixels of the light in the three flat panes.
+    auto glyphs = [this] {
+        int n = 0;
+        for (int kind : {PANE_FRONT, PANE_RIGHT, PANE_TOP})
+            n += count_pixels(frame->QuadPane(kind)->canvas(), PLANE_GLYPHS);
+        return n;
+    };
+    auto checked = [this] {
+        QAction* item = menu_item(frame, {"&View", "Stage &Settings"}, ID_STAGE_LIGHT_LINES);
+        return item && item->isChecked();
+    };
+    ASSERT_TRUE(checked());
+    const int shown = glyphs();
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_LIGHT_LINES));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_FALSE(checked());
+    const int hidden = glyphs();
+    EXPECT_LT(hidden, shown);
+    EXPECT_GT(hidden, 0) << "the circle stays";
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_LIGHT_LINES));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(glyphs(), shown);
 }
 
 TEST_F(StageCommandsWindow, UnsavedPathEditsAreNotDroppedWithoutAnAnswer)

@@ -5,17 +5,25 @@
 #include "animation/track_math.h"
 #include "app/dialogs/state_dialogs.h"
 #include "app/shell/render_output_queue.h"
+#include "core/kernel/strings.h"
+#include "core/model/object_attachments.h"
 #include "core/model/state.h"
 #include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/common/pick_ops.h"
+#include "editors/common/transform_tool.h"
 #include "editors/stage/dialogs/actor_list_dlg.h"
+#include "render/ui/attrib_maps.h"
+#include "render/ui/attrib_maps_page.h"
+#include "render/ui/attrib_sheet.h"
 #include "render/ui/render_sheet.h"
 #include "tests/editors/stage/stage_window_fixture.h"
 #include "tests/support/prompt_script.h"
 
 #include <QListWidget>
+#include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +229,95 @@ TEST_F(StageObjectCommands, ResetPositionKeepsTheOffsetFromTheReference)
     in_dialog<CFrameNumberDlg>([](CFrameNumberDlg* d) { press(d, QDialogButtonBox::Cancel); });
     ASSERT_NO_FATAL_FAILURE(Menu({"&Object", "Reset R&elative"}, ID_RESET_ALIGNMENT));
     EXPECT_NEAR(ActorNamed("MOON")->object->frame.origin.x, 160.0, 1e-3);
+}
+
+// Object/Attributes, Maps page, Edit Axes: the sheet goes, the transform
+// tool runs in the panes on a temporary axis object standing for the brush's
+// axes (in their own coordinates, without deformations), and when it
+// finishes the brush takes the moved axes and the sheet comes back.
+TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
+{
+    ASSERT_NO_FATAL_FAILURE(NewProject(10));
+    Object* source = new_named_object("BALL");
+    source->type = SHAPE_SPHERE;
+    source->size = Vector{20, 20, 20};
+    MapEntry* brush = new_map(1);
+    brush->name = str_dup("wood.png");
+    set_name_field(brush->brush.label, "WOOD");
+    brush->brush.mix = 1.0f;
+    brush->axes.frame = identity_frame();
+    brush->axes.size = Vector{32, 1, 32};
+    list_add_tail(&source->maps, &brush->node);
+    nextFile = dir / "ball.qob";
+    ASSERT_EQ(save_object_file(nextFile.c_str(), source, nullptr, 0), 1);
+    free_object(source, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadObject());
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_NO_FATAL_FAILURE(Pick("BALL"));
+    Object* ball = ActorNamed("BALL")->object;
+    ASSERT_NE(map_at(&ball->maps, 0), nullptr);
+
+    // The overlay pixels of the front pane along world X from 23 to 30
+    // units: past the ball and its axis, before the corners of the axes'
+    // box, where the X axis of the axes (32 units long) runs.
+    auto overlayOnXAxis = [this] {
+        const QPoint from = FrontPixel(Vector{23, 0, 0}), to = FrontPixel(Vector{30, 0, 0});
+        const CDisplayBuffer& b = front->canvas().buffer;
+        int n = 0;
+        for (int y = from.y() - 1; y <= from.y() + 1; ++y)
+            for (int x = from.x(); x <= to.x(); ++x)
+                n += (b.pixels[y * b.Stride() + x] & PLANE_OVERLAY) != 0;
+        return n;
+    };
+    int sheets = 0;
+    bool toolRan = false;
+    // The tool's part, once the sheet has gone and the tool runs.
+    auto useTool = [&] {
+        toolRan = true;
+        EXPECT_GT(overlayOnXAxis(), 0) << "the axes are shown";
+        EXPECT_EQ(editor->picked_count, 1);
+        EXPECT_STREQ(pick_node_object(editor->picked_objects.head)->name, "AXES");
+        EXPECT_EQ(editor->transformTool->State().local, 1);
+        EXPECT_EQ(editor->transformTool->State().noDeformations, 1);
+        DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{40, 0, 0}));
+        frame->Commands()->execute(ID_INTERACTIVE_FINISH);
+        EXPECT_EQ(editor->transformTool, nullptr);
+    };
+    // Waits, one event round at a time, for the tool; whatever comes, the
+    // sheet that shows again is ended.
+    std::function<void(int)> waitForTool = [&](int rounds) {
+        if (!editor->transformTool && rounds < 100) {
+            QTimer::singleShot(0, front, [&, rounds] { waitForTool(rounds + 1); });
+            return;
+        }
+        if (editor->transformTool)
+            useTool();
+        else
+            ADD_FAILURE() << "the transform tool did not start";
+        in_window<CAttribSheet>([&](CAttribSheet* again) {
+            ++sheets;
+            EXPECT_EQ(again->GetActivePage(), again->maps());
+            again->accept();
+        });
+    };
+    in_window<CAttribSheet>([&](CAttribSheet* sheet) {
+        ++sheets;
+        ASSERT_TRUE(sheet->SetActivePage(4));
+        sheet->maps()->list->setCurrentRow(0);
+        QTimer::singleShot(0, front, [&] { waitForTool(0); });
+        sheet->maps()->OnEditAxes();
+    });
+    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_ATTRIBUTES));
+    EXPECT_TRUE(toolRan);
+    EXPECT_EQ(sheets, 2);
+    ASSERT_NE(map_at(&ball->maps, 0), nullptr);
+    EXPECT_NEAR(map_at(&ball->maps, 0)->axes.frame.origin.x, 40.0, 2.0);
+    EXPECT_NEAR(map_at(&ball->maps, 0)->axes.frame.origin.z, 0.0, 1e-3);
+    // The temporary object is gone and the ball is picked again.
+    EXPECT_EQ(editor->picked_count, 1);
+    EXPECT_EQ(pick_node_object(editor->picked_objects.head), ball);
+    for (Node* n = editor->objectList.head; n->next; n = n->next)
+        EXPECT_STRNE(node_object(n)->name, "AXES");
 }
 
 TEST_F(StageObjectCommands, QuickStageShowsSpheresAsBoxesUntilTurnedOff)

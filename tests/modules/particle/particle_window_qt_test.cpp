@@ -44,7 +44,7 @@ TEST_F(DetailWindowTest, ApplyStageFxWithParticleBreaksThePickedSphere)
         pages = sheet->GetPageCount();
         press(sheet, QDialogButtonBox::Ok);
     });
-    Menu({"F&unctions"}, ID_APPLY_STAGE_FX);
+    Menu({"&Functions"}, ID_APPLY_STAGE_FX);
     EXPECT_EQ(title, "Particle Controls");
     EXPECT_EQ(pages, 4);
     EXPECT_EQ(messages.count(), 0u);

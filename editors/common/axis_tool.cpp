@@ -1,0 +1,110 @@
+// The interactive axis tool of the attribute sheet's Edit Axes: a brush's or
+// texture's axes become a temporary axis object, picked alone, that the user
+// moves, turns and scales in the panes with the transform tool; when the tool
+// ends, the object's frame and size go back into the axes and the object
+// goes again.
+#include "core/kernel/axis_frame.h"
+#include "core/kernel/messages.h"
+#include "core/model/object_cache.h"
+#include "editors/common/c3d_editor.h"
+
+#include <QEventLoop>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool in_list(const List* list, const Object* object)
+{
+    for (Node* n = list->head; n->next; n = n->next)
+        if (node_object(n) == object)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void C3DEditor::OnTransformToolFinished(int applied)
+{
+    if (!axisToolLoop_)
+        return;
+    axisToolApplied_ = applied != 0;
+    axisToolLoop_->quit();
+}
+
+bool C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
+{
+    if (!owner || transformTool || axisToolLoop_)
+        return false;
+    Object* tool = new_object();
+    if (!tool || !ensure_object_cache(tool, Hooks())) {
+        free_object(tool, Hooks());
+        error_no_memory();
+        return false;
+    }
+    std::strncpy(tool->name, "AXES", NAME_SIZE - 1);
+    frame_to_world(&tool->frame, &axes.frame, &owner->frame);
+    tool->size = axes.size;
+    update_object_cache(tool, Hooks());
+
+    // The tool object alone is picked while the tool runs.
+    std::vector<Object*> picked;
+    while (Node* n = list_rem_head(&picked_objects)) {
+        Object* o = pick_node_object(n);
+        o->flags &= ~OBJ_PICKED;
+        picked.push_back(o);
+    }
+    list_add_tail(&objectList, &tool->node);
+    list_add_tail(&picked_objects, &tool->pick_node);
+    tool->flags |= OBJ_PICKED;
+    picked_count = 1;
+    drawing.editedAxes = tool;
+    RedrawViews(1);
+
+    // Move first, in the axes' own coordinates; the tool's keys turn and
+    // scale them too, but an axis object has nothing to deform.
+    TransformToolStart start;
+    start.mode = 1;
+    start.noDeformations = 1;
+    start.axesOnly = 0;
+    start.local = 1;
+    start.groupMode = 0;
+    start.askUndo = 0;
+    bool applied = false;
+    if (BeginTransformTool(start) && transformTool) {
+        QEventLoop loop;
+        axisToolLoop_ = &loop;
+        axisToolApplied_ = false;
+        loop.exec();
+        axisToolLoop_ = nullptr;
+        applied = axisToolApplied_;
+    }
+    // A tool still running (the loop ended for the program's end) stops.
+    if (transformTool)
+        FinishTransformTool();
+
+    drawing.editedAxes = nullptr;
+    if (in_list(&objectList, tool)) {
+        if (applied) {
+            frame_to_local(&axes.frame, &owner->frame, &tool->frame);
+            axes.size = tool->size;
+        }
+        if (tool->pick_node.next) // still picked: unpicking clears the pick node
+            list_remove(&tool->pick_node);
+        list_remove(&tool->node);
+        free_object(tool, Hooks());
+    } else {
+        applied = false;
+    }
+    while (Node* n = list_rem_head(&picked_objects))
+        pick_node_object(n)->flags &= ~OBJ_PICKED;
+    for (Object* o : picked) {
+        list_add_tail(&picked_objects, &o->pick_node);
+        o->flags |= OBJ_PICKED;
+    }
+    picked_count = int(picked.size());
+    RestartSolidView();
+    RedrawViews(1);
+    return applied;
+}
