@@ -328,7 +328,7 @@ TEST_F(AttribSheetTest, LightAndSpecialPageRules)
     // A sphere has no faces: the all-faces boxes are disabled.
     EXPECT_FALSE(special->reflectAll->isEnabled());
     special->glass->click();
-    EXPECT_EQ(special->refraction.edit->text(), "1.220000");
+    EXPECT_EQ(special->refraction.edit->text(), "1.22");
     EXPECT_TRUE(special->IsModified());
     ASSERT_TRUE(sheet.SetActivePage(0));
     EXPECT_DOUBLE_EQ(sheet.model().surface.refraction, 1.22);
