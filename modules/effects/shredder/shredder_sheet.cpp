@@ -1,7 +1,6 @@
 #include "modules/effects/shredder/shredder_sheet.h"
 
 #include "modules/effects/framework/fx_entry.h"
-
 #include "platform/ui/data_exchange.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "modules/api/fx_module.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <QString>
 #include <string>
@@ -22,8 +23,6 @@ class CPropertySheet;
 class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
-#include "platform/ui/controls/number_text.h"
-
 class QFormLayout;
 class QLineEdit;
 class QSlider;
