@@ -364,10 +364,15 @@ void CRenderPage2::DoDataExchange(CDataExchange& dx)
         return;
     values_->compressor = compressor->currentData().toUInt();
     values_->compressorState = state_;
-    if (const char* message = check_avi_page(*values_)) {
-        QLineEdit* at = values_->aviName.empty()                           ? name
-                        : (values_->keyFrameOn && values_->keyFrames <= 0) ? keyFrames
-                                                                           : dataRate;
+    // A count the compressor does not take is greyed: it cannot keep the
+    // sheet open.
+    RenderSheetValues checked = *values_;
+    checked.keyFrameOn = keyFrames->isEnabled() ? checked.keyFrameOn : 0;
+    checked.dataRateOn = dataRate->isEnabled() ? checked.dataRateOn : 0;
+    if (const char* message = check_avi_page(checked)) {
+        QLineEdit* at = checked.aviName.empty()                          ? name
+                        : (checked.keyFrameOn && checked.keyFrames <= 0) ? keyFrames
+                                                                         : dataRate;
         dx.fail(at, message);
     }
 }

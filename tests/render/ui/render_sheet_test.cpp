@@ -255,6 +255,16 @@ TEST_F(RenderSheetTest, AviCountsShowTheirUnits)
         page.compressor->setCurrentIndex(fmp4);
         EXPECT_TRUE(page.keyFrames->isEnabled());
         EXPECT_TRUE(page.dataRate->isEnabled());
+        // A count left at 0 keeps the page open while the compressor takes
+        // it, not once it is greyed.
+        page.name->setText("clip.avi");
+        page.keyFrameOn->setChecked(true);
+        page.keyFrames->setText("0");
+        EXPECT_FALSE(sheet.SetActivePage(4));
+        EXPECT_EQ(messages, std::vector<std::string>{"Please enter a number greater than zero"});
+        page.compressor->setCurrentIndex(mjpg);
+        EXPECT_TRUE(sheet.SetActivePage(4));
+        EXPECT_EQ(messages.size(), 1u);
     });
 }
 
