@@ -495,8 +495,12 @@ void check_controls(const QWidget* window, const std::string& where,
 // window's icon, buttons and frame.
 int title_need(const QWidget* window)
 {
-    const QFontMetrics metrics(QApplication::font());
-    return metrics.horizontalAdvance(window->windowTitle()) + 5 * metrics.height();
+    // Window managers commonly draw the title in bold, and put an icon, three
+    // buttons and their padding beside it.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(window->windowTitle()) + 7 * metrics.height();
 }
 
 void check_window(QDialog* window, const std::string& where, std::vector<std::string>* faults)
