@@ -3,6 +3,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/focus_button.h"
 #include "platform/ui/controls/num_char_edit.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,7 +15,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -27,11 +27,11 @@ const char* const kCaptions[TP_OPERATION_COUNT] = {"Rotation &Values",    "Scali
                                                    "Translation &Values", "Alignment &Values",
                                                    "Size &Values",        "Position &Values"};
 
+// A stored value as its field shows it: a leading blank, then the shortest
+// text that reads back to the same float ("0", never "-0.000000").
 QString value_text(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, " %f", value);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(" " + format_shortest_fixed(value, 6));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/viewer/view_image.h"
 #include "core/kernel/strings.h"
 #include "core/model/state.h"
+#include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "editors/common/transform_params.h"
 #include "platform/ui/command_ids.h"
 
@@ -37,6 +38,14 @@ AttribServices make_attrib_services(Preferences& prefs, ImageBrowseMemory& image
     };
     services.showImage = [](QWidget* parent, const std::string& path) {
         show_image_in_frame(path, parent);
+    };
+    services.chooseSubgroup = [](QWidget* parent, Object* object, std::string& name) {
+        CSubgroupListDlg dialog(parent);
+        dialog.object = object;
+        if (dialog.DoModal() != int(IDOK) || !dialog.chosen)
+            return false;
+        name.assign(dialog.chosen->name, strnlen(dialog.chosen->name, NAME_MAX_LENGTH));
+        return true;
     };
     services.chooseState = [](QWidget* parent, Object* object, std::string& name) {
         CSelectStateDlg dialog(object, parent);

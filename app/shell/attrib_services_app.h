@@ -1,5 +1,5 @@
 // The program's services for the attribute sheet: the image file dialog and
-// the picture viewer, the state list of the object, the Transformation
+// the picture viewer, the subgroup and state lists of the object, the Transformation
 // Parameters dialog for map axes, and the file dialogs with the remembered
 // folders of object files and texture modules.
 #pragma once

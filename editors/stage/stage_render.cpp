@@ -70,6 +70,8 @@ void CStageEditor::OnProjectRender()
         error_no_memory();
         return;
     }
-    if (!output->Open(DialogParent(), 1))
+    // A project render asks nothing: what goes missing on the way is passed
+    // over and named in its end notice, and a failure ends it with its reason.
+    if (!output->Open(DialogParent(), 0))
         delete output;
 }

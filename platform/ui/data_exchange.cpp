@@ -1,6 +1,7 @@
 #include "platform/ui/data_exchange.h"
 
 #include "core/kernel/message_sink.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -142,7 +143,10 @@ void CDataExchange::text(QLineEdit* edit, double& value)
     if (failed_ || !edit)
         return;
     if (!save_) {
-        edit->setText(QString::fromStdString(format_float_text(value, 15)));
+        // A double that holds a float exactly came from one: it shows as
+        // that float's shortest text ("0.1", not "0.100000001490116").
+        const KeptValue kept = kept_as_float(value) == value ? kept_as_float : kept_as_double;
+        edit->setText(QString::fromStdString(format_shortest_general(value, 15, kept)));
         return;
     }
     double parsed = 0;
@@ -158,7 +162,7 @@ void CDataExchange::text(QLineEdit* edit, float& value)
     if (failed_ || !edit)
         return;
     if (!save_) {
-        edit->setText(QString::fromStdString(format_float_text(value, 6)));
+        edit->setText(QString::fromStdString(format_shortest_general(value, 6, kept_as_float)));
         return;
     }
     double parsed = 0;

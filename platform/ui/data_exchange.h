@@ -35,8 +35,10 @@ public:
     void text(QLineEdit* edit, std::string& value);
     void text(QLineEdit* edit, int& value);
     void text(QLineEdit* edit, long& value);
-    void text(QLineEdit* edit, float& value);  // 6 significant digits
-    void text(QLineEdit* edit, double& value); // 15 significant digits
+    // Numbers show as the shortest text that reads back to them (at most 6
+    // significant digits for a float, 15 for a double), zero as "0".
+    void text(QLineEdit* edit, float& value);
+    void text(QLineEdit* edit, double& value);
 
     // Checks after a text exchange of the same edit, when saving.
     void max_chars(QLineEdit* edit, const std::string& value, int count); // also limits typing

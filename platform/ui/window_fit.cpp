@@ -9,10 +9,13 @@
 
 int title_bar_width(const QString& title)
 {
-    // The title bar's font follows the application's; its icon, buttons
-    // and frame take about six lines' height beside the text.
-    const QFontMetrics metrics(QApplication::font());
-    return metrics.horizontalAdvance(title) + 6 * metrics.height();
+    // The title bar's font follows the application's, commonly in bold; its
+    // icon, three buttons, their padding and the frame take about eight
+    // lines' height beside the text.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
 }
 
 void fit_window(QWidget* window)

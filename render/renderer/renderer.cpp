@@ -121,7 +121,7 @@ int CRenderer::Begin(CFrameTarget* frameTarget, CScene* scene)
         globalBrush = load_brush_image(&brushImages, messageWindow, g.global_brush, 0, 0,
                                        static_cast<int>(g.global_brush_setting), NO_GENLOCK,
                                        static_cast<int>(g.global_brush_frame));
-        if (!globalBrush && AskCancel("Error loading global brush.\n\nCancel ?", 1))
+        if (!globalBrush && AskCancel("Error loading global brush.\n\nCancel ?", 0))
             return 0;
     }
     free_object_list(&particles, nullptr);

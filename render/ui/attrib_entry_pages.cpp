@@ -393,8 +393,8 @@ CAttribPage8::CAttribPage8(CAttribSheet& sheet) : CAttribEntryPage(sheet, "Usage
     auto* form = new QFormLayout;
     from = new QLineEdit(this);
     to = new QLineEdit(this);
-    auto* fromLabel = new QLabel("Fro&m", this);
-    auto* toLabel = new QLabel("T&o", this);
+    fromLabel = new QLabel("Fro&m", this);
+    toLabel = new QLabel("T&o", this);
     fromLabel->setBuddy(from);
     toLabel->setBuddy(to);
     form->addRow(fromLabel, from);
@@ -412,8 +412,10 @@ CAttribPage8::CAttribPage8(CAttribSheet& sheet) : CAttribEntryPage(sheet, "Usage
 
 void CAttribPage8::EnableFor(int index)
 {
-    from->setEnabled(index == kFogLengthRadio);
-    to->setEnabled(index == kFogLengthRadio);
+    // The labels grey with their boxes, so that a greyed row reads as one.
+    for (QWidget* w : {static_cast<QWidget*>(fromLabel), static_cast<QWidget*>(from),
+                       static_cast<QWidget*>(toLabel), static_cast<QWidget*>(to)})
+        w->setEnabled(index == kFogLengthRadio);
     genlock->setEnabled(index != kStencilRadio);
 }
 

@@ -7,6 +7,7 @@
 #include "render/ui/attrib_maps.h"
 #include "render/ui/attrib_pages.h"
 
+class QLabel;
 class QPushButton;
 
 class CAttribEntryPage : public CAttribPage {
@@ -99,7 +100,9 @@ public:
     explicit CAttribPage8(CAttribSheet& sheet);
 
     std::vector<QAbstractButton*> usages;
+    QLabel* fromLabel;
     QLineEdit* from;
+    QLabel* toLabel;
     QLineEdit* to;
     QCheckBox* inverse;
     QCheckBox* genlock;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/num_edit.h"
+#include "platform/ui/controls/number_text.h"
 #include "render/ui/attrib_sheet.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -216,9 +216,7 @@ void CAttribPage1::OnFilter()
 
 void CAttribPage1::OnPreset(double index)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", index);
-    refraction.edit->setText(text);
+    refraction.edit->setText(QString::fromStdString(format_shortest_fixed(index, 6)));
     SetModified(true);
 }
 

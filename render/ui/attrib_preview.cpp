@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cstring>
+
+PreviewKeyCommand preview_key_command(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return PREVIEW_KEY_OK;
+    case Qt::Key_Escape:
+        return PREVIEW_KEY_CANCEL;
+    default:
+        return PREVIEW_KEY_NONE;
+    }
+}
 
 namespace {
 
@@ -166,6 +180,25 @@ CAttribPreviewDlg::CAttribPreviewDlg(CAttribSheet& sheet, QWidget* parent)
         connect(box, &QCheckBox::clicked, this, &CAttribPreviewDlg::OnOption);
     connect(load, &QPushButton::clicked, this, [this] { sheet_.LoadAttributesFile(); });
     connect(save, &QPushButton::clicked, this, [this] { sheet_.SaveAttributesFile(); });
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool CAttribPreviewDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (preview_key_command(static_cast<QKeyEvent*>(event)->key())) {
+        case PREVIEW_KEY_OK:
+            sheet_.accept();
+            return true;
+        case PREVIEW_KEY_CANCEL:
+            sheet_.reject();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 CAttribPreviewDlg::~CAttribPreviewDlg()

@@ -24,6 +24,11 @@ class QCheckBox;
 class QMenu;
 class QPushButton;
 
+// Keys that the panel's controls pass to the sheet instead of handling them:
+// Enter is the sheet's OK and Esc its Cancel, whichever control has focus.
+enum PreviewKeyCommand { PREVIEW_KEY_NONE, PREVIEW_KEY_OK, PREVIEW_KEY_CANCEL };
+PreviewKeyCommand preview_key_command(int key);
+
 // Renderer steps between two looks at the event queue.
 constexpr int PREVIEW_STEPS_PER_IDLE = 256;
 
@@ -83,6 +88,9 @@ public:
     CRenderer* renderer() const { return renderer_.get(); }
     CScene& scene() { return scene_; }
     bool done() const { return done_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnOption();

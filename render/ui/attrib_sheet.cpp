@@ -110,12 +110,9 @@ void CAttribSheet::RemovePages(const std::vector<CPropertyPage*>& pages)
             RemovePage(page);
     if (!active || std::find(pages.begin(), pages.end(), active) == pages.end())
         return;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        if (GetPage(i) != active) {
-            SetActivePage(i);
-            break;
-        }
-    }
+    // The page in front goes last, and the page that comes forward in its
+    // place is not asked whether it may be left: the pages were already
+    // accepted (OK, Properties) or their values are being dropped (Cancel).
     RemovePage(active);
 }
 

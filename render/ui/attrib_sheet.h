@@ -123,8 +123,8 @@ protected:
 
 private:
     void AddObjectPages();
-    // Removes the pages, never the page in front while another remains: the
-    // first page that stays comes forward before it goes.
+    // Removes the pages, the page in front last; its leaving runs none of
+    // its checks.
     void RemovePages(const std::vector<CPropertyPage*>& pages);
     std::vector<CPropertyPage*> ObjectPages() const;
     // Ends the queued request of the Maps page or (general) of the entry's

@@ -5,6 +5,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/video/avi_encoders.h"
 #include "render/driver/frame_passes.h"
+#include "render/ui/avi_page_rules.h"
 #include "render/ui/encoder_dialogs.h"
 #include "render/ui/render_pages.h"
 #include "render/ui/sheet_controls.h"
@@ -215,14 +216,24 @@ void CRenderPage1::DoDataExchange(CDataExchange& dx)
     }
     if (dx.failed())
         return;
-    if (const char* message = check_image_files_page(*values_)) {
-        dx.fail(name, message);
-        return;
+    if (checkName_) {
+        if (const char* message = check_image_files_page(*values_)) {
+            dx.fail(name, message);
+            return;
+        }
+        name->setText(QString::fromStdString(values_->imageName));
     }
-    name->setText(QString::fromStdString(values_->imageName));
     if (type->currentIndex() >= 0)
         values_->imageFormat = type->currentData().toInt();
     values_->imageQuality = quality_of_slider(quality->value());
+}
+
+bool CRenderPage1::OnApply()
+{
+    checkName_ = true;
+    const bool ok = UpdateData(true);
+    checkName_ = false;
+    return ok && CPropertyPage::OnApply();
 }
 
 void CRenderPage1::OnBrowse()
@@ -310,7 +321,6 @@ bool CRenderPage2::OnInitDialog()
 
 void CRenderPage2::UpdateEnable()
 {
-    const bool on = generate->isChecked();
     const uint32_t code = compressor->currentData().toUInt();
     AviEncoderInfo info;
     BitmapInfoHeader input{};
@@ -320,16 +330,19 @@ void CRenderPage2::UpdateEnable()
     input.biPlanes = 1;
     input.biBitCount = 24;
     const bool known = code != 0 && query_avi_encoder(code, input, &info);
+    const AviPageEnable enable = avi_page_enable(generate->isChecked(), known ? &info : nullptr);
     for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(browse),
                        static_cast<QWidget*>(compressor)})
-        w->setEnabled(on);
-    about->setEnabled(on && known && info.has_about);
-    configure->setEnabled(on && known && info.has_configure);
-    qualityRow.SetEnabled(on && known);
+        w->setEnabled(enable.nameAndCompressor);
+    about->setEnabled(enable.about);
+    configure->setEnabled(enable.configure);
+    qualityRow.SetEnabled(enable.quality);
     for (QWidget* w : {static_cast<QWidget*>(keyFrameOn), static_cast<QWidget*>(keyFrames),
-                       static_cast<QWidget*>(keyFramesUnit), static_cast<QWidget*>(dataRateOn),
-                       static_cast<QWidget*>(dataRate), static_cast<QWidget*>(dataRateUnit)})
-        w->setEnabled(on && known);
+                       static_cast<QWidget*>(keyFramesUnit)})
+        w->setEnabled(enable.keyFrames);
+    for (QWidget* w : {static_cast<QWidget*>(dataRateOn), static_cast<QWidget*>(dataRate),
+                       static_cast<QWidget*>(dataRateUnit)})
+        w->setEnabled(enable.dataRate);
 }
 
 void CRenderPage2::DoDataExchange(CDataExchange& dx)
@@ -351,10 +364,15 @@ void CRenderPage2::DoDataExchange(CDataExchange& dx)
         return;
     values_->compressor = compressor->currentData().toUInt();
     values_->compressorState = state_;
-    if (const char* message = check_avi_page(*values_)) {
-        QLineEdit* at = values_->aviName.empty()                           ? name
-                        : (values_->keyFrameOn && values_->keyFrames <= 0) ? keyFrames
-                                                                           : dataRate;
+    // A count the compressor does not take is greyed: it cannot keep the
+    // sheet open.
+    RenderSheetValues checked = *values_;
+    checked.keyFrameOn = keyFrames->isEnabled() ? checked.keyFrameOn : 0;
+    checked.dataRateOn = dataRate->isEnabled() ? checked.dataRateOn : 0;
+    if (const char* message = check_avi_page(checked)) {
+        QLineEdit* at = checked.aviName.empty()                          ? name
+                        : (checked.keyFrameOn && checked.keyFrames <= 0) ? keyFrames
+                                                                         : dataRate;
         dx.fail(at, message);
     }
 }
@@ -425,6 +443,20 @@ CRenderSheet::~CRenderSheet()
 {
     while (GetPageCount() > 0)
         RemovePage(0);
+}
+
+void CRenderSheet::accept()
+{
+    if (!Apply())
+        return;
+    if (frames_of_ranges(values.ranges).empty()) {
+        // Nothing to render: say so and let the user add frames.
+        report_message(kNoFramesToRender, {}, ICON_WARNING, this);
+        SetActivePage(GetPageIndex(frames.get()));
+        frames->add->setFocus();
+        return;
+    }
+    done(IDOK);
 }
 
 int CRenderSheet::DoModal()

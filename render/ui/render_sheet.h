@@ -23,6 +23,10 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 
+// What OK says when the Frames page lists no frame to render.
+inline constexpr const char* kNoFramesToRender =
+    "There are no frames to render.\nAdd a range of frames on the Frames page.";
+
 class CRenderPage0 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -64,6 +68,9 @@ public:
     // The remembered image folder for Browse; may be null.
     std::string* imageDirectory = nullptr;
     void UpdateEnable();
+    // The file name is checked and completed on OK only, so that the other
+    // pages can be reached before it is typed.
+    bool OnApply() override;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -71,6 +78,7 @@ protected:
 private:
     void OnBrowse();
     RenderSheetValues* values_;
+    bool checkName_ = false;
 };
 
 class CRenderPage2 : public CPropertyPage {
@@ -129,6 +137,8 @@ public:
     CRenderSheet(RenderSheetValues* remembered, int frameCount, QWidget* parent = nullptr);
     ~CRenderSheet() override;
     int DoModal();
+    // OK keeps the sheet open while the Frames page lists no frame.
+    void accept() override;
     RenderSheetValues values;
 
     std::unique_ptr<CRenderPage0> frames;

@@ -248,3 +248,38 @@ TEST(DataExchange, DoModalAnswersOkOnlyWithGoodValues)
 }
 
 } // namespace
+
+namespace {
+
+// A stored number shows as the shortest text that reads back to it: a float
+// (or a double that holds one) without its float error, zero without a sign.
+TEST(DataExchange, NumbersShowTheirShortestText)
+{
+    struct Case {
+        double value;
+        bool asFloat;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0.1f, true, "0.1"},          {-0.0f, true, "0"},  {0.299988f, true, "0.299988"},
+        {123456.79f, true, "123457"}, // six significant digits at most
+        {double(0.1f), false, "0.1"}, // a double that holds a float
+        {-0.0, false, "0"},           {0.1, false, "0.1"}, {1.0 / 3.0, false, "0.333333333333333"},
+    };
+    QWidget dialog;
+    auto* edit = new QLineEdit(&dialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CDataExchange dx(&dialog, false);
+        if (c.asFloat) {
+            float value = float(c.value);
+            dx.text(edit, value);
+        } else {
+            double value = c.value;
+            dx.text(edit, value);
+        }
+        EXPECT_EQ(edit->text().toStdString(), c.shown);
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "editors/detail/dialogs/particles_dlg.h"
 
 #include "core/kernel/message_sink.h"
+#include "platform/ui/controls/number_text.h"
 #include "platform/ui/file_dialog.h"
 
 #include <QComboBox>
@@ -119,7 +120,7 @@ void CParticlesDlg::show_row(int row)
     choose(sizing, f.sizing);
     choose(alignment, f.alignment);
     file->setText(QString::fromStdString(f.file));
-    size->setText(QString::number(f.size, 'g', 6));
+    size->setText(QString::fromStdString(format_shortest_general(f.size, 6)));
     seed->setText(QString::number(f.seed));
     showing_ = false;
     update_enables();

@@ -64,6 +64,11 @@ double fx_from_fixed(int32_t fixed)
     return double(fixed) / 65536.0;
 }
 
+double fx_kept_fixed(double value)
+{
+    return fx_from_fixed(fx_to_fixed(value));
+}
+
 void* fx_alloc(const FxServices* services, uint32_t size, bool clear)
 {
     return services && services->alloc ? services->alloc(size, clear ? 1 : 0) : nullptr;

@@ -26,6 +26,9 @@ const FxModuleInfo* fx_inquire(const FxModuleInfo* info, int32_t version);
 // ends of the 32-bit range).
 int32_t fx_to_fixed(double value);
 double fx_from_fixed(int32_t fixed);
+// What a fixed-point field keeps of a number it reads: the fields show the
+// shortest text that keeps the same fixed value.
+double fx_kept_fixed(double value);
 
 // The host's services as a module calls them; each tolerates a null table.
 void* fx_alloc(const FxServices* services, uint32_t size, bool clear);

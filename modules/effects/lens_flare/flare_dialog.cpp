@@ -1,6 +1,7 @@
 #include "modules/effects/lens_flare/flare_dialog.h"
 
 #include "modules/api/fx_module.h"
+#include "modules/effects/framework/fx_entry.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/num_edit.h"
 #include "platform/ui/controls/spin_button_ctrl.h"
@@ -114,6 +115,7 @@ void CFlareDialog::DoDataExchange(CDataExchange& dx)
         const FlareFieldSpec& spec = specs[i];
         DDX_NumEdit(*row.edit, row.spin, row.slider);
         if (spec.code == FX_CODE_FIXED) {
+            row.edit->Model().SetKept(fx_kept_fixed);
             DDX_NumEditDouble(dx.save(), *row.edit, spec.min_step, spec.max_step, 0.0, spec.scale,
                               values.fields[i]);
         } else {

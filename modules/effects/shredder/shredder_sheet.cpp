@@ -1,5 +1,6 @@
 #include "modules/effects/shredder/shredder_sheet.h"
 
+#include "modules/effects/framework/fx_entry.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QCheckBox>
@@ -17,7 +18,7 @@ void add_table_rows(QWidget* page, QFormLayout* form, FxNumberRows& rows, Settin
     for (int i = 0; i < number_control_count; ++i)
         if (number_controls[i].page == which)
             rows.add(page, form, number_controls[i].label,
-                     &settings.values[number_controls[i].field]);
+                     &settings.values[number_controls[i].field], 0, 0, 0, fx_kept_fixed);
 }
 
 } // namespace

@@ -19,5 +19,5 @@ bool num_char_accepts(unsigned int character)
 
 std::string num_char_reformat(const std::string& text)
 {
-    return " " + format_fixed(text_to_double(text));
+    return " " + format_shortest_fixed(text_to_double(text), 6);
 }

@@ -9,6 +9,7 @@
 // other punctuation are dropped.
 bool num_char_accepts(unsigned int character);
 
-// The text read as a number (no number gives 0) and written as " %f": a
-// leading blank and six decimals.
+// The text read as a number (no number gives 0) and written after a leading
+// blank as the shortest text of at most six decimals that reads back to the
+// same float, zero as "0".
 std::string num_char_reformat(const std::string& text);

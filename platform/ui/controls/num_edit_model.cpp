@@ -87,7 +87,7 @@ void CNumEditModel::SetValue(double v)
 
 std::string CNumEditModel::Text() const
 {
-    return floatMode ? format_fixed(value) : format_int(pos);
+    return floatMode ? format_shortest_fixed(value, FLOAT_FIELD_DECIMALS, kept) : format_int(pos);
 }
 
 bool CNumEditModel::ReadText(const std::string& text)

@@ -5,6 +5,8 @@
 // clock is injectable so that acceleration can be tested.
 #pragma once
 
+#include "platform/ui/controls/number_text.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +18,9 @@ struct SpinAccel {
     int seconds;
     int increment;
 };
+
+// The decimals a float field shows at most ("%f" has six).
+constexpr int FLOAT_FIELD_DECIMALS = 6;
 
 // The table a spin button has unless it is given another one.
 const std::vector<SpinAccel>& default_spin_accel();
@@ -46,8 +51,13 @@ public:
     int GetPos() const { return pos; }
     double GetValue() const { return value; }
 
-    // The text the edit shows for the current state: "%f" of the value in
-    // float mode, "%d" of the position otherwise.
+    // How the value is stored once read back (a float unless set): the
+    // float mode's text is the shortest that is stored as the same value.
+    void SetKept(KeptValue how) { kept = how ? how : kept_as_float; }
+
+    // The text the edit shows for the current state: in float mode the
+    // shortest decimal of at most FLOAT_FIELD_DECIMALS decimals that reads
+    // back to the stored value, "%d" of the position otherwise.
     std::string Text() const;
 
     // The user typed: the text is read, the position follows so that a spin
@@ -87,5 +97,6 @@ private:
     int maxPos = 0;
     bool holding = false;
     uint32_t holdStart = 0;
+    KeptValue kept = kept_as_float;
     std::vector<SpinAccel> accel;
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -135,4 +136,87 @@ std::string format_fixed(double value)
 std::string format_int(int value)
 {
     return std::to_string(value);
+}
+
+double kept_as_float(double value)
+{
+    // Beyond a float's range the number is kept as it is: a text that reads
+    // back to an infinity would not be shorter.
+    if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
+        return value;
+    return double(static_cast<float>(value));
+}
+
+double kept_as_double(double value)
+{
+    return value;
+}
+
+namespace {
+
+std::string chars_of(double value, std::chars_format format, int precision)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer, result.ptr);
+}
+
+// A text that reads as zero loses its sign: "-0", "-0.00", "-0e+00" show
+// without it.
+std::string without_negative_zero(std::string text)
+{
+    if (text.size() > 1 && text[0] == '-' && text_to_double(text) == 0.0)
+        text.erase(0, 1);
+    return text;
+}
+
+bool reads_back(const std::string& text, double value, KeptValue kept)
+{
+    double read = 0.0;
+    return scan_double(text, read) && kept(read) == kept(value);
+}
+
+} // namespace
+
+std::string format_shortest_fixed(double value, int maxDecimals, KeptValue kept)
+{
+    if (!std::isfinite(value))
+        return format_fixed(value);
+    maxDecimals = std::clamp(maxDecimals, 0, 17);
+    for (int decimals = 0; decimals < maxDecimals; ++decimals) {
+        std::string text = chars_of(value, std::chars_format::fixed, decimals);
+        if (!text.empty() && reads_back(text, value, kept))
+            return without_negative_zero(text);
+    }
+    std::string text = chars_of(value, std::chars_format::fixed, maxDecimals);
+    // At the limit the trailing zeros say nothing.
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return without_negative_zero(text);
+}
+
+std::string format_shortest_general(double value, int maxDigits, KeptValue kept)
+{
+    if (!std::isfinite(value))
+        return chars_of(value, std::chars_format::general, 6);
+    maxDigits = std::clamp(maxDigits, 1, 17);
+    // The decimal exponent: "%g" writes a number without one when it lies
+    // between -4 and the digits it shows, so -180 keeps its form at two
+    // significant digits instead of becoming "-1.8e+02".
+    const int exponent = value != 0.0 ? int(std::floor(std::log10(std::fabs(value)))) : 0;
+    for (int digits = 1; digits < maxDigits; ++digits) {
+        std::string text = chars_of(value, std::chars_format::general, digits);
+        if (text.empty() || !reads_back(text, value, kept))
+            continue;
+        if (exponent >= digits && exponent < maxDigits)
+            text = chars_of(value, std::chars_format::general, exponent + 1);
+        return without_negative_zero(text);
+    }
+    return without_negative_zero(chars_of(value, std::chars_format::general, maxDigits));
 }

@@ -51,8 +51,12 @@
 #include "editors/stage/dialogs/frame_count_dlg.h"
 #include "editors/stage/dialogs/layer_list_dlg.h"
 #include "editors/stage/dialogs/persp_anim_dlg.h"
+#include "modules/effects/lens_flare/flare_dialog.h"
 #include "modules/effects/particle/particle_fields.h"
 #include "modules/effects/particle/particle_sheet.h"
+#include "modules/effects/shredder/shredder_fields.h"
+#include "modules/effects/shredder/shredder_rules.h"
+#include "modules/effects/shredder/shredder_sheet.h"
 #include "platform/ui/about_dialog.h"
 #include "platform/ui/controls/color_button.h"
 #include "platform/ui/controls/color_dlg.h"
@@ -148,6 +152,8 @@ struct DialogValues {
     std::unique_ptr<ToolbarValues> toolbars;
     particle::Settings particle =
         particle::settings_from(particle::defaults, particle::INITIAL_FLAGS, 1, 100);
+    shredder::Settings shredder =
+        shredder::settings_from(shredder::defaults, shredder::INITIAL_FLAGS, 1, 100);
     Object* object = nullptr;
     State* state = nullptr;
     List objects;
@@ -341,6 +347,29 @@ const DialogCase kDialogs[] = {
          open.window = std::move(sheet);
          return open;
      }},
+    {"ShredderControls",
+     [](DialogValues& v) {
+         auto sheet = std::make_unique<shredder::CShredderSheet>(v.shredder, nullptr, 1, 100);
+         shredder::CShredderSheet* s = sheet.get();
+         OpenDialog open;
+         open.run = [s] { s->Run(); };
+         open.window = std::move(sheet);
+         return open;
+     }},
+    {"LensFlareControls",
+     [](DialogValues&) {
+         auto dialog = std::make_unique<CFlareDialog>(SUNGLARE_VARIANT);
+         dialog->values =
+             flare_dialog_values(SUNGLARE_VARIANT, flare_field_defaults(), 0x01, 1, 30);
+         return opened(std::move(dialog));
+     }},
+    {"LensFlare2Controls",
+     [](DialogValues&) {
+         auto dialog = std::make_unique<CFlareDialog>(STARGLARE_VARIANT);
+         dialog->values =
+             flare_dialog_values(STARGLARE_VARIANT, flare_field_defaults(), 0x01, 1, 30);
+         return opened(std::move(dialog));
+     }},
 };
 
 // The font of the application scaled for the life of the object.
@@ -466,8 +495,12 @@ void check_controls(const QWidget* window, const std::string& where,
 // window's icon, buttons and frame.
 int title_need(const QWidget* window)
 {
-    const QFontMetrics metrics(QApplication::font());
-    return metrics.horizontalAdvance(window->windowTitle()) + 5 * metrics.height();
+    // Window managers commonly draw the title in bold, and put an icon, three
+    // buttons and their padding beside it.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(window->windowTitle()) + 7 * metrics.height();
 }
 
 void check_window(QDialog* window, const std::string& where, std::vector<std::string>* faults)

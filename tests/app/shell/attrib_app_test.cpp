@@ -3,13 +3,17 @@
 // attribute sheet, and QuickRender shows first the colour, then the texture.
 #include "app/shell/main_frame.h"
 #include "app/viewer/pic_frame.h"
+#include "core/kernel/strings.h"
 #include "core/model/object.h"
+#include "core/model/object_attachments.h"
 #include "display/offscreen_bitmap.h"
+#include "editors/common/dialogs/subgroup_list_dlg.h"
 #include "editors/common/pick_ops.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/controls/color_button.h"
+#include "render/ui/attrib_entry_pages.h"
 #include "render/ui/attrib_maps.h"
 #include "render/ui/attrib_maps_page.h"
 #include "render/ui/attrib_pages.h"
@@ -24,6 +28,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -84,6 +89,44 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
     }
     EXPECT_GT(colours.size(), 50u);
     EXPECT_GT(redOrGreen, 100);
+}
+
+// B&rowse beside the map entry's Subgroup opens the Subgroup List dialog on
+// the object, and the chosen subgroup's name goes into the edit.
+TEST_F(AttribAppTest, SubgroupBrowseOpensTheSubgroupList)
+{
+    for (const char* name : {"TOP", "SIDE"})
+        list_add_tail(&sphere->subgroups, &new_subgroup(name)->node);
+    MapEntry* brush = new_map(1);
+    brush->name = str_dup("wood.bmp");
+    set_name_field(brush->brush.label, "WOOD");
+    brush->brush.mix = 1.0f;
+    brush->axes.frame = identity_frame();
+    brush->axes.size = Vector{32, 1, 32};
+    list_add_tail(&sphere->maps, &brush->node);
+
+    std::vector<std::string> listed;
+    in_window<CAttribSheet>([&listed](CAttribSheet* sheet) {
+        ASSERT_TRUE(sheet->SetActivePage(4));
+        sheet->maps()->list->setCurrentRow(0);
+        sheet->maps()->properties->click();
+        QApplication::processEvents(); // the posted request opens the entry
+        ASSERT_EQ(sheet->GetActivePage(), sheet->general());
+        in_dialog<CSubgroupListDlg>([&listed](CSubgroupListDlg* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Subgroup List");
+            for (int i = 0; i < dialog->list->count(); ++i)
+                listed.push_back(dialog->list->item(i)->text().toStdString());
+            dialog->list->setCurrentRow(1);
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        sheet->general()->browseSubgroup->click();
+        EXPECT_EQ(sheet->general()->subgroup->text(), "SIDE");
+        sheet->accept(); // back to the object pages
+        sheet->accept();
+    });
+    menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES)->trigger();
+    EXPECT_EQ(listed, (std::vector<std::string>{"TOP", "SIDE"}));
+    EXPECT_STREQ(map_at(&sphere->maps, 0)->brush.subgroup, "SIDE");
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(AttribServicesApp, FoldersAndServicesOfTheProgram)
     EXPECT_EQ(services.fxDirectory, &prefs.directories[DIR_FX]);
     EXPECT_TRUE(services.browseImage);
     EXPECT_TRUE(services.showImage);
+    EXPECT_TRUE(services.chooseSubgroup);
     EXPECT_TRUE(services.chooseState);
     EXPECT_TRUE(services.transformAxes);
 }

@@ -88,7 +88,7 @@ TEST_F(TransformDialogTest, RotateTurnsAboutTheObjectsOrigin)
 {
     in_dialog([](CTransformParamsDlg* d) {
         d->operations[0]->click(); // Rotate: the edits start at 0
-        EXPECT_EQ(d->edits[2]->text(), " 0.000000");
+        EXPECT_EQ(d->edits[2]->text(), " 0");
         type_values(d, 0, 0, 90);
         perform(d);
     });

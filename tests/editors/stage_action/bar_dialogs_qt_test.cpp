@@ -472,3 +472,27 @@ TEST(ActorInfoDlg, RefusesEmptyUsedAndBadNamesAndLayersUnlessLocked)
 }
 
 } // namespace
+
+namespace {
+
+// An alignment bar whose angles hold a negative zero (as a new bar's may)
+// shows them as 0, and a float angle without its float error.
+TEST(BarDialogs, AlignmentInfoShowsZeroWithoutASign)
+{
+    BarPtr bar = make_bar(BAR_ALIGNMENT, 1, 10);
+    const Vector v{0.1f, -0.0f, -0.0f};
+    bar_set_vector(bar.get(), 0, &v);
+    CAlignInfoDlg dialog;
+    QString shown[3];
+    in_dialog<CAlignInfoDlg>([&shown](CAlignInfoDlg* d) {
+        for (int i = 0; i < 3; ++i)
+            shown[i] = d->valueEdits[i]->text();
+        press(d, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(dialog.EditBar(bar.get(), 1, 20), int(IDCANCEL));
+    EXPECT_EQ(shown[0], "0.1");
+    EXPECT_EQ(shown[1], "0");
+    EXPECT_EQ(shown[2], "0");
+}
+
+} // namespace

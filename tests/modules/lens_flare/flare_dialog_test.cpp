@@ -145,3 +145,28 @@ TEST_F(FlareDialog, FirstVersionHasNoStar)
 }
 
 } // namespace
+
+namespace {
+
+// The defaults are kept in 16.16 fixed point: each field shows the shortest
+// number that keeps the same fixed value, and OK without a change keeps it.
+TEST_F(FlareDialog, FixedPointDefaultsShowAsTheirShortNumbers)
+{
+    for (const char* file : {"sunglare.qfx", "starglare.qfx"}) {
+        SCOPED_TRACE(file);
+        Load(file);
+        const std::vector<int32_t> before = fields;
+        std::vector<std::string> shown;
+        in_dialog<QDialog>([&shown](QDialog* d) {
+            for (const char* name : {"field2", "field3", "field4", "field5", "field6", "field7"})
+                shown.push_back(child<QLineEdit>(d, name)->text().toStdString());
+            press(d, QDialogButtonBox::Ok);
+        });
+        ASSERT_EQ(Edit(), 1);
+        EXPECT_EQ(shown, (std::vector<std::string>{"0.1", "0.3", "0.02", "0.2", "5", "0.5"}));
+        EXPECT_EQ(fields, before);
+        fx_unload_module(module);
+    }
+}
+
+} // namespace

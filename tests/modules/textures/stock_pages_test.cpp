@@ -131,11 +131,11 @@ TEST_F(StockPagesInSheet, OpeningAndConfirmingChangesNothing)
         ASSERT_TRUE(sheet.SetActivePage(i));
     CTextureFieldPage* noise = field_page(3);
     ASSERT_TRUE(noise);
-    EXPECT_EQ(noise->number_edit(1748)->text(), "20.000000"); // shown clamped
+    EXPECT_EQ(noise->number_edit(1748)->text(), "20"); // shown clamped
     QPushButton* swatch = field_page(0)->swatch_button(1727);
     ASSERT_TRUE(swatch);
     EXPECT_EQ(host->get_swatch_color(swatch), make_colorref(0, 0, 0));
-    EXPECT_EQ(noise->number_edit(1742)->text(), "0.000000");
+    EXPECT_EQ(noise->number_edit(1742)->text(), "0");
     const TextureParams back = confirm();
     for (int i = 0; i < TEXTURE_PARAM_COUNT; ++i)
         EXPECT_EQ(0, std::memcmp(&back.values[i], &params.values[i], sizeof(float))) << i;
@@ -149,13 +149,13 @@ TEST_F(StockPagesInSheet, EditedFieldsAndColourComeBack)
     ASSERT_TRUE(size);
     CTextureNumEdit* x = size->number_edit(1730);
     ASSERT_TRUE(x);
-    EXPECT_EQ(x->text(), "30.000000");
+    EXPECT_EQ(x->text(), "30");
     x->setText("99999"); // committed, clamped to the top
     ASSERT_TRUE(sheet.SetActivePage(2));
     CTextureFieldPage* controls = field_page(2);
     CTextureNumEdit* bump = controls->number_edit(1734);
     ASSERT_TRUE(bump);
-    EXPECT_EQ(bump->text(), "-0.300000");
+    EXPECT_EQ(bump->text(), "-0.3");
     bump->setFocus();
     bump->selectAll();
     QTest::keyClicks(bump, "-0.35");
@@ -205,7 +205,7 @@ TEST_F(StockPagesInSheet, ArrowKeysStepOnlyFieldsWithAnUpDownControl)
     ASSERT_TRUE(magnitude);
     magnitude->setFocus();
     QTest::keyClick(magnitude, Qt::Key_Up);
-    EXPECT_EQ(magnitude->text(), "1.000000"); // 0.3 stands on step 1 (0.5), one up
+    EXPECT_EQ(magnitude->text(), "1"); // 0.3 stands on step 1 (0.5), one up
     ASSERT_TRUE(sheet.SetActivePage(2));
     CTextureNumEdit* clip = field_page(2)->number_edit(1010); // slider only
     ASSERT_TRUE(clip);

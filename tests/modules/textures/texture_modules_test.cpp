@@ -195,10 +195,8 @@ TEST_F(ModulePagesInSheet, FuzzControlsEditTheirSlots)
         int edit, slot;
         const char* text;
     };
-    const Field fields[] = {{1737, 8, "0.250000"},
-                            {1740, 7, "0.500000"},
-                            {1006, 12, "0.750000"},
-                            {1742, 13, "1.000000"}};
+    const Field fields[] = {
+        {1737, 8, "0.25"}, {1740, 7, "0.5"}, {1006, 12, "0.75"}, {1742, 13, "1"}};
     for (const Field& f : fields) {
         auto* edit = controls->findChild<CNumEdit*>(QString("edit%1").arg(f.edit));
         ASSERT_TRUE(edit) << f.edit;

@@ -247,8 +247,10 @@ TEST_P(MapLoadFailureTest, AskedOnlyWithAWindow)
     messages.answers = {c.answer, c.answer};
     EXPECT_EQ(build_maps(), c.result) << c.what;
     int questions = 0;
-    for (const MessageRequest& m : messages.seen)
+    for (const MessageRequest& m : messages.seen) {
         questions += m.buttons == MESSAGE_YES_NO;
+        EXPECT_EQ(m.default_button, 0) << m.text; // Yes, the first button
+    }
     EXPECT_EQ(questions, c.questions) << c.what;
     EXPECT_EQ(map_count(first_object(&renderer.objects)), 0) << c.what;
     if (c.window && c.answer == ANSWER_NO) {

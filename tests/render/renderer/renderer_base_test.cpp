@@ -84,8 +84,15 @@ TEST_F(RendererBaseTest, MissingGlobalBrushIsAskedAboutWithAWindowOnly)
     messages.answers = {ANSWER_YES};
     EXPECT_EQ(renderer.Begin(&target, &scene), 0);
     bool asked = false;
-    for (const MessageRequest& m : messages.seen)
-        asked |= m.text == "Error loading global brush.\n\nCancel ?";
+    for (const MessageRequest& m : messages.seen) {
+        if (m.text != "Error loading global brush.\n\nCancel ?")
+            continue;
+        asked = true;
+        // Worded like the backdrop, texture and brush questions, Yes first
+        // and the default; only "No lights" defaults to No.
+        EXPECT_EQ(m.buttons, MESSAGE_YES_NO);
+        EXPECT_EQ(m.default_button, 0);
+    }
     EXPECT_TRUE(asked);
     renderer.End(&scene);
 }

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -325,7 +328,7 @@ TEST_F(AttribSheetTest, LightAndSpecialPageRules)
     // A sphere has no faces: the all-faces boxes are disabled.
     EXPECT_FALSE(special->reflectAll->isEnabled());
     special->glass->click();
-    EXPECT_EQ(special->refraction.edit->text(), "1.220000");
+    EXPECT_EQ(special->refraction.edit->text(), "1.22");
     EXPECT_TRUE(special->IsModified());
     ASSERT_TRUE(sheet.SetActivePage(0));
     EXPECT_DOUBLE_EQ(sheet.model().surface.refraction, 1.22);
@@ -598,6 +601,137 @@ TEST_F(AttribSheetTest, SubgroupBrowseListsTheObjectsSubgroups)
     EXPECT_EQ(general->subgroup->text(), "SIDE");
     sheet.accept();
     EXPECT_EQ(std::string(map_at(&sheet.model().maps, 0)->brush.subgroup), "SIDE");
+}
+
+} // namespace
+
+namespace {
+
+// Cancel on the entry pages asks nothing and keeps nothing, whatever the page
+// in front holds: a wrap or usage that would ask about the axes on leaving,
+// or a number that would not read.
+struct CancelCase {
+    const char* what;
+    int page; // 2 Wrapping, 3 Usage
+    std::function<void(CAttribSheet&)> change;
+};
+
+TEST_F(AttribSheetTest, CancelOnTheEntryPagesAsksNothingAndKeepsNothing)
+{
+    const CancelCase cases[] = {
+        {"cylinder wrap", 2,
+         [](CAttribSheet& s) { s.wrapping()->wraps[1]->click(); }}, // Cylinder around X
+        {"environment usage", 3, [](CAttribSheet& s) { s.usage()->usages[5]->click(); }},
+        {"a bad number", 3,
+         [](CAttribSheet& s) {
+             s.usage()->usages[13]->click(); // Fog Length
+             s.usage()->from->setText("abc");
+         }},
+    };
+    for (const CancelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAttribSheet sheet;
+        ASSERT_EQ(sheet.LoadFromObject(object), 1);
+        sheet.Open();
+        sheet.show();
+        open_entry(sheet, 0);
+        ASSERT_TRUE(sheet.SetActivePage(c.page));
+        MessageRecorder messages;
+        c.change(sheet);
+        sheet.reject();
+        EXPECT_EQ(messages.count(), 0u) << messages.last_text();
+        EXPECT_EQ(sheet.model().entryMode, ENTRY_NONE);
+        EXPECT_EQ(titles(sheet),
+                  (std::vector<std::string>{"Basic", "Special", "Misc.", "Light", "Maps"}));
+        EXPECT_EQ(sheet.GetActivePage(), sheet.maps());
+        EXPECT_TRUE(sheet.isVisible());
+        const MapEntry* brush = map_at(&sheet.model().maps, 0);
+        EXPECT_EQ(brush->brush.usage, 0);
+        EXPECT_EQ(brush->brush.flags & BRUSH_WRAP_BITS, 0);
+        EXPECT_EQ(sheet.model().autoAxes, 0);
+        // OK on the object pages ends the sheet without a word either.
+        sheet.accept();
+        EXPECT_EQ(messages.count(), 0u) << messages.last_text();
+        EXPECT_FALSE(sheet.isVisible());
+    }
+}
+
+TEST_F(AttribSheetTest, FogLengthRangeGreysWithItsLabels)
+{
+    CAttribSheet sheet;
+    ASSERT_EQ(sheet.LoadFromObject(object), 1);
+    sheet.Open();
+    sheet.show();
+    open_entry(sheet, 0);
+    ASSERT_TRUE(sheet.SetActivePage(3));
+    CAttribPage8* usage = sheet.usage();
+    for (int index : {0, 13, 5}) {
+        SCOPED_TRACE(index);
+        usage->usages[std::size_t(index)]->click();
+        const bool on = index == 13; // Fog Length
+        EXPECT_EQ(usage->from->isEnabled(), on);
+        EXPECT_EQ(usage->to->isEnabled(), on);
+        EXPECT_EQ(usage->fromLabel->isEnabled(), on);
+        EXPECT_EQ(usage->toLabel->isEnabled(), on);
+        EXPECT_EQ(usage->fromLabel->buddy(), usage->from);
+    }
+    MessageRecorder messages;
+    messages.answer(ANSWER_NO);
+    sheet.reject();
+}
+
+} // namespace
+
+namespace {
+
+// Enter and Esc in the preview panel are the sheet's OK and Cancel, even on
+// its Load and Save buttons, which they never press.
+TEST_F(AttribSheetTest, EnterAndEscInThePreviewGoToTheSheet)
+{
+    struct Case {
+        const char* what;
+        bool entryOpen;
+        Qt::Key key;
+        bool onLoad; // else on a view radio
+        int result;  // -1: the sheet runs on
+    };
+    const Case cases[] = {
+        {"Enter on Load", false, Qt::Key_Return, true, int(IDOK)},
+        {"keypad Enter on Save", false, Qt::Key_Enter, false, int(IDOK)},
+        {"Esc on Load", false, Qt::Key_Escape, true, int(IDCANCEL)},
+        {"Enter with an entry open", true, Qt::Key_Return, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int fileDialogs = 0;
+        AttribServices services;
+        services.fileDialog = [&fileDialogs](QWidget*, FileDialogRequest&) {
+            ++fileDialogs;
+            return false;
+        };
+        CAttribSheet sheet(services);
+        ASSERT_EQ(sheet.LoadFromObject(object), 1);
+        sheet.Open();
+        sheet.show();
+        if (c.entryOpen)
+            open_entry(sheet, 0);
+        CAttribPreviewDlg* preview = sheet.preview();
+        QWidget* target = c.onLoad ? static_cast<QWidget*>(preview->load)
+                                   : static_cast<QWidget*>(preview->views[2]);
+        if (c.key == Qt::Key_Enter && !c.onLoad)
+            target = preview->save;
+        sheet.setResult(-1);
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(fileDialogs, 0);
+        if (c.result < 0) {
+            EXPECT_TRUE(sheet.isVisible());
+            EXPECT_EQ(sheet.model().entryMode, ENTRY_NONE); // OK left the entry pages
+        } else {
+            EXPECT_FALSE(sheet.isVisible());
+            EXPECT_EQ(sheet.result(), c.result);
+        }
+        sheet.reject();
+    }
 }
 
 } // namespace

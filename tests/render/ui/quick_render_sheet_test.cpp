@@ -60,7 +60,7 @@ TEST(QuickRenderSheet, OkRemembersTheValuesAndAngleSliderEnds)
             sheet.SetActivePage(1);
             sheet.lighting->horizontal.slider->setValue(0);
             EXPECT_DOUBLE_EQ(sheet.lighting->horizontal.edit->GetValue(), -180.0);
-            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "-180.000000");
+            EXPECT_EQ(sheet.lighting->horizontal.edit->text(), "-180");
             sheet.lighting->horizontal.slider->setValue(360);
             EXPECT_DOUBLE_EQ(sheet.lighting->horizontal.edit->GetValue(), 180.0);
             sheet.SetActivePage(3);

@@ -1,6 +1,7 @@
 #include "render/ui/render_sheet.h"
 
 #include "core/kernel/message_sink.h"
+#include "platform/ui/command_ids.h"
 #include "platform/video/avi_encoders.h"
 #include "render/ui/encoder_dialogs.h"
 #include "render/ui/render_pages.h"
@@ -237,5 +238,73 @@ TEST_F(RenderSheetTest, AviCountsShowTheirUnits)
         EXPECT_FALSE(page.qualityRow.low->isEnabled());
         EXPECT_FALSE(page.keyFramesUnit->isEnabled());
         EXPECT_TRUE(page.name->isEnabled());
+        // Motion JPEG takes a quality, but neither key frames nor a data
+        // rate; its controls follow.
+        const int mjpg = page.compressor->findData(make_fourcc('M', 'J', 'P', 'G'));
+        ASSERT_GE(mjpg, 0);
+        page.compressor->setCurrentIndex(mjpg);
+        EXPECT_TRUE(page.quality->isEnabled());
+        EXPECT_TRUE(page.qualityRow.low->isEnabled());
+        for (QWidget* w :
+             {static_cast<QWidget*>(page.keyFrameOn), static_cast<QWidget*>(page.keyFrames),
+              static_cast<QWidget*>(page.keyFramesUnit), static_cast<QWidget*>(page.dataRateOn),
+              static_cast<QWidget*>(page.dataRate), static_cast<QWidget*>(page.dataRateUnit)})
+            EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+        const int fmp4 = page.compressor->findData(make_fourcc('F', 'M', 'P', '4'));
+        ASSERT_GE(fmp4, 0);
+        page.compressor->setCurrentIndex(fmp4);
+        EXPECT_TRUE(page.keyFrames->isEnabled());
+        EXPECT_TRUE(page.dataRate->isEnabled());
+        // A count left at 0 keeps the page open while the compressor takes
+        // it, not once it is greyed.
+        page.name->setText("clip.avi");
+        page.keyFrameOn->setChecked(true);
+        page.keyFrames->setText("0");
+        EXPECT_FALSE(sheet.SetActivePage(4));
+        EXPECT_EQ(messages, std::vector<std::string>{"Please enter a number greater than zero"});
+        page.compressor->setCurrentIndex(mjpg);
+        EXPECT_TRUE(sheet.SetActivePage(4));
+        EXPECT_EQ(messages.size(), 1u);
     });
+}
+
+// The image file name is checked on OK, not on leaving the page: with "Save
+// Image Files" ticked and no name the other pages can still be reached.
+TEST_F(RenderSheetTest, ImageFileNameIsCheckedOnOkOnly)
+{
+    RenderSheetValues memory;
+    memory.valid = true;
+    memory.ranges = {FrameRange{1, 10, 1}};
+    CRenderSheet sheet(&memory, 10);
+    run(sheet, [&] {
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        sheet.imageFiles->save->setChecked(true);
+        sheet.imageFiles->name->clear();
+        EXPECT_TRUE(sheet.SetActivePage(3)); // AVI File
+        EXPECT_EQ(sheet.GetActiveIndex(), 3);
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(messages, std::vector<std::string>{"Please specify a filename"});
+        EXPECT_EQ(sheet.GetActiveIndex(), 2); // back on the page to mend
+        sheet.imageFiles->name->setText("pic12.tga");
+        sheet.accept();
+    });
+    EXPECT_EQ(memory.imageName, "pic0012.tga");
+}
+
+// OK with no frames listed says so and keeps the sheet open on Frames.
+TEST_F(RenderSheetTest, NoFramesKeepsTheSheetOpen)
+{
+    RenderSheetValues memory;
+    CRenderSheet sheet(&memory, 10);
+    const int result = run(sheet, [&] {
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    });
+    EXPECT_EQ(result, int(IDCANCEL));
+    EXPECT_EQ(messages, std::vector<std::string>{kNoFramesToRender});
+    EXPECT_FALSE(memory.valid);
 }

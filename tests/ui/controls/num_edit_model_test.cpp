@@ -26,7 +26,7 @@ TEST(NumEditModel, FloatPositionGivesScaledValue)
     EXPECT_DOUBLE_EQ(m.GetValue(), 110.0);
     m.SetPos(100);
     EXPECT_DOUBLE_EQ(m.GetValue(), 10010.0);
-    EXPECT_EQ(m.Text(), "10010.000000");
+    EXPECT_EQ(m.Text(), "10010");
 }
 
 TEST(NumEditModel, ValueToPositionTable)
@@ -102,7 +102,7 @@ TEST(NumEditModel, FloatBetweenStepsStaysAsTypedAndEdgesAreNotRewritten)
     EXPECT_FALSE(m.Commit("1.0")); // exactly the maximum value
     EXPECT_FALSE(m.Commit("0"));   // exactly the minimum value
     EXPECT_TRUE(m.Commit("1.5"));
-    EXPECT_EQ(m.Text(), "1.000000");
+    EXPECT_EQ(m.Text(), "1");
 }
 
 // Numbers are read like the C library's " %f" in the C locale: a number too
@@ -113,15 +113,25 @@ TEST(NumberText, ReadsLikeTheCLibrary)
         const char* text;
         double value;
     } cases[] = {
-        {"1.5", 1.5},        {"  -2.25x", -2.25}, {"+.5", 0.5},      {"7.", 7.0},
-        {"1e3", 1000.0},     {"", 0.0},           {"-", 0.0},        {"abc", 0.0},
-        {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0.0}, {"-1e-400", 0.0},
+        {"1.5", 1.5},
+        {"  -2.25x", -2.25},
+        {"+.5", 0.5},
+        {"7.", 7.0},
+        {"1e3", 1000.0},
+        {"", 0.0},
+        {"-", 0.0},
+        {"abc", 0.0},
+        {"1e400", HUGE_VAL},
+        {"-1e400", -HUGE_VAL},
+        {"1e-400", 0.0},
+        {"-1e-400", 0.0},
         {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
          0.0},
-        {"123456789e-500", 0.0}, {"0.00001e400", HUGE_VAL},
+        {"123456789e-500", 0.0},
+        {"0.00001e400", HUGE_VAL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text_to_double(c.text), c.value) << c.text;
@@ -271,11 +281,88 @@ TEST(NumCharRules, CharacterFilter)
 
 TEST(NumCharRules, ReformatAsRealNumber)
 {
-    EXPECT_EQ(num_char_reformat("1.5"), " 1.500000");
-    EXPECT_EQ(num_char_reformat(""), " 0.000000");
-    EXPECT_EQ(num_char_reformat("-2"), " -2.000000");
-    EXPECT_EQ(num_char_reformat("x"), " 0.000000");
-    EXPECT_EQ(num_char_reformat(" +3.25junk"), " 3.250000");
+    EXPECT_EQ(num_char_reformat("1.5"), " 1.5");
+    EXPECT_EQ(num_char_reformat(""), " 0");
+    EXPECT_EQ(num_char_reformat("-2"), " -2");
+    EXPECT_EQ(num_char_reformat("x"), " 0");
+    EXPECT_EQ(num_char_reformat(" +3.25junk"), " 3.25");
+    EXPECT_EQ(num_char_reformat("-0"), " 0");
+    EXPECT_EQ(num_char_reformat("0.1"), " 0.1");
+    EXPECT_EQ(num_char_reformat("-0.0000001"), " 0");
+}
+
+} // namespace
+
+namespace {
+
+// A 16.16 fixed-point field that truncates what it reads, as effect fields do.
+double kept_as_fixed(double value)
+{
+    return std::trunc(value * 65536.0) / 65536.0;
+}
+
+struct ShownCase {
+    const char* what;
+    double value;
+    int limit;
+    KeptValue kept;
+    const char* fixed;   // at most `limit` decimals
+    const char* general; // at most `limit` significant digits
+};
+
+// A field shows the shortest decimal, within its digits, that reads back to
+// the value it stores, and zero without a sign.
+TEST(NumberText, ShortestTextThatReadsBack)
+{
+    const ShownCase cases[] = {
+        {"0.1f", 0.1f, 6, kept_as_float, "0.1", "0.1"},
+        {"0.3f", 0.3f, 6, kept_as_float, "0.3", "0.3"},
+        {"0.02f", 0.02f, 6, kept_as_float, "0.02", "0.02"},
+        {"0.2f", 0.2f, 6, kept_as_float, "0.2", "0.2"},
+        {"1.22 from double arithmetic", 1.0 + 0.01 * 22, 6, kept_as_float, "1.22", "1.22"},
+        {"negative zero", -0.0f, 6, kept_as_float, "0", "0"},
+        {"zero", 0.0, 6, kept_as_float, "0", "0"},
+        {"a whole number", -180.0, 6, kept_as_float, "-180", "-180"},
+        {"all six decimals", 0.123457f, 6, kept_as_float, "0.123457", "0.123457"},
+        {"one third, cut at the limit", 1.0f / 3.0f, 6, kept_as_float, "0.333333", "0.333333"},
+        {"more digits than the limit", 123456.79f, 6, kept_as_float, "123456.79", "123457"},
+        {"a large float", 1e10f, 6, kept_as_float, "10000000000", "1e+10"},
+        {"a tiny float", 1e-7f, 6, kept_as_float, "0", "1e-07"},
+        {"a tiny negative float", -1e-7f, 6, kept_as_float, "0", "-1e-07"},
+        {"one millionth", 1e-6f, 6, kept_as_float, "0.000001", "1e-06"},
+        {"a tighter limit", 0.126f, 2, kept_as_float, "0.13", "0.13"},
+        {"a whole number at a tighter limit", 180.0f, 2, kept_as_float, "180", "1.8e+02"},
+        {"a double", 0.1, 15, kept_as_double, "0.1", "0.1"},
+        {"a float as a double", double(0.1f), 15, kept_as_double, "0.100000001490116",
+         "0.100000001490116"},
+        // Effect fields hold 16.16 fixed point: 0.1 is kept as 6553 / 65536.
+        {"fixed 0.1", 6553 / 65536.0, 6, kept_as_fixed, "0.1", "0.1"},
+        {"fixed 0.3", 19660 / 65536.0, 6, kept_as_fixed, "0.3", "0.3"},
+        {"fixed 0.02", 1310 / 65536.0, 6, kept_as_fixed, "0.02", "0.02"},
+        {"fixed 0.2", 13107 / 65536.0, 6, kept_as_fixed, "0.2", "0.2"},
+        {"fixed 0.1 read as a float", 6553 / 65536.0, 6, kept_as_float, "0.099991", "0.0999908"},
+    };
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(format_shortest_fixed(c.value, c.limit, c.kept), c.fixed);
+        EXPECT_EQ(format_shortest_general(c.value, c.limit, c.kept), c.general);
+    }
+}
+
+// The float field shows its value that way; a field that stores its value
+// otherwise says how.
+TEST(NumEditModel, FloatTextIsTheShortestThatReadsBack)
+{
+    CNumEditModel m = float_model(0, 100, 0.0, 0.01);
+    m.SetValue(0.2f);
+    EXPECT_EQ(m.Text(), "0.2");
+    m.SetValue(6553 / 65536.0);
+    EXPECT_EQ(m.Text(), "0.099991");
+    m.SetKept(kept_as_fixed);
+    EXPECT_EQ(m.Text(), "0.1");
+    CNumEditModel angle = float_model(0, 360, -180.0, 1.0);
+    angle.SetValue(-0.0);
+    EXPECT_EQ(angle.Text(), "0");
 }
 
 } // namespace

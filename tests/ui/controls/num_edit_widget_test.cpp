@@ -146,9 +146,9 @@ TEST_F(NumEditPage, FloatModeShowsScaledValues)
 {
     float value = 2010.0f; // ground size: positions 1..100, offset 10, scale 100
     DDX_NumEditFloat(false, *edit, 1, 100, 10.0, 100.0, value);
-    ExpectInStep(20, "2010.000000");
+    ExpectInStep(20, "2010");
     slider->setValue(100);
-    ExpectInStep(100, "10010.000000");
+    ExpectInStep(100, "10010");
 
     edit->setFocus();
     edit->selectAll();
@@ -210,12 +210,12 @@ TEST(NumEditBuddy, SpinWithTheEditAsBuddyStepsThePosition)
 
     QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
     EXPECT_EQ(edit->GetPos(), 21);
-    EXPECT_EQ(edit->text().toStdString(), "2110.000000");
+    EXPECT_EQ(edit->text().toStdString(), "2110");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(edit->GetPos(), 22);
     EXPECT_EQ(spin->GetPos(), 22);
-    EXPECT_EQ(edit->text().toStdString(), "2210.000000");
+    EXPECT_EQ(edit->text().toStdString(), "2210");
 }
 
 TEST(NumCharEdit, DropsLettersAndReformatsOnLeaving)
@@ -232,12 +232,12 @@ TEST(NumCharEdit, DropsLettersAndReformatsOnLeaving)
     EXPECT_EQ(edit->text().toStdString(), "1.5");
     other->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(edit->text().toStdString(), " 1.500000");
+    EXPECT_EQ(edit->text().toStdString(), " 1.5");
     edit->setFocus();
     edit->clear();
     other->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(edit->text().toStdString(), " 0.000000");
+    EXPECT_EQ(edit->text().toStdString(), " 0");
 }
 
 TEST(FocusButton, TellsItsDialog)

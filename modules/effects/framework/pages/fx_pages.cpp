@@ -19,6 +19,9 @@
 
 namespace {
 
+// Significant digits a number row without a slider shows at most.
+constexpr int FX_NUMBER_DIGITS = 15;
+
 // The edit's row: the edit alone, or the edit over its slider.
 QLineEdit* add_edit_row(QWidget* page, QFormLayout* form, const QString& label, bool slider,
                         CNumEdit** steps, QSlider** bar)
@@ -50,9 +53,10 @@ QString object_name(const QString& label)
 } // namespace
 
 QLineEdit* FxNumberRows::add(QWidget* page, QFormLayout* form, const QString& label, double* value,
-                             int first_step, int last_step, double offset)
+                             int first_step, int last_step, double offset, KeptValue kept)
 {
     Row row{};
+    row.kept = kept ? kept : kept_as_float;
     row.edit = add_edit_row(page, form, label, first_step < last_step, &row.steps, &row.slider);
     row.edit->setObjectName(object_name(label));
     row.number = value;
@@ -87,11 +91,16 @@ void FxNumberRows::exchange(CDataExchange& dx)
             continue;
         if (row.steps) {
             DDX_NumEdit(*row.steps, nullptr, row.slider);
-            if (row.number)
+            if (row.number) {
+                row.steps->Model().SetKept(row.kept);
                 DDX_NumEditDouble(dx.save(), *row.steps, row.first, row.last, row.offset, 1.0,
                                   *row.number);
-            else
+            } else {
                 DDX_NumEditInt(dx.save(), *row.steps, row.first, row.last, *row.integer);
+            }
+        } else if (row.number && !dx.save()) {
+            row.edit->setText(QString::fromStdString(
+                format_shortest_general(*row.number, FX_NUMBER_DIGITS, row.kept)));
         } else if (row.number) {
             dx.text(row.edit, *row.number);
         } else {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "modules/api/fx_module.h"
+#include "platform/ui/controls/number_text.h"
 
 #include <QString>
 #include <string>
@@ -32,8 +33,11 @@ public:
     // A number bound to *value. With first_step < last_step the edit has a
     // slider of those steps, showing step + offset, and keeps the value in
     // that range.
+    // The number shows as the shortest text that `kept` keeps as the same
+    // value (a float's when null).
     QLineEdit* add(QWidget* page, QFormLayout* form, const QString& label, double* value,
-                   int first_step = 0, int last_step = 0, double offset = 0);
+                   int first_step = 0, int last_step = 0, double offset = 0,
+                   KeptValue kept = nullptr);
     // An integer bound to *value: read as typed, checked against minimum ..
     // maximum with the standard range prompt, or kept in that range by a
     // slider.
@@ -54,6 +58,7 @@ private:
         IntKind kind;
         int first, last;
         double offset;
+        KeptValue kept;
         QString loaded;
     };
     std::vector<Row> rows_;
