@@ -7,6 +7,7 @@
 #include "editors/common/view_settings.h"
 
 #include <functional>
+#include <vector>
 
 class CGenericEditor;
 class CRenderOutputQueue;
@@ -41,16 +42,26 @@ public:
     int Switch(const EditorClass* editorClass, EditorHost* host,
                const std::function<void()>& destroyPlainView);
 
-    // Whether the current editor may be left (1 without one).
+    // Whether the current editor may be left (1 without one). An editor
+    // is never left while a mouse drag runs: the drag's loop holds it on
+    // the call stack and ends by itself.
     int CanLeave();
     // The frame is closing: the current editor is deactivated and deleted.
     void Leave();
     // Deletes the current editor without deactivating it.
     void Discard();
 
+    // Deletes the editors that were left while one of their nested loops
+    // ran, once those loops have returned. Called at idle.
+    void DeleteLeftEditors();
+
 private:
+    // Deletes a deactivated editor now, or once its nested loops return.
+    void Retire(CGenericEditor* editor);
+
     CGenericEditor* current_ = nullptr;
     EditorSettings settings_;
+    std::vector<CGenericEditor*> left_;
 };
 
 // The application's idle pass with the idle count: the framework's own idle

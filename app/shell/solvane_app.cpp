@@ -150,6 +150,7 @@ int CSolvaneApp::OnIdle(long count)
             mainFrame_->OnIdleUpdateCmdUI();
         return false;
     };
+    editorSwitch_.DeleteLeftEditors();
     return app_idle_step(count, framework, editorSwitch_.Current(), renderOutputs);
 }
 

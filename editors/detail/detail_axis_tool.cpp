@@ -38,15 +38,15 @@ void CDetailEditor::OnTransformToolFinished(int applied)
     axisToolLoop_->quit();
 }
 
-bool CDetailEditor::RunAxisTool(Object* owner, FrameSize& axes)
+int CDetailEditor::RunAxisTool(Object* owner, FrameSize& axes)
 {
     if (!owner || transformTool || axisToolLoop_)
-        return false;
+        return 0;
     Object* tool = new_object();
     if (!tool || !ensure_object_cache(tool, Hooks())) {
         free_object(tool, Hooks());
         error_no_memory();
-        return false;
+        return 0;
     }
     std::strncpy(tool->name, "AXES", NAME_SIZE - 1);
     frame_to_world(&tool->frame, &axes.frame, &owner->frame);
@@ -71,12 +71,18 @@ bool CDetailEditor::RunAxisTool(Object* owner, FrameSize& axes)
     start.askUndo = 0;
     bool applied = false;
     if (BeginTransformTool(start) && transformTool) {
+        // The user may leave the editor while the tool runs: its
+        // deactivation ends the tool unapplied, which ends the loop, and
+        // frees the objects, the tool object and the owner among them.
+        NestedLoop nested(*this);
         QEventLoop loop;
         axisToolLoop_ = &loop;
         axisToolApplied_ = false;
         loop.exec();
         axisToolLoop_ = nullptr;
         applied = axisToolApplied_;
+        if (WasLeft())
+            return -1;
     }
     // A tool still running (the loop ended for the program's end) stops.
     if (transformTool)
@@ -103,5 +109,5 @@ bool CDetailEditor::RunAxisTool(Object* owner, FrameSize& axes)
     picked_count = int(picked.size());
     RestartSolidView();
     RedrawViews(1);
-    return applied;
+    return applied ? 1 : 0;
 }

@@ -130,8 +130,9 @@ public:
     // Both: the Specify Range dialog, then the range picked or unpicked.
     void PickRangeCommand(bool pick);
     // Edit Axes of the attribute sheet: the interactive transform tool on the
-    // axes (in the owner's frame), run until it ends; true when applied.
-    bool RunAxisTool(Object* owner, FrameSize& axes);
+    // axes (in the owner's frame), run until it ends. 1 when applied, 0 when
+    // not, -1 when the editor was left meanwhile (the owner is gone).
+    int RunAxisTool(Object* owner, FrameSize& axes);
     void OnTransformToolFinished(int applied) override;
     void OnBlobAttributes();
     // Functions/Attributes (detail_attributes.cpp).
