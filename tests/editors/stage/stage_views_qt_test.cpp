@@ -59,8 +59,8 @@ TEST_F(StageViews, ALoadedMeshIsDrawnInEveryPaneInsideItsBar)
         int frame;
         bool shown;
     };
-    for (const Case& c : {Case{1, false}, Case{3, false}, Case{4, true}, Case{7, true},
-                          Case{10, true}}) {
+    for (const Case& c :
+         {Case{1, false}, Case{3, false}, Case{4, true}, Case{7, true}, Case{10, true}}) {
         ASSERT_NO_FATAL_FAILURE(GotoFrame(c.frame));
         ASSERT_NO_FATAL_FAILURE(Settle());
         const std::array<int, 4> counts = EdgePixels();
