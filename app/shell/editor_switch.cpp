@@ -18,7 +18,7 @@ int CEditorSwitch::Switch(const EditorClass* editorClass, EditorHost* host,
 {
     DeleteLeftEditors();
     CGenericEditor* old = current_;
-    if (old && (capture_widget() || !old->CanClose()))
+    if (old && !CanLeave())
         return 0;
     if (!old && destroyPlainView)
         destroyPlainView();

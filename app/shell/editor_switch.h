@@ -31,14 +31,14 @@ public:
 
     // Makes an editor of the class current in the host's frame (null class:
     // no editor). The current editor is asked first whether it may be left
-    // (0: nothing changes, returns 0). The new editor is created and
-    // activated with the host before the old one is given up: when creation
-    // or activation fails (or there is no host), the old editor stays
-    // current (it is activated again, so that its menu and panes come back)
-    // and the result is 0. On success the old editor is deactivated and
-    // deleted; returns 1. Before the first editor of the program,
-    // destroyPlainView removes the frame's plain view so that the editor's
-    // panes take its place.
+    // (CanLeave; 0: nothing changes, returns 0). The new editor is created
+    // and activated with the host before the old one is given up: when
+    // creation or activation fails (or there is no host), the old editor
+    // stays current (it is activated again, so that its menu and panes come
+    // back) and the result is 0. On success the old editor is deactivated
+    // and deleted, once its nested loops have returned; returns 1. Before
+    // the first editor of the program, destroyPlainView removes the frame's
+    // plain view so that the editor's panes take its place.
     int Switch(const EditorClass* editorClass, EditorHost* host,
                const std::function<void()>& destroyPlainView);
 
@@ -46,7 +46,8 @@ public:
     // is never left while a mouse drag runs: the drag's loop holds it on
     // the call stack and ends by itself.
     int CanLeave();
-    // The frame is closing: the current editor is deactivated and deleted.
+    // The frame is closing: the current editor is deactivated and deleted
+    // (once its nested loops have returned).
     void Leave();
     // Deletes the current editor without deactivating it.
     void Discard();
