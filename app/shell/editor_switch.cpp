@@ -2,17 +2,23 @@
 
 #include "app/shell/render_output_queue.h"
 #include "editors/common/generic_editor.h"
+#include "platform/ui/tracking.h"
+
+#include <algorithm>
 
 CEditorSwitch::~CEditorSwitch()
 {
     Discard();
+    for (CGenericEditor* editor : left_)
+        delete editor;
 }
 
 int CEditorSwitch::Switch(const EditorClass* editorClass, EditorHost* host,
                           const std::function<void()>& destroyPlainView)
 {
+    DeleteLeftEditors();
     CGenericEditor* old = current_;
-    if (old && !old->CanClose())
+    if (old && !CanLeave())
         return 0;
     if (!old && destroyPlainView)
         destroyPlainView();
@@ -21,7 +27,7 @@ int CEditorSwitch::Switch(const EditorClass* editorClass, EditorHost* host,
         if (old) {
             old->Deactivate();
             current_ = nullptr;
-            delete old;
+            Retire(old);
         }
         return 1;
     }
@@ -43,14 +49,14 @@ int CEditorSwitch::Switch(const EditorClass* editorClass, EditorHost* host,
         // The frame now shows the new editor, so the old one's deactivation
         // leaves the frame's toolbars, panes and menu alone.
         old->Deactivate();
-        delete old;
+        Retire(old);
     }
     return 1;
 }
 
 int CEditorSwitch::CanLeave()
 {
-    return current_ && !current_->CanClose() ? 0 : 1;
+    return current_ && (capture_widget() || !current_->CanClose()) ? 0 : 1;
 }
 
 void CEditorSwitch::Leave()
@@ -58,8 +64,29 @@ void CEditorSwitch::Leave()
     if (CGenericEditor* editor = current_) {
         editor->Deactivate();
         current_ = nullptr;
-        delete editor;
+        Retire(editor);
     }
+}
+
+void CEditorSwitch::Retire(CGenericEditor* editor)
+{
+    if (editor->InNestedLoop())
+        left_.push_back(editor);
+    else
+        delete editor;
+}
+
+void CEditorSwitch::DeleteLeftEditors()
+{
+    std::vector<CGenericEditor*> ready;
+    std::erase_if(left_, [&ready](CGenericEditor* editor) {
+        if (editor->InNestedLoop())
+            return false;
+        ready.push_back(editor);
+        return true;
+    });
+    for (CGenericEditor* editor : ready)
+        delete editor;
 }
 
 void CEditorSwitch::Discard()

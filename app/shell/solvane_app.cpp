@@ -151,6 +151,7 @@ int CSolvaneApp::OnIdle(long count)
             mainFrame_->OnIdleUpdateCmdUI();
         return false;
     };
+    editorSwitch_.DeleteLeftEditors();
     return app_idle_step(count, framework, editorSwitch_.Current(), renderOutputs);
 }
 
@@ -191,7 +192,9 @@ void CSolvaneApp::OnViewImage()
     std::string path;
     if (!browse_image_file(path, nullptr, prefs, imageBrowse, mainFrame_.get()))
         return;
-    if (CPicFrame* viewer = show_image_in_frame(path, nullptr)) {
+    // The viewer is a window of its own; a file it cannot load is told over
+    // the main window, as the viewer tells any failed load.
+    if (CPicFrame* viewer = show_image_in_frame(path, nullptr, mainFrame_.get())) {
         viewer->renderOutputs = &renderOutputs;
         viewer->saveMemory = &pictureSave;
         viewer->chooseOutputFile = [this](QWidget* parent, OutputFileChoice& choice) {

@@ -44,6 +44,9 @@ int browse_image_file(std::string& path, std::string* title, Preferences& prefs,
                       ImageBrowseMemory& memory, QWidget* parent = nullptr,
                       const ImageDialogRunner& runner = {});
 
-// Opens a picture viewer on the file (frame 1 of an AVI file, 24 bits);
-// the loader reports its own failures to `parent`. The new frame, or null.
-CPicFrame* show_image_in_frame(const std::string& path, QWidget* parent);
+// Opens a picture viewer on the file (frame 1 of an AVI file, 24 bits) as a
+// window of `parent` (null: a window of its own). A failed load is told in a
+// message box owned by `reportTo`, else by `parent`; with neither it is
+// silent. The new frame, or null.
+CPicFrame* show_image_in_frame(const std::string& path, QWidget* parent,
+                               QWidget* reportTo = nullptr);

@@ -70,6 +70,12 @@ template <typename T> void free_array(T*& array, std::size_t count)
     array = nullptr;
 }
 
+void reset_marks(uint8_t* marks, int count)
+{
+    for (int i = 0; marks && i < count; ++i)
+        marks[i] = uint8_t((marks[i] & 0xc0) | MARK_ALL_VIEWS);
+}
+
 } // namespace
 
 Object* pick_node_object(Node* node)
@@ -165,6 +171,13 @@ Object* new_named_object(const char* name)
     if (object && name)
         set_name_field(object->name, name);
     return object;
+}
+
+void reset_element_marks(Object* object)
+{
+    reset_marks(object->point_marks, object->point_count);
+    reset_marks(object->edge_marks, object->edge_count);
+    reset_marks(object->face_marks, object->face_count);
 }
 
 Object* new_object_geometry(int points, int edges, int faces)

@@ -308,6 +308,11 @@ void free_object_geometry(Object* object, const ObjectEditorHooks* hooks);
 // Frees the stage evaluator's per-frame working blocks and clears them.
 void free_frame_transform(Object* object);
 
+// Files keep only bits 6 and 7 of the element marks; the others are run-time
+// state. An object read from a file starts with every point, edge and face
+// unpicked, not highlighted and shown in every view, so that it is drawn.
+void reset_element_marks(Object* object);
+
 // Frees the Forms data block, if any.
 void free_forms_data(Object* object);
 

@@ -33,15 +33,15 @@ void C3DEditor::OnTransformToolFinished(int applied)
     axisToolLoop_->quit();
 }
 
-bool C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
+int C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
 {
     if (!owner || transformTool || axisToolLoop_)
-        return false;
+        return 0;
     Object* tool = new_object();
     if (!tool || !ensure_object_cache(tool, Hooks())) {
         free_object(tool, Hooks());
         error_no_memory();
-        return false;
+        return 0;
     }
     std::strncpy(tool->name, "AXES", NAME_SIZE - 1);
     frame_to_world(&tool->frame, &axes.frame, &owner->frame);
@@ -73,12 +73,20 @@ bool C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
     start.askUndo = 0;
     bool applied = false;
     if (BeginTransformTool(start) && transformTool) {
+        // The user may leave the editor while the tool runs: its
+        // deactivation ends the tool unapplied, which ends the loop, and
+        // frees the objects, the tool object and the owner among them.
+        NestedLoop nested(*this);
         QEventLoop loop;
         axisToolLoop_ = &loop;
         axisToolApplied_ = false;
         loop.exec();
         axisToolLoop_ = nullptr;
         applied = axisToolApplied_;
+        if (WasLeft()) {
+            drawing.editedAxes = nullptr;
+            return -1;
+        }
     }
     // A tool still running (the loop ended for the program's end) stops.
     if (transformTool)
@@ -106,5 +114,5 @@ bool C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
     picked_count = int(picked.size());
     RestartSolidView();
     RedrawViews(1);
-    return applied;
+    return applied ? 1 : 0;
 }

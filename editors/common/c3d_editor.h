@@ -149,8 +149,9 @@ public:
     virtual void OnTransformToolFinished(int applied);
     // Edit Axes of the attribute sheet (axis_tool.cpp): the transform tool
     // on a temporary axis object standing for the axes (given in the owner's
-    // frame), run until it ends; true when applied and written back.
-    bool RunAxisTool(Object* owner, FrameSize& axes);
+    // frame), run until it ends. 1 when applied and written back, 0 when
+    // not, -1 when the editor was left meanwhile (the owner is gone).
+    int RunAxisTool(Object* owner, FrameSize& axes);
     // Hands a click to the running transform tool's drag loop.
     virtual int TrackTransformTool(QWidget* pane, int x, int y);
     // Ends the running transform tool without keeping its change.

@@ -23,6 +23,7 @@ int CGenericEditor::Activate(EditorHost& host)
 
 void CGenericEditor::Deactivate()
 {
+    left_ = 1;
     if (host_)
         host_->RemoveEditor(this);
     host_ = nullptr;

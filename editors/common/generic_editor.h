@@ -103,6 +103,28 @@ public:
     // Set by an editor that wants OnFirstIdle; cleared by the idle handler.
     int pendingFirstIdle = 0;
 
+    // Held while the editor runs a nested event loop in which the user goes
+    // on working in the frame (the axis tool of Edit Axes). The editor is on
+    // the call stack below the loop, so an editor left meanwhile is kept
+    // until every such loop has returned; its Deactivate ends the loop.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(CGenericEditor& editor) : editor_(editor) { ++editor_.nestedLoops_; }
+        ~NestedLoop() { --editor_.nestedLoops_; }
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+    private:
+        CGenericEditor& editor_;
+    };
+    // Nonzero while a nested loop of the editor runs.
+    int InNestedLoop() const { return nestedLoops_ > 0 ? 1 : 0; }
+    // Nonzero once the editor was deactivated: work that comes back from a
+    // nested loop then stops without touching what the deactivation freed.
+    int WasLeft() const { return left_; }
+
 private:
     EditorHost* host_ = nullptr;
+    int nestedLoops_ = 0;
+    int left_ = 0;
 };

@@ -12,24 +12,10 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialog.h"
 
-namespace {
-
-// Files keep only bits 6 and 7 of the element marks; the others are the
-// run-time state: no pick, no highlight, shown in every view.
-void reset_element_marks(uint8_t* marks, int count)
-{
-    for (int i = 0; marks && i < count; ++i)
-        marks[i] = uint8_t((marks[i] & 0xc0) | MARK_ALL_VIEWS);
-}
-
-} // namespace
-
 int prepare_loaded_objects(List* list, const DisplayMeshSettings& settings, int* blobs_pending)
 {
     for (Object* o = first_object(list); o; o = next_object(o, list)) {
-        reset_element_marks(o->point_marks, o->point_count);
-        reset_element_marks(o->edge_marks, o->edge_count);
-        reset_element_marks(o->face_marks, o->face_count);
+        reset_element_marks(o);
         switch (build_display_mesh(o, settings, false)) {
         case DISPLAY_MESH_NO_MEMORY:
             report_message("Not enough memory");

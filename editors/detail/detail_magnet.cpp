@@ -125,8 +125,20 @@ int CDetailEditor::DragPickedPoints(QWidget* window, int x, int y)
     FreeMagnetWork();
     if (magnetismOn && !GatherMagnetPoints())
         return 0;
+    // The edges of the dragged points move with them. Picked, they and the
+    // points leave the plain drawing and follow the mouse in the overlay.
+    PickEdgesOfPickedPoints(this);
+    CWireDrawing& drawing = Drawing();
     FlushWireViews();
+    drawing.EraseDirtyAndDraggedEdges();
+    for (int i = 0; i < picks.points.count; ++i)
+        drawing.ErasePoint(o, picks.points.items[i]);
     SetDrawScheme(DRAG_DRAW_SCHEME);
+    auto drawMoved = [&] {
+        drawing.DrawSelection(picks.edges.items, picks.edges.count, picks.points.items,
+                              picks.points.count);
+    };
+    drawMoved();
     RedrawViews(1);
     const QPoint start(x, y);
     QPoint last = start;
@@ -136,15 +148,15 @@ int CDetailEditor::DragPickedPoints(QWidget* window, int x, int y)
             return;
         last = at;
         MoveDraggedPoints(window, start, at);
+        drawing.EraseDirtyRects();
+        drawMoved();
         RedrawViews(1);
     };
     const int accepted = track_mouse(window, handlers) == TRACK_ACCEPTED;
-    if (accepted) {
+    drawing.EraseDirtyRects();
+    if (accepted)
         CommitDraggedPoints();
-        update_object_cache(o, Hooks());
-    } else {
-        update_object_cache(o, Hooks());
-    }
+    update_object_cache(o, Hooks());
     // The gathered points and the edges leave the picks; the initial picks
     // stay for a further drag with Shift.
     while (picks.points.count > initial) {
@@ -158,7 +170,10 @@ int CDetailEditor::DragPickedPoints(QWidget* window, int x, int y)
     SetDrawScheme(DETAIL_SCHEME_POINTS);
     if (!is_shift_down())
         ClearAllPicks(this);
-    RestartSolidView();
+    // Erasing the moved elements took pixels from the edges they crossed:
+    // the panes are drawn again with the object as it now stands, its
+    // picked points on top, and the solid view restarts.
+    RedrawScene(1, 1);
     RedrawViews(1);
     return accepted;
 }

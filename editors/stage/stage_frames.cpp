@@ -62,6 +62,10 @@ int CStageEditor::PrepareBuiltObjects(List* objects)
             o->bbox_max = Vector{r, r, r};
             continue;
         }
+        // The frame's objects come from files, whose element marks hold no
+        // view bits: without them no edge of a mesh would be drawn. The
+        // display meshes built next set their own marks.
+        reset_element_marks(o);
         const DisplayMeshResult built = build_display_mesh(o, settings, false);
         if (built == DISPLAY_MESH_NO_MEMORY) {
             error_no_memory();

@@ -31,8 +31,10 @@ int edit_attributes(Object* object, const AttribServices& services, QWidget* par
         if (result != int(IDOK))
             return 0;
         if (FrameSize* axes = attrib_edit_axes_target(sheet.model())) {
-            const bool changed = axisTool && axisTool(object, *axes);
-            sheet.FinishEditAxes(changed);
+            const int changed = axisTool ? axisTool(object, *axes) : 0;
+            if (changed < 0)
+                return 0;
+            sheet.FinishEditAxes(changed > 0);
             continue;
         }
         break;

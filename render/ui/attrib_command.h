@@ -12,9 +12,10 @@ class QWidget;
 struct FrameSize;
 struct Object;
 
-// The editor's interactive axis tool on axes given in the object's frame;
-// true when it changed them.
-using AttribAxisTool = std::function<bool(Object* object, FrameSize& axes)>;
+// The editor's interactive axis tool on axes given in the object's frame:
+// nonzero when it changed them; negative when the editor was left while the
+// tool ran, which ends the sheet as cancelled (the object is gone).
+using AttribAxisTool = std::function<int(Object* object, FrameSize& axes)>;
 
 // 1 when the object was changed (OK), 0 for Cancel or a failure (told).
 int edit_attributes(Object* object, const AttribServices& services, QWidget* parent,

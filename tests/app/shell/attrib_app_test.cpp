@@ -124,7 +124,7 @@ TEST_F(AttribAppTest, SubgroupBrowseOpensTheSubgroupList)
         sheet->accept(); // back to the object pages
         sheet->accept();
     });
-    menu_item(frame, {"F&unctions"}, ID_ATTRIBUTES)->trigger();
+    menu_item(frame, {"&Functions"}, ID_ATTRIBUTES)->trigger();
     EXPECT_EQ(listed, (std::vector<std::string>{"TOP", "SIDE"}));
     EXPECT_STREQ(map_at(&sphere->maps, 0)->brush.subgroup, "SIDE");
 }

@@ -15,6 +15,7 @@
 #include "tests/editors/common/fake_editor_host.h"
 
 #include <QPoint>
+#include <QWidget>
 #include <QRect>
 #include <gtest/gtest.h>
 #include <limits>
@@ -197,6 +198,49 @@ TEST_F(EditorSwitchTest, ClosingTheFrameAsksThenDeactivatesAndDeletes)
     editors.Discard();
     EXPECT_EQ(current_editor(), nullptr);
     EXPECT_EQ(script.log, (std::vector<std::string>{"old.delete"}));
+}
+
+// An editor left while one of its nested loops runs is deactivated at once
+// and deleted only once the loop has returned, whether a switch or the
+// frame's closing leaves it.
+TEST_F(EditorSwitchTest, AnEditorLeftInsideItsNestedLoopIsDeletedAfterIt)
+{
+    for (bool closing : {false, true}) {
+        StartWithOld();
+        CGenericEditor* old = current_editor();
+        {
+            CGenericEditor::NestedLoop loop(*old);
+            if (closing)
+                editors.Leave();
+            else
+                ASSERT_EQ(switch_editor(&kNewClass, {}), 1);
+            EXPECT_EQ(old->WasLeft(), 1);
+            editors.DeleteLeftEditors();
+            EXPECT_EQ(script.deleted, 0);
+        }
+        editors.DeleteLeftEditors();
+        EXPECT_EQ(script.deleted, 1);
+        EXPECT_EQ(script.log.back(), "old.delete");
+        editors.Discard();
+        script = FakeEditorScript{};
+    }
+}
+
+// While a drag holds the mouse the editor is not left and not even asked.
+TEST_F(EditorSwitchTest, NoEditorIsLeftDuringADrag)
+{
+    StartWithOld();
+    CGenericEditor* old = current_editor();
+    QWidget pane;
+    pane.show();
+    pane.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &pane);
+    EXPECT_EQ(editors.CanLeave(), 0);
+    EXPECT_EQ(switch_editor(&kNewClass, {}), 0);
+    EXPECT_EQ(current_editor(), old);
+    EXPECT_TRUE(script.log.empty());
+    pane.releaseMouse();
+    EXPECT_EQ(switch_editor(&kNewClass, {}), 1);
 }
 
 // A render output that counts its steps.
