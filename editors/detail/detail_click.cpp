@@ -12,11 +12,31 @@
 #include "platform/ui/key_input.h"
 #include "platform/ui/keys.h"
 
+#include <vector>
+
 namespace {
 
 bool adds_by_clicks(int mode)
 {
     return mode >= PICK_ADD_FACES && mode <= PICK_ADD_LINES;
+}
+
+// Unpicks everything; the objects that were picked are drawn again at once
+// in their plain colours (in Groups with their subtrees), so that they do
+// not keep the picked colour until the next redraw.
+void unpick_all_and_redraw(CDetailEditor& editor)
+{
+    std::vector<Object*> were;
+    if (editor.pick_mode == PICK_GROUPS || editor.pick_mode == PICK_OBJECT)
+        for (Node* n = editor.picked_objects.head; n->next; n = n->next)
+            were.push_back(pick_node_object(n));
+    ClearAllPicks(&editor);
+    for (Object* o : were) {
+        if (editor.pick_mode == PICK_GROUPS)
+            editor.DrawObjectTree(o);
+        else
+            editor.DrawObject(o);
+    }
 }
 
 } // namespace
@@ -79,7 +99,7 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
     }
     // The picks go before the hit test, which passes over picked objects.
     if (!c.shift)
-        ClearAllPicks(this);
+        unpick_all_and_redraw(*this);
     if (pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT)
         c.object = FindObjectAtClick(this, hit, false);
     else if (pick_mode == PICK_EDIT_PATH)

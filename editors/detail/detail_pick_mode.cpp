@@ -127,21 +127,30 @@ void CDetailEditor::SetPickMode(int mode)
             unhidden = LeaveElementMode();
         Object* former = current_object;
         current_object = nullptr;
+        // A redraw in an element mode (View/Redraw, the end of a point drag,
+        // Undo) leaves out every object but the picked ones: back among the
+        // objects, the whole scene is drawn again in the object colours.
+        const bool drawAll = fromElements;
         if (mode == PICK_GROUPS) {
             pick_mode = PICK_GROUPS;
-            if (former)
+            if (former && !drawAll)
                 DrawObject(former);
             for (Node* n = picked_objects.head; n->next; n = n->next)
-                PickSubtree(this, &pick_node_object(n)->children, true);
+                PickSubtree(this, &pick_node_object(n)->children, !drawAll);
         } else {
             FlushWireViews();
             for (Node* n = picked_objects.head; n->next; n = n->next)
                 ClearPickFlags(&pick_node_object(n)->children);
             pick_mode = PICK_OBJECT;
-            RedrawAllObjects();
+            if (!drawAll)
+                RedrawAllObjects();
         }
-        if (unhidden)
+        if (drawAll) {
+            RedrawScene(1, unhidden);
+            RedrawViews(1);
+        } else if (unhidden) {
             RestartSolidView();
+        }
         return;
     }
 
