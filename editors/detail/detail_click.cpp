@@ -83,7 +83,7 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
     if ((pickByBox || pickByLasso) && !adds_by_clicks(pick_mode)) {
         ClearHighlights();
         if (!c.shift)
-            ClearAllPicks(this);
+            unpick_all_and_redraw(*this);
         RedrawViews(1);
         if (pickByBox) {
             Rect r;

@@ -234,7 +234,7 @@ protected:
             const QImage shown =
                 frame->QuadPane(kind)->grab().toImage().convertToFormat(QImage::Format_RGB32);
             for (const Object* o : {torus, plane, sphere}) {
-                EXPECT_GE(ShareInColour(shown, kind, o, edge_colour(o)), 0.6)
+                EXPECT_GE(ShareInColour(shown, kind, o, edge_colour(o)), 0.7)
                     << o->name << " in pane " << kind << " after " << after;
             }
         }
@@ -320,8 +320,9 @@ TEST_F(DetailObjectModesAfterEdit, EveryObjectShowsInItsColourAfterDragPoints)
     ASSERT_NO_FATAL_FAILURE(ExpectObjectColours("unpicking and Redraw"));
 }
 
-// Without any element mode: a click on empty space unpicks the sphere.
-TEST_F(DetailObjectModesAfterEdit, UnpickingInGroupsShowsEveryObjectPlain)
+// Without any element mode: a click on empty space unpicks the sphere, a
+// click on another object or a box round it picks that one instead.
+TEST_F(DetailObjectModesAfterEdit, PickingAnotherObjectShowsTheFormerOnePlain)
 {
     ASSERT_NO_FATAL_FAILURE(Run(ID_VIEW_REDRAW));
     ASSERT_NO_FATAL_FAILURE(ClickAt(Vector{0, 0, -120}));
@@ -336,6 +337,13 @@ TEST_F(DetailObjectModesAfterEdit, UnpickingInGroupsShowsEveryObjectPlain)
         ASSERT_TRUE(o->flags & OBJ_PICKED) << o->name;
         ASSERT_NO_FATAL_FAILURE(ExpectObjectColours(std::string("picking ") + o->name));
     }
+    // A box dragged round the sphere's origin picks it instead.
+    ASSERT_NO_FATAL_FAILURE(MenuAndSettle({"&Mode", "Pick &Method"}, ID_PICK_DRAG_BOX));
+    const QPoint centre = PanePixel(PANE_FRONT, sphere->frame.origin);
+    ASSERT_NO_FATAL_FAILURE(DragInFront(centre - QPoint(20, 20), centre + QPoint(20, 20), {}));
+    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_TRUE(sphere->flags & OBJ_PICKED);
+    ASSERT_NO_FATAL_FAILURE(ExpectObjectColours("a box round the sphere"));
 }
 
 } // namespace
