@@ -108,7 +108,7 @@ protected:
         const QPoint from(top->width() / 2, top->height() / 2);
         const QPoint to = from + by;
         QTimer::singleShot(0, top, [top, from, to] {
-            drag_move(top, from + by_half(to - from));
+            drag_move(top, from + (to - from) / 2);
             drag_move(top, to);
             QTest::mouseRelease(top, Qt::LeftButton, {}, to);
         });
@@ -116,7 +116,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Run(ID_INTERACTIVE_FINISH));
         ASSERT_EQ(editor->transformTool, nullptr);
     }
-    static QPoint by_half(QPoint p) { return p / 2; }
     QPoint PanePixel(int kind, const Vector& world)
     {
         CachePoint rec{};
@@ -194,14 +193,18 @@ protected:
         Qt::KeyboardModifiers modifiers = Qt::AltModifier;
         for (Qt::Key key : keys) {
             QTest::keyClick(target, key, modifiers);
-            QTest::qWait(10);
             modifiers = Qt::NoModifier;
-            target = QApplication::activePopupWidget();
-            if (key != *(keys.end() - 1)) {
-                ASSERT_NE(target, nullptr) << key;
-            }
+            if (key == *(keys.end() - 1))
+                break;
+            // The next menu opens.
+            QWidget* opened = target;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                opened = QApplication::activePopupWidget();
+                return opened && opened != target;
+            })) << key;
+            target = opened;
         }
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     // Of the object's edges that show in the pane, the share whose middle
