@@ -125,6 +125,9 @@ void CDetailEditor::SetPickMode(int mode)
         int unhidden = 0;
         if (fromElements && old != PICK_EDIT_PATH)
             unhidden = LeaveElementMode();
+        // Edit Path leaves its knot colours behind; the objects take theirs.
+        if (old == PICK_EDIT_PATH)
+            SetDrawScheme(DETAIL_SCHEME_OBJECTS);
         Object* former = current_object;
         current_object = nullptr;
         // A redraw in an element mode (View/Redraw, the end of a point drag,

@@ -323,6 +323,47 @@ TEST_F(DetailObjectModesAfterEdit, EveryObjectShowsInItsColourAfterDragPoints)
     ASSERT_NO_FATAL_FAILURE(ExpectObjectColours("unpicking and Redraw"));
 }
 
+// Edit Path on a new open path, then Groups: the path, still picked, has its
+// axes in the picked glyph colour of the object modes.
+TEST_F(DetailObjectModesAfterEdit, LeavingEditPathShowsThePickedPathsAxesPicked)
+{
+    // The new path is highlighted; Pick Highlighted picks it alone.
+    ASSERT_NO_FATAL_FAILURE(MenuAndSettle({"&Object", "&New"}, ID_NEW_OPEN_PATH));
+    Object* path = LastObject();
+    ASSERT_NO_FATAL_FAILURE(MenuAndSettle({"&Pick"}, ID_PICK_HIGHLIGHTED));
+    ASSERT_EQ(editor->picked_count, 1);
+    ASSERT_TRUE(path->flags & OBJ_PICKED);
+    ASSERT_NO_FATAL_FAILURE(MenuAndSettle({"&Mode"}, ID_EDIT_PATH));
+    ASSERT_EQ(editor->pick_mode, PICK_EDIT_PATH);
+    ASSERT_NO_FATAL_FAILURE(MenuAndSettle({"&Mode", "&Pick"}, ID_PICK_GROUPS));
+    ASSERT_EQ(editor->pick_mode, PICK_GROUPS);
+    ASSERT_TRUE(path->flags & OBJ_PICKED);
+    ASSERT_FALSE(path->flags & OBJ_HIGHLIGHTED);
+    // The default glyph colour of a picked object.
+    const QRgb pickedGlyph = qRgb(0, 255, 0);
+    for (bool redrawn : {false, true}) {
+        if (redrawn) {
+            ASSERT_NO_FATAL_FAILURE(Run(ID_VIEW_REDRAW));
+        }
+        const QImage shown = front->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Along the dotted X axis, away from the origin's marker and the tip's.
+        int seen = 0;
+        int coloured = 0;
+        for (float x = 6; x <= path->size.x - 6; x += 1) {
+            const QPoint at =
+                PanePixel(PANE_FRONT, Vector{path->frame.origin.x + x, path->frame.origin.y,
+                                             path->frame.origin.z});
+            ++seen;
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = (shown.pixel(at + QPoint(dx, 0)) & 0xffffff) == (pickedGlyph & 0xffffff);
+            coloured += found;
+        }
+        ASSERT_GT(seen, 10);
+        EXPECT_GE(double(coloured) / seen, 0.7) << (redrawn ? "after Redraw" : "at once");
+    }
+}
+
 // Without any element mode: a click on empty space unpicks the sphere, a
 // click on another object or a box round it picks that one instead.
 TEST_F(DetailObjectModesAfterEdit, PickingAnotherObjectShowsTheFormerOnePlain)
