@@ -128,7 +128,6 @@ void CDetailEditor::SetPickMode(int mode)
         // Edit Path leaves its knot colours behind; the objects take theirs.
         if (old == PICK_EDIT_PATH)
             SetDrawScheme(DETAIL_SCHEME_OBJECTS);
-        Object* former = current_object;
         current_object = nullptr;
         // A redraw in an element mode (View/Redraw, the end of a point drag,
         // Undo) leaves out every object but the picked ones: back among the
@@ -136,8 +135,6 @@ void CDetailEditor::SetPickMode(int mode)
         const bool drawAll = fromElements;
         if (mode == PICK_GROUPS) {
             pick_mode = PICK_GROUPS;
-            if (former && !drawAll)
-                DrawObject(former);
             for (Node* n = picked_objects.head; n->next; n = n->next)
                 PickSubtree(this, &pick_node_object(n)->children, !drawAll);
         } else {
@@ -148,11 +145,10 @@ void CDetailEditor::SetPickMode(int mode)
             if (!drawAll)
                 RedrawAllObjects();
         }
+        // The solid view restarts when hidden elements came back.
         if (drawAll) {
             RedrawScene(1, unhidden);
             RedrawViews(1);
-        } else if (unhidden) {
-            RestartSolidView();
         }
         return;
     }
