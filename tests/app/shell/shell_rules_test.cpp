@@ -7,7 +7,7 @@
 #include "app/shell/queued_render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/shell/splitter_layout.h"
-#include "app/shell/window_fit.h"
+#include "app/shell/window_on_screen.h"
 #include "editors/common/view_settings.h"
 #include "fake_editor.h"
 #include "platform/ui/keys.h"
