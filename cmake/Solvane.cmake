@@ -32,6 +32,7 @@ function(solvane_add_test)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
   add_dependencies(tests_${T_LABEL} ${T_NAME})
+  set_target_properties(${T_NAME} PROPERTIES SOLVANE_TEST_LABEL ${T_LABEL})
 
   # The environment every test runs in, handed to CTest as a list.
   set(env
@@ -88,13 +89,53 @@ function(solvane_add_fuzzer)
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} solvane_options)
-  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${F_NAME} PROPERTIES SOLVANE_FUZZ_TARGET ON)
   add_dependencies(fuzz_targets ${F_NAME})
   set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME})
   add_test(NAME ${F_NAME}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
       sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${F_NAME}>' ${dict} -max_total_time=${SOLVANE_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${work}' '${F_CORPUS}'")
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
+endfunction()
+
+# Gives the libraries the fuzz targets link the coverage instrumentation that
+# guides the fuzzer. The test binaries link the same libraries, so that one
+# sanitizer build serves both; the sanitizer runtime takes the coverage calls
+# where no fuzzer is linked.
+function(solvane_fuzz_coverage)
+  get_property(pending TARGET fuzz_targets PROPERTY MANUALLY_ADDED_DEPENDENCIES)
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending item)
+    if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(type ${item} TYPE)
+    get_target_property(imported ${item} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND properties LINK_LIBRARIES)
+      get_target_property(fuzzer ${item} SOLVANE_FUZZ_TARGET)
+      if(NOT fuzzer)
+        target_compile_options(${item} PRIVATE -fsanitize=fuzzer-no-link)
+      endif()
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(links ${item} ${property})
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # Adds every immediate subfolder of the current source folder that has a

@@ -116,10 +116,10 @@ bool rebuild_mesh(Object* object, bool sphere, int points, float size,
     scratch->size = object->size;
     const int built =
         sphere ? build_sphere_mesh(scratch, points) : build_ground_mesh(scratch, points, size);
-    const std::size_t slots = scratch->point_count;
+    const std::size_t slot_count = scratch->point_count;
     CachePoint* cache_points =
         built && object->cache
-            ? static_cast<CachePoint*>(mem_alloc(slots * sizeof(CachePoint), MEMF_CLEAR))
+            ? static_cast<CachePoint*>(mem_alloc(slot_count * sizeof(CachePoint), MEMF_CLEAR))
             : nullptr;
     if (!built || (object->cache && !cache_points)) {
         free_object(scratch, nullptr);
@@ -141,7 +141,7 @@ bool rebuild_mesh(Object* object, bool sphere, int points, float size,
     free_object(scratch, nullptr);
     if (object->cache) {
         object->cache->points = cache_points;
-        object->cache->point_slots = uint32_t(slots);
+        object->cache->point_slots = uint32_t(slot_count);
         update_object_cache(object, hooks);
     }
     return true;

@@ -3,7 +3,7 @@
 #include "app/preferences/preferences.h"
 #include "app/shell/indicator_status_bar.h"
 #include "app/shell/menu_key_names.h"
-#include "app/shell/window_fit.h"
+#include "app/shell/window_on_screen.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "editors/common/generic_editor.h"

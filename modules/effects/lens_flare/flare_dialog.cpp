@@ -32,7 +32,7 @@ QLineEdit* add_frame_edit(QFormLayout* form, const char* label, const char* name
 } // namespace
 
 CFlareDialog::CFlareDialog(const FlareVariant& variant, QWidget* parent)
-    : CDialogBase(parent), variant_(variant), star_(nullptr)
+    : CDialogBase(parent), star_(nullptr)
 {
     setWindowTitle(variant.title);
     auto* column = new QVBoxLayout(this);

@@ -35,7 +35,6 @@ private:
         QSlider* slider;       // null beside a spin button
     };
 
-    const FlareVariant& variant_;
     QLineEdit* start_;
     QLineEdit* end_;
     QAbstractButton* halo_;

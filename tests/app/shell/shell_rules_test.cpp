@@ -7,7 +7,7 @@
 #include "app/shell/queued_render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/shell/splitter_layout.h"
-#include "app/shell/window_fit.h"
+#include "app/shell/window_on_screen.h"
 #include "editors/common/view_settings.h"
 #include "fake_editor.h"
 #include "platform/ui/keys.h"
@@ -366,10 +366,11 @@ TEST_F(IdleOrderTest, BusyStagesEndThePass)
 
 TEST(IdleOrderNoEditorTest, OnlyRenderOutputsAskForMore)
 {
-    CRenderOutputQueue outputs;
-    EXPECT_EQ(app_idle_step(0, {}, nullptr, outputs), 0);
+    // The queue deletes its outputs as it goes, and they count into these.
     std::vector<int> steps;
     int deleted = 0;
+    CRenderOutputQueue outputs;
+    EXPECT_EQ(app_idle_step(0, {}, nullptr, outputs), 0);
     outputs.Add(new CountingOutput(steps, 1, &deleted));
     EXPECT_EQ(app_idle_step(0, {}, nullptr, outputs), 1);
     EXPECT_EQ(steps.size(), 1u);

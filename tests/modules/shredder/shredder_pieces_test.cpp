@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t ONE = 65536;
-
 Subgroup* add_subgroup(Object* object, const char* name, const std::vector<int>& faces)
 {
     Subgroup* subgroup = new_subgroup(name);

@@ -207,13 +207,14 @@ TEST(Profile, NumbersIgnoreTheProcessLocale)
             chosen = name;
             break;
         }
-    if (!chosen)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    // scripts/install-deps generates de_DE.UTF-8, so a missing locale is a
+    // machine set up by hand, not a reason to leave the check out.
+    ASSERT_NE(chosen, nullptr) << "no locale with a decimal comma is installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     if (std::string(probe) != "1,5") {
         std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << chosen << " does not use a decimal comma";
+        FAIL() << chosen << " does not use a decimal comma";
     }
 
     Profile profile;

@@ -14,6 +14,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 class CPixelHashTarget : public CFrameTarget {
 public:
@@ -39,7 +40,12 @@ public:
             bytes[3 + c] = byte_of(CFrameTarget::transparency[c]);
         }
         Mix(bytes, sizeof bytes);
-        const int32_t sixteenths = int32_t(spread * 16.0f);
+        // A spread past the integer range (a far hit) hashes as the one value
+        // x86 gives such a conversion, without converting out of range.
+        const float scaled = spread * 16.0f;
+        const int32_t sixteenths = scaled >= -2147483648.0f && scaled < 2147483648.0f
+                                       ? int32_t(scaled)
+                                       : std::numeric_limits<int32_t>::min();
         Mix(&sixteenths, sizeof sixteenths);
         ++pixels;
         return 1;

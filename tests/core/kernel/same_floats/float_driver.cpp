@@ -195,7 +195,9 @@ void pane_table(std::vector<uint32_t>* out)
 
         // Points around the window, some exactly on its starts.
         double reach = std::max(proj.windowWidth, proj.windowHeight) * 0.75 + 1;
-        CachePoint points[25];
+        // Zeroed: an orthographic pane sets only the world point and the stale
+        // mark, and the rest is put in the table too.
+        CachePoint points[25]{};
         for (int k = 0; k < 25; ++k) {
             Vector w = n.vector(-reach, reach);
             vadd(&w, &w, &view.centre);

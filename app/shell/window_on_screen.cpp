@@ -1,4 +1,4 @@
-#include "app/shell/window_fit.h"
+#include "app/shell/window_on_screen.h"
 
 #include <algorithm>
 #include <limits>
