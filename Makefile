@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+OPT_BUILD ?= build-opt
 FUZZ_SECONDS ?= 5
 # Labels whose tests also run in the optimised build, repeated: some faults
 # (use after free inside Qt, races with queued events, float rounding the
@@ -38,6 +39,11 @@ run: build
 # the fuzzer's coverage instrumentation); the standard, Qt and test framework
 # headers are precompiled once for all targets.
 build-asan: deps
+	@# A folder configured by an earlier GCC sanitizer build is started afresh.
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && \
+	    ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
+	  rm -rf $(ASAN_BUILD); \
+	fi
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSOLVANE_SANITIZE=ON -DSOLVANE_FUZZ=ON -DSOLVANE_PCH=ON \
@@ -52,13 +58,15 @@ test-sanitized: build-asan
 fuzz: build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
-# The UI-facing tests in the optimised build (the same build folder as
-# make run, with the tests switched on): only their binaries are built.
+# The UI-facing tests in an optimised build of their own: the optimisation
+# of make run's build without its debug information, linked with lld, and
+# only the binaries of those labels.
 test-optimised: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVANE_TESTS=ON \
-	  -DSOLVANE_PCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target $(OPTIMISED_TARGETS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '$(OPTIMISED_REGEX)' \
+	cmake -S . -B $(OPT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_C_FLAGS_RELEASE='-O2 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
+	  -DSOLVANE_TESTS=ON -DSOLVANE_PCH=ON -DSOLVANE_LLD=ON
+	cmake --build $(OPT_BUILD) -j $(JOBS) --target $(OPTIMISED_TARGETS)
+	cd $(OPT_BUILD) && ctest --output-on-failure -j $(JOBS) -L '$(OPTIMISED_REGEX)' \
 	  --repeat until-fail:$(OPTIMISED_REPEAT)
 
 test: test-sanitized
@@ -66,4 +74,4 @@ test: test-sanitized
 	$(MAKE) fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(OPT_BUILD) build-fuzz
