@@ -37,7 +37,8 @@ run: build
 # One clang build with AddressSanitizer and UndefinedBehaviorSanitizer serves
 # both the whole suite and the fuzz targets (the libraries these link carry
 # the fuzzer's coverage instrumentation); the standard, Qt and test framework
-# headers are precompiled once for all targets.
+# headers are precompiled once for all targets. Line tables are all the
+# debug information the sanitizers' reports need.
 build-asan: deps
 	@# A folder configured by an earlier GCC sanitizer build is started afresh.
 	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && \
@@ -46,6 +47,7 @@ build-asan: deps
 	fi
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
 	  -DSOLVANE_SANITIZE=ON -DSOLVANE_FUZZ=ON -DSOLVANE_PCH=ON \
 	  -DSOLVANE_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
