@@ -46,19 +46,6 @@ protected:
         }
         ASSERT_EQ(editor->picked_count, 1);
     }
-    void Run(unsigned id)
-    {
-        frame->Commands()->execute(id);
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
-    }
-    // A command run straight from its id brings no event with it; the
-    // user's next one wakes the idle pump, which then redraws.
-    void WakeAndSettle()
-    {
-        QCoreApplication::postEvent(frame, new QEvent(QEvent::User));
-        QTest::qWait(20);
-        ASSERT_NO_FATAL_FAILURE(Settle());
-    }
     CQuadView* Pane(int kind) { return frame->QuadPane(kind); }
     Pictures Shown()
     {

@@ -57,19 +57,6 @@ protected:
         for (int i = 0; i < sphere->point_count; ++i)
             radius = std::max(radius, sphere->points[i].x);
     }
-    void Run(unsigned id)
-    {
-        frame->Commands()->execute(id);
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
-    }
-    // A command run straight from its id brings no event with it; the
-    // user's next one wakes the idle pump, which then redraws.
-    void WakeAndSettle()
-    {
-        QCoreApplication::postEvent(frame, new QEvent(QEvent::User));
-        QTest::qWait(20);
-        ASSERT_NO_FATAL_FAILURE(Settle());
-    }
     void MenuAndSettle(std::initializer_list<const char*> path, unsigned id)
     {
         ASSERT_NO_FATAL_FAILURE(Menu(path, id));

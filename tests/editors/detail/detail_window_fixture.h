@@ -58,6 +58,19 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->fullRedrawPending; }, 10000));
     }
+    void Run(unsigned id)
+    {
+        frame->Commands()->execute(id);
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    }
+    // A command run straight from its id brings no event with it; the
+    // user's next one wakes the idle pump, which then redraws.
+    void WakeAndSettle()
+    {
+        QCoreApplication::postEvent(frame, new QEvent(QEvent::User));
+        QTest::qWait(20);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
     void TearDown() override
     {
         if (app)

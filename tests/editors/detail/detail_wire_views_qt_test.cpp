@@ -27,19 +27,6 @@ constexpr int kWirePanes[3] = {PANE_FRONT, PANE_RIGHT, PANE_TOP};
 
 class DetailWireViews : public DetailWindowTest {
 protected:
-    void Run(unsigned id)
-    {
-        frame->Commands()->execute(id);
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
-    }
-    // A command run straight from its id brings no event with it; the
-    // user's next one wakes the idle pump, which then redraws.
-    void WakeAndSettle()
-    {
-        QCoreApplication::postEvent(frame, new QEvent(QEvent::User));
-        QTest::qWait(20);
-        ASSERT_NO_FATAL_FAILURE(Settle());
-    }
     int EdgePixels(int kind)
     {
         CQuadView* pane = frame->QuadPane(kind);
