@@ -15,6 +15,9 @@ constexpr int kSteps = 100;
 // resolution: 2 / pi.
 constexpr double kTurnShare = 0.63661975;
 
+constexpr const char* kOutOfRange =
+    "Spline outline out of range: coordinates must lie between -2147483647 and 2147483647";
+
 void unit(Vector* v)
 {
     const double length = vlength(v);
@@ -26,8 +29,7 @@ bool push_point(const Vector& at, float t, int knot, uint8_t flags, Outline* out
 {
     OutlinePoint point{};
     if (!to_fixed(at.x, &point.at.x) || !to_fixed(at.z, &point.at.z)) {
-        error_message(
-            "Spline outline out of range: coordinates must lie between -2147483647 and 2147483647");
+        error_message(kOutOfRange);
         return false;
     }
     if (outline->points.size() >= size_t(MAX_ELEMENTS)) {
@@ -41,12 +43,34 @@ bool push_point(const Vector& at, float t, int knot, uint8_t flags, Outline* out
     return true;
 }
 
+bool finite(const Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Whether every number that the outline and its rings read from a knot is a
+// finite number: its place, both handles with their lengths and, on a
+// path knot, its tangent and segment length. A damaged knot would otherwise
+// give curves of no length that leave the outline out without a word.
+bool knot_is_finite(const Knot& k)
+{
+    const AxisFrame& f = k.frame;
+    if (!finite(f.origin) || !finite(f.axes.X) || !finite(f.axes.Z) ||
+        !std::isfinite(k.lengths[KNOT_SIDE_X]) || !std::isfinite(k.lengths[KNOT_SIDE_Z]))
+        return false;
+    return knot_is_spline(&k) || (finite(f.axes.Y) && std::isfinite(k.lengths[KNOT_SEGMENT]));
+}
+
 } // namespace
 
 int add_pspnts(const Object* object, const Knot* knots, int knot, int next, Outline* outline)
 {
     const Knot& a = knots[knot];
     const Knot& b = knots[next];
+    if (!knot_is_finite(a) || !knot_is_finite(b)) {
+        error_message(kOutOfRange);
+        return 0;
+    }
     if (vdist(&a.frame.origin, &b.frame.origin) == 0.0 && a.lengths[KNOT_SIDE_Z] == 0.0f &&
         b.lengths[KNOT_SIDE_X] == 0.0f)
         return 1;

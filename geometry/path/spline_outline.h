@@ -41,7 +41,8 @@ using OutlineList = std::vector<std::unique_ptr<Outline>>;
 // `next` of the knot array: the start knot, then points spread by arc
 // length and by turning, as many as the object's outline resolution asks.
 // A segment of no length adds nothing. 0 after "error in 'add_pspnts()'",
-// after a coordinate outside the outline range, or past the element limit.
+// after a coordinate outside the outline range (a knot value that is no
+// finite number among them), or past the element limit.
 int add_pspnts(const Object* object, const Knot* knots, int knot, int next, Outline* outline);
 
 // One outline per closed knot chain of the array, sampled segment by

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace {
@@ -438,6 +439,71 @@ TEST_F(SplineFaces, OutlineRangeHoldsEveryValueOfTheFiles)
         // The cap covers what the outline encloses: its area is the ring's.
         const int P = mesh->point_count / 2;
         EXPECT_NEAR(area / polygon_area(ring_points(mesh, 0, P)), 1.0, 1e-6);
+    }
+}
+
+// A knot value that is no finite number is refused as a knot out of range
+// is: its place, its handles and their lengths and, on a path knot, its
+// tangent and segment length. A spline knot's frame normal is read by no
+// outline and leaves the build alone.
+TEST_F(SplineFaces, AKnotValueThatIsNoFiniteNumberIsOutOfRange)
+{
+    struct Field {
+        const char* what;
+        bool spline;
+        float* (*value)(Knot&);
+        bool refused;
+    };
+    const Field fields[] = {
+        {"origin x", true, [](Knot& k) { return &k.frame.origin.x; }, true},
+        {"origin y", true, [](Knot& k) { return &k.frame.origin.y; }, true},
+        {"origin z", true, [](Knot& k) { return &k.frame.origin.z; }, true},
+        {"incoming handle x", true, [](Knot& k) { return &k.frame.axes.X.x; }, true},
+        {"incoming handle y", true, [](Knot& k) { return &k.frame.axes.X.y; }, true},
+        {"incoming handle z", true, [](Knot& k) { return &k.frame.axes.X.z; }, true},
+        {"incoming handle length", true, [](Knot& k) { return &k.lengths[KNOT_SIDE_X]; }, true},
+        {"outgoing handle x", true, [](Knot& k) { return &k.frame.axes.Z.x; }, true},
+        {"outgoing handle y", true, [](Knot& k) { return &k.frame.axes.Z.y; }, true},
+        {"outgoing handle z", true, [](Knot& k) { return &k.frame.axes.Z.z; }, true},
+        {"outgoing handle length", true, [](Knot& k) { return &k.lengths[KNOT_SIDE_Z]; }, true},
+        {"a spline knot's normal", true, [](Knot& k) { return &k.frame.axes.Y.y; }, false},
+        {"a path knot's origin x", false, [](Knot& k) { return &k.frame.origin.x; }, true},
+        {"a path knot's tangent x", false, [](Knot& k) { return &k.frame.axes.Y.x; }, true},
+        {"a path knot's tangent y", false, [](Knot& k) { return &k.frame.axes.Y.y; }, true},
+        {"a path knot's tangent z", false, [](Knot& k) { return &k.frame.axes.Y.z; }, true},
+        {"a path knot's segment length", false, [](Knot& k) { return &k.lengths[KNOT_SEGMENT]; },
+         true},
+        {"a path knot's side x", false, [](Knot& k) { return &k.frame.axes.X.x; }, true},
+    };
+    const struct {
+        const char* what;
+        float value;
+    } values[] = {{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                  {"+inf", std::numeric_limits<float>::infinity()},
+                  {"-inf", -std::numeric_limits<float>::infinity()}};
+    for (const Field& field : fields) {
+        for (const auto& value : values) {
+            SCOPED_TRACE(::testing::Message() << field.what << " " << value.what);
+            TearDown();
+            mesh = nullptr;
+            messages.clear();
+            Object* object = field.spline ? square_outline(50)
+                                          : make_path({vec(-50, 0, -50), vec(50, 0, -50),
+                                                       vec(50, 0, 50), vec(-50, 0, 50)},
+                                                      true);
+            *field.value(object->knots[2]) = value.value;
+            const SplineFacesResult result = Build(object, params(BEVEL_FLAT, BEVEL_FLAT));
+            if (!field.refused) {
+                EXPECT_EQ(result, SPLINE_FACES_BUILT) << messages.last_text();
+                EXPECT_EQ(messages.count(), 0u);
+                continue;
+            }
+            EXPECT_EQ(result, SPLINE_FACES_FAILED);
+            EXPECT_EQ(mesh, nullptr);
+            EXPECT_EQ(messages.count(), 1u);
+            EXPECT_EQ(messages.last_text(), "Spline outline out of range: coordinates must lie "
+                                            "between -2147483647 and 2147483647");
+        }
     }
 }
 
