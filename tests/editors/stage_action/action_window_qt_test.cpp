@@ -1,6 +1,6 @@
 // The Action editor's window on a small project: rows and bars painted
 // where the timeline's geometry puts them (also the empty rows below "<new>"
-// and the colours of a transition), clicks outside the rows, a drag that
+// and the colours of a transition), which clicks keep the selection, a drag that
 // moves a bar's end with its undo, properties opened by a double click, the
 // Frame Count edit, adding a bar on a dragged range, the question on
 // closing, and the window's kept placement.
@@ -220,32 +220,57 @@ TEST_F(ActionWindow, ATransitionIsDrawnOrangeUpToItsFrameEvenPastTheRightEdge)
               int(IDOK));
 }
 
-TEST_F(ActionWindow, AClickOutsideTheRowsLetsGoOfTheSelectionMarkerAndActor)
+// A click left of the frame grid lets go of the bar selection and the
+// marker and highlights the row's actor, if any; a click in the grid away
+// from the actors' tracks lets go of the marker and the highlight but keeps
+// the selection; a click outside the timeline changes none of them.
+TEST_F(ActionWindow, AClickKeepsTheSelectionInTheGridAndLetsGoOfItLeftOfTheGrid)
 {
     window->resize(1000, 1100);
+    enum After { LETS_GO, KEEPS_SELECTION, KEEPS_ALL };
     struct Place {
         const char* what;
         std::function<QPoint(const TimelineView&)> at;
+        After after;
+        int highlightRow = -1; // left of the grid: the row whose actor is highlighted
     } const places[] = {
         {"corner box",
          [](const TimelineView& v) {
              return QPoint(v.rect.left + v.metrics.leftMargin - 6,
                            v.rect.top + v.metrics.headerHeight - 4);
-         }},
-        {"frame numbers",
-         [](const TimelineView& v) {
-             return QPoint(v.rect.left + v.metrics.leftMargin + 20, v.rect.top + 6);
-         }},
-        {"border", [](const TimelineView& v) { return QPoint(v.rect.left, row_top(v, 2) + 20); }},
+         },
+         LETS_GO},
+        {"border", [](const TimelineView& v) { return QPoint(v.rect.left, row_top(v, 2) + 20); },
+         LETS_GO},
+        {"an actor's name",
+         [](const TimelineView& v) { return QPoint(v.rect.left + 20, row_top(v, 2) + 20); },
+         LETS_GO, 2},
         {"name box below \"<new>\"",
          [](const TimelineView& v) {
              return QPoint(v.rect.left + 20, row_top(v, v.actorCount + 1) + 20);
-         }},
+         },
+         LETS_GO},
+        {"frame numbers",
+         [](const TimelineView& v) {
+             return QPoint(v.rect.left + v.metrics.leftMargin + 20, v.rect.top + 6);
+         },
+         KEEPS_SELECTION},
         {"grid below \"<new>\"",
          [](const TimelineView& v) {
              return QPoint(v.rect.left + v.metrics.leftMargin + 20,
                            row_top(v, v.actorCount + 1) + 5);
-         }},
+         },
+         KEEPS_SELECTION},
+        {"a track of \"<new>\" other than the first",
+         [](const TimelineView& v) {
+             TimelineRect r;
+             cell_rect(v, &r, v.actorCount, 3, 5, 5);
+             return centre(r);
+         },
+         KEEPS_SELECTION},
+        {"outside the timeline",
+         [](const TimelineView& v) { return QPoint(v.rect.left - 3, row_top(v, 2) + 20); },
+         KEEPS_ALL},
     };
     enum Before { SELECTED_BAR, MARKER, CURRENT_ACTOR };
     ASSERT_EQ(
@@ -273,10 +298,16 @@ TEST_F(ActionWindow, AClickOutsideTheRowsLetsGoOfTheSelectionMarkerAndActor)
                     send_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
                     send_mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
                     const ActionFields& live = w->State().live;
-                    EXPECT_EQ(live.selection.focus, nullptr);
-                    EXPECT_FALSE(live.marker.set());
-                    EXPECT_EQ(live.currentActor, nullptr);
-                    EXPECT_EQ(live.currentRow, -1);
+                    const bool selectionKept = place.after != LETS_GO && before == SELECTED_BAR;
+                    EXPECT_EQ(live.selection.focus, selectionKept ? position : nullptr);
+                    EXPECT_EQ(live.selection.actor, selectionKept ? ball : nullptr);
+                    const bool markerKept = place.after == KEEPS_ALL && before == MARKER;
+                    EXPECT_EQ(live.marker.set(), markerKept);
+                    Actor* highlighted = place.highlightRow == 2 ? ball : nullptr;
+                    if (place.after == KEEPS_ALL && before == CURRENT_ACTOR)
+                        highlighted = ball;
+                    EXPECT_EQ(live.currentActor, highlighted);
+                    EXPECT_EQ(live.currentRow, highlighted ? 2 : -1);
                     EXPECT_FALSE(w->IsBusy());
                 }
             }

@@ -4,6 +4,7 @@
 // marker; the keys send the edit commands and scroll.
 #include "editors/stage/action/window/action_wnd.h"
 
+#include "editors/stage/action/timeline_click.h"
 #include "editors/stage/action/timeline_scroll.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/keys.h"
@@ -42,65 +43,33 @@ void CActionWnd::mousePressEvent(QMouseEvent* event)
 void CActionWnd::LeftButtonDown(QPoint at, bool shift)
 {
     TimelineHit hit = hit_test(view, &state.actors, at.x(), at.y());
-    ActionFields& live = state.live;
-    if (hit.row < 0 || hit.row > view.actorCount) {
-        // The border, the corner box, the frame numbers or the empty rows
-        // below "<new>": nothing is there to select, and what was selected,
-        // marked or highlighted is let go as on any other click.
-        clear_selection(&live.selection);
-        live.marker = {};
-        live.currentActor = nullptr;
-        live.currentRow = -1;
+    const ClickFollowUp next = timeline_click(&state.live, hit, view.actorCount, shift);
+    Changed();
+    if (next == ClickFollowUp::NewRange) {
+        int start = hit.frame;
+        int end = hit.frame;
+        if (DragRangeLoop(hit.frame, hit.row, hit.track, &start, &end, hit.lo, hit.hi, nullptr,
+                          hit.actor) &&
+            AddAction(hit.row, hit.track, start, end, hit.actor,
+                      hit.prev ? &hit.prev->node : nullptr)) {
+            Changed();
+            return;
+        }
+        state.live.marker = gap_marker(hit);
         Changed();
-        return;
-    }
-    if (hit.frame == 0) {
-        clear_selection(&live.selection);
-        live.marker = {};
-        live.currentActor = hit.actor;
-        live.currentRow = hit.actor ? hit.row : -1;
-        Changed();
-        return;
-    }
-    live.currentActor = nullptr;
-    live.currentRow = -1;
-    live.marker = {};
-    if (hit.track < 0) {
-        Changed();
-        return;
-    }
-    if (!hit.bar) {
-        if (!shift && hit.frame <= live.frameCount && (hit.actor || hit.track == 0)) {
-            clear_selection(&live.selection);
-            int start = hit.frame;
-            int end = hit.frame;
-            if (DragRangeLoop(hit.frame, hit.row, hit.track, &start, &end, hit.lo, hit.hi, nullptr,
-                              hit.actor) &&
-                AddAction(hit.row, hit.track, start, end, hit.actor,
-                          hit.prev ? &hit.prev->node : nullptr)) {
-                Changed();
-                return;
-            }
-            live.marker = {hit.row, hit.actor, hit.track, hit.frame, hit.frame};
+    } else if (next == ClickFollowUp::BarEnd) {
+        int start = hit.start;
+        int end = hit.end;
+        if (DragRangeLoop(hit.frame, hit.row, hit.track, &start, &end, hit.lo, hit.hi, hit.bar,
+                          hit.actor) &&
+            take_undo_snapshot(&state)) {
+            hit.bar->start = uint16_t(start);
+            hit.bar->end = uint16_t(end);
+            if (bar_transition_frame(hit.bar) > end)
+                bar_set_transition(hit.bar, end);
         }
         Changed();
-        return;
     }
-    select_bar(&live.selection, hit.bar, hit.actor, hit.row, hit.track, shift);
-    Changed();
-    if (shift || (hit.frame != hit.start && hit.frame != hit.end))
-        return;
-    int start = hit.start;
-    int end = hit.end;
-    if (DragRangeLoop(hit.frame, hit.row, hit.track, &start, &end, hit.lo, hit.hi, hit.bar,
-                      hit.actor) &&
-        take_undo_snapshot(&state)) {
-        hit.bar->start = uint16_t(start);
-        hit.bar->end = uint16_t(end);
-        if (bar_transition_frame(hit.bar) > end)
-            bar_set_transition(hit.bar, end);
-    }
-    Changed();
 }
 
 void CActionWnd::mouseDoubleClickEvent(QMouseEvent* event)
