@@ -9,6 +9,7 @@
 #include "editors/common/generic_editor.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/key_input.h"
 #include "platform/ui/resource_tables.h"
 
 #include <QAction>
@@ -58,12 +59,24 @@ CMainFrame::CMainFrame(const ResourceTables* tables, const LogPalette* palette,
         ui.SetCheck(statusBar_ && !statusBar_->isHidden() ? 1 : 0);
     });
     // "NUM" shows only while Num Lock is known to be on.
-    on_update(ID_INDICATOR_NUM, [this](CCmdUI& ui) {
-        ui.Enable(num_indicator_shown(numLockState ? numLockState() : std::nullopt));
+    on_update(ID_INDICATOR_NUM,
+              [this](CCmdUI& ui) { ui.Enable(num_indicator_shown(numLock.State())); });
+    keyWatch_ = add_input_prefilter([this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            numLock.KeyStateMayHaveChanged();
+        return false;
     });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    numLock.KeyStateMayHaveChanged();
+            });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    remove_input_prefilter(keyWatch_);
+}
 
 bool CMainFrame::OnCreate()
 {

@@ -72,8 +72,9 @@ public:
     CIndicatorStatusBar* GetStatusBar() const override { return statusBar_; }
 
     // Where the "NUM" pane learns the Num Lock state (the display system's
-    // answer; tests give their own).
-    std::function<std::optional<bool>()> numLockState = num_lock_state;
+    // answer; tests give their own). Every key pressed or released in the
+    // program, and the program's return to the front, has it read again.
+    CNumLock numLock;
 
     int ToolBarCount() const override;
     bool ToolBarButtons(int index, std::vector<uint16_t>& buttons, int& popupRoles) const override;
@@ -126,6 +127,7 @@ private:
     std::function<void()> onClose_;
     std::array<ToolBarSet, 4>* toolbarSets_ = nullptr;
     CEditorToolBars toolbars_;
+    int keyWatch_ = 0; // the input prefilter that tells numLock of keys
 };
 
 // The window title of an editor: "Solvane - Detail Editor"; the application

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -11,36 +12,75 @@ using InternAtomFn = unsigned long (*)(void* display, const char* name, int only
 using GetNamedIndicatorFn = int (*)(void* display, unsigned long name, int* index, int* state,
                                     void* map, int* real);
 
-std::optional<bool> x11_num_lock(void* display)
-{
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!library)
-        return std::nullopt;
-    std::optional<bool> result;
-    auto intern = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
-    auto indicator = reinterpret_cast<GetNamedIndicatorFn>(dlsym(library, "XkbGetNamedIndicator"));
-    if (intern && indicator) {
-        const unsigned long name = intern(display, "Num Lock", 0);
-        int state = 0;
-        if (name && indicator(display, name, nullptr, &state, nullptr, nullptr))
-            result = state != 0;
+// The indicator call of the client library, which stays open while a reader
+// holds it, and what it is asked with.
+struct X11Indicator {
+    void* library = nullptr;
+    GetNamedIndicatorFn indicator = nullptr;
+    void* display = nullptr;
+    unsigned long name = 0; // the server's atom for "Num Lock"
+
+    X11Indicator() = default;
+    X11Indicator(const X11Indicator&) = delete;
+    X11Indicator& operator=(const X11Indicator&) = delete;
+    ~X11Indicator()
+    {
+        if (library)
+            dlclose(library);
     }
-    dlclose(library);
-    return result;
+};
+
+[[maybe_unused]] NumLockReader x11_reader(void* display)
+{
+    auto calls = std::make_shared<X11Indicator>();
+    calls->library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!calls->library)
+        return {};
+    auto intern = reinterpret_cast<InternAtomFn>(dlsym(calls->library, "XInternAtom"));
+    calls->indicator =
+        reinterpret_cast<GetNamedIndicatorFn>(dlsym(calls->library, "XkbGetNamedIndicator"));
+    if (!intern || !calls->indicator)
+        return {};
+    calls->display = display;
+    calls->name = intern(display, "Num Lock", 0);
+    if (!calls->name)
+        return {};
+    return [calls]() -> std::optional<bool> {
+        int state = 0;
+        if (!calls->indicator(calls->display, calls->name, nullptr, &state, nullptr, nullptr))
+            return std::nullopt;
+        return state != 0;
+    };
 }
 
 } // namespace
 
-std::optional<bool> num_lock_state()
+NumLockReader resolve_num_lock_reader()
 {
 #if QT_CONFIG(xcb)
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gui)
-        return std::nullopt;
+        return {};
     if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>()) {
         if (void* display = x11->display())
-            return x11_num_lock(display);
+            return x11_reader(display);
     }
 #endif
-    return std::nullopt;
+    return {};
+}
+
+std::optional<bool> CNumLock::State()
+{
+    if (!resolved_) {
+        resolved_ = true;
+        if (resolve_)
+            read_ = resolve_();
+    }
+    if (!read_)
+        return std::nullopt;
+    if (stale_) {
+        stale_ = false;
+        state_ = read_();
+    }
+    return state_;
 }

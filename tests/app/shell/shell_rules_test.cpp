@@ -4,6 +4,7 @@
 #include "app/shell/editor_switch.h"
 #include "app/shell/frame_3d.h"
 #include "app/shell/menu_key_names.h"
+#include "app/shell/num_lock.h"
 #include "app/shell/queued_render_output.h"
 #include "app/shell/render_output_queue.h"
 #include "app/shell/splitter_layout.h"
@@ -19,6 +20,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -504,6 +506,54 @@ TEST(ViewSettingsTest, SeedCorrectsUnusableValues)
         EXPECT_EQ(s.perspMode, c.wantMode);
         EXPECT_DOUBLE_EQ(s.gridSize, c.wantGrid);
     }
+}
+
+// The Num Lock reader is resolved once, whatever the answer, and the display
+// is asked again only after a key may have changed the state.
+TEST(NumLockTest, ResolvesOnceAndAsksTheDisplayOnlyAfterAKey)
+{
+    struct Case {
+        const char* what;
+        bool resolves;                // a reader is found
+        std::optional<bool> answer;   // what the display answers
+        std::optional<bool> expected; // what the pane learns
+    };
+    const Case cases[] = {
+        {"on", true, true, true},
+        {"off", true, false, false},
+        {"the display does not answer", true, std::nullopt, std::nullopt},
+        {"no reader (another display system, the offscreen platform)", false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int resolved = 0, reads = 0;
+        std::optional<bool> display = c.answer;
+        CNumLock numLock([&]() -> NumLockReader {
+            ++resolved;
+            if (!c.resolves)
+                return {};
+            return [&] {
+                ++reads;
+                return display;
+            };
+        });
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(numLock.State(), c.expected);
+        EXPECT_EQ(resolved, 1);
+        EXPECT_EQ(reads, c.resolves ? 1 : 0);
+        // A key (down and up) has the display asked once more.
+        display = !c.answer.value_or(false);
+        numLock.KeyStateMayHaveChanged();
+        numLock.KeyStateMayHaveChanged();
+        const std::optional<bool> now = c.resolves ? display : std::nullopt;
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(numLock.State(), now);
+        EXPECT_EQ(resolved, 1);
+        EXPECT_EQ(reads, c.resolves ? 2 : 0);
+    }
+    // The offscreen platform has no display to ask.
+    EXPECT_FALSE(resolve_num_lock_reader());
+    EXPECT_EQ(CNumLock().State(), std::nullopt);
 }
 
 } // namespace

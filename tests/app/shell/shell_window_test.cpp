@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -149,7 +150,9 @@ TEST_F(ShellWindowTest, StatusBarCommandShowsAndHidesTheBarInEveryEditor)
     }
 }
 
-// "NUM" shows only while Num Lock is known to be on.
+// "NUM" shows only while Num Lock is known to be on. The display's call is
+// resolved once; the display is asked at the first idle update and after a
+// key, not at every idle update.
 TEST_F(ShellWindowTest, NumPaneFollowsNumLockAndIsEmptyWhenUnknown)
 {
     CMainFrame* frame = app->MainFrame();
@@ -157,18 +160,41 @@ TEST_F(ShellWindowTest, NumPaneFollowsNumLockAndIsEmptyWhenUnknown)
     const int num = bar->CommandToIndex(ID_INDICATOR_NUM);
     ASSERT_GT(num, 0);
     // The offscreen display cannot tell.
-    frame->OnIdleUpdateCmdUI();
+    frame->numLock = CNumLock();
+    for (int i = 0; i < 3; ++i)
+        frame->OnIdleUpdateCmdUI();
     EXPECT_EQ(bar->ShownText(num), "");
+
+    int resolved = 0, reads = 0;
+    std::optional<bool> display;
+    frame->numLock = CNumLock([&]() -> NumLockReader {
+        ++resolved;
+        return [&] {
+            ++reads;
+            return display;
+        };
+    });
     const struct {
         std::optional<bool> state;
         const char* shown;
-    } cases[] = {{true, "NUM"}, {false, ""}, {true, "NUM"}, {std::nullopt, ""}};
+    } cases[] = {{true, "NUM"}, {false, ""}, {true, "NUM"}, {std::nullopt, ""}, {true, "NUM"}};
     for (const auto& c : cases) {
-        frame->numLockState = [&c] { return c.state; };
-        frame->OnIdleUpdateCmdUI();
+        SCOPED_TRACE(c.shown);
+        display = c.state;
+        const int before = reads;
+        QTest::keyClick(frame, Qt::Key_NumLock);
+        for (int i = 0; i < 20; ++i)
+            frame->OnIdleUpdateCmdUI();
+        EXPECT_EQ(reads, before + 1);
         EXPECT_EQ(bar->ShownText(num), c.shown);
     }
-    frame->numLockState = num_lock_state;
+    // Without a key the display is not asked again.
+    display = false;
+    for (int i = 0; i < 20; ++i)
+        frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(bar->ShownText(num), "NUM");
+    EXPECT_EQ(resolved, 1);
+    frame->numLock = CNumLock();
 }
 
 // The splash window is centred on the main window at the place the profile
