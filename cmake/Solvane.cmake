@@ -1,5 +1,7 @@
 # Helpers every area's CMakeLists.txt uses.
 
+set(SOLVANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # The areas a test binary may belong to; each label also names a target,
 # tests_<label>, that builds the test binaries of that area (make test builds
 # only the UI-facing ones in the optimised build).
@@ -78,11 +80,23 @@ function(solvane_add_test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${after})
 endfunction()
 
-# solvane_add_fuzzer(NAME <target> SOURCES ... LIBS ... CORPUS <dir> [DICT <file>])
+# solvane_runtime_modules(<target> <module>...)
+# The target opens these shared libraries (MODULE targets) at run time: they
+# are built with it, and a fuzz target that reaches the target gives them
+# its coverage instrumentation as it does to the libraries it links.
+function(solvane_runtime_modules target)
+  add_dependencies(${target} ${ARGN})
+  set_property(TARGET ${target} APPEND PROPERTY SOLVANE_RUNTIME_MODULES ${ARGN})
+endfunction()
+
+# solvane_add_fuzzer(NAME <target> SOURCES ... LIBS ... CORPUS <dir> [DICT <file>]
+#                    [MODULES <module>...])
 # A libFuzzer target, run by ctest for SOLVANE_FUZZ_SECONDS on its corpus,
-# with a dictionary of the format's tokens when one is given.
+# with a dictionary of the format's tokens when one is given. MODULES are the
+# libraries the target itself opens at run time (texture or effect modules);
+# those that the libraries it links open are named where those are made.
 function(solvane_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS;DICT" "SOURCES;LIBS;MODULES" ${ARGN})
   set(dict "")
   if(F_DICT)
     set(dict "-dict='${F_DICT}'")
@@ -92,6 +106,9 @@ function(solvane_add_fuzzer)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${F_NAME} PROPERTIES SOLVANE_FUZZ_TARGET ON)
+  if(F_MODULES)
+    solvane_runtime_modules(${F_NAME} ${F_MODULES})
+  endif()
   add_dependencies(fuzz_targets ${F_NAME})
   set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME})
   add_test(NAME ${F_NAME}
@@ -100,13 +117,22 @@ function(solvane_add_fuzzer)
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
 endfunction()
 
-# Gives the libraries the fuzz targets link the coverage instrumentation that
-# guides the fuzzer. The test binaries link the same libraries, so that one
-# sanitizer build serves both; the sanitizer runtime takes the coverage calls
-# where no fuzzer is linked.
+# Gives the libraries the fuzz targets reach the coverage instrumentation
+# that guides the fuzzer: those they link and, since a library opened at run
+# time is no link, the run-time modules named for the targets or for the
+# libraries they link. The test binaries link the same libraries, so that
+# one sanitizer build serves both; the sanitizer runtime takes the coverage
+# calls where no fuzzer is linked.
+#
+# A fuzzer blind to a module it runs finds little there, and nothing says
+# so; the build fails instead: at configuration when a library the fuzz
+# targets reach is built with a shared library it does not name as a
+# run-time module, and when a run-time module, once linked, holds no
+# coverage.
 function(solvane_fuzz_coverage)
   get_property(pending TARGET fuzz_targets PROPERTY MANUALLY_ADDED_DEPENDENCIES)
   set(seen "")
+  set(modules "")
   while(pending)
     list(POP_FRONT pending item)
     if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
@@ -123,11 +149,29 @@ function(solvane_fuzz_coverage)
     endif()
     set(properties INTERFACE_LINK_LIBRARIES)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      list(APPEND properties LINK_LIBRARIES)
+      list(APPEND properties LINK_LIBRARIES SOLVANE_RUNTIME_MODULES)
       get_target_property(fuzzer ${item} SOLVANE_FUZZ_TARGET)
       if(NOT fuzzer)
         target_compile_options(${item} PRIVATE -fsanitize=fuzzer-no-link)
       endif()
+      get_target_property(opened ${item} SOLVANE_RUNTIME_MODULES)
+      if(opened)
+        list(APPEND modules ${opened})
+      else()
+        set(opened "")
+      endif()
+      get_target_property(built_with ${item} MANUALLY_ADDED_DEPENDENCIES)
+      foreach(dependency IN LISTS built_with)
+        if(NOT TARGET ${dependency} OR dependency IN_LIST opened)
+          continue()
+        endif()
+        get_target_property(dependency_type ${dependency} TYPE)
+        if(dependency_type MATCHES "^(MODULE|SHARED)_LIBRARY$")
+          message(FATAL_ERROR "${item} is built with ${dependency}, which the fuzz targets "
+            "would then run without coverage: name it with "
+            "solvane_runtime_modules(${item} ${dependency}).")
+        endif()
+      endforeach()
     endif()
     foreach(property IN LISTS properties)
       get_target_property(links ${item} ${property})
@@ -136,6 +180,28 @@ function(solvane_fuzz_coverage)
       endif()
     endforeach()
   endwhile()
+  # The check of a module runs each time the module is linked again, before
+  # anything that opens it is built.
+  list(REMOVE_DUPLICATES modules)
+  foreach(module IN LISTS modules)
+    set(stamp ${CMAKE_BINARY_DIR}/fuzz-coverage/${module}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${module}>
+        -P ${SOLVANE_CMAKE_DIR}/check_fuzz_coverage.cmake
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${module} $<TARGET_FILE:${module}> ${SOLVANE_CMAKE_DIR}/check_fuzz_coverage.cmake
+      COMMENT "Checking that ${module} carries the fuzzer's coverage"
+      VERBATIM)
+    add_custom_target(${module}_fuzz_coverage DEPENDS ${stamp})
+    foreach(opener IN LISTS seen)
+      if(TARGET ${opener})
+        get_target_property(opened ${opener} SOLVANE_RUNTIME_MODULES)
+        if(opened AND module IN_LIST opened)
+          add_dependencies(${opener} ${module}_fuzz_coverage)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Adds every immediate subfolder of the current source folder that has a

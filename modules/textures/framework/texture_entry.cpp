@@ -1,5 +1,6 @@
 #include "modules/textures/framework/texture_entry.h"
 
+#include "core/kernel/messages.h"
 #include "modules/textures/framework/texture_pages.h"
 
 #include <exception>
@@ -73,8 +74,17 @@ extern "C" void texture_destroy_pages(void* holder)
     delete static_cast<CTexturePageHolder*>(holder);
 }
 
+// Reading the values back lets every page store its values; a page that
+// reads its controls then makes texts, which can run out of memory. That
+// ends here, at the module's border: the entry keeps the values it had, the
+// user is told, and the sheet goes on.
 extern "C" void texture_read_values(void* holder, TextureParams* params)
 {
-    if (holder && params)
+    if (!holder || !params)
+        return;
+    try {
         static_cast<CTexturePageHolder*>(holder)->read_values(*params);
+    } catch (const std::exception&) {
+        error_no_memory();
+    }
 }

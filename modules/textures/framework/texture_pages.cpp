@@ -127,7 +127,16 @@ bool CTextureParamPage::validate()
 
 void CTextureParamPage::read_back()
 {
-    TextureParams& head = holder().head();
+    read_controls(holder().head());
+}
+
+void CTextureParamPage::store(TextureParams& head)
+{
+    read_controls(head); // this page keeps no values of its own
+}
+
+void CTextureParamPage::read_controls(TextureParams& head)
+{
     for (const Number& n : numbers_) {
         double value = 0.0;
         if (!parse_float_text(n.edit->text().toStdString(), value))
@@ -150,11 +159,6 @@ void CTextureParamPage::read_back()
         head.values[c.red + 1] = float(colorref_green(ref));
         head.values[c.red + 2] = float(colorref_blue(ref));
     }
-}
-
-void CTextureParamPage::store(TextureParams&)
-{
-    read_back(); // this page writes the head directly
 }
 
 CTexturePageHolder::CTexturePageHolder(const TextureHost& host, const TextureParams& params)
@@ -215,9 +219,13 @@ bool CTexturePageHolder::hand_over()
 
 void CTexturePageHolder::read_values(TextureParams& params)
 {
+    // Into a copy first: a page that cannot store its values leaves the head
+    // and the caller's block as they were.
+    TextureParams head = head_;
     for (CTextureModulePage* page : pages_)
-        page->store(head_);
-    params = head_;
+        page->store(head);
+    head_ = head;
+    params = head;
 }
 
 int32_t add_host_page(const TextureHost& host, CTextureModulePage* page)

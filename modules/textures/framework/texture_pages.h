@@ -63,6 +63,10 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
+    // Writes the controls' values into `head` (numbers clamped to their
+    // range, colours whole numbers); unreadable text keeps the value there.
+    void read_controls(TextureParams& head);
+
     struct Number {
         CNumEdit* edit;
         int index;
@@ -108,7 +112,8 @@ public:
     bool hand_over();
 
     // Lets every page store its values into the head and copies the head
-    // out.
+    // out; when a page fails (std::bad_alloc), head and params are left as
+    // they were.
     void read_values(TextureParams& params);
 
 private:

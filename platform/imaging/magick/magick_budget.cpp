@@ -175,6 +175,28 @@ double MagickBudget::seconds_for(long long width, long long height)
     return FLOOR_SECONDS + double(pixels_of(width, height)) / PIXELS_PER_SECOND;
 }
 
+bool MagickBudget::holds_picture(long long width, long long height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
+    if (!info)
+        return false;
+    MagickCore::Image* probe = MagickCore::AcquireImage(info);
+    bool held = false;
+    if (probe) {
+        // The pixel cache is had (not filled) when the picture's extent is
+        // set; a palette picture's cache keeps an index beside each pixel.
+        probe->storage_class = MagickCore::PseudoClass;
+        held =
+            MagickCore::SetImageExtent(probe, static_cast<std::size_t>(width),
+                                       static_cast<std::size_t>(height)) != MagickCore::MagickFalse;
+        MagickCore::DestroyImage(probe);
+    }
+    MagickCore::DestroyImageInfo(info);
+    return held;
+}
+
 long long MagickBudget::floor_pixels()
 {
     return static_cast<long long>(FLOOR_BYTES / (CACHE_BYTES_PER_PIXEL * PICTURES_AT_ONCE));

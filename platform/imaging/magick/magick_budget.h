@@ -51,6 +51,11 @@ public:
     // than its stated size needs.
     static bool beyond_ceiling(long long width, long long height, std::size_t working_bytes = 0);
 
+    // Whether the library, within the limits now set, can hold the pixels of
+    // a picture of this size with a palette index for each (the most any of
+    // its decoders keeps of a picture), asked of the library itself.
+    static bool holds_picture(long long width, long long height);
+
     // The most pixels whose pictures the allowance of a picture of no size
     // holds: what any picture may take, however little its header is trusted.
     static long long floor_pixels();

@@ -261,10 +261,11 @@ int library_failure(const std::exception_ptr& error, const MagickBudget& budget,
 // Decodes a picture whose header passed the checks, under the budget of
 // its stated size: only the first picture of a file that holds several
 // (pages, layers) is decoded. A decoder stopped by the budget gives a
-// refusal, whatever it kept. `large` tells a picture beyond the library's
-// ceilings (see library_failure).
-int decode_picture(const Magick::Blob& blob, const PictureKind& kind, MagickBudget* budget,
-                   bool large, Magick::Image* image)
+// refusal, whatever it kept. `width` x `height` is the header's size;
+// `large` tells a picture beyond the library's ceilings (see
+// library_failure).
+int decode_picture(const Magick::Blob& blob, const PictureKind& kind, long long width,
+                   long long height, MagickBudget* budget, bool large, Magick::Image* image)
 {
     try {
         image->quiet(true);
@@ -281,8 +282,13 @@ int decode_picture(const Magick::Blob& blob, const PictureKind& kind, MagickBudg
     }
     if (budget->exceeded())
         return library_failure(nullptr, *budget, large);
+    // A decoder may give up without a word: the PNG decoder drops the reason
+    // when it cannot have the pixels of a grey or palette picture, as it
+    // does for a damaged file. The library is asked whether it could hold a
+    // picture of the stated size at all: when it cannot, that is the reason.
     if (!image->isValid() || image->columns() == 0 || image->rows() == 0)
-        return PICTURE_ERR_INVALID_FORMAT;
+        return MagickBudget::holds_picture(width, height) ? PICTURE_ERR_INVALID_FORMAT
+                                                          : PICTURE_ERR_TOO_LARGE;
     if (!picture_size_allowed(static_cast<long long>(image->columns()),
                               static_cast<long long>(image->rows())))
         return PICTURE_ERR_TOO_LARGE;
@@ -416,7 +422,7 @@ int codec_load_file(const char* file_name, PictureBitmap* bitmap, int bits_per_p
     MagickBudget budget(header.width, header.height, working);
     const bool large = MagickBudget::beyond_ceiling(header.width, header.height, working);
     Magick::Image image;
-    result = decode_picture(blob, kind, &budget, large, &image);
+    result = decode_picture(blob, kind, header.width, header.height, &budget, large, &image);
     if (result != PICTURE_SUCCESS)
         return result;
     try {

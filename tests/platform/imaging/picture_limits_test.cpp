@@ -5,6 +5,7 @@
 #include "platform/imaging/picture_library.h"
 #include "tests/platform/imaging/picture_test_image.h"
 #include "tests/platform/imaging/png_header.h"
+#include "tests/platform/imaging/zero_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -150,9 +151,12 @@ std::string single_strip_tiff(uint32_t side)
 }
 
 // Pictures of the largest size, valid in every byte: their information is
-// read, and an 8-bit load, which needs more than the imaging library may take
-// for the palette search, is refused as too large (not as a damaged file)
-// without a row handed over.
+// read, and a load the imaging library cannot take for the picture's size
+// (an 8-bit load needs more than it may take for the palette search; grey
+// and palette pictures are held with an index beside each pixel) is refused
+// as too large, not as a damaged file, without a row handed over, whatever
+// the picture's channels, depth, layout and format. A palette PNG loads at 8
+// bits without the imaging library and is given whole.
 TEST(PictureLimits, ValidPicturesRefusedForTheirSizeSaySo)
 {
     const std::string dir = scratch_dir("valid-large");
@@ -169,18 +173,69 @@ TEST(PictureLimits, ValidPicturesRefusedForTheirSizeSaySo)
         PICTURE_SUCCESS);
     const std::string tif = dir + "/single-strip.tif";
     write_file(tif, single_strip_tiff(side));
-    for (const std::string& file : {png, tif}) {
-        SCOPED_TRACE(file);
+
+    const struct {
+        const char* name;
+        std::string bytes; // empty: the file of that name made above
+        int bits;
+        int code;
+    } cases[] = {
+        {"largest.png", "", 8, PICTURE_ERR_TOO_LARGE},
+        {"single-strip.tif", "", 8, PICTURE_ERR_TOO_LARGE},
+        {"grey.png", zero_png(side, side, 0, 8, false), 8, PICTURE_ERR_TOO_LARGE},
+        {"grey1.png", zero_png(side, side, 0, 1, false), 8, PICTURE_ERR_TOO_LARGE},
+        {"grey16.png", zero_png(side, side, 0, 16, false), 8, PICTURE_ERR_TOO_LARGE},
+        {"grey-interlaced.png", zero_png(side, side, 0, 8, true), 8, PICTURE_ERR_TOO_LARGE},
+        {"grey-interlaced-24.png", zero_png(side, side, 0, 8, true), 24, PICTURE_ERR_TOO_LARGE},
+        {"grey-alpha.png", zero_png(side, side, 4, 8, false), 8, PICTURE_ERR_TOO_LARGE},
+        {"palette.png", zero_png(side, side, 3, 8, false), 8, PICTURE_SUCCESS},
+        {"palette-interlaced.png", zero_png(side, side, 3, 8, true), 8, PICTURE_ERR_TOO_LARGE},
+        {"palette4-interlaced.png", zero_png(side, side, 3, 4, true), 8, PICTURE_ERR_TOO_LARGE},
+        {"rgb.png", zero_png(side, side, 2, 8, false), 8, PICTURE_ERR_TOO_LARGE},
+        {"rgb-alpha.png", zero_png(side, side, 6, 8, false), 8, PICTURE_ERR_TOO_LARGE},
+        {"grey.tif", zero_tiff(side, side, 1), 8, PICTURE_ERR_TOO_LARGE},
+        {"rgb.tif", zero_tiff(side, side, 2), 8, PICTURE_ERR_TOO_LARGE},
+        {"rle8.bmp", zero_bmp(side, side, 8), 8, PICTURE_ERR_TOO_LARGE},
+        {"rle4.bmp", zero_bmp(side, side, 4), 8, PICTURE_ERR_TOO_LARGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.bits << " bits");
+        const std::string file = dir + "/" + c.name;
+        if (!c.bytes.empty()) {
+            EXPECT_LT(c.bytes.size(), 2u << 20); // the fixtures stay small
+            write_file(file, c.bytes);
+        }
         PictureFileInfo info;
         ASSERT_EQ(picture_file_info(file.c_str(), &info), PICTURE_SUCCESS);
         EXPECT_EQ(info.width, side);
         EXPECT_EQ(info.height, side);
         PictureBitmap record;
-        picture_bitmap_setup(&record, side, side, 8);
+        picture_bitmap_setup(&record, side, side, c.bits);
         int calls = 0;
-        const int result = picture_load_file(file.c_str(), &record, 8, 1, 0, count_rows, &calls);
-        EXPECT_EQ(result, PICTURE_ERR_TOO_LARGE);
-        EXPECT_STREQ(picture_result_text(result), "Picture too large");
+        const int result =
+            picture_load_file(file.c_str(), &record, c.bits, 1, 0, count_rows, &calls);
+        EXPECT_EQ(result, c.code);
+        if (c.code == PICTURE_ERR_TOO_LARGE) {
+            EXPECT_STREQ(picture_result_text(result), "Picture too large");
+            EXPECT_EQ(calls, 0);
+        } else {
+            EXPECT_GT(calls, 0);
+        }
+    }
+
+    // A damaged picture the imaging library can hold is still damaged,
+    // whatever its decoder leaves unsaid.
+    for (int color_type : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "damaged, colour type " << color_type);
+        std::string bytes = zero_png(100, 100, color_type, 8, true);
+        bytes.resize(bytes.size() - 20); // the pixel data ends early
+        const std::string file = dir + "/damaged.png";
+        write_file(file, bytes);
+        PictureBitmap record;
+        picture_bitmap_setup(&record, 100, 100, 8);
+        int calls = 0;
+        EXPECT_EQ(picture_load_file(file.c_str(), &record, 8, 1, 0, count_rows, &calls),
+                  PICTURE_ERR_INVALID_FORMAT);
         EXPECT_EQ(calls, 0);
     }
 }
