@@ -323,12 +323,12 @@ TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
 TEST_F(StageObjectCommands, QuickStageShowsSpheresAsBoxesUntilTurnedOff)
 {
     ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_QUICK));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_QUICK));
     EXPECT_TRUE(ActorNamed("BALL")->object->flags & OBJ_FIXED_BOX);
     EXPECT_FALSE(ActorNamed("CAMERA")->object->flags & OBJ_FIXED_BOX);
     // Off: the frame is built again in full, with the same picks.
     ASSERT_NO_FATAL_FAILURE(Pick("MOON"));
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_QUICK));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_QUICK));
     EXPECT_FALSE(ActorNamed("BALL")->object->flags & OBJ_FIXED_BOX);
     EXPECT_TRUE(ActorNamed("MOON")->object->flags & OBJ_PICKED);
     EXPECT_EQ(editor->picked_count, 1);
@@ -350,7 +350,7 @@ TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
     messages.clear();
     messages.answer(ANSWER_CANCEL);
     in_window<CRenderSheet>([](CRenderSheet* sheet) { sheet->accept(); });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last_text(), question);
     EXPECT_EQ(app->renderOutputs.Count(), 0);
@@ -362,7 +362,7 @@ TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
         in_window<CRenderSheet>([](CRenderSheet* again) { again->accept(); });
         sheet->accept();
     });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
     ASSERT_GE(messages.count(), 2u);
     EXPECT_EQ(messages.messages()[0].text, question);
     EXPECT_EQ(messages.messages()[1].text, question);
