@@ -164,7 +164,7 @@ public:
 
     // Idle update of the frame's commands and indicators, passed on to the
     // companion window.
-    virtual void OnIdleUpdateCmdUI();
+    void OnIdleUpdateCmdUI() override;
 
     // The view set-up that the panes project with: the centre of the
     // orthographic panes, the scales, and the perspective camera, which

@@ -7,6 +7,8 @@
 #include "core/kernel/messages.h"
 #include "core/model/object_cache.h"
 #include "editors/common/c3d_editor.h"
+#include "editors/common/editor_host.h"
+#include "platform/ui/idle.h"
 
 #include <QEventLoop>
 
@@ -80,7 +82,20 @@ int C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
         QEventLoop loop;
         axisToolLoop_ = &loop;
         axisToolApplied_ = false;
+        // The program's idle rests in a nested loop, yet the user works in
+        // the frame as with any tool: the loop brings the toolbars (Finish,
+        // Cancel and the tool's switches) and the indicators up to date and
+        // runs the editor's idle work itself.
+        IdlePump idle([this](long count) {
+            if (!axisToolLoop_ || WasLeft())
+                return false;
+            if (EditorHost* host = Host(); host && count == 0)
+                host->OnIdleUpdateCmdUI();
+            return OnIdle(count) != 0;
+        });
+        idle.start();
         loop.exec();
+        idle.stop();
         axisToolLoop_ = nullptr;
         applied = axisToolApplied_;
         if (WasLeft()) {

@@ -201,6 +201,11 @@ public:
     // the run; null without a program around the editor.
     virtual CRenderOutputHost* RenderOutputs() { return nullptr; }
     virtual RenderSheetValues* RenderSheetMemory() { return nullptr; }
+    // Brings the toolbars' buttons and the status indicators up to the
+    // commands' update handlers, as the program's idle time does. The
+    // program's idle rests while a nested loop runs, so a loop of the editor
+    // in which the user goes on working in the frame calls it itself.
+    virtual void OnIdleUpdateCmdUI() {}
     // The Action editor while an editor runs it beside the frame: the frame
     // passes its idle updates on to it and keeps its own shortcut keys from
     // acting meanwhile. Null when none runs.

@@ -18,6 +18,7 @@
 #include "platform/ui/controls/num_edit.h"
 #include "tests/editors/detail/detail_grid_window_fixture.h"
 #include "tests/support/drag_move.h"
+#include "tests/support/toolbar_button.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -170,9 +171,10 @@ TEST_F(DetailAppliqueWindow, AMissingBrushSaysSoAndMovesNothing)
 }
 
 // Edit Axes: the dialog closes, the brush axes become a temporary child of
-// the grid picked alone for the transform tool; when the tool ends the
-// dialog shows again with the axes the tool left (Finish), or as they were
-// (Cancel), and the user's pick comes back.
+// the grid picked alone for the transform tool; when the tool ends (a click
+// on the toolbar's Finish or Cancel) the dialog shows again with the axes
+// the tool left (Finish), or as they were (Cancel), and the user's pick
+// comes back.
 TEST_F(DetailAppliqueWindow, EditAxesMovesTheBrushAxesWithTheTransformTool)
 {
     for (bool finish : {true, false}) {
@@ -195,7 +197,9 @@ TEST_F(DetailAppliqueWindow, EditAxesMovesTheBrushAxesWithTheTransformTool)
         EXPECT_FLOAT_EQ(axes->size.y, 40.0f / 6);
 
         Drag(300, 340);
-        frame->Commands()->execute(finish ? ID_INTERACTIVE_FINISH : ID_INTERACTIVE_CANCEL);
+        // The Interactive toolbar's button ends the tool as Enter and Esc do.
+        ASSERT_TRUE(
+            click_toolbar_button(frame, finish ? ID_INTERACTIVE_FINISH : ID_INTERACTIVE_CANCEL));
         EXPECT_EQ(editor->transformTool, nullptr);
         bool shown = false;
         in_dialog<CAppliqueDlg>([&, finish](CAppliqueDlg* d) {

@@ -88,22 +88,22 @@ TEST_F(StageCommandsWindow, CancellingNewOrOpenKeepsTheOpenProject)
     messages.clear();
     messages.answer(ANSWER_NO);
     in_dialog<CFrameCountDlg>([](CFrameCountDlg* d) { press(d, QDialogButtonBox::Cancel); });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_NEW));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_NEW));
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last_text(), "Save Changes?");
     EXPECT_NE(ActorNamed("BALL"), nullptr);
     EXPECT_EQ(editor->frameCount, 10);
     // Open: No to saving, then Cancel in the file dialog.
     messages.answer(ANSWER_NO);
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_OPEN));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_OPEN));
     EXPECT_NE(ActorNamed("BALL"), nullptr);
     EXPECT_EQ(editor->modified, 1);
     // Close with Cancel to the question keeps it too; with No it goes.
     messages.answer(ANSWER_CANCEL);
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_CLOSE));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_CLOSE));
     EXPECT_NE(ActorNamed("BALL"), nullptr);
     messages.answer(ANSWER_NO);
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_CLOSE));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_CLOSE));
     EXPECT_TRUE(list_is_empty(&editor->actors));
     EXPECT_EQ(editor->frameCount, 0);
     EXPECT_EQ(frame->windowTitle(), "Solvane - Stage Editor");
@@ -119,7 +119,7 @@ TEST_F(StageCommandsWindow, AFailedWriteIsRetriedAbortedOrIgnored)
     messages.answer(ANSWER_RETRY); // once more
     messages.answer(ANSWER_OK);
     messages.answer(ANSWER_ABORT);
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_SAVE_AS));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_SAVE_AS));
     int asked = 0;
     for (const MessageRequest& m : messages.messages())
         if (m.text == "Error writing output file.") {
@@ -258,7 +258,7 @@ TEST_F(StageCommandsWindow, TheViewFromAnActorEndsWhenTheActorGoes)
         // Refused: the dialog runs again.
         choose_actor("TRACK");
     });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_LIGHT_VIEW));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_LIGHT_VIEW));
     EXPECT_EQ(messages.last_text(), "Must be from \"stage\" light or \"stage\" axis");
     EXPECT_EQ(editor->cameraView, 1);
     EXPECT_EQ(editor->viewFrom, ActorNamed("TRACK"));
@@ -414,18 +414,18 @@ TEST_F(StageCommandsWindow, LightLinesShowAndHideTheLightsRays)
         return n;
     };
     auto checked = [this] {
-        QAction* item = menu_item(frame, {"&View", "Stage &Settings"}, ID_STAGE_LIGHT_LINES);
+        QAction* item = menu_item(frame, {"&View", "St&age Settings"}, ID_STAGE_LIGHT_LINES);
         return item && item->isChecked();
     };
     ASSERT_TRUE(checked());
     const int shown = glyphs();
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_LIGHT_LINES));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_LIGHT_LINES));
     ASSERT_NO_FATAL_FAILURE(Settle());
     EXPECT_FALSE(checked());
     const int hidden = glyphs();
     EXPECT_LT(hidden, shown);
     EXPECT_GT(hidden, 0) << "the circle stays";
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_LIGHT_LINES));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_LIGHT_LINES));
     ASSERT_NO_FATAL_FAILURE(Settle());
     EXPECT_TRUE(checked());
     EXPECT_EQ(glyphs(), shown);
@@ -469,7 +469,7 @@ TEST_F(StageCommandsWindow, TheCameraViewLooksThroughTheCameraAndOutlivesTheEdit
 {
     ASSERT_NO_FATAL_FAILURE(NewProject(5));
     const AxisFrame before = frame->ViewSetup().camera;
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_CAMERA_VIEW));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_CAMERA_VIEW));
     ASSERT_EQ(editor->cameraView, 1);
     const Object* camera = ActorNamed("CAMERA")->object;
     ASSERT_NE(camera, nullptr);
@@ -492,7 +492,7 @@ TEST_F(StageCommandsWindow, TheCameraViewLooksThroughTheCameraAndOutlivesTheEdit
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->cameraView, 1);
     // Switched off, the view it replaced comes back.
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_CAMERA_VIEW));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_CAMERA_VIEW));
     EXPECT_EQ(editor->cameraView, 0);
     EXPECT_FLOAT_EQ(frame->ViewSetup().camera.origin.y, before.origin.y);
 }

@@ -17,6 +17,7 @@
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/render_sheet.h"
 #include "tests/editors/stage/stage_window_fixture.h"
+#include "tests/support/edit_axes_play.h"
 #include "tests/support/prompt_script.h"
 
 #include <QListWidget>
@@ -233,8 +234,10 @@ TEST_F(StageObjectCommands, ResetPositionKeepsTheOffsetFromTheReference)
 
 // Object/Attributes, Maps page, Edit Axes: the sheet goes, the transform
 // tool runs in the panes on a temporary axis object standing for the brush's
-// axes (in their own coordinates, without deformations), and when it
-// finishes the brush takes the moved axes and the sheet comes back.
+// axes (in their own coordinates, without deformations), and the Interactive
+// toolbar offers Cancel and Finish as during any Move. A click on Cancel
+// ends the tool with the axes as they were, on Finish with the brush taking
+// the moved axes; either way the sheet comes back.
 TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
 {
     ASSERT_NO_FATAL_FAILURE(NewProject(10));
@@ -269,66 +272,49 @@ TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
                 n += (b.pixels[y * b.Stride() + x] & PLANE_OVERLAY) != 0;
         return n;
     };
-    int sheets = 0;
-    bool toolRan = false;
-    // The tool's part, once the sheet has gone and the tool runs.
-    auto useTool = [&] {
-        toolRan = true;
-        EXPECT_GT(overlayOnXAxis(), 0) << "the axes are shown";
+    struct Round {
+        unsigned button;
+        double originX; // of the brush axes afterwards
+    };
+    for (const Round round :
+         {Round{ID_INTERACTIVE_CANCEL, 0.0}, Round{ID_INTERACTIVE_FINISH, 40.0}}) {
+        SCOPED_TRACE(round.button);
+        EditAxesPlay play;
+        play.editor = editor;
+        play.context = front;
+        play.useTool = [&] {
+            EXPECT_GT(overlayOnXAxis(), 0) << "the axes are shown";
+            EXPECT_EQ(editor->picked_count, 1);
+            EXPECT_STREQ(pick_node_object(editor->picked_objects.head)->name, "AXES");
+            EXPECT_EQ(editor->transformTool->State().local, 1);
+            EXPECT_EQ(editor->transformTool->State().noDeformations, 1);
+            DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{40, 0, 0}));
+            end_tool_by_toolbar(frame, editor, round.button);
+        };
+        play_edit_axes(play);
+        ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_ATTRIBUTES));
+        EXPECT_TRUE(play.toolRan);
+        EXPECT_EQ(play.sheets, 2);
+        ASSERT_NE(map_at(&ball->maps, 0), nullptr);
+        EXPECT_NEAR(map_at(&ball->maps, 0)->axes.frame.origin.x, round.originX, 2.0);
+        EXPECT_NEAR(map_at(&ball->maps, 0)->axes.frame.origin.z, 0.0, 1e-3);
+        // The temporary object is gone and the ball is picked again.
         EXPECT_EQ(editor->picked_count, 1);
-        EXPECT_STREQ(pick_node_object(editor->picked_objects.head)->name, "AXES");
-        EXPECT_EQ(editor->transformTool->State().local, 1);
-        EXPECT_EQ(editor->transformTool->State().noDeformations, 1);
-        DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{40, 0, 0}));
-        frame->Commands()->execute(ID_INTERACTIVE_FINISH);
-        EXPECT_EQ(editor->transformTool, nullptr);
-    };
-    // Waits, one event round at a time, for the tool; whatever comes, the
-    // sheet that shows again is ended.
-    std::function<void(int)> waitForTool = [&](int rounds) {
-        if (!editor->transformTool && rounds < 100) {
-            QTimer::singleShot(0, front, [&, rounds] { waitForTool(rounds + 1); });
-            return;
-        }
-        if (editor->transformTool)
-            useTool();
-        else
-            ADD_FAILURE() << "the transform tool did not start";
-        in_window<CAttribSheet>([&](CAttribSheet* again) {
-            ++sheets;
-            EXPECT_EQ(again->GetActivePage(), again->maps());
-            again->accept();
-        });
-    };
-    in_window<CAttribSheet>([&](CAttribSheet* sheet) {
-        ++sheets;
-        ASSERT_TRUE(sheet->SetActivePage(4));
-        sheet->maps()->list->setCurrentRow(0);
-        QTimer::singleShot(0, front, [&] { waitForTool(0); });
-        sheet->maps()->OnEditAxes();
-    });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_ATTRIBUTES));
-    EXPECT_TRUE(toolRan);
-    EXPECT_EQ(sheets, 2);
-    ASSERT_NE(map_at(&ball->maps, 0), nullptr);
-    EXPECT_NEAR(map_at(&ball->maps, 0)->axes.frame.origin.x, 40.0, 2.0);
-    EXPECT_NEAR(map_at(&ball->maps, 0)->axes.frame.origin.z, 0.0, 1e-3);
-    // The temporary object is gone and the ball is picked again.
-    EXPECT_EQ(editor->picked_count, 1);
-    EXPECT_EQ(pick_node_object(editor->picked_objects.head), ball);
-    for (Node* n = editor->objectList.head; n->next; n = n->next)
-        EXPECT_STRNE(node_object(n)->name, "AXES");
+        EXPECT_EQ(pick_node_object(editor->picked_objects.head), ball);
+        for (Node* n = editor->objectList.head; n->next; n = n->next)
+            EXPECT_STRNE(node_object(n)->name, "AXES");
+    }
 }
 
 TEST_F(StageObjectCommands, QuickStageShowsSpheresAsBoxesUntilTurnedOff)
 {
     ASSERT_NO_FATAL_FAILURE(TwoSpheres(Vector{60, 0, 0}));
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_QUICK));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_QUICK));
     EXPECT_TRUE(ActorNamed("BALL")->object->flags & OBJ_FIXED_BOX);
     EXPECT_FALSE(ActorNamed("CAMERA")->object->flags & OBJ_FIXED_BOX);
     // Off: the frame is built again in full, with the same picks.
     ASSERT_NO_FATAL_FAILURE(Pick("MOON"));
-    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "Stage &Settings"}, ID_STAGE_QUICK));
+    ASSERT_NO_FATAL_FAILURE(Menu({"&View", "St&age Settings"}, ID_STAGE_QUICK));
     EXPECT_FALSE(ActorNamed("BALL")->object->flags & OBJ_FIXED_BOX);
     EXPECT_TRUE(ActorNamed("MOON")->object->flags & OBJ_PICKED);
     EXPECT_EQ(editor->picked_count, 1);
@@ -350,7 +336,7 @@ TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
     messages.clear();
     messages.answer(ANSWER_CANCEL);
     in_window<CRenderSheet>([](CRenderSheet* sheet) { sheet->accept(); });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last_text(), question);
     EXPECT_EQ(app->renderOutputs.Count(), 0);
@@ -362,7 +348,7 @@ TEST_F(StageObjectCommands, ARenderWithoutOutputFilesIsAskedAbout)
         in_window<CRenderSheet>([](CRenderSheet* again) { again->accept(); });
         sheet->accept();
     });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
     ASSERT_GE(messages.count(), 2u);
     EXPECT_EQ(messages.messages()[0].text, question);
     EXPECT_EQ(messages.messages()[1].text, question);

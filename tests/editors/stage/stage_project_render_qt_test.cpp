@@ -32,7 +32,7 @@ protected:
         values.imageName = dir / "shot0000.bmp";
         values.imageFormat = 6;
         in_window<CRenderSheet>([](CRenderSheet* sheet) { sheet->accept(); });
-        ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+        ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
         ASSERT_TRUE(QTest::qWaitFor([this] { return app->renderOutputs.Count() == 0; }, 60000));
     }
     int Pictures(int last)
@@ -131,7 +131,7 @@ TEST_F(StageProjectRender, NoFramesKeepsTheSheetOpenAndSaysSo)
     });
     messages.clear();
     app->renderSheetValues.valid = false;
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
     EXPECT_TRUE(stayed);
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(texts.size(), 2u);

@@ -136,7 +136,7 @@ protected:
             type(d->frameCountEdit, QString::number(frames));
             press(d, QDialogButtonBox::Ok);
         });
-        ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_NEW));
+        ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_NEW));
         ASSERT_EQ(editor->frameCount, frames);
     }
     // An object file of one perfect sphere of the radius at the origin.

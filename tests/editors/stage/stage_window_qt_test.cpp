@@ -79,7 +79,7 @@ TEST_F(StageProjectWindow, ASphereMovedAtFrameTenIsRecordedSavedRenderedAndAnima
     ASSERT_NE(ActorNamed("CAMERA"), nullptr);
     ASSERT_NE(ActorNamed("GLOBALS"), nullptr);
     EXPECT_EQ(frame->windowTitle(), "Solvane - Stage Editor - Untitled");
-    EXPECT_FALSE(MenuEnabled({"&Project"}, ID_PROJECT_SAVE)); // no name yet
+    EXPECT_FALSE(MenuEnabled({"Pro&ject"}, ID_PROJECT_SAVE)); // no name yet
 
     // The sphere joins as an actor from frame 1 to the last.
     // Load asks for the actor's name and layer, then shows its object bar.
@@ -132,7 +132,7 @@ TEST_F(StageProjectWindow, ASphereMovedAtFrameTenIsRecordedSavedRenderedAndAnima
     // Saved and opened again, the project holds the same bars.
     const std::string project = dir / "moving.qst";
     nextFile = project;
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_SAVE_AS));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_SAVE_AS));
     ASSERT_TRUE(std::filesystem::exists(project));
     EXPECT_EQ(editor->modified, 0);
     EXPECT_EQ(frame->windowTitle(), QString::fromStdString("Solvane - Stage Editor - " + project));
@@ -141,7 +141,7 @@ TEST_F(StageProjectWindow, ASphereMovedAtFrameTenIsRecordedSavedRenderedAndAnima
         before.push_back(bars_of(reinterpret_cast<Actor*>(n)));
     in_dialog<CFrameNumberDlg>([](CFrameNumberDlg* d) { press(d, QDialogButtonBox::Ok); });
     nextFile = project;
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_OPEN));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_OPEN));
     ASSERT_EQ(editor->projectName, project);
     EXPECT_EQ(editor->currentFrame, 1);
     std::vector<std::vector<BarRecord>> after;
@@ -175,7 +175,7 @@ TEST_F(StageProjectWindow, ASphereMovedAtFrameTenIsRecordedSavedRenderedAndAnima
     values.imageName = dir / "shot0000.bmp";
     values.imageFormat = 6;
     in_window<CRenderSheet>([](CRenderSheet* sheet) { sheet->accept(); });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Project"}, ID_PROJECT_RENDER));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pro&ject"}, ID_PROJECT_RENDER));
     ASSERT_EQ(app->renderOutputs.Count(), 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return app->renderOutputs.Count() == 0; }, 60000));
     int pictures = 0;

@@ -1,0 +1,81 @@
+// Playing the attribute sheet's Edit Axes in the real main window: the
+// sheet goes while the transform tool runs on the entry's axes in the
+// panes, the test plays the user's part there, and the sheet that comes back
+// is ended with OK.
+#pragma once
+
+#include "app/shell/main_frame.h"
+#include "editors/common/c3d_editor.h"
+#include "render/ui/attrib_maps_page.h"
+#include "render/ui/attrib_sheet.h"
+#include "tests/support/dialog_play.h"
+#include "tests/support/toolbar_button.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+struct EditAxesPlay {
+    C3DEditor* editor = nullptr;
+    QObject* context = nullptr; // what the waiting timers belong to
+    int entry = 0;              // the row of the Maps page's list
+    // The user's part while the tool runs; it must end the tool.
+    std::function<void()> useTool;
+    bool toolRan = false;
+    int sheets = 0; // shown, the first and the one that comes back
+};
+
+namespace edit_axes_play {
+
+// Waits, one event round at a time, for the tool; whatever comes, the sheet
+// that shows again is ended with OK.
+inline void wait_for_tool(EditAxesPlay& play, int rounds)
+{
+    if (!play.editor->transformTool && rounds < 100) {
+        QTimer::singleShot(0, play.context, [&play, rounds] { wait_for_tool(play, rounds + 1); });
+        return;
+    }
+    if (play.editor->transformTool) {
+        play.toolRan = true;
+        play.useTool();
+    } else {
+        ADD_FAILURE() << "the transform tool did not start";
+    }
+    in_window<CAttribSheet>([&play](CAttribSheet* again) {
+        ++play.sheets;
+        EXPECT_EQ(again->GetActivePage(), again->maps());
+        again->accept();
+    });
+}
+
+} // namespace edit_axes_play
+
+// Plays the sheet that the next call opens: the Maps page, the entry, Edit
+// Axes; then the tool's part and the sheet that comes back.
+inline void play_edit_axes(EditAxesPlay& play)
+{
+    in_window<CAttribSheet>([&play](CAttribSheet* sheet) {
+        ++play.sheets;
+        ASSERT_TRUE(sheet->SetActivePage(4));
+        sheet->maps()->list->setCurrentRow(play.entry);
+        ASSERT_TRUE(sheet->maps()->editAxes->isEnabled());
+        QTimer::singleShot(0, play.context, [&play] { edit_axes_play::wait_for_tool(play, 0); });
+        sheet->maps()->editAxes->click();
+    });
+}
+
+// Ends the running tool with a click on the toolbar's button of the
+// command (Finish or Cancel). A tool the click leaves running is ended by
+// the command itself, with a test failure, so that the sheet comes back and
+// the test goes on.
+inline void end_tool_by_toolbar(CMainFrame* frame, C3DEditor* editor, unsigned id)
+{
+    click_toolbar_button(frame, id);
+    if (editor->transformTool) {
+        ADD_FAILURE() << "the click did not end the tool";
+        frame->Commands()->execute(id);
+    }
+}
