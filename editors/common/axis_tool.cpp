@@ -127,7 +127,9 @@ int C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
         o->flags |= OBJ_PICKED;
     }
     picked_count = int(picked.size());
-    RestartSolidView();
+    // The tool object is gone and the picks are back: drawn over, its lines
+    // and the old pick colours would stay.
+    RedrawScene(1, 1);
     RedrawViews(1);
     return applied ? 1 : 0;
 }

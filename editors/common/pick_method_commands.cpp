@@ -22,16 +22,10 @@ void C3DEditor::SetQuickdraw(int operation)
         if (!kind)
             return;
     }
-    const int changed = apply_quickdraw(&objectList, operation, kind);
-    if (operation == QUICKDRAW_OP_TOGGLE) {
-        // The picked objects are drawn in the pick overlay: erase it and
-        // draw them again in their new way.
-        EraseDirtyRects();
-        RedrawAllObjects();
-        RestartSolidView();
-    } else if (changed) {
+    // Drawing the changed objects again over their old drawing would keep
+    // the lines of the way they were drawn before: the scene is drawn anew.
+    if (apply_quickdraw(&objectList, operation, kind))
         RedrawScene(1, 1);
-    }
     RedrawViews(1);
 }
 

@@ -106,8 +106,10 @@ int transform_objects(TransformToolHost& editor, Object* given, const TransformP
     } else {
         transform_picked_objects(&tf, picked, pickMode, hooks);
     }
-    editor.ToolRestartSolidView();
+    // Setting up the camera resets the solid view; the view starts again
+    // after it, or a shaded perspective pane would stay empty.
     editor.ToolSetupPerspCamera();
+    editor.ToolRestartSolidView();
     editor.ToolRedrawResult(drawn, 0);
     // Nothing of the targets' old place was erased: the scene is drawn anew.
     editor.ToolRedrawScene();

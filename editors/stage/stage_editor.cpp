@@ -30,6 +30,22 @@ bool is_tool_operation(unsigned id)
     return id == ID_INTERACTIVE_MOVE || id == ID_INTERACTIVE_ROTATE || id == ID_INTERACTIVE_SCALE;
 }
 
+// The base's Pick menu commands that change the picks or the highlight.
+bool redraws_picks(unsigned id)
+{
+    switch (id) {
+    case ID_HIGHLIGHT_FIRST:
+    case ID_HIGHLIGHT_NEXT:
+    case ID_HIGHLIGHT_PREV:
+    case ID_PICK_HIGHLIGHTED:
+    case ID_UNPICK_HIGHLIGHTED:
+    case ID_UNPICK_LAST:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 const EditorClass CStageEditor::classCStageEditor = {"CStageEditor", create_editor<CStageEditor>};
@@ -193,6 +209,12 @@ bool CStageEditor::OnCmdMsg(unsigned id, int code, void* extra, CmdHandlerInfo* 
         if (code == CN_COMMAND)
             OnInteractiveCommand(id);
         return code == CN_COMMAND;
+    }
+    if (code == CN_COMMAND && !info && redraws_picks(id)) {
+        const bool taken = C3DEditor::OnCmdMsg(id, code, extra, info);
+        if (taken)
+            RedrawPicks();
+        return taken;
     }
     if (const StageCommand* row = find_stage_command(id)) {
         return dispatch_command_row(

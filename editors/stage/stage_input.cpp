@@ -99,7 +99,7 @@ int CStageEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x,
             if (closed)
                 PickInRegion(kind, nullptr, &tracker.table);
         }
-        RedrawViews(1);
+        RedrawPicks();
         return 1;
     }
     // The picks go before the hit test, which passes over picked objects.
@@ -113,7 +113,7 @@ int CStageEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x,
         if (knot >= 0 && knot < path.knot_count)
             PickKnot(this, knot);
     }
-    RedrawViews(1);
+    RedrawPicks();
     return 1;
 }
 
@@ -152,6 +152,12 @@ int CStageEditor::RunDragTracker(QWidget* pane, int x, int y)
 }
 
 // --- Box and lasso picks ----------------------------------------------------------------
+
+void CStageEditor::RedrawPicks()
+{
+    RedrawScene(1, 0);
+    RedrawViews(1);
+}
 
 int CStageEditor::HighlightObject(Object* object)
 {

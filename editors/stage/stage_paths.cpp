@@ -72,9 +72,9 @@ int CStageEditor::SetPickMode(int mode)
     FlushWireViews();
     SetDrawScheme(STAGE_SCHEME_PATH);
     pick_mode = PICK_EDIT_PATH;
-    Drawing().DrawPathKnots();
     pathChanged = 0;
-    RedrawViews(1);
+    // Path editing shows the edited path alone, with its knots.
+    RedrawPicks();
     return 1;
 }
 
@@ -97,7 +97,7 @@ void CStageEditor::OnPickAll()
 {
     ClearHighlights();
     PickAll(this);
-    RedrawViews(1);
+    RedrawPicks();
 }
 
 void CStageEditor::OnPathLength()
@@ -117,6 +117,7 @@ void CStageEditor::OnPathSplitSegment()
     if (path_split_segments(this))
         pathChanged = 1;
     RestartSolidView();
+    RedrawPicks();
 }
 
 void CStageEditor::OnPathSave()
