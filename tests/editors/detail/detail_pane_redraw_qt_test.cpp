@@ -1,11 +1,11 @@
 // After every interactive operation of the Detail editor, each of the four
 // panes shows what View/Redraw shows: in the real main window offscreen,
 // with a small scene (a group of an axis and a meshed sphere, and an open
-// path beside it), each operation of a table runs from the same state, the
-// panes as painted are compared with the panes after a full redraw, and
-// when the operation can be undone, Undo runs and the panes are compared
-// again. While the transform tool runs its overlay is drawn on purpose;
-// the comparison comes after Finish or Cancel.
+// path of three knots beside it), each operation of a table runs from the
+// same state, the panes as painted are compared with the panes after a full
+// redraw, and when the operation can be undone, Undo runs and the panes are
+// compared again. While the transform tool runs its overlay is drawn on
+// purpose; the comparison comes after Finish or Cancel.
 #include "app/dialogs/transform_params_dlg.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "core/kernel/memory.h"
@@ -74,6 +74,12 @@ protected:
         ASSERT_EQ(editor->picked_count, 2);
         ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_GROUP));
         ASSERT_EQ(Sphere()->parent, Axis());
+        // The path's segment split at its middle: three knots, of which
+        // one can go.
+        ASSERT_NO_FATAL_FAILURE(EditPath());
+        ASSERT_NO_FATAL_FAILURE(Click(PANE_TOP, Path()->knots[0].frame.origin));
+        ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_OBJECT_FRACTURE));
+        ASSERT_EQ(Path()->knot_count, 3);
         ASSERT_NO_FATAL_FAILURE(Reset());
         ASSERT_TRUE(QTest::qWaitFor([this] { return InteractiveButton(ID_INTERACTIVE_MOVE); }));
     }
@@ -400,8 +406,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_EDIT_PATH));
         ASSERT_EQ(editor->current_object, Path());
     }
-    // The path runs along Y: its knots lie apart in the top pane. One of
-    // them picked bends the segment when it moves.
+    // The path runs along Y: its knots lie apart in the top pane. A knot
+    // picked bends the segments to it when it moves.
     void KnotsPicked()
     {
         ASSERT_NO_FATAL_FAILURE(EditPath());
@@ -547,6 +553,7 @@ protected:
         ASSERT_NE(sphere, nullptr) << "after " << after;
         ASSERT_EQ(sphere->parent, Axis()) << "after " << after;
         ASSERT_NE(Path(), nullptr) << "after " << after;
+        ASSERT_EQ(Path()->knot_count, 3) << "after " << after;
     }
 
     // The scene's objects by name: an edit may leave the editor with
@@ -876,6 +883,7 @@ TEST_F(DetailPaneRedraw, DeleteCutPasteAndEditAxes)
          [this] {
              ASSERT_NO_FATAL_FAILURE(KnotsPicked());
              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Delete));
+             ASSERT_EQ(Path()->knot_count, 2);
          }},
         {"Object: Edit Axes, Finish",
          [this] {
@@ -967,12 +975,12 @@ TEST_F(DetailPaneRedraw, EveryModeSwitchOfTheSphere)
 // Groups when the element picks cannot be allocated.
 TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
 {
-    auto hidden = [this] {
+    // Points of the sphere's lower half hidden with a drag box.
+    auto hide = [this] {
         ASSERT_NO_FATAL_FAILURE(Points());
         ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_HIDE_POINTS));
         ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_F8));
         ASSERT_NO_FATAL_FAILURE(BoxLowerHalf());
-        editor->DiscardUndo();
     };
     // The mode command with the next allocation failing.
     auto shortOfMemory = [this](unsigned id) {
@@ -984,39 +992,14 @@ TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
         ASSERT_GE(messages.count(), 1u);
         EXPECT_EQ(messages.last_text(), "Not enough memory");
     };
-    RunCases({
+    std::vector<Case> cases = {
         {"Groups to Edit Path",
          [this] {
              ASSERT_NO_FATAL_FAILURE(Click(PANE_FRONT, Path()->frame.origin));
              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_EDIT_PATH));
          }},
         {"Object to Edit Path", [this] { ASSERT_NO_FATAL_FAILURE(EditPath()); }},
-        {"Edit Path to Groups",
-         [this] {
-             ASSERT_NO_FATAL_FAILURE(KnotsPicked());
-             ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_GROUPS));
-         }},
-        {"Edit Path to Object",
-         [this] {
-             ASSERT_NO_FATAL_FAILURE(KnotsPicked());
-             ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_OBJECT));
-         }},
-        {"Hide Points: drag box", [hidden] { ASSERT_NO_FATAL_FAILURE(hidden()); }},
-        {"Hide Points to Groups",
-         [this, hidden] {
-             ASSERT_NO_FATAL_FAILURE(hidden());
-             ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_GROUPS));
-         }},
-        {"Hide Points to Object",
-         [this, hidden] {
-             ASSERT_NO_FATAL_FAILURE(hidden());
-             ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_OBJECT));
-         }},
-        {"Hide Points to Points",
-         [this, hidden] {
-             ASSERT_NO_FATAL_FAILURE(hidden());
-             ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_POINTS));
-         }},
+        {"Hide Points: drag box", [hide] { ASSERT_NO_FATAL_FAILURE(hide()); }},
         {"Object to Points, short of memory",
          [this, shortOfMemory] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
@@ -1030,7 +1013,26 @@ TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
              ASSERT_NO_FATAL_FAILURE(BoxLowerHalf());
              ASSERT_NO_FATAL_FAILURE(shortOfMemory(ID_PICK_POINTS));
          }},
-    });
+    };
+    struct Way {
+        const char* name;
+        unsigned id;
+    };
+    for (const Way& to : {Way{"Groups", ID_PICK_GROUPS}, Way{"Object", ID_PICK_OBJECT}})
+        cases.push_back({std::string("Edit Path to ") + to.name, [this, to] {
+                             ASSERT_NO_FATAL_FAILURE(KnotsPicked());
+                             ASSERT_NO_FATAL_FAILURE(MenuCommand(to.id));
+                         }});
+    // Leaving Hide Points for the object modes shows the hidden points
+    // again; Points keeps them hidden.
+    for (const Way& to : {Way{"Groups", ID_PICK_GROUPS}, Way{"Object", ID_PICK_OBJECT},
+                          Way{"Points", ID_PICK_POINTS}})
+        cases.push_back({std::string("Hide Points to ") + to.name, [this, hide, to] {
+                             ASSERT_NO_FATAL_FAILURE(hide());
+                             editor->DiscardUndo();
+                             ASSERT_NO_FATAL_FAILURE(MenuCommand(to.id));
+                         }});
+    ASSERT_NO_FATAL_FAILURE(RunCases(cases));
 }
 
 } // namespace
