@@ -127,8 +127,8 @@ int C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
         o->flags |= OBJ_PICKED;
     }
     picked_count = int(picked.size());
-    // The tool object is gone and the picks are back: drawn over, its lines
-    // and the old pick colours would stay.
+    // The tool object is gone and the user's picks are back: the panes show
+    // the objects as they now stand, and the solid view starts again.
     RedrawScene(1, 1);
     RedrawViews(1);
     return applied ? 1 : 0;

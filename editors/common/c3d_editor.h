@@ -277,6 +277,7 @@ public:
     void FlushWireViews() override;
     void PromoteHighlights() override;
     void RestartSolidView() override;
+    void RedrawSceneObjects() override { RedrawScene(1, 0); }
     // What the pick operations read of the editor.
     List* ObjectList() override { return &objectList; }
     int EditorKind() override { return editorKind; }

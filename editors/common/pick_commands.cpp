@@ -166,10 +166,8 @@ void unpick_item(CPickContext* ctx, Object* object, int index)
                 else
                     object->flags |= OBJ_HIGHLIGHTED;
             }
-            if (ctx->pick_mode == PICK_GROUPS)
-                ctx->DrawObjectTree(object);
-            else
-                ctx->DrawObject(object);
+            // Unpicked, the object goes under the picked ones it crosses.
+            ctx->RedrawSceneObjects();
         }
     } else if (index >= 0) {
         unpick_element(ctx, items, index);
@@ -237,17 +235,23 @@ int picked_item_count(CPickContext* ctx)
 
 void PickHighlighted(CPickContext* ctx, bool shift)
 {
-    if (!shift)
-        ClearAllPicks(ctx);
     const int items = pick_mode_items(ctx->pick_mode);
     if (items == ITEMS_OBJECTS) {
+        // The objects the pick of the highlight unpicks, and the highlighted
+        // one, change colour: the panes are drawn anew in their states.
+        const int pickedBefore = ctx->picked_count;
+        if (!shift)
+            ClearAllPicks(ctx);
         Object* object = ctx->picks.highlighted;
-        if (object && !(object->flags & OBJ_PICKED)) {
-            ctx->PromoteHighlights();
+        const bool picks = object && !(object->flags & OBJ_PICKED);
+        if (picks)
             PickObject(ctx, object, false);
-        }
+        if (picks || (!shift && pickedBefore))
+            ctx->RedrawSceneObjects();
         return;
     }
+    if (!shift)
+        ClearAllPicks(ctx);
     const int index = highlighted_index(ctx, items);
     if (index < 0)
         return;

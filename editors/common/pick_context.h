@@ -101,6 +101,10 @@ public:
     virtual int DrawScheme() { return 0; }
     virtual void SetDrawScheme(int) {}
     virtual void RestartSolidView() {}
+    // The wireframe panes drawn anew, every object in its present state:
+    // objects drawn one by one overwrite what they cross, in an order of
+    // their own, where a full redraw keeps its order of states.
+    virtual void RedrawSceneObjects() {}
 
     // --- Views ------------------------------------------------------------
     // Nonzero when the point lies outside the single pane, or outside one of

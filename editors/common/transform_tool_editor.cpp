@@ -5,6 +5,7 @@
 #include "display/pane_canvas.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/editor_host.h"
+#include "editors/common/pick_ops.h"
 #include "platform/ui/command.h"
 
 #include <QGuiApplication>
@@ -142,7 +143,18 @@ void CEditorTransformHost::ToolEraseOverlay(int target)
         drawing.ClearGroupOverlay();
         break;
     case TT_TARGET_POINTS:
-        drawing.EraseDirtyRects();
+        if (!pointsLifted_) {
+            // The edges of the picked points move with them. Picked, they
+            // and the points leave their plain drawing with the rest of the
+            // pick overlay; from now on they show in the overlay alone.
+            pointsLifted_ = true;
+            PickEdgesOfPickedPoints(&editor);
+            drawing.EraseDirtyRects();
+        } else {
+            // The overlay holds nothing but its own bit: clearing the bit
+            // takes the moved drawing away and leaves what it crossed.
+            drawing.CommitOverlayRects();
+        }
         break;
     default:
         drawing.ClearPickedOverlay();
@@ -161,8 +173,8 @@ void CEditorTransformHost::ToolDrawOverlay(int target, int camera)
         drawing.DrawGroupOverlay();
         break;
     case TT_TARGET_POINTS:
-        if (editor.current_object)
-            drawing.DrawObject(editor.current_object, 1);
+        drawing.DrawSelection(editor.picks.edges.items, editor.picks.edges.count,
+                              editor.picks.points.items, editor.picks.points.count);
         break;
     default:
         drawing.DrawPickedOverlay();
@@ -194,18 +206,16 @@ void CEditorTransformHost::ToolCommitOverlay(int target)
 void CEditorTransformHost::ToolRedrawResult(int target, int)
 {
     if (target == TT_TARGET_POINTS && editor.current_object) {
+        // The edges that moved with the points leave the picks.
         Object* object = editor.current_object;
         for (int i = 0; object->edge_marks && i < object->edge_count; i++)
             object->edge_marks[i] &= static_cast<uint8_t>(~OBJ_PICKED);
+        editor.picks.edges.count = 0;
     }
-    if (target == TT_TARGET_POINTS) {
-        editor.RedrawAllObjects();
-    } else {
-        // Moved objects and knots leave their former drawing behind in the
-        // panes, in the plain colours once the tool's scheme is gone: every
-        // object is drawn again on cleared panes.
-        editor.RedrawScene(1, 0);
-    }
+    // Moved objects, points and knots leave their former drawing behind in
+    // the panes, and erasing their overlay took pixels from what it crossed:
+    // every object is drawn again on cleared panes.
+    editor.RedrawScene(1, 0);
     editor.RedrawViews(0);
 }
 

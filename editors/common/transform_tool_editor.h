@@ -53,6 +53,9 @@ public:
 
 private:
     C3DEditor& editor;
+    // The picked points and the edges that move with them have left their
+    // plain drawing for the overlay (the first erase of a points tool).
+    bool pointsLifted_ = false;
 };
 
 // The host comes first so that it exists before the tool refers to it.

@@ -94,7 +94,7 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
             if (RunLassoTracker(window, x, y, &lasso))
                 PickInRegion(kind, nullptr, &lasso);
         }
-        RedrawViews(1);
+        RedrawPicks();
         return 1;
     }
     // The picks go before the hit test, which passes over picked objects.
@@ -110,13 +110,22 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
     const bool newlyPicked = o && c.point >= 0 && c.point < o->point_count &&
                              !(o->point_marks[c.point] & ELEMENT_PICKED);
     ApplyClick(c);
-    RedrawViews(1);
+    RedrawPicks();
     // In Drag Points a newly picked point starts a drag of the picked points
     // unless Shift adds to the picks; the undo copy comes first.
     if (pick_mode == PICK_DRAG_POINTS && newlyPicked && !c.shift && picks.points.count > 0 &&
         AskUndoMemory())
         DragPickedPoints(window, x, y);
     return 1;
+}
+
+void CDetailEditor::RedrawPicks()
+{
+    // Items drawn one by one in their new colours lie over what they cross,
+    // where a full redraw puts the plain ones under the picked and every
+    // object's axes and links over its edges: the panes are drawn anew.
+    RedrawScene(1, 0);
+    RedrawViews(1);
 }
 
 int CDetailEditor::ApplyClick(const DetailClick& c)

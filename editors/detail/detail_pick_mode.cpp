@@ -158,15 +158,22 @@ void CDetailEditor::SetPickMode(int mode)
         return;
     const bool fromObjects = is_object_mode(old);
     current_object = first;
-    if (EnterElementMode(mode, fromObjects))
+    if (EnterElementMode(mode, fromObjects)) {
+        // The element modes show the picked objects alone, and the picks of
+        // the mode left are gone: the panes show the new mode's state.
+        RedrawScene(1, 0);
+        RedrawViews(1);
         return;
-    // Out of memory: back to the objects.
-    if (!fromObjects) {
-        Drawing().EraseObjectPoints(first);
-        first->flags &= uint16_t(~OBJ_BEING_EDITED);
-        DrawObject(first);
     }
+    // Out of memory: back to the objects, which Groups shows all of, each
+    // picked one with its subtree.
+    if (!fromObjects)
+        first->flags &= uint16_t(~OBJ_BEING_EDITED);
     current_object = nullptr;
     SetDrawScheme(DETAIL_SCHEME_OBJECTS);
     pick_mode = PICK_GROUPS;
+    for (Node* n = picked_objects.head; n->next; n = n->next)
+        PickSubtree(this, &pick_node_object(n)->children, false);
+    RedrawScene(1, 0);
+    RedrawViews(1);
 }
