@@ -198,14 +198,14 @@ void CEditorTransformHost::ToolRedrawResult(int target, int)
         for (int i = 0; object->edge_marks && i < object->edge_count; i++)
             object->edge_marks[i] &= static_cast<uint8_t>(~OBJ_PICKED);
     }
-    if (target == TT_TARGET_KNOTS) {
-        editor.DrawPickedKnots();
-    } else if (target == TT_TARGET_POINTS) {
+    if (target == TT_TARGET_POINTS) {
         editor.RedrawAllObjects();
     } else {
         // Moved objects leave their former drawing behind in the panes, in
-        // the plain colours once the tool's scheme is gone: every object is
-        // drawn again on cleared panes.
+        // the plain colours once the tool's scheme is gone; moved knots
+        // leave the segments they share with knots that stayed, which the
+        // overlay never showed: every object is drawn again on cleared
+        // panes.
         editor.RedrawScene(1, 0);
     }
     editor.RedrawViews(0);
