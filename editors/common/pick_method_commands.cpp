@@ -24,11 +24,11 @@ void C3DEditor::SetQuickdraw(int operation)
     }
     const int changed = apply_quickdraw(&objectList, operation, kind);
     if (operation == QUICKDRAW_OP_TOGGLE) {
-        // The picked objects are drawn in the pick overlay: erase it and
-        // draw them again in their new way.
+        // The picked objects are drawn in the pick overlay: it goes, and
+        // every object is drawn again on cleared panes, unpicked first, then
+        // picked, so that nothing of a toggled object's former way stays.
         EraseDirtyRects();
-        RedrawAllObjects();
-        RestartSolidView();
+        RedrawScene(1, 1);
     } else if (changed) {
         RedrawScene(1, 1);
     }
@@ -40,9 +40,14 @@ void pick_highlight(C3DEditor& e, int step)
     MoveHighlight(&e, step);
 }
 
+// Pick Highlighted clears the picks first without drawing them again, and
+// Unpick Last Picked draws the item alone in its new state, over the items
+// that share its pixels (the links between an object and its parent) in
+// another order than a redraw: both draw the scene again.
 void pick_highlighted(C3DEditor& e)
 {
     PickHighlighted(&e, is_shift_down() != 0);
+    e.RedrawScene(1, 0);
 }
 
 void unpick_highlighted(C3DEditor& e)
@@ -53,6 +58,7 @@ void unpick_highlighted(C3DEditor& e)
 void unpick_last_picked(C3DEditor& e)
 {
     UnpickLastPicked(&e);
+    e.RedrawScene(1, 0);
 }
 
 void pick_sort(C3DEditor& e)
