@@ -57,6 +57,15 @@ const std::vector<FormsStep> kSteps = {
          const QPoint p = t.At(PANE_RIGHT, t.Former(2, 5));
          t.DragLine(PANE_RIGHT, p, p + QPoint(12, 0));
      }},
+    {"a drag given up with Esc",
+     [](F& t) {
+         const QPoint p = t.At(PANE_TOP, t.Section(6));
+         const Vector before = t.forms->editObject->points[t.Section(6)];
+         CQuadView* top = t.Pane(PANE_TOP);
+         t.Drag(PANE_TOP, {p, p + QPoint(10, 10), p + QPoint(20, 20)}, Qt::NoModifier,
+                [top] { QTest::keyClick(top, Qt::Key_Escape); });
+         ASSERT_EQ(t.forms->editObject->points[t.Section(6)].x, before.x);
+     }},
     {"Shift and a click pick a section point",
      [](F& t) { t.Click(PANE_TOP, t.At(PANE_TOP, t.Section(2)), Qt::ShiftModifier); }},
     {"Shift and a click pick another",

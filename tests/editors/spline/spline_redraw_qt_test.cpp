@@ -152,6 +152,18 @@ const std::vector<SplineStep> kObjectSteps = {
          t.Transform(ID_INTERACTIVE_MOVE, PANE_TOP, t.OriginOf(PANE_TOP, "OUTLINES"),
                      QPoint(-30, 25), ID_INTERACTIVE_CANCEL);
      }},
+    {"Move, a drag given up with Esc, Finish",
+     [](S& t) {
+         t.ToolbarButton(ID_INTERACTIVE_MOVE);
+         const QPoint from = t.OriginOf(PANE_FRONT, "OUTLINES");
+         const Vector before = t.Named("OUTLINES")->frame.origin;
+         CQuadView* front = t.Pane(PANE_FRONT);
+         t.Drag(PANE_FRONT, {from, from + QPoint(15, 15), from + QPoint(30, 30)}, Qt::NoModifier,
+                [front] { QTest::keyClick(front, Qt::Key_Escape); });
+         t.ToolbarButton(ID_INTERACTIVE_FINISH);
+         ASSERT_EQ(t.spline->transformTool, nullptr);
+         ASSERT_EQ(t.Named("OUTLINES")->frame.origin.x, before.x);
+     }},
     {"M, a drag in the top pane, Enter",
      [](S& t) {
          t.Key(PANE_TOP, Qt::Key_M);
