@@ -6,23 +6,21 @@
 #pragma once
 
 #include "app/shell/main_frame.h"
-#include "app/toolbars/custom_toolbar.h"
 #include "app/views/quad_view.h"
 #include "display/pane_projection.h"
 #include "editors/common/c3d_editor.h"
-#include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
 #include "tests/support/drag_move.h"
+#include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pane_pictures.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/toolbar_button.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -33,33 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A menu text as compared by the tests: without its mnemonic marks, which
-// may move from one letter to another.
-inline QString menu_text_plain(QString text)
-{
-    return text.remove('&');
-}
-
-// The menu item of a command under the path of menu texts (compared without
-// their '&'), each menu opened on the way; null when it is not there.
-inline QAction* menu_item_plain(CMainFrame* frame, std::initializer_list<const char*> path,
-                                unsigned id)
-{
-    QList<QAction*> actions = frame->menuBar()->actions();
-    for (const char* text : path) {
-        QMenu* menu = nullptr;
-        for (QAction* a : actions)
-            if (a->menu() && menu_text_plain(a->text()) == menu_text_plain(text))
-                menu = a->menu();
-        if (!menu)
-            return nullptr;
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    QAction* item = frame->Commands()->action(id);
-    return actions.contains(item) ? item : nullptr;
-}
 
 // The program started over a fresh profile, its main window shown. Its
 // members are public, so that the steps of a table of operations (functions
@@ -129,7 +100,7 @@ public:
     // Runs a menu item as the user would; it must be there and enabled.
     void Menu(std::initializer_list<const char*> path, unsigned id)
     {
-        QAction* item = menu_item_plain(frame, path, id);
+        QAction* item = menu_item(frame, path, id);
         ASSERT_NE(item, nullptr) << id;
         ASSERT_TRUE(item->isEnabled()) << id;
         item->trigger();
@@ -137,20 +108,13 @@ public:
     }
     bool MenuEnabled(std::initializer_list<const char*> path, unsigned id)
     {
-        QAction* item = menu_item_plain(frame, path, id);
+        QAction* item = menu_item(frame, path, id);
         return item && item->isEnabled();
     }
     // Clicks the button of a command on one of the shown toolbars.
     void ToolbarButton(unsigned id)
     {
-        QToolButton* button = nullptr;
-        for (CCustomToolBar* bar : frame->findChildren<CCustomToolBar*>()) {
-            const std::vector<uint16_t> ids = bar->Buttons();
-            for (size_t i = 0; bar->isVisible() && !button && i < ids.size(); ++i)
-                if (ids[i] == id)
-                    button =
-                        qobject_cast<QToolButton*>(bar->widgetForAction(bar->ButtonAction(int(i))));
-        }
+        QToolButton* button = toolbar_button(frame, id);
         ASSERT_NE(button, nullptr) << id;
         // The toolbars take their enabled state at idle.
         ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 5000)) << id;
