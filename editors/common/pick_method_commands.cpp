@@ -22,10 +22,16 @@ void C3DEditor::SetQuickdraw(int operation)
         if (!kind)
             return;
     }
-    // Drawing the changed objects again over their old drawing would keep
-    // the lines of the way they were drawn before: the scene is drawn anew.
-    if (apply_quickdraw(&objectList, operation, kind))
+    const int changed = apply_quickdraw(&objectList, operation, kind);
+    if (operation == QUICKDRAW_OP_TOGGLE) {
+        // The picked objects are drawn in the pick overlay: it goes, and
+        // every object is drawn again on cleared panes, unpicked first, then
+        // picked, so that nothing of a toggled object's former way stays.
+        EraseDirtyRects();
         RedrawScene(1, 1);
+    } else if (changed) {
+        RedrawScene(1, 1);
+    }
     RedrawViews(1);
 }
 
@@ -34,9 +40,14 @@ void pick_highlight(C3DEditor& e, int step)
     MoveHighlight(&e, step);
 }
 
+// Pick Highlighted clears the picks first without drawing them again, and
+// Unpick Last Picked draws the item alone in its new state, over the items
+// that share its pixels (the links between an object and its parent) in
+// another order than a redraw: both draw the scene again.
 void pick_highlighted(C3DEditor& e)
 {
     PickHighlighted(&e, is_shift_down() != 0);
+    e.RedrawScene(1, 0);
 }
 
 void unpick_highlighted(C3DEditor& e)
@@ -47,6 +58,7 @@ void unpick_highlighted(C3DEditor& e)
 void unpick_last_picked(C3DEditor& e)
 {
     UnpickLastPicked(&e);
+    e.RedrawScene(1, 0);
 }
 
 void pick_sort(C3DEditor& e)

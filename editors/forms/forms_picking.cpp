@@ -30,6 +30,10 @@ void CFormsEditor::ShowConnectors(int point)
             uint8_t((editObject->edge_marks[edges[i]] & ~ELEMENT_VIEWS) | mask);
         DrawObjectEdge(editObject, edges[i]);
     }
+    // Points lie over edges: the connectors' ends are drawn again on top.
+    for (int i = 0; i < n; ++i)
+        for (int end : editObject->edges[edges[i]].p)
+            DrawObjectPoint(editObject, end);
 }
 
 void CFormsEditor::HideConnectors()

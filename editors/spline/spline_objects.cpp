@@ -228,6 +228,10 @@ void CSplineEditor::OnPickAlong()
     const unsigned id = RunningCommand();
     const int directions = id == ID_SPLINE_PICK_MORE ? 3 : id == ID_PICK_FORWARD ? 2 : 1;
     pick_knots_along(*this, directions);
+    // Knots and segments drawn one by one lie over their coinciding
+    // neighbours where the outline is seen edge-on: drawn again in the
+    // scene's order, as Pick All does.
+    RedrawScene(1, 0);
     RedrawViews(1);
 }
 

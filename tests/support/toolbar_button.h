@@ -2,19 +2,19 @@
 // toolbars, for tests that use it as a user would.
 #pragma once
 
-#include "app/shell/main_frame.h"
 #include "app/toolbars/custom_toolbar.h"
 
 #include <QTest>
 #include <QToolButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-// The button of the command on a visible toolbar of the frame; null when no
-// visible toolbar carries it.
-inline QToolButton* toolbar_button(CMainFrame* frame, unsigned id)
+// The button of the command on one of the shown toolbars; null when none
+// shows it.
+inline QToolButton* toolbar_button(QWidget* frame, unsigned id)
 {
     for (CCustomToolBar* bar : frame->findChildren<CCustomToolBar*>()) {
         if (!bar->isVisible())
@@ -30,7 +30,7 @@ inline QToolButton* toolbar_button(CMainFrame* frame, unsigned id)
 // Clicks the command's button once the toolbar offers it (the toolbars take
 // their enabled state at idle); false, with a test failure, when no visible
 // toolbar offers it.
-inline bool click_toolbar_button(CMainFrame* frame, unsigned id)
+inline bool click_toolbar_button(QWidget* frame, unsigned id)
 {
     QToolButton* button = toolbar_button(frame, id);
     const bool offered = button && QTest::qWaitFor([button] { return button->isEnabled(); }, 5000);

@@ -3,13 +3,13 @@
 // with three objects side by side: every object is on screen again, the
 // picked one in the picked edge colour and the others in the plain one,
 // whichever way the modes are changed and whether points were dragged.
-#include "app/toolbars/custom_toolbar.h"
 #include "core/model/object_cache.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
 #include "platform/ui/command_ids.h"
 #include "tests/editors/detail/detail_window_fixture.h"
 #include "tests/support/drag_move.h"
 #include "tests/support/prompt_script.h"
+#include "tests/support/toolbar_button.h"
 
 #include <QImage>
 #include <QToolButton>
@@ -156,14 +156,7 @@ protected:
     }
     void ToolbarButton(unsigned id)
     {
-        QToolButton* button = nullptr;
-        for (CCustomToolBar* bar : frame->findChildren<CCustomToolBar*>()) {
-            const std::vector<uint16_t> ids = bar->Buttons();
-            for (size_t i = 0; bar->isVisible() && !button && i < ids.size(); ++i)
-                if (ids[i] == id)
-                    button =
-                        qobject_cast<QToolButton*>(bar->widgetForAction(bar->ButtonAction(int(i))));
-        }
+        QToolButton* button = toolbar_button(frame, id);
         ASSERT_NE(button, nullptr) << id;
         // The toolbars take their enabled state at idle.
         ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 5000)) << id;
