@@ -14,6 +14,7 @@
 #include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pane_pictures.h"
+#include "tests/support/pane_pixel.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/toolbar_button.h"
@@ -114,11 +115,7 @@ public:
     // Clicks the button of a command on one of the shown toolbars.
     void ToolbarButton(unsigned id)
     {
-        QToolButton* button = toolbar_button(frame, id);
-        ASSERT_NE(button, nullptr) << id;
-        // The toolbars take their enabled state at idle.
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 5000)) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(press_toolbar_button(frame, id));
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     // A key pressed and released over a pane (accelerators included).
@@ -131,14 +128,7 @@ public:
 
     CQuadView* Pane(int kind) const { return frame->QuadPane(kind); }
     // The pixel of a world point in the pane of that kind.
-    QPoint PanePixel(int kind, const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel{};
-        EXPECT_EQ(ProjectPoint(Pane(kind)->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
+    QPoint PanePixel(int kind, const Vector& world) { return pane_pixel(Pane(kind), world); }
     // A click at a pixel of a pane, the mouse moved there first. The
     // release comes from the event loop, so that it also ends a drag that
     // the press starts in a loop of its own.

@@ -39,3 +39,14 @@ inline bool click_toolbar_button(QWidget* frame, unsigned id)
         QTest::mouseClick(button, Qt::LeftButton);
     return offered;
 }
+
+// Clicks the command's button as the user would; it must be on a shown
+// toolbar and become enabled (the toolbars take their enabled state at
+// idle), or the test fails at once.
+inline void press_toolbar_button(QWidget* frame, unsigned id)
+{
+    QToolButton* button = toolbar_button(frame, id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 5000)) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}

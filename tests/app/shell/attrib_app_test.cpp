@@ -20,6 +20,7 @@
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/quick_render_sheet.h"
 #include "tests/app/shell/attrib_app_fixture.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/dialog_play.h"
 #include "tests/support/finished_viewer.h"
 #include "tests/support/menu_item.h"
@@ -63,15 +64,7 @@ TEST_F(AttribAppTest, NewColourThenTextureShowInQuickRender)
     EXPECT_EQ(centre[0], centre[1]);
 
     // The test texture, added on the Maps page.
-    frame->attribServices.fileDialog = [](QWidget*, FileDialogRequest& request) {
-        set_chosen_file(request, "testmod_position.qtx");
-        return true;
-    };
-    in_window<CAttribSheet>([](CAttribSheet* sheet) {
-        ASSERT_TRUE(sheet->SetActivePage(4));
-        sheet->maps()->addTexture->click();
-        sheet->accept();
-    });
+    play_add_texture(frame, "testmod_position.qtx");
     menu_item(frame, {"&Functions"}, ID_ATTRIBUTES)->trigger();
     ASSERT_FALSE(list_is_empty(&sphere->maps));
     EXPECT_EQ(map_at(&sphere->maps, 0)->kind, 0);
@@ -97,13 +90,7 @@ TEST_F(AttribAppTest, SubgroupBrowseOpensTheSubgroupList)
 {
     for (const char* name : {"TOP", "SIDE"})
         list_add_tail(&sphere->subgroups, &new_subgroup(name)->node);
-    MapEntry* brush = new_map(1);
-    brush->name = str_dup("wood.bmp");
-    set_name_field(brush->brush.label, "WOOD");
-    brush->brush.mix = 1.0f;
-    brush->axes.frame = identity_frame();
-    brush->axes.size = Vector{32, 1, 32};
-    list_add_tail(&sphere->maps, &brush->node);
+    list_add_tail(&sphere->maps, &new_wood_brush("wood.bmp")->node);
 
     std::vector<std::string> listed;
     in_window<CAttribSheet>([&listed](CAttribSheet* sheet) {

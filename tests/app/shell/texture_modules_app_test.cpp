@@ -10,6 +10,7 @@
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/texture_page_host.h"
 #include "tests/app/shell/attrib_app_fixture.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/menu_item.h"
 
@@ -44,10 +45,7 @@ protected:
     // and confirms both the entry and the sheet.
     void GiveTexture(const PageEdit& change)
     {
-        frame->attribServices.fileDialog = [change](QWidget*, FileDialogRequest& request) {
-            set_chosen_file(request, std::string(change.module) + ".qtx");
-            return true;
-        };
+        choose_in_attrib_file_dialogs(frame, std::string(change.module) + ".qtx");
         bool played = false;
         in_window<CAttribSheet>([change, &played](CAttribSheet* sheet) {
             ASSERT_TRUE(sheet->SetActivePage(4));

@@ -81,14 +81,6 @@ protected:
                     return true;
         return false;
     }
-    QPoint FrontPixel(const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel;
-        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
     // The sphere's point farthest along +x: a point of its equator, the
     // right end of its outline in the front pane.
     int EquatorPoint() const

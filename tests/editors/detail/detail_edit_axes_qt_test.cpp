@@ -8,39 +8,17 @@
 #include "editors/common/transform_tool.h"
 #include "editors/detail/dialogs/primitive_dialogs.h"
 #include "platform/ui/command_ids.h"
-#include "platform/ui/file_dialog.h"
 #include "render/ui/attrib_maps.h"
 #include "tests/editors/detail/detail_window_fixture.h"
-#include "tests/support/drag_move.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/edit_axes_play.h"
 #include "tests/support/prompt_script.h"
-
-#include <QTimer>
+#include "tests/support/tool_drag.h"
 
 namespace {
 
 class DetailEditAxes : public DetailWindowTest {
 protected:
-    // The pixel of a world point in the front pane.
-    QPoint FrontPixel(const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel;
-        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
-    // A drag in the front pane with the transform tool running, ended by a
-    // release at the end point.
-    void DragTool(QPoint from, QPoint to)
-    {
-        QTimer::singleShot(0, front, [this, to] {
-            drag_move(front, to);
-            QTest::mouseRelease(front, Qt::LeftButton, {}, to);
-        });
-        editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
-    }
-
     PromptScript prompts;
 };
 
@@ -58,15 +36,7 @@ TEST_F(DetailEditAxes, CancelAndFinishOnTheToolbarEndTheTool)
     ASSERT_EQ(editor->picked_count, 1);
 
     // The sphere gets a texture entry first.
-    frame->attribServices.fileDialog = [](QWidget*, FileDialogRequest& request) {
-        set_chosen_file(request, "testmod_position.qtx");
-        return true;
-    };
-    in_window<CAttribSheet>([](CAttribSheet* sheet) {
-        ASSERT_TRUE(sheet->SetActivePage(4));
-        sheet->maps()->addTexture->click();
-        sheet->accept();
-    });
+    play_add_texture(frame, "testmod_position.qtx");
     ASSERT_NO_FATAL_FAILURE(Menu({"&Functions"}, ID_ATTRIBUTES));
     ASSERT_NE(map_at(&sphere->maps, 0), nullptr);
     const float startX = map_at(&sphere->maps, 0)->axes.frame.origin.x;
@@ -84,7 +54,8 @@ TEST_F(DetailEditAxes, CancelAndFinishOnTheToolbarEndTheTool)
         // The user's part while the tool runs: a drag, then a click on the
         // toolbar button.
         play.useTool = [&] {
-            DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{40, 0, 0}));
+            drag_tool_in_front(editor, front, FrontPixel(Vector{0, 0, 0}),
+                               FrontPixel(Vector{40, 0, 0}));
             end_tool_by_toolbar(frame, editor, round.button);
         };
         play_edit_axes(play);

@@ -23,15 +23,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadAndPick(objectPath));
     }
     Object* Grid() const { return FirstObject(); }
-    // The front pane's pixel of a world point.
-    QPoint Pixel(const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel;
-        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
 
     std::string objectPath = dir / "grid.qob";
 };

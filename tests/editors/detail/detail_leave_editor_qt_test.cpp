@@ -11,6 +11,7 @@
 #include "render/ui/attrib_maps_page.h"
 #include "render/ui/attrib_sheet.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/prompt_script.h"
 
 #include <QPushButton>
@@ -52,10 +53,7 @@ TEST_F(DetailLeaveEditor, TurningToTheStageEditorEndsTheEditAxesTool)
     // Attributes, Maps, Add Texture, then Edit Axes on the new entry: the
     // sheet closes and the axis tool runs in the panes. While it runs, the
     // user picks Editor/Stage Editor and answers Yes to the question.
-    frame->attribServices.fileDialog = [](QWidget*, FileDialogRequest& request) {
-        set_chosen_file(request, "testmod_position.qtx");
-        return true;
-    };
+    choose_in_attrib_file_dialogs(frame, "testmod_position.qtx");
     bool toolSeen = false;
     bool switched = false;
     QTimer whileToolRuns;

@@ -156,11 +156,7 @@ protected:
     }
     void ToolbarButton(unsigned id)
     {
-        QToolButton* button = toolbar_button(frame, id);
-        ASSERT_NE(button, nullptr) << id;
-        // The toolbars take their enabled state at idle.
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 5000)) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(press_toolbar_button(frame, id));
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     // Alt and the first key open a menu of the menu bar; the others choose

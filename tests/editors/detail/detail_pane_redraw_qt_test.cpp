@@ -18,6 +18,7 @@
 #include "render/ui/attrib_maps_page.h"
 #include "render/ui/attrib_sheet.h"
 #include "tests/editors/detail/detail_window_fixture.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/drag_move.h"
 #include "tests/support/pane_pictures.h"
 #include "tests/support/prompt_script.h"
@@ -457,10 +458,7 @@ protected:
     // closed with OK.
     void EditAxes(bool finish)
     {
-        frame->attribServices.fileDialog = [](QWidget*, FileDialogRequest& request) {
-            set_chosen_file(request, "testmod_position.qtx");
-            return true;
-        };
+        choose_in_attrib_file_dialogs(frame, "testmod_position.qtx");
         int step = 0;
         QTimer driver;
         driver.setInterval(0);

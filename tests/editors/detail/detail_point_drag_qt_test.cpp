@@ -43,7 +43,7 @@ TEST_F(DetailPointDrag, UndoPutsADraggedPointBack)
 {
     Object* grid = Grid();
     const std::vector<Vector> before(grid->points, grid->points + 9);
-    const QPoint from = Pixel(grid->points[4]);
+    const QPoint from = FrontPixel(grid->points[4]);
     const QPoint to = from + QPoint(40, 0);
     const double dx = WorldDx(from, to);
     ASSERT_GT(dx, 4.0);
@@ -75,12 +75,12 @@ TEST_F(DetailPointDrag, CtrlDragsThePickedPointsWithMagnetism)
     ASSERT_EQ(editor->magnetismOn, 1);
     const std::vector<Vector> before(grid->points, grid->points + 9);
 
-    const QPoint corner = Pixel(grid->points[0]);
+    const QPoint corner = FrontPixel(grid->points[0]);
     Drag(corner, {corner + QPoint(30, 0)}, MK_SHIFT);
     EXPECT_EQ(grid->points[0].x, before[0].x) << "Shift picks without a drag";
     ASSERT_EQ(editor->picks.points.count, 1);
 
-    const QPoint from = Pixel(Vector{before[4].x, before[4].y, before[4].z}) + QPoint(0, 25);
+    const QPoint from = FrontPixel(Vector{before[4].x, before[4].y, before[4].z}) + QPoint(0, 25);
     const QPoint to = from + QPoint(40, 0);
     const double dx = WorldDx(from, to);
     Drag(from, {from + QPoint(10, 0), to}, MK_CONTROL);

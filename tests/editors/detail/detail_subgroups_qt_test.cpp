@@ -251,7 +251,7 @@ TEST_F(DetailSubgroupsWindow, MagnetDragPullsNeighboursByTheirWeightAndEscRestor
     editor->SetPickMode(PICK_DRAG_POINTS);
     const std::vector<Vector> before(grid->points, grid->points + 9);
 
-    const QPoint from = Pixel(grid->points[4]);
+    const QPoint from = FrontPixel(grid->points[4]);
     const QPoint to = from + QPoint(40, 0);
     Vector a, b;
     editor->PaneWorldPoint(front, from.x(), from.y(), &a);

@@ -12,6 +12,7 @@
 #include "tests/support/dialog_play.h"
 #include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/pane_pixel.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -95,6 +96,8 @@ protected:
         QTest::mouseClick(front, Qt::LeftButton, {}, QPoint(pixel.x, pixel.y));
         QTest::qWait(10);
     }
+    // The pixel of a world point in the front pane.
+    QPoint FrontPixel(const Vector& world) { return pane_pixel(front, world); }
     // Loads the object file and picks its object by a click on `at` in the
     // front pane.
     void LoadAndPick(const std::string& path, const Vector& at)

@@ -38,17 +38,6 @@ public:
     int EditObjectFileBar(Bar*, int, int, Object*, EditorHost*, QWidget*) override { return -1; }
 };
 
-// Chooses the entry with this text in the Actor List dialog and presses OK.
-void choose_actor(const char* text)
-{
-    in_dialog<CActorListDlg>([text](CActorListDlg* d) {
-        const auto found = d->list->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text;
-        d->list->setCurrentItem(found.front());
-        press(d, QDialogButtonBox::Ok);
-    });
-}
-
 } // namespace
 
 class StageCommandsWindow : public StageWindowTest {

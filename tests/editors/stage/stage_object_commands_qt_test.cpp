@@ -17,6 +17,7 @@
 #include "render/ui/attrib_sheet.h"
 #include "render/ui/render_sheet.h"
 #include "tests/editors/stage/stage_window_fixture.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/edit_axes_play.h"
 #include "tests/support/prompt_script.h"
 
@@ -244,13 +245,7 @@ TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
     Object* source = new_named_object("BALL");
     source->type = SHAPE_SPHERE;
     source->size = Vector{20, 20, 20};
-    MapEntry* brush = new_map(1);
-    brush->name = str_dup("wood.png");
-    set_name_field(brush->brush.label, "WOOD");
-    brush->brush.mix = 1.0f;
-    brush->axes.frame = identity_frame();
-    brush->axes.size = Vector{32, 1, 32};
-    list_add_tail(&source->maps, &brush->node);
+    list_add_tail(&source->maps, &new_wood_brush("wood.png")->node);
     nextFile = dir / "ball.qob";
     ASSERT_EQ(save_object_file(nextFile.c_str(), source, nullptr, 0), 1);
     free_object(source, nullptr);
@@ -363,15 +358,7 @@ TEST_F(StageObjectCommands, DeletingAPartKeepsItsActorAndThePartReturnsWithTheNe
 {
     ASSERT_NO_FATAL_FAILURE(NewProject(10));
     // An object file of a sphere with a smaller sphere as its part.
-    Object* robot = new_named_object("ROBOT");
-    robot->type = SHAPE_SPHERE;
-    robot->size = Vector{30, 30, 30};
-    Object* arm = new_named_object("ARM");
-    arm->type = SHAPE_SPHERE;
-    arm->size = Vector{10, 10, 10};
-    arm->frame.origin = Vector{0, 0, 50};
-    arm->parent = robot;
-    list_add_tail(&robot->children, &arm->node);
+    Object* robot = new_sphere_with_part("ROBOT", 30, "ARM", 10, 50);
     nextFile = dir / "robot.qob";
     ASSERT_EQ(save_object_file(nextFile.c_str(), robot, nullptr, 0), 1);
     free_object(robot, nullptr);

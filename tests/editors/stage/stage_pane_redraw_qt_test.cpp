@@ -15,6 +15,7 @@
 #include "render/ui/attrib_maps_page.h"
 #include "render/ui/attrib_sheet.h"
 #include "tests/editors/stage/stage_window_fixture.h"
+#include "tests/support/attrib_maps_play.h"
 #include "tests/support/pane_pictures.h"
 #include "tests/support/prompt_script.h"
 
@@ -104,22 +105,8 @@ protected:
     // it, and a brush whose axes Edit Axes can move.
     std::string BallFile()
     {
-        Object* ball = new_named_object("BALL");
-        ball->type = SHAPE_SPHERE;
-        ball->size = Vector{40, 40, 40};
-        Object* knob = new_named_object("KNOB");
-        knob->type = SHAPE_SPHERE;
-        knob->size = Vector{12, 12, 12};
-        knob->frame.origin = Vector{0, 0, 60};
-        knob->parent = ball;
-        list_add_tail(&ball->children, &knob->node);
-        MapEntry* brush = new_map(1);
-        brush->name = str_dup("wood.png");
-        set_name_field(brush->brush.label, "WOOD");
-        brush->brush.mix = 1.0f;
-        brush->axes.frame = identity_frame();
-        brush->axes.size = Vector{32, 1, 32};
-        list_add_tail(&ball->maps, &brush->node);
+        Object* ball = new_sphere_with_part("BALL", 40, "KNOB", 12, 60);
+        list_add_tail(&ball->maps, &new_wood_brush("wood.png")->node);
         const std::string file = dir / "ball.qob";
         EXPECT_EQ(save_object_file(file.c_str(), ball, nullptr, 0), 1);
         free_object(ball, nullptr);
@@ -185,14 +172,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Done());
     }
     CQuadView* Pane(int kind) { return frame->QuadPane(kind); }
-    QPoint PixelIn(int kind, const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel{};
-        EXPECT_EQ(ProjectPoint(Pane(kind)->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
+    QPoint PixelIn(int kind, const Vector& world) { return pane_pixel(Pane(kind), world); }
     QPoint Centre(int kind) { return QPoint(Pane(kind)->width() / 2, Pane(kind)->height() / 2); }
     // A press at the first point, moves through the others and the release
     // at the last, with the modifiers held: the transform tool's drag, or
@@ -223,12 +203,7 @@ protected:
     // Pick/Find of the actor, then Pick Highlighted.
     void FindAndPick(const char* name)
     {
-        in_dialog<CActorListDlg>([name](CActorListDlg* d) {
-            const auto found = d->list->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << name;
-            d->list->setCurrentItem(found.front());
-            press(d, QDialogButtonBox::Ok);
-        });
+        choose_actor(name);
         ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_FIND));
         ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_HIGHLIGHTED));
     }

@@ -16,6 +16,7 @@
 #include "editors/common/dialogs/frame_number_dlg.h"
 #include "editors/stage/action/dialogs/actor_info_dlg.h"
 #include "editors/stage/action/dialogs/obj_file_info_dlg.h"
+#include "editors/stage/dialogs/actor_list_dlg.h"
 #include "editors/stage/dialogs/frame_count_dlg.h"
 #include "editors/stage/stage_editor.h"
 #include "platform/ui/command_center.h"
@@ -27,10 +28,13 @@
 #include "tests/support/finished_viewer.h"
 #include "tests/support/menu_item.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/pane_pixel.h"
 #include "tests/support/program_app.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tool_drag.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,6 +73,35 @@ inline double lit_share(const COffscreenBitmap& image)
         }
     const long all = long(image.Width()) * image.Height();
     return all ? double(lit) / all : 0.0;
+}
+
+// A perfect sphere of the radius at the origin with a smaller sphere as its
+// part, the part's centre at the height above; the caller saves and frees it.
+inline Object* new_sphere_with_part(const char* name, float radius, const char* part,
+                                    float partRadius, float height)
+{
+    Object* sphere = new_named_object(name);
+    sphere->type = SHAPE_SPHERE;
+    sphere->size = Vector{radius, radius, radius};
+    Object* child = new_named_object(part);
+    child->type = SHAPE_SPHERE;
+    child->size = Vector{partRadius, partRadius, partRadius};
+    child->frame.origin = Vector{0, 0, height};
+    child->parent = sphere;
+    list_add_tail(&sphere->children, &child->node);
+    return sphere;
+}
+
+// Chooses the entry with this text in the Actor List dialog that opens next
+// and presses OK.
+inline void choose_actor(const char* text)
+{
+    in_dialog<CActorListDlg>([text](CActorListDlg* d) {
+        const auto found = d->list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text;
+        d->list->setCurrentItem(found.front());
+        press(d, QDialogButtonBox::Ok);
+    });
 }
 
 class StageWindowTest : public ::testing::Test {
@@ -154,14 +187,7 @@ protected:
         return file;
     }
     // The pixel of a world point in the front pane.
-    QPoint FrontPixel(const Vector& world)
-    {
-        CachePoint rec{};
-        rec.world = world;
-        PanePoint pixel;
-        EXPECT_EQ(ProjectPoint(front->canvas().proj, &rec, &pixel), 0);
-        return QPoint(pixel.x, pixel.y);
-    }
+    QPoint FrontPixel(const Vector& world) { return pane_pixel(front, world); }
     void ClickAt(const Vector& world)
     {
         QTest::mouseClick(front, Qt::LeftButton, {}, FrontPixel(world));
@@ -169,14 +195,7 @@ protected:
     }
     // A drag in the front pane with the transform tool running, ended by a
     // release at the end point.
-    void DragTool(QPoint from, QPoint to)
-    {
-        QTimer::singleShot(0, front, [this, to] {
-            drag_move(front, to);
-            QTest::mouseRelease(front, Qt::LeftButton, {}, to);
-        });
-        editor->OnLButtonDown(front, 1, 0, from.x(), from.y());
-    }
+    void DragTool(QPoint from, QPoint to) { drag_tool_in_front(editor, front, from, to); }
     // QuickRender of the current frame; the lit centre of its picture.
     double QuickRenderCentre() { return QuickRender(lit_centre_x); }
     // QuickRender of the current frame; what `measure` finds in its
