@@ -9,6 +9,10 @@ FUZZ_SECONDS ?= 5
 # optimiser skips) show only there.
 OPTIMISED_LABELS ?= core ui app editors
 OPTIMISED_REPEAT ?= 3
+# The command sweeps run every command of every editor once, under the
+# sanitizers; what they compare (pane pictures) does not change with the
+# optimiser, and repeating them would double the suite's time.
+OPTIMISED_SKIP ?= _sweep_qt_tests$$
 
 empty :=
 space := $(empty) $(empty)
@@ -69,7 +73,7 @@ test-optimised: deps
 	  -DSOLVANE_TESTS=ON -DSOLVANE_PCH=ON -DSOLVANE_LLD=ON
 	cmake --build $(OPT_BUILD) -j $(JOBS) --target $(OPTIMISED_TARGETS)
 	cd $(OPT_BUILD) && ctest --output-on-failure -j $(JOBS) -L '$(OPTIMISED_REGEX)' \
-	  --repeat until-fail:$(OPTIMISED_REPEAT)
+	  -E '$(OPTIMISED_SKIP)' --repeat until-fail:$(OPTIMISED_REPEAT)
 
 test: test-sanitized
 	$(MAKE) test-optimised

@@ -1,0 +1,250 @@
+// Running every command the main window offers for the current editor, as
+// a user would reach it, and checking after each one that the panes show
+// what a full redraw (View/Redraw) shows. The commands are read from the
+// window itself: the items of its menu bar, the buttons of its toolbars and
+// its accelerator keys, all made from the command tables; so a command added
+// to a table is swept without a new line of test. Whatever a command opens
+// is answered as a user taking the defaults would: a dialog accepted with
+// its default button, a file dialog cancelled, a pop-up menu closed, a
+// mouse-tracking loop given up with Esc.
+#pragma once
+
+#include "app/shell/main_frame.h"
+#include "app/toolbars/custom_toolbar.h"
+#include "app/views/quad_view.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
+#include "tests/support/pane_pictures.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// The commands the window offers now, each once, in the order a user meets
+// them: the command items of the menu bar (each popup opened on the way, so
+// that its update handlers run), then the buttons of the toolbars, then the
+// accelerator keys.
+inline std::vector<unsigned> offered_commands(CMainFrame* frame)
+{
+    std::vector<unsigned> ids;
+    std::set<unsigned> seen;
+    auto add = [&](unsigned id) {
+        if (id && seen.insert(id).second)
+            ids.push_back(id);
+    };
+    // The command center's one action of a command carries its id.
+    const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else if (!a->isSeparator() && a->data().isValid())
+                add(a->data().toUInt());
+        }
+    };
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->menu())
+            walk(a->menu());
+    for (CCustomToolBar* bar : frame->findChildren<CCustomToolBar*>())
+        if (bar->isVisible())
+            for (uint16_t id : bar->Buttons())
+                add(id);
+    if (const AccelTable* keys = frame->Accelerators())
+        for (const AccelEntry& entry : keys->entries)
+            add(entry.id);
+    return ids;
+}
+
+// Whether the command's update handlers enable it now.
+inline bool command_enabled_now(CMainFrame* frame, unsigned id)
+{
+    frame->Commands()->update_action(id);
+    return frame->Commands()->action(id)->isEnabled();
+}
+
+// The command's menu text without its marks and key name, or its number.
+inline std::string command_label(CMainFrame* frame, unsigned id)
+{
+    QString text = frame->Commands()->action(id)->text();
+    text = text.left(text.indexOf('\t') < 0 ? text.size() : text.indexOf('\t')).remove('&');
+    if (text.isEmpty())
+        return "command " + std::to_string(id);
+    return text.toStdString() + " (" + std::to_string(id) + ")";
+}
+
+// While it lives, answers whatever modal window, pop-up menu or mouse
+// capture comes up, as a user taking the defaults: a file dialog is
+// cancelled, a message box gets its default button, any other dialog its
+// default (OK) button, a pop-up menu is closed and a capture gets Esc. A
+// dialog that stays up after three answers (its defaults do not validate)
+// is cancelled. What was answered is kept for the test's messages.
+class DefaultAnswers {
+public:
+    DefaultAnswers()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerOne(); });
+        timer_.start();
+    }
+    ~DefaultAnswers() { timer_.stop(); }
+    DefaultAnswers(const DefaultAnswers&) = delete;
+    DefaultAnswers& operator=(const DefaultAnswers&) = delete;
+
+    const std::vector<std::string>& answered() const { return answered_; }
+
+private:
+    void AnswerOne()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            answered_.push_back("pop-up closed");
+            popup->close();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            Answer(dialog);
+            return;
+        }
+        if (QWidget* grabber = QWidget::mouseGrabber()) {
+            answered_.push_back("capture given up");
+            QTest::keyClick(grabber, Qt::Key_Escape);
+        }
+    }
+    void Answer(QDialog* dialog)
+    {
+        const std::string name = dialog->metaObject()->className();
+        int& tries = tries_[dialog];
+        if (++tries > 3 || qobject_cast<QFileDialog*>(dialog)) {
+            answered_.push_back(name + " cancelled");
+            dialog->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            answered_.push_back(name + " default button");
+            if (QAbstractButton* button = box->defaultButton())
+                button->click();
+            else
+                box->reject();
+            return;
+        }
+        answered_.push_back(name + " accepted");
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok); ok && ok->isEnabled()) {
+                ok->click();
+                return;
+            }
+        dialog->accept();
+    }
+
+    QTimer timer_;
+    std::map<QDialog*, int> tries_;
+    std::vector<std::string> answered_;
+};
+
+// Every pane the window shows now, quad or single, as painted.
+inline std::vector<QImage> shown_pane_images(C3DFrame* frame)
+{
+    std::vector<QImage> shown;
+    auto add = [&shown](CQuadView* pane) {
+        if (pane && pane->isVisible())
+            shown.push_back(pane->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    };
+    if (frame->QuadLayout()) {
+        for (int kind : kQuadPanes)
+            add(frame->QuadPane(kind));
+    } else {
+        add(frame->SinglePane());
+    }
+    return shown;
+}
+
+// Every pane must show now what View/Redraw makes it show; `settle` lets
+// the program finish its idle drawing. A pane that differs is saved for a
+// person to look at.
+inline void expect_panes_as_redrawn(CMainFrame* frame, const std::string& after,
+                                    const std::function<void()>& settle)
+{
+    settle();
+    const std::vector<QImage> shown = shown_pane_images(frame);
+    ASSERT_FALSE(shown.empty()) << "no pane shown after " << after;
+    ASSERT_TRUE(command_enabled_now(frame, ID_VIEW_REDRAW)) << after;
+    frame->Commands()->action(ID_VIEW_REDRAW)->trigger();
+    settle();
+    const std::vector<QImage> redrawn = shown_pane_images(frame);
+    ASSERT_EQ(shown.size(), redrawn.size()) << after;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const long differing = differing_pixels(shown[i], redrawn[i]);
+        EXPECT_EQ(differing, 0) << "pane " << i << " after " << after << " ("
+                                << save_pane_difference(after, i % 4, shown[i], redrawn[i])
+                                << ")";
+    }
+}
+
+// What a sweep needs of its editor's test.
+struct SweepSteps {
+    // Brings the editor to the state every command starts from (its scene,
+    // mode, picks and layout), drawn and settled.
+    std::function<void()> prepare;
+    // Lets the program finish what it does at idle.
+    std::function<void()> settle;
+    // Ends what a command left running (a tool, a pending mode, a window of
+    // its own), so that the panes show what the user sees after it; may be
+    // empty.
+    std::function<void()> finish;
+};
+
+// Commands a sweep leaves out, each with its reason.
+using SweepLeftOut = std::map<unsigned, std::string>;
+
+// Runs, from the prepared state, every command the window offers and
+// enables there, but those left out; after each, every pane must show what
+// a full redraw shows. Returns the commands run.
+inline std::vector<unsigned> sweep_commands(CMainFrame* frame, const std::string& state,
+                                            const SweepSteps& steps, const SweepLeftOut& leftOut)
+{
+    steps.prepare();
+    std::vector<unsigned> enabled;
+    for (unsigned id : offered_commands(frame))
+        if (!leftOut.count(id) && command_enabled_now(frame, id))
+            enabled.push_back(id);
+    for (std::size_t i = 0; i < enabled.size(); ++i) {
+        const unsigned id = enabled[i];
+        const std::string label = state + ", " + command_label(frame, id);
+        if (i > 0)
+            steps.prepare();
+        if (!command_enabled_now(frame, id)) {
+            ADD_FAILURE() << label << ": enabled in the prepared state once, not again";
+            continue;
+        }
+        {
+            DefaultAnswers answers;
+            frame->Commands()->action(id)->trigger();
+            steps.settle();
+        }
+        if (steps.finish)
+            steps.finish();
+        expect_panes_as_redrawn(frame, label, steps.settle);
+    }
+    return enabled;
+}
