@@ -1,0 +1,139 @@
+// Every command the main window offers in the Forms editor, run from each
+// of its modes (Edit, Add, Delete, and a waiting CrossSection pick) in the
+// quad layout and in the front pane alone; after each one every pane shows
+// what View/Redraw shows. The scene is the default object with a second key
+// section, two section points picked and a point highlighted (Edit mode).
+#include "editors/common/pick_ops.h"
+#include "editors/common/view_commands.h"
+#include "editors/forms/forms_editor.h"
+#include "tests/support/command_sweep.h"
+#include "tests/support/program_window.h"
+
+#include <QStatusBar>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FormsState {
+    const char* name;
+    int editMode;
+    int sectionPick;
+};
+
+// The modes a user sits in: the edit modes, and the CrossSection commands
+// waiting for the click on a key slice.
+const FormsState kStates[] = {
+    {"Edit", FORMS_EDIT, SECTION_PICK_NONE},
+    {"Add", FORMS_ADD, SECTION_PICK_NONE},
+    {"Delete", FORMS_DELETE, SECTION_PICK_NONE},
+    {"CrossSection Select waiting", FORMS_EDIT, SECTION_PICK_SELECT},
+    {"CrossSection Make Key waiting", FORMS_EDIT, SECTION_PICK_MAKE_KEY},
+    {"CrossSection Unmake Key waiting", FORMS_EDIT, SECTION_PICK_UNMAKE_KEY},
+    {"CrossSection Copy From waiting", FORMS_EDIT, SECTION_PICK_COPY_FROM},
+};
+
+// The layouts: the four panes, and the front pane alone.
+struct SweepLayout {
+    const char* name;
+    int quad;
+};
+const SweepLayout kLayouts[] = {{"quad", 1}, {"front alone", 0}};
+
+// Commands that cannot run in a sweep.
+const SweepLeftOut kLeftOut = {
+    {ID_FORMS_EDITOR, "switches to the editor already shown (greyed anyway)"},
+    {ID_DETAIL_EDITOR, "leaves the Forms editor for another editor"},
+    {ID_SPLINE_EDITOR, "leaves the Forms editor for another editor"},
+    {ID_STAGE_EDITOR, "leaves the Forms editor for another editor"},
+    {ID_APP_EXIT, "ends the program"},
+};
+
+class FormsSweep : public ProgramWindowTest {
+public:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        ASSERT_FALSE(HasFailure());
+        forms = SwitchTo<CFormsEditor>(ID_FORMS_EDITOR);
+        ASSERT_NE(forms, nullptr);
+        startPerspMode = forms->perspMode;
+        startGridSize = forms->gridSize;
+    }
+
+    // The scene, mode, picks, view settings and layout every command starts
+    // from.
+    void Prepare(const FormsState& state, int quad)
+    {
+        if (forms->transformTool)
+            forms->FinishTransformTool();
+        if (forms->sectionPick)
+            forms->CancelSectionPick();
+        forms->CancelPendingMode();
+        if (QStatusBar* bar = frame->statusBar(); bar && bar->isHidden())
+            bar->show();
+        // View settings the commands toggle.
+        forms->SetGridOn(1);
+        forms->SetGridSize(startGridSize);
+        forms->gridSnap = 0;
+        forms->coordinatesOn = 0;
+        forms->zonePresent = 0;
+        forms->zoneSetPending = 0;
+        forms->perspAdjustMode = 0;
+        forms->SetShowLines(1);
+        forms->showBlobs = 1;
+        forms->pickByBox = 0;
+        forms->pickByLasso = 0;
+        if (forms->perspMode != startPerspMode)
+            forms->SetPerspViewMode(startPerspMode);
+        if ((forms->layout == LAYOUT_QUAD_PANES) != (quad == 1))
+            forms->SetViewLayout(quad, PANE_FRONT);
+        frame->SetActivePane(frame->QuadPane(PANE_FRONT));
+        view_reset(*forms);
+        // The scene: the default object with a second key section.
+        forms->SetEditMode(FORMS_EDIT);
+        forms->SetSymmetryMode(0);
+        ASSERT_EQ(forms->NewWithParams(FormsParams{}), 1);
+        forms->BeginSectionPick(SECTION_PICK_MAKE_KEY);
+        forms->SectionPicked(Former(0, 4));
+        ASSERT_EQ(forms->forms.K, 2);
+        forms->SetEditMode(state.editMode);
+        if (state.editMode == FORMS_EDIT && !state.sectionPick) {
+            forms->PickPoint(Section(2));
+            forms->PickPoint(Section(5));
+            pick_highlight(*forms, HIGHLIGHT_FIRST);
+        }
+        if (state.sectionPick)
+            forms->BeginSectionPick(state.sectionPick);
+        forms->DiscardUndo();
+        forms->modified = 0;
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    }
+
+    int Section(int j) const { return forms_section_point(forms->forms, forms->currentKey) + j; }
+    int Former(int line, int slice) const { return line * forms->forms.S + slice; }
+
+    CFormsEditor* forms = nullptr;
+    int startPerspMode = 0;
+    double startGridSize = 0;
+};
+
+TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
+{
+    for (const SweepLayout& layout : kLayouts)
+        for (const FormsState& state : kStates) {
+            const std::string name = std::string(state.name) + ", " + layout.name;
+            SweepSteps steps;
+            steps.prepare = [&] { ASSERT_NO_FATAL_FAILURE(Prepare(state, layout.quad)); };
+            steps.settle = [&] { ASSERT_NO_FATAL_FAILURE(WakeAndSettle()); };
+            const std::vector<unsigned> run = sweep_commands(frame, name, steps, kLeftOut);
+            std::string labels;
+            for (unsigned id : run)
+                labels += (labels.empty() ? "" : "; ") + command_label(frame, id);
+            std::printf("%s: %zu commands: %s\n", name.c_str(), run.size(), labels.c_str());
+            EXPECT_FALSE(run.empty()) << name;
+        }
+}
+
+} // namespace
