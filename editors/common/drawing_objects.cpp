@@ -181,8 +181,14 @@ void CWireDrawing::EraseGlyphsWithFlags(unsigned mask)
 
 void CWireDrawing::RedrawScene(int withGrid, int restart)
 {
-    if (restartSolidView && !(perspMode && !restart))
+    if (restartSolidView && !(perspMode && !restart)) {
+        // The restart reads the editor's state into this drawing afresh; the
+        // pick mode this redraw was given (the Spline editor's knot modes
+        // draw as Pick Knots) stays.
+        const int mode = pickMode;
         restartSolidView(restart != 0);
+        pickMode = mode;
+    }
     ClearViews(paneMask, withGrid ? 0xFF : 0xdf);
     if (withGrid && gridOn && !(editorKind == 4 && stageGridSuppressed))
         DrawGrid();
