@@ -518,8 +518,12 @@ void CWireDrawing::DrawPathKnot(int i)
 
 void CWireDrawing::DrawPathKnots()
 {
-    for (int i = 0; path && i < path->knot_count; ++i)
-        DrawKnot(i);
+    // Plain knots first, then picked, highlighted and both, so that where
+    // knots meet in a pane the ones the user works on end on top.
+    for (int pass = 0; path && path->knot_marks && pass < 4; ++pass)
+        for (int i = 0; i < path->knot_count; ++i)
+            if (element_state(path->knot_marks[i]) == pass)
+                DrawKnot(i);
 }
 
 void CWireDrawing::DrawEditedPath()
