@@ -62,6 +62,13 @@ void CSplineEditor::RedrawScene(int withGrid, int restart)
         DrawSplineObject();
 }
 
+void CSplineEditor::FlushWireViews()
+{
+    C3DEditor::FlushWireViews();
+    if (workingDrawing)
+        redrawNeeded = 1;
+}
+
 void CSplineEditor::DrawSplineObject()
 {
     CWireDrawing& d = Drawing();

@@ -95,6 +95,9 @@ public:
     void RedrawScene(int withGrid, int restart) override;
     // The rubber band of Add Knots or the working copy of Knot Control.
     void DrawSplineObject();
+    // Clearing the highlight plane takes the working drawing with it: it is
+    // drawn again at the next idle step.
+    void FlushWireViews() override;
 
     // --- CKnotModeHost --------------------------------------------------------------
     CPickContext& KnotContext() override { return *this; }
