@@ -59,8 +59,15 @@ void move_object_highlight(CPickContext* ctx, int step)
             ctx->pick_mode == PICK_GROUPS ? node_object(objects->tailpred) : last_object(objects);
         step = HIGHLIGHT_NEXT;
     }
-    if (Object* to = step_object(ctx, objects, from, step))
-        CenterViewsOnObject(ctx, to, false);
+    Object* to = step_object(ctx, objects, from, step);
+    if (!to)
+        return;
+    const bool overPicks = ctx->picks.highlighted && ctx->picked_count > 0;
+    CenterViewsOnObject(ctx, to, false);
+    // The object that lost the highlight goes under the picked ones it
+    // crosses.
+    if (overPicks)
+        ctx->RedrawSceneObjects();
 }
 
 void move_element_highlight(CPickContext* ctx, int items, int step)
