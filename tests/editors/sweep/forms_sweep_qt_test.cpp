@@ -108,6 +108,8 @@ public:
             forms->BeginSectionPick(state.sectionPick);
         forms->DiscardUndo();
         forms->modified = 0;
+        // Drawn anew, so that each command starts from what a redraw shows.
+        view_redraw(*forms);
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
 
