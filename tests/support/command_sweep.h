@@ -39,8 +39,8 @@
 
 // The commands the window offers now, each once, in the order a user meets
 // them: the command items of the menu bar (each popup opened on the way, so
-// that its update handlers run), then the buttons of the toolbars, then the
-// accelerator keys.
+// that its update handlers run), of the pane caption menu, then the buttons
+// of the toolbars, then the accelerator keys.
 inline std::vector<unsigned> offered_commands(CMainFrame* frame)
 {
     std::vector<unsigned> ids;
@@ -62,10 +62,15 @@ inline std::vector<unsigned> offered_commands(CMainFrame* frame)
     for (QAction* a : frame->menuBar()->actions())
         if (a->menu())
             walk(a->menu());
+    // The pane caption menu.
+    for (const MenuItem& item : pane_menu_table().items.front().items)
+        if (item.kind == MenuItem::COMMAND)
+            add(item.id);
+    // Every toolbar of the editor, shown or not: a hidden one still gives
+    // the right-button menu of the panes its commands.
     for (CCustomToolBar* bar : frame->findChildren<CCustomToolBar*>())
-        if (bar->isVisible())
-            for (uint16_t id : bar->Buttons())
-                add(id);
+        for (uint16_t id : bar->Buttons())
+            add(id);
     if (const AccelTable* keys = frame->Accelerators())
         for (const AccelEntry& entry : keys->entries)
             add(entry.id);
