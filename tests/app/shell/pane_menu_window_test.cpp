@@ -1,11 +1,12 @@
 // The pane menu of the caption strips, and the editors' right-button menu,
-// in the real main window offscreen. In every editor: a right-button press on a pane's caption strip opens the
-// menu, and the entry chosen there (Front, Right, Top, Persp, Quad) changes
-// the layout, which deletes the pane whose press chose it. Every entry is
-// chosen from the quad layout and from each single layout; no pane may be
-// used after it is gone (the sanitizer build tells), and after each the
-// panes show what View/Redraw shows. The editors' menu offers what a
-// toolbar with its popup role holds, layouts and editor switches among it.
+// in the real main window offscreen. In every editor a right-button press
+// on a pane's caption strip opens the pane menu, and the entry chosen there
+// (Front, Right, Top, Persp, Quad) changes the layout, which deletes the
+// pane whose press chose it. Every entry is chosen from the quad layout and
+// from each single layout; no pane may be used after it is gone (the
+// sanitizer build tells), and after each the panes show what View/Redraw
+// shows. The editors' menu offers what a toolbar with its popup role holds,
+// layouts and editor switches among it.
 #include "app/shell/frame_3d.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "app/toolbars/toolbar_layout.h"
@@ -138,8 +139,7 @@ TEST_F(PaneMenuWindow, EveryEntryFromEveryLayoutInEveryEditor)
             const PaneEntry& entry = kWalk[step];
             // In the quad layout each pane's caption in turn.
             const int quadKind = kQuadPanes[step % kQuadPanes.size()];
-            const std::string label =
-                std::string(e.name) + " " + entry.text + " from " + from;
+            const std::string label = std::string(e.name) + " " + entry.text + " from " + from;
             SCOPED_TRACE(label);
             ASSERT_NO_FATAL_FAILURE(ChooseFromCaptionMenu(PaneToPress(quadKind), entry));
             ASSERT_EQ(frame->QuadLayout(), entry.quad);

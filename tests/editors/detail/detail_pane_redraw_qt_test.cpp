@@ -637,13 +637,12 @@ TEST_F(DetailPaneRedraw, TransformsOfEveryTarget)
                                          ASSERT_NO_FATAL_FAILURE(Interactive(tool.id, finish));
                                      }});
         for (const Typed& t : typed)
-            cases.push_back(
-                {std::string(target.name) + ": Transformation " + t.name, Undoable::yes,
-                 [this, target, t] {
-                     ASSERT_NO_FATAL_FAILURE(target.prelude());
-                     ASSERT_NO_FATAL_FAILURE(
-                         Transformation(t.operation, t.values[0], t.values[1], t.values[2]));
-                 }});
+            cases.push_back({std::string(target.name) + ": Transformation " + t.name, Undoable::yes,
+                             [this, target, t] {
+                                 ASSERT_NO_FATAL_FAILURE(target.prelude());
+                                 ASSERT_NO_FATAL_FAILURE(Transformation(t.operation, t.values[0],
+                                                                        t.values[1], t.values[2]));
+                             }});
     }
     // In Faces and Edges the transform keys start nothing: the tool moves
     // objects, points and knots only.
@@ -807,13 +806,13 @@ TEST_F(DetailPaneRedraw, PicksAndUnpicks)
                                  ASSERT_NO_FATAL_FAILURE(m.prelude());
                                  ASSERT_NO_FATAL_FAILURE(region(m.region()));
                              }});
-            cases.push_back({name + ": " + how + " over nothing unpicks", Undoable::no,
-                             [this, m, region] {
-                                 ASSERT_NO_FATAL_FAILURE(m.prelude());
-                                 ASSERT_NO_FATAL_FAILURE(m.clickPick());
-                                 const QPoint a = EmptySpot();
-                                 ASSERT_NO_FATAL_FAILURE(region({a, a + QPoint(20, 10)}));
-                             }});
+            cases.push_back(
+                {name + ": " + how + " over nothing unpicks", Undoable::no, [this, m, region] {
+                     ASSERT_NO_FATAL_FAILURE(m.prelude());
+                     ASSERT_NO_FATAL_FAILURE(m.clickPick());
+                     const QPoint a = EmptySpot();
+                     ASSERT_NO_FATAL_FAILURE(region({a, a + QPoint(20, 10)}));
+                 }});
         }
     }
     ASSERT_NO_FATAL_FAILURE(RunCases(cases));
@@ -931,11 +930,11 @@ TEST_F(DetailPaneRedraw, EveryModeSwitchOfTheSphere)
         Undoable click; // whether Undo takes back the click made in the mode
     };
     const Mode modes[] = {
-        {ID_PICK_GROUPS, 0, Undoable::no},      {ID_PICK_OBJECT, 1, Undoable::no},
-        {ID_PICK_FACES, 2, Undoable::no},       {ID_PICK_EDGES, 3, Undoable::no},
-        {ID_PICK_POINTS, 4, Undoable::no},      {ID_ADD_FACES, 5, Undoable::no},
-        {ID_ADD_EDGES, 6, Undoable::no},        {ID_ADD_POINTS_MODE, 7, Undoable::yes},
-        {ID_ADD_LINES, 8, Undoable::no},        {ID_DRAG_POINTS, 9, Undoable::no},
+        {ID_PICK_GROUPS, 0, Undoable::no},  {ID_PICK_OBJECT, 1, Undoable::no},
+        {ID_PICK_FACES, 2, Undoable::no},   {ID_PICK_EDGES, 3, Undoable::no},
+        {ID_PICK_POINTS, 4, Undoable::no},  {ID_ADD_FACES, 5, Undoable::no},
+        {ID_ADD_EDGES, 6, Undoable::no},    {ID_ADD_POINTS_MODE, 7, Undoable::yes},
+        {ID_ADD_LINES, 8, Undoable::no},    {ID_DRAG_POINTS, 9, Undoable::no},
         {ID_HIDE_POINTS, 10, Undoable::yes}};
     ASSERT_NO_FATAL_FAILURE(PickSphereObject());
     int at = 1;
@@ -1056,8 +1055,7 @@ TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
     // again; Points keeps them hidden.
     for (const Way& to : {Way{"Groups", ID_PICK_GROUPS}, Way{"Object", ID_PICK_OBJECT},
                           Way{"Points", ID_PICK_POINTS}})
-        cases.push_back({std::string("Hide Points to ") + to.name, Undoable::no,
-                         [this, hide, to] {
+        cases.push_back({std::string("Hide Points to ") + to.name, Undoable::no, [this, hide, to] {
                              ASSERT_NO_FATAL_FAILURE(hide());
                              editor->DiscardUndo();
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(to.id));

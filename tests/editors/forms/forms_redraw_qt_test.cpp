@@ -56,7 +56,8 @@ QRect point_surround(F& t, int kind, int point)
 // Add and Delete, the symmetries, the cross-section picks and the shaded
 // view.
 const std::vector<FormsStep> kSteps = {
-    {"a click on a section point", Undoable::no, [](F& t) { t.Click(PANE_TOP, t.At(PANE_TOP, t.Section(4))); }},
+    {"a click on a section point", Undoable::no,
+     [](F& t) { t.Click(PANE_TOP, t.At(PANE_TOP, t.Section(4))); }},
     {"a drag of a section point", Undoable::yes,
      [](F& t) {
          const QPoint p = t.At(PANE_TOP, t.Section(4));
@@ -93,7 +94,8 @@ const std::vector<FormsStep> kSteps = {
      }},
     {"Shift and a click pick a former point", Undoable::no,
      [](F& t) { t.Click(PANE_FRONT, t.At(PANE_FRONT, t.Former(1, 2)), Qt::ShiftModifier); }},
-    {"a click on nothing unpicks", Undoable::no, [](F& t) { t.Click(PANE_FRONT, t.Empty(PANE_FRONT)); }},
+    {"a click on nothing unpicks", Undoable::no,
+     [](F& t) { t.Click(PANE_FRONT, t.Empty(PANE_FRONT)); }},
     {"F8 and a box pick", Undoable::no,
      [](F& t) {
          t.Key(PANE_TOP, Qt::Key_F8);
@@ -128,7 +130,8 @@ const std::vector<FormsStep> kSteps = {
          ASSERT_EQ(t.forms->picks.points.count, 0);
      }},
     {"F6 back to clicks", Undoable::no, [](F& t) { t.Key(PANE_TOP, Qt::Key_F6); }},
-    {"Highlight First", Undoable::no, [](F& t) { t.Key(PANE_TOP, Qt::Key_Z, Qt::ControlModifier); }},
+    {"Highlight First", Undoable::no,
+     [](F& t) { t.Key(PANE_TOP, Qt::Key_Z, Qt::ControlModifier); }},
     {"Highlight Next", Undoable::no, [](F& t) { t.Key(PANE_TOP, Qt::Key_N, Qt::ControlModifier); }},
     {"F1 picks the highlighted point", Undoable::no,
      [](F& t) {

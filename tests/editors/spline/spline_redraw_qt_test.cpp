@@ -45,8 +45,8 @@ public:
         auto add = [&state](const Vector& v) { state.insert(state.end(), {v.x, v.y, v.z}); };
         for (Object* o = first_object(&spline->objectList); o;
              o = next_object(o, &spline->objectList)) {
-            for (const Vector& v : {o->frame.origin, o->frame.axes.X, o->frame.axes.Y,
-                                    o->frame.axes.Z, o->size})
+            for (const Vector& v :
+                 {o->frame.origin, o->frame.axes.X, o->frame.axes.Y, o->frame.axes.Z, o->size})
                 add(v);
             state.push_back(o->point_count);
             for (int i = 0; i < o->point_count; ++i)
@@ -390,7 +390,8 @@ const std::vector<SplineStep> kKnotSteps = {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 0));
          t.Menu({"Functions"}, ID_SPLINE_MAKE_CONTINUOUS);
      }},
-    {"Make Discontinuous", Undoable::yes, [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_DISCONTINUOUS); }},
+    {"Make Discontinuous", Undoable::yes,
+     [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_DISCONTINUOUS); }},
     {"Make Line", Undoable::yes, [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_LINE); }},
     {"Fracture", Undoable::yes,
      [](S& t) {
@@ -415,7 +416,8 @@ const std::vector<SplineStep> kKnotSteps = {
          ASSERT_EQ(t.spline->pick_mode, PICK_KNOT_CONTROL);
      }},
     {"Knot Control: a click takes a knot, its drag, a drag of its handle, Make Continuous "
-     "and Make Discontinuous", Undoable::yes,
+     "and Make Discontinuous",
+     Undoable::yes,
      [](S& t) {
          // Undo lets go of the knot: the steps under control are one case.
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 0));
