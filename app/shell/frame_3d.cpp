@@ -155,9 +155,9 @@ int C3DFrame::PaneKindOf(const QWidget* window) const
     return -1;
 }
 
-void C3DFrame::SendCommand(unsigned id)
+void C3DFrame::PostCommand(unsigned id)
 {
-    commands_->execute(id);
+    commands_->post_command(id);
 }
 
 void C3DFrame::SetPlainView(QWidget* view)

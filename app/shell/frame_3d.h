@@ -136,8 +136,11 @@ public:
     void OnPaneCommand(unsigned id) override;
     int PaneKindOf(const QWidget* window) const override;
     QWidget* Window() override { return this; }
-    // A command of the pane menu, run at once.
-    void SendCommand(unsigned id) override;
+    // A command of a pane's menu or of the editor's popup menu, queued: it
+    // runs from the event loop once the handler that chose it has returned,
+    // as a layout change deletes the panes (and an editor switch the
+    // editor) whose handler that was.
+    void PostCommand(unsigned id) override;
 
     // The plain view of the document, between start-up and the first editor.
     void SetPlainView(QWidget* view);

@@ -411,6 +411,8 @@ void CMainFrame::TrackPopupMenu(const std::vector<PopupItem>& items, QWidget* wi
     SetTrackedPopup(&menu);
     QAction* chosen = menu.exec(at);
     SetTrackedPopup(nullptr);
+    // Run once this handler, the pane's button press, has returned: the
+    // command may rebuild the panes or switch the editor.
     if (chosen)
-        SendCommand(chosen->data().toUInt());
+        PostCommand(chosen->data().toUInt());
 }

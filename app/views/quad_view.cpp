@@ -224,9 +224,11 @@ void CQuadView::CaptionPress(QMouseEvent* event, bool doubleClick)
             OnActivateView(1);
         }
     } else if (event->button() == Qt::RightButton && !doubleClick) {
+        // The chosen command runs after this handler has returned: Quad and
+        // the single views destroy the panes, this one with them.
         unsigned id = RunPaneMenu(event->globalPosition().toPoint());
         if (id && frame_)
-            frame_->SendCommand(id);
+            frame_->PostCommand(id);
     }
 }
 

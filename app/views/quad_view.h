@@ -32,8 +32,10 @@ public:
     virtual void SetCurrentPaneKind(int kind) = 0;
     // The pane commands 256-511 (a caption double click).
     virtual void OnPaneCommand(unsigned id) = 0;
-    // A command of the pane menu, sent to the frame.
-    virtual void SendCommand(unsigned id) = 0;
+    // A command of the pane menu, for the frame to run once the event
+    // loop is back: the command may rebuild the panes, the one whose
+    // handler chose it among them.
+    virtual void PostCommand(unsigned id) = 0;
     // The editor the frame shows, which a pane made without one reports to.
     virtual CGenericEditor* Editor() const = 0;
 };

@@ -131,5 +131,10 @@ int C3DEditor::RunAxisTool(Object* owner, FrameSize& axes)
     // the objects as they now stand, and the solid view starts again.
     RedrawScene(1, 1);
     RedrawViews(1);
+    // The sheet comes back in a modal loop of its own, where the program's
+    // idle rests: the toolbars (Finish, Cancel and the tool's switches no
+    // longer offered) and the indicators show now that the tool has ended.
+    if (EditorHost* host = Host())
+        host->OnIdleUpdateCmdUI();
     return applied ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/shell/main_frame.h"
 #include "editors/common/c3d_editor.h"
+#include "platform/ui/command_ids.h"
 #include "render/ui/attrib_maps_page.h"
 #include "render/ui/attrib_sheet.h"
 #include "tests/support/dialog_play.h"
@@ -14,9 +15,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 struct EditAxesPlay {
     C3DEditor* editor = nullptr;
@@ -24,6 +27,8 @@ struct EditAxesPlay {
     int entry = 0;              // the row of the Maps page's list
     // The user's part while the tool runs; it must end the tool.
     std::function<void()> useTool;
+    // Looks at the program as the sheet comes back, before its OK.
+    std::function<void(CAttribSheet*)> whenBack;
     bool toolRan = false;
     int sheets = 0; // shown, the first and the one that comes back
 };
@@ -47,6 +52,8 @@ inline void wait_for_tool(EditAxesPlay& play, int rounds)
     in_window<CAttribSheet>([&play](CAttribSheet* again) {
         ++play.sheets;
         EXPECT_EQ(again->GetActivePage(), again->maps());
+        if (play.whenBack)
+            play.whenBack(again);
         again->accept();
     });
 }
@@ -65,6 +72,36 @@ inline void play_edit_axes(EditAxesPlay& play)
         QTimer::singleShot(0, play.context, [&play] { edit_axes_play::wait_for_tool(play, 0); });
         sheet->maps()->editAxes->click();
     });
+}
+
+// What the Interactive toolbar shows of the transform tool: Finish and
+// Cancel enabled and Move checked while a Move runs; none of them once it
+// has ended.
+struct ToolOnToolbar {
+    bool finishEnabled = false;
+    bool cancelEnabled = false;
+    bool moveChecked = false;
+    bool operator==(const ToolOnToolbar&) const = default;
+};
+
+inline ToolOnToolbar tool_on_toolbar(QWidget* frame)
+{
+    ToolOnToolbar shown;
+    QToolButton* finish = toolbar_button(frame, ID_INTERACTIVE_FINISH);
+    QToolButton* cancel = toolbar_button(frame, ID_INTERACTIVE_CANCEL);
+    QToolButton* move = toolbar_button(frame, ID_INTERACTIVE_MOVE);
+    EXPECT_TRUE(finish && cancel && move) << "the Interactive toolbar is not shown";
+    shown.finishEnabled = finish && finish->isEnabled();
+    shown.cancelEnabled = cancel && cancel->isEnabled();
+    shown.moveChecked = move && move->isChecked();
+    return shown;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const ToolOnToolbar& shown)
+{
+    return out << "Finish " << (shown.finishEnabled ? "enabled" : "disabled") << ", Cancel "
+               << (shown.cancelEnabled ? "enabled" : "disabled") << ", Move "
+               << (shown.moveChecked ? "checked" : "unchecked");
 }
 
 // Ends the running tool with a click on the toolbar's button of the

@@ -1,7 +1,7 @@
-// What the four panes of the main window show, as the user sees them
-// (each pane painted through its colour table, or its shaded picture), for
-// tests that compare the panes after an operation with the panes after a
-// full redraw.
+// What the panes of the main window show, as the user sees them (each pane
+// painted through its colour table, or its shaded picture): the four of the
+// quad layout and the one of the single layout, for tests that compare the
+// panes after an operation with the panes after a full redraw.
 #pragma once
 
 #include "app/shell/frame_3d.h"
@@ -14,26 +14,37 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <string>
 
-using PanePictures = std::array<QImage, 4>;
+// Pictures 0-3: the quad layout's panes in the order of kQuadPanes; 4: the
+// single layout's pane.
+using PanePictures = std::array<QImage, 5>;
 
 inline constexpr std::array<int, 4> kQuadPanes = {PANE_PERSPECTIVE, PANE_FRONT, PANE_RIGHT,
                                                   PANE_TOP};
+inline constexpr std::size_t kSinglePanePicture = 4;
 
+// The name of picture `index` of PanePictures.
 inline const char* quad_pane_name(std::size_t index)
 {
-    static const char* const names[] = {"perspective", "front", "right", "top"};
-    return names[index];
+    static const char* const names[] = {"perspective", "front", "right", "top", "single"};
+    return index < std::size(names) ? names[index] : "?";
 }
 
-// The four panes as painted now; a pane that is not there gives a null image.
+// The panes as painted now; a pane that is not there (the quad panes in the
+// single layout, the single pane in the quad layout) gives a null image.
 inline PanePictures shown_panes(const C3DFrame* frame)
 {
     PanePictures shown;
+    auto picture = [](CQuadView* pane) {
+        return pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
     for (std::size_t i = 0; i < kQuadPanes.size(); ++i)
         if (CQuadView* pane = frame->QuadPane(kQuadPanes[i]))
-            shown[i] = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            shown[i] = picture(pane);
+    if (CQuadView* pane = frame->SinglePane())
+        shown[kSinglePanePicture] = picture(pane);
     return shown;
 }
 

@@ -33,6 +33,9 @@
 #include <string>
 #include <vector>
 
+// Whether an operation of a table of operations is one that Undo takes back.
+enum class Undoable { no, yes };
+
 // The program started over a fresh profile, its main window shown. Its
 // members are public, so that the steps of a table of operations (functions
 // given the fixture) reach them.
@@ -194,17 +197,44 @@ public:
         }
     }
 
-    // The same after the operation, after Undo (where the editor offers it
-    // now) and after a second Undo, which takes the operation back again.
-    void ExpectAsRedrawnWithUndo(const std::string& after)
+    // The same after the operation and, when the operation is one that Undo
+    // takes back, after Undo, which must then be offered, and after a second
+    // Undo, which takes the operation back again. An operation that Undo
+    // does not take back (a pick, a mode switch, a change of view) leaves
+    // Undo as it is: it may still offer to take back an earlier operation.
+    void ExpectAsRedrawnWithUndo(const std::string& after, Undoable undo,
+                                 const std::vector<double>* before = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(after));
-        if (!MenuEnabled({"Editor"}, ID_EDIT_UNDO))
+        if (undo == Undoable::no)
             return;
+        ASSERT_TRUE(MenuEnabled({"Editor"}, ID_EDIT_UNDO))
+            << "Undo is greyed after " << after << ", which it should take back";
         ASSERT_NO_FATAL_FAILURE(Menu({"Editor"}, ID_EDIT_UNDO));
+        if (before && !before->empty())
+            EXPECT_EQ(ModelState(), *before)
+                << "Undo after " << after << " does not give back the model as it was";
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(after + ", Undo"));
         ASSERT_NO_FATAL_FAILURE(Menu({"Editor"}, ID_EDIT_UNDO));
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(after + ", Undo again"));
+    }
+    // What an undone operation must give back of the editor's model (the
+    // places of its objects, points and knots); empty when the fixture
+    // tells none.
+    virtual std::vector<double> ModelState() { return {}; }
+    // Runs one operation of a table and the comparisons. An undoable one
+    // runs without an earlier undo copy (DiscardUndo), so that the Undo that
+    // follows can only take back that operation: it must give back the
+    // model as it was before.
+    void RunOperation(const std::string& name, Undoable undo, const std::function<void()>& run)
+    {
+        SCOPED_TRACE(name);
+        if (undo == Undoable::yes)
+            if (C3DEditor* editor = Editor())
+                editor->DiscardUndo();
+        const std::vector<double> before = ModelState();
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawnWithUndo(name, undo, &before));
     }
 
     TempDir dir;

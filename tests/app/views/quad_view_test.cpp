@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,7 +81,7 @@ public:
     }
     void SetCurrentPaneKind(int kind) override { currentKind = kind; }
     void OnPaneCommand(unsigned id) override { paneCommands.push_back(id); }
-    void SendCommand(unsigned id) override { commands.push_back(id); }
+    void PostCommand(unsigned id) override { commands.push_back(id); }
     CGenericEditor* Editor() const override { return shown; }
 
     PaneViewSetup view;
@@ -398,25 +399,22 @@ private:
 };
 
 // A frame that, like the real one, replaces its panes when the layout
-// changes: the pane that asked is deleted.
+// changes: the command the pane's menu posted runs from the event loop and
+// deletes the pane that asked.
 class RebuildingFrame : public FakeFrame {
 public:
-    void SendCommand(unsigned id) override
+    void PostCommand(unsigned id) override
     {
-        FakeFrame::SendCommand(id);
-        delete pane;
-        pane = nullptr;
-    }
-    void OnPaneCommand(unsigned id) override
-    {
-        FakeFrame::OnPaneCommand(id);
-        delete pane;
-        pane = nullptr;
+        FakeFrame::PostCommand(id);
+        QTimer::singleShot(0, pane, [this] {
+            delete pane;
+            pane = nullptr;
+        });
     }
     CQuadView* pane = nullptr;
 };
 
-TEST(PaneLayoutChange, APaneMayBeReplacedByTheCommandItsCaptionGave)
+TEST(PaneLayoutChange, ThePaneMenusCommandRunsAfterThePanesHandler)
 {
     FakeEditor editor;
     RebuildingFrame frame;
@@ -433,24 +431,15 @@ TEST(PaneLayoutChange, APaneMayBeReplacedByTheCommandItsCaptionGave)
     frame.pane = pane;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // Only the press: the pane is gone by its end, so no release can be sent.
+    // The right button on the caption: the menu's command is handed to the
+    // frame, and the pane is still there when the press has been handled.
     QTest::mousePress(pane, Qt::RightButton, Qt::NoModifier, QPoint(75, 10));
-    QApplication::processEvents();
     ASSERT_EQ(frame.commands.size(), 1u);
     EXPECT_EQ(frame.commands[0], unsigned(ID_VIEW_TOP));
-    EXPECT_EQ(frame.pane, nullptr);
-
-    auto* second = new AnsweringPane(info, 0);
-    second->setParent(&window);
-    second->resize(80, 50);
-    second->show();
-    frame.pane = second;
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(75, 10),
-                    second->mapToGlobal(QPointF(75, 10)), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(second, &dbl);
+    EXPECT_EQ(frame.pane, pane);
+    QTest::mouseRelease(pane, Qt::RightButton, Qt::NoModifier, QPoint(75, 10));
+    // The event loop runs the command, which replaces the pane.
     QApplication::processEvents();
-    EXPECT_EQ(frame.paneCommands.size(), 1u);
     EXPECT_EQ(frame.pane, nullptr);
 }
 

@@ -3,9 +3,11 @@
 // with a small scene (a group of an axis and a meshed sphere, and an open
 // path of three knots beside it), each operation of a table runs from the
 // same state, the panes as painted are compared with the panes after a full
-// redraw, and when the operation can be undone, Undo runs and the panes are
-// compared again. While the transform tool runs its overlay is drawn on
-// purpose; the comparison comes after Finish or Cancel.
+// redraw. Each case says whether Undo takes its operation back: then Undo
+// must be offered, it runs, changes the panes, and they are compared again;
+// else (picks, mode switches) Undo must stay greyed. While the transform
+// tool runs its overlay is drawn on purpose; the comparison comes after
+// Finish or Cancel.
 #include "app/dialogs/transform_params_dlg.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "core/kernel/memory.h"
@@ -21,6 +23,7 @@
 #include "tests/support/attrib_maps_play.h"
 #include "tests/support/drag_move.h"
 #include "tests/support/pane_pictures.h"
+#include "tests/support/program_window.h"
 #include "tests/support/prompt_script.h"
 
 #include <QToolButton>
@@ -509,18 +512,32 @@ protected:
                 << (differing ? save_pane_difference(after, i, shown[i], redrawn[i]) : "");
         }
     }
-    // Undo, where the operation left one, and the comparison again.
-    void ExpectUndoAsRedrawn(const std::string& after)
+    // The operation started from no undo copy. One that Undo takes back
+    // must leave Undo offered; Undo then gives back the scene as it was
+    // before (`before`, its SceneSignature), and the comparison follows
+    // again. One that Undo does not take back (a pick, a mode switch) leaves
+    // Undo greyed.
+    void ExpectUndoAsRedrawn(const std::string& after, Undoable expected, double before)
     {
         QAction* undo = FindMenuItemInBar(ID_EDIT_UNDO);
-        if (!undo || !undo->isEnabled())
+        ASSERT_NE(undo, nullptr);
+        if (expected == Undoable::no) {
+            EXPECT_FALSE(undo->isEnabled()) << "Undo is offered after " << after;
             return;
+        }
+        ASSERT_TRUE(undo->isEnabled())
+            << "Undo is greyed after " << after << ", which it should take back";
         undo->trigger();
+        Idle();
+        EXPECT_EQ(SceneSignature(), before)
+            << "Undo after " << after << " does not give back the scene as it was";
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(after + ", then Undo"));
     }
 
+    // One case: its name, whether Undo takes it back, and its steps.
     struct Case {
         std::string name;
+        Undoable undo;
         std::function<void()> steps;
     };
     // Each case from the common state: its steps, the comparison, Undo
@@ -530,11 +547,12 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             ASSERT_NO_FATAL_FAILURE(Reset());
+            const double before = SceneSignature();
             c.steps();
             ASSERT_FALSE(HasFatalFailure()) << c.name;
             ASSERT_EQ(editor->transformTool, nullptr) << c.name;
             ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(c.name));
-            ASSERT_NO_FATAL_FAILURE(ExpectUndoAsRedrawn(c.name));
+            ASSERT_NO_FATAL_FAILURE(ExpectUndoAsRedrawn(c.name, c.undo, before));
             ASSERT_NO_FATAL_FAILURE(ExpectSceneAsMade(c.name));
         }
     }
@@ -613,24 +631,25 @@ TEST_F(DetailPaneRedraw, TransformsOfEveryTarget)
                 if (finish || tool.id == ID_INTERACTIVE_MOVE)
                     cases.push_back({std::string(target.name) + ": Interactive " + tool.name +
                                          (finish ? ", Finish" : ", Cancel"),
+                                     finish ? Undoable::yes : Undoable::no,
                                      [this, target, tool, finish] {
                                          ASSERT_NO_FATAL_FAILURE(target.prelude());
                                          ASSERT_NO_FATAL_FAILURE(Interactive(tool.id, finish));
                                      }});
         for (const Typed& t : typed)
-            cases.push_back(
-                {std::string(target.name) + ": Transformation " + t.name, [this, target, t] {
-                     ASSERT_NO_FATAL_FAILURE(target.prelude());
-                     ASSERT_NO_FATAL_FAILURE(
-                         Transformation(t.operation, t.values[0], t.values[1], t.values[2]));
-                 }});
+            cases.push_back({std::string(target.name) + ": Transformation " + t.name, Undoable::yes,
+                             [this, target, t] {
+                                 ASSERT_NO_FATAL_FAILURE(target.prelude());
+                                 ASSERT_NO_FATAL_FAILURE(Transformation(t.operation, t.values[0],
+                                                                        t.values[1], t.values[2]));
+                             }});
     }
     // In Faces and Edges the transform keys start nothing: the tool moves
     // objects, points and knots only.
     for (unsigned mode : {ID_PICK_FACES, ID_PICK_EDGES})
         cases.push_back({std::string(mode == ID_PICK_FACES ? "Faces" : "Edges") +
                              ": the M key with a drag box pick",
-                         [this, mode] {
+                         Undoable::no, [this, mode] {
                              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(mode));
                              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_F8));
@@ -639,7 +658,7 @@ TEST_F(DetailPaneRedraw, TransformsOfEveryTarget)
                              ASSERT_EQ(editor->transformTool, nullptr);
                          }});
     // The group bends at its joints with Constrain on.
-    cases.push_back({"Object: Interactive Move with Constrain, Finish", [this] {
+    cases.push_back({"Object: Interactive Move with Constrain, Finish", Undoable::yes, [this] {
                          ASSERT_NO_FATAL_FAILURE(PickSphereObject());
                          ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_CONSTRAIN));
                          ASSERT_NO_FATAL_FAILURE(Interactive(ID_INTERACTIVE_MOVE, true));
@@ -665,14 +684,14 @@ TEST_F(DetailPaneRedraw, DragPoints)
         ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_DRAG_POINTS));
     };
     RunCases({
-        {"Drag Points: a point dragged",
+        {"Drag Points: a point dragged", Undoable::yes,
          [=, this] {
              ASSERT_NO_FATAL_FAILURE(dragPoints());
              const double before = SceneSignature();
              Drag(PANE_FRONT, Pixel(PANE_FRONT, SpherePoint(equator())), QPoint(40, 10));
              EXPECT_NE(SceneSignature(), before);
          }},
-        {"Drag Points: picked points dragged with Ctrl",
+        {"Drag Points: picked points dragged with Ctrl", Undoable::yes,
          [=, this] {
              ASSERT_NO_FATAL_FAILURE(dragPoints());
              const QPoint at = Pixel(PANE_FRONT, SpherePoint(equator()));
@@ -765,11 +784,11 @@ TEST_F(DetailPaneRedraw, PicksAndUnpicks)
     std::vector<Case> cases;
     for (const Mode& m : modes) {
         const std::string name = m.name;
-        cases.push_back({name + ": click pick", [m] {
+        cases.push_back({name + ": click pick", Undoable::no, [m] {
                              ASSERT_NO_FATAL_FAILURE(m.prelude());
                              ASSERT_NO_FATAL_FAILURE(m.clickPick());
                          }});
-        cases.push_back({name + ": click on nothing unpicks", [this, m] {
+        cases.push_back({name + ": click on nothing unpicks", Undoable::no, [this, m] {
                              ASSERT_NO_FATAL_FAILURE(m.prelude());
                              ASSERT_NO_FATAL_FAILURE(m.clickPick());
                              ASSERT_NO_FATAL_FAILURE(Gesture(PANE_FRONT, EmptySpot(), {}));
@@ -783,16 +802,17 @@ TEST_F(DetailPaneRedraw, PicksAndUnpicks)
                 else
                     ASSERT_NO_FATAL_FAILURE(Box(pane, corners.first, corners.second));
             };
-            cases.push_back({name + ": " + how + " pick", [m, region] {
+            cases.push_back({name + ": " + how + " pick", Undoable::no, [m, region] {
                                  ASSERT_NO_FATAL_FAILURE(m.prelude());
                                  ASSERT_NO_FATAL_FAILURE(region(m.region()));
                              }});
-            cases.push_back({name + ": " + how + " over nothing unpicks", [this, m, region] {
-                                 ASSERT_NO_FATAL_FAILURE(m.prelude());
-                                 ASSERT_NO_FATAL_FAILURE(m.clickPick());
-                                 const QPoint a = EmptySpot();
-                                 ASSERT_NO_FATAL_FAILURE(region({a, a + QPoint(20, 10)}));
-                             }});
+            cases.push_back(
+                {name + ": " + how + " over nothing unpicks", Undoable::no, [this, m, region] {
+                     ASSERT_NO_FATAL_FAILURE(m.prelude());
+                     ASSERT_NO_FATAL_FAILURE(m.clickPick());
+                     const QPoint a = EmptySpot();
+                     ASSERT_NO_FATAL_FAILURE(region({a, a + QPoint(20, 10)}));
+                 }});
         }
     }
     ASSERT_NO_FATAL_FAILURE(RunCases(cases));
@@ -816,29 +836,29 @@ TEST_F(DetailPaneRedraw, HighlightPicksInTheObjectModes)
             ASSERT_NE(editor->picks.highlighted, nullptr);
             ASSERT_NE(editor->picks.highlighted, Path());
         };
-        cases.push_back({name + ": Highlight First and Next", prelude});
-        cases.push_back({name + ": F1", [this, prelude] {
+        cases.push_back({name + ": Highlight First and Next", Undoable::no, prelude});
+        cases.push_back({name + ": F1", Undoable::no, [this, prelude] {
                              ASSERT_NO_FATAL_FAILURE(prelude());
                              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_F1));
                              ASSERT_FALSE(Path()->flags & OBJ_PICKED);
                              ASSERT_EQ(editor->picked_count, 1);
                          }});
-        cases.push_back({name + ": Shift+F1", [this, prelude] {
+        cases.push_back({name + ": Shift+F1", Undoable::no, [this, prelude] {
                              ASSERT_NO_FATAL_FAILURE(prelude());
                              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_F1, Qt::ShiftModifier));
                              ASSERT_EQ(editor->picked_count, 2);
                          }});
-        cases.push_back({name + ": Pick Highlighted", [this, prelude] {
+        cases.push_back({name + ": Pick Highlighted", Undoable::no, [this, prelude] {
                              ASSERT_NO_FATAL_FAILURE(prelude());
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_HIGHLIGHTED));
                              ASSERT_FALSE(Path()->flags & OBJ_PICKED);
                          }});
-        cases.push_back({name + ": Unpick Highlighted", [this, prelude] {
+        cases.push_back({name + ": Unpick Highlighted", Undoable::no, [this, prelude] {
                              ASSERT_NO_FATAL_FAILURE(prelude());
                              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_F1, Qt::ShiftModifier));
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_UNPICK_HIGHLIGHTED));
                          }});
-        cases.push_back({name + ": Unpick Last Picked", [this, prelude] {
+        cases.push_back({name + ": Unpick Last Picked", Undoable::no, [this, prelude] {
                              ASSERT_NO_FATAL_FAILURE(prelude());
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_UNPICK_LAST));
                          }});
@@ -851,44 +871,45 @@ TEST_F(DetailPaneRedraw, HighlightPicksInTheObjectModes)
 TEST_F(DetailPaneRedraw, DeleteCutPasteAndEditAxes)
 {
     RunCases({
-        {"Object: Delete",
+        {"Object: Delete", Undoable::yes,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Delete));
          }},
-        {"Groups: Cut",
+        {"Groups: Cut", Undoable::yes,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PickGroup());
              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_X, Qt::ControlModifier));
          }},
-        {"Object: Cut",
+        {"Object: Cut", Undoable::yes,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_EDIT_CUT));
          }},
-        {"Object: Copy, then Paste",
+        {"Object: Copy, then Paste", Undoable::yes,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_C, Qt::ControlModifier));
              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_V, Qt::ControlModifier));
          }},
-        {"Points: Delete",
+        {"Points: Delete", Undoable::yes,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PointsLowerHalfPicked());
              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_EDIT_DELETE));
          }},
-        {"Edit Path: Delete",
+        {"Edit Path: Delete", Undoable::yes,
          [this] {
              ASSERT_NO_FATAL_FAILURE(KnotsPicked());
              ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Delete));
              ASSERT_EQ(Path()->knot_count, 2);
          }},
-        {"Object: Edit Axes, Finish",
+        // The attribute sheet keeps no undo copy, whatever it changes.
+        {"Object: Edit Axes, Finish", Undoable::no,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(EditAxes(true));
          }},
-        {"Object: Edit Axes, Cancel",
+        {"Object: Edit Axes, Cancel", Undoable::no,
          [this] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(EditAxes(false));
@@ -899,17 +920,22 @@ TEST_F(DetailPaneRedraw, DeleteCutPasteAndEditAxes)
 // Every pick mode of the sphere to every other: Groups, Object and the
 // element modes, each to each, with a pick (or in the modes that add, the
 // first click) made in the mode before it is left. Each switch and each
-// click is compared, and the click's Undo where it has one.
+// click is compared, and the click's Undo where it has one; a switch and a
+// pick leave Undo greyed.
 TEST_F(DetailPaneRedraw, EveryModeSwitchOfTheSphere)
 {
     struct Mode {
         unsigned id;
         int mode;
+        Undoable click; // whether Undo takes back the click made in the mode
     };
-    const Mode modes[] = {{ID_PICK_GROUPS, 0}, {ID_PICK_OBJECT, 1},     {ID_PICK_FACES, 2},
-                          {ID_PICK_EDGES, 3},  {ID_PICK_POINTS, 4},     {ID_ADD_FACES, 5},
-                          {ID_ADD_EDGES, 6},   {ID_ADD_POINTS_MODE, 7}, {ID_ADD_LINES, 8},
-                          {ID_DRAG_POINTS, 9}, {ID_HIDE_POINTS, 10}};
+    const Mode modes[] = {
+        {ID_PICK_GROUPS, 0, Undoable::no},  {ID_PICK_OBJECT, 1, Undoable::no},
+        {ID_PICK_FACES, 2, Undoable::no},   {ID_PICK_EDGES, 3, Undoable::no},
+        {ID_PICK_POINTS, 4, Undoable::no},  {ID_ADD_FACES, 5, Undoable::no},
+        {ID_ADD_EDGES, 6, Undoable::no},    {ID_ADD_POINTS_MODE, 7, Undoable::yes},
+        {ID_ADD_LINES, 8, Undoable::no},    {ID_DRAG_POINTS, 9, Undoable::no},
+        {ID_HIDE_POINTS, 10, Undoable::yes}};
     ASSERT_NO_FATAL_FAILURE(PickSphereObject());
     int at = 1;
     bool clicked[std::size(modes)] = {};
@@ -922,7 +948,9 @@ TEST_F(DetailPaneRedraw, EveryModeSwitchOfTheSphere)
         ASSERT_EQ(editor->pick_mode, modes[to].mode);
         at = to;
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
+        ASSERT_NO_FATAL_FAILURE(ExpectUndoAsRedrawn(name, Undoable::no, SceneSignature()));
         const std::string click = "a click in mode " + std::to_string(to);
+        const double before = SceneSignature();
         const int e = ClickableEdge();
         ASSERT_GE(e, 0);
         const QPoint point = Pixel(PANE_FRONT, SpherePoint(Sphere()->edges[e].p[0]));
@@ -938,9 +966,11 @@ TEST_F(DetailPaneRedraw, EveryModeSwitchOfTheSphere)
         if (!clicked[to]) {
             clicked[to] = true;
             ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(click));
-            ASSERT_NO_FATAL_FAILURE(ExpectUndoAsRedrawn(click));
-        } else if (QAction* undo = FindMenuItemInBar(ID_EDIT_UNDO); undo && undo->isEnabled()) {
+            ASSERT_NO_FATAL_FAILURE(ExpectUndoAsRedrawn(click, modes[to].click, before));
+        } else if (modes[to].click == Undoable::yes) {
             // What the click added or hid goes again before the next switch.
+            QAction* undo = FindMenuItemInBar(ID_EDIT_UNDO);
+            ASSERT_TRUE(undo && undo->isEnabled()) << "Undo is greyed after " << click;
             undo->trigger();
             Idle();
         }
@@ -991,19 +1021,19 @@ TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
         EXPECT_EQ(messages.last_text(), "Not enough memory");
     };
     std::vector<Case> cases = {
-        {"Groups to Edit Path",
+        {"Groups to Edit Path", Undoable::no,
          [this] {
              ASSERT_NO_FATAL_FAILURE(Click(PANE_FRONT, Path()->frame.origin));
              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_EDIT_PATH));
          }},
-        {"Object to Edit Path", [this] { ASSERT_NO_FATAL_FAILURE(EditPath()); }},
-        {"Hide Points: drag box", [hide] { ASSERT_NO_FATAL_FAILURE(hide()); }},
-        {"Object to Points, short of memory",
+        {"Object to Edit Path", Undoable::no, [this] { ASSERT_NO_FATAL_FAILURE(EditPath()); }},
+        {"Hide Points: drag box", Undoable::yes, [hide] { ASSERT_NO_FATAL_FAILURE(hide()); }},
+        {"Object to Points, short of memory", Undoable::no,
          [this, shortOfMemory] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(shortOfMemory(ID_PICK_POINTS));
          }},
-        {"Edges to Points, short of memory",
+        {"Edges to Points, short of memory", Undoable::no,
          [this, shortOfMemory] {
              ASSERT_NO_FATAL_FAILURE(PickSphereObject());
              ASSERT_NO_FATAL_FAILURE(MenuCommand(ID_PICK_EDGES));
@@ -1017,7 +1047,7 @@ TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
         unsigned id;
     };
     for (const Way& to : {Way{"Groups", ID_PICK_GROUPS}, Way{"Object", ID_PICK_OBJECT}})
-        cases.push_back({std::string("Edit Path to ") + to.name, [this, to] {
+        cases.push_back({std::string("Edit Path to ") + to.name, Undoable::no, [this, to] {
                              ASSERT_NO_FATAL_FAILURE(KnotsPicked());
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(to.id));
                          }});
@@ -1025,7 +1055,7 @@ TEST_F(DetailPaneRedraw, ModeSwitchesOfThePathHiddenPointsAndShortMemory)
     // again; Points keeps them hidden.
     for (const Way& to : {Way{"Groups", ID_PICK_GROUPS}, Way{"Object", ID_PICK_OBJECT},
                           Way{"Points", ID_PICK_POINTS}})
-        cases.push_back({std::string("Hide Points to ") + to.name, [this, hide, to] {
+        cases.push_back({std::string("Hide Points to ") + to.name, Undoable::no, [this, hide, to] {
                              ASSERT_NO_FATAL_FAILURE(hide());
                              editor->DiscardUndo();
                              ASSERT_NO_FATAL_FAILURE(MenuCommand(to.id));

@@ -1,8 +1,9 @@
 // What the Spline editor's panes show after each thing a user does there, in
 // the real main window offscreen: after every operation of a list, run one
 // after another on one small scene, every pane shows what View/Redraw
-// shows; so it does after Undo of each, and after a second Undo that takes
-// the change back again. The interactive transform is compared once it has
+// shows; so it does after Undo of each operation that Undo takes back
+// (which Undo must then offer), and after a second Undo that takes the
+// change back again. The interactive transform is compared once it has
 // ended (its overlay is drawn on purpose while it runs).
 #include "editors/spline/dialogs/bevel_extrude_dlg.h"
 #include "tests/editors/spline/spline_window_fixture.h"
@@ -10,6 +11,7 @@
 #include "tests/support/prompt_script.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,30 @@ public:
     {
         Lasso(kind, QRect(at - QPoint(9, 9), at + QPoint(9, 9)));
     }
+    // Every object with its frame and size, points and knots.
+    std::vector<double> ModelState() override
+    {
+        std::vector<double> state;
+        auto add = [&state](const Vector& v) { state.insert(state.end(), {v.x, v.y, v.z}); };
+        for (Object* o = first_object(&spline->objectList); o;
+             o = next_object(o, &spline->objectList)) {
+            for (const Vector& v :
+                 {o->frame.origin, o->frame.axes.X, o->frame.axes.Y, o->frame.axes.Z, o->size})
+                add(v);
+            state.push_back(o->point_count);
+            for (int i = 0; i < o->point_count; ++i)
+                add(o->points[i]);
+            state.push_back(o->knot_count);
+            for (int k = 0; k < o->knot_count; ++k) {
+                add(o->knots[k].frame.origin);
+                add(o->knots[k].frame.axes.X);
+                add(o->knots[k].frame.axes.Z);
+                state.insert(state.end(), std::begin(o->knots[k].lengths),
+                             std::end(o->knots[k].lengths));
+            }
+        }
+        return state;
+    }
     int Picked() const { return spline->picked_count; }
     int PickedKnots() const { return spline->path.picked_knot_count; }
 
@@ -43,8 +69,11 @@ public:
     PromptScript prompts;
 };
 
+// One operation: its name, whether Undo takes it back, and what the user
+// does.
 struct SplineStep {
     const char* name;
+    Undoable undo;
     std::function<void(SplineRedraw&)> run;
 };
 
@@ -53,51 +82,51 @@ using S = SplineRedraw;
 // Groups and objects: picks, the transform tool, the clipboard, grouping,
 // quickdraw.
 const std::vector<SplineStep> kObjectSteps = {
-    {"a click picks the group",
+    {"a click picks the group", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "OUTLINES"));
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"a click on nothing unpicks",
+    {"a click on nothing unpicks", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.Empty(PANE_FRONT));
          ASSERT_EQ(t.Picked(), 0);
      }},
-    {"a click picks the square",
+    {"a click picks the square", Undoable::no,
      [](S& t) { t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE")); }},
-    {"Shift and a click pick the circle",
+    {"Shift and a click pick the circle", Undoable::no,
      [](S& t) {
          t.Click(PANE_TOP, t.OriginOf(PANE_TOP, "CIRCLE"), Qt::ShiftModifier);
          ASSERT_EQ(t.Picked(), 2);
      }},
-    {"F8 and a box pick",
+    {"F8 and a box pick", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_F8);
          ASSERT_EQ(t.spline->pickByBox, 1);
          t.BoxAround(PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE"));
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"a box with Shift adds",
+    {"a box with Shift adds", Undoable::no,
      [](S& t) { t.BoxAround(PANE_RIGHT, t.OriginOf(PANE_RIGHT, "OUTLINES"), Qt::ShiftModifier); }},
-    {"a box around nothing unpicks",
+    {"a box around nothing unpicks", Undoable::no,
      [](S& t) {
          t.BoxAround(PANE_FRONT, t.Empty(PANE_FRONT));
          ASSERT_EQ(t.Picked(), 0);
      }},
-    {"F9 and a lasso pick",
+    {"F9 and a lasso pick", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_F9);
          ASSERT_EQ(t.spline->pickByLasso, 1);
          t.LassoAround(PANE_TOP, t.OriginOf(PANE_TOP, "CIRCLE"));
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"a lasso around nothing unpicks",
+    {"a lasso around nothing unpicks", Undoable::no,
      [](S& t) {
          t.LassoAround(PANE_TOP, t.Empty(PANE_TOP) + QPoint(10, -10));
          ASSERT_EQ(t.Picked(), 0);
      }},
-    {"F6 back to clicks", [](S& t) { t.Key(PANE_FRONT, Qt::Key_F6); }},
-    {"Highlight First, Next and F1",
+    {"F6 back to clicks", Undoable::no, [](S& t) { t.Key(PANE_FRONT, Qt::Key_F6); }},
+    {"Highlight First, Next and F1", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_Z, Qt::ControlModifier);
          t.ExpectAsRedrawn("Highlight First");
@@ -106,7 +135,7 @@ const std::vector<SplineStep> kObjectSteps = {
          t.Key(PANE_FRONT, Qt::Key_F1);
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"Highlight Prev and Pick Highlighted",
+    {"Highlight Prev and Pick Highlighted", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.Empty(PANE_FRONT));
          t.Key(PANE_FRONT, Qt::Key_B, Qt::ControlModifier);
@@ -114,45 +143,45 @@ const std::vector<SplineStep> kObjectSteps = {
          t.Menu({"Pick"}, ID_PICK_HIGHLIGHTED);
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"Unpick Highlighted",
+    {"Unpick Highlighted", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_Z, Qt::ControlModifier);
          t.Menu({"Pick"}, ID_UNPICK_HIGHLIGHTED);
          ASSERT_EQ(t.Picked(), 0);
      }},
-    {"Unpick Last Picked",
+    {"Unpick Last Picked", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"));
          t.Menu({"Pick"}, ID_UNPICK_LAST);
          ASSERT_EQ(t.Picked(), 0);
      }},
-    {"Pick All",
+    {"Pick All", Undoable::no,
      [](S& t) {
          t.Menu({"Pick"}, ID_PICK_ALL);
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"Move of the group in the front pane, Finish",
+    {"Move of the group in the front pane, Finish", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "OUTLINES"));
          t.Transform(ID_INTERACTIVE_MOVE, PANE_FRONT, t.OriginOf(PANE_FRONT, "OUTLINES"),
                      QPoint(30, -20), ID_INTERACTIVE_FINISH);
      }},
-    {"Rotate of the group in the top pane, Finish",
+    {"Rotate of the group in the top pane, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_ROTATE, PANE_TOP, t.OriginOf(PANE_TOP, "OUTLINES"),
                      QPoint(40, 0), ID_INTERACTIVE_FINISH);
      }},
-    {"Scale of the group in the right pane, Finish",
+    {"Scale of the group in the right pane, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_SCALE, PANE_RIGHT, t.OriginOf(PANE_RIGHT, "OUTLINES"),
                      QPoint(-40, 0), ID_INTERACTIVE_FINISH);
      }},
-    {"Move of the group, Cancel",
+    {"Move of the group, Cancel", Undoable::no,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_MOVE, PANE_TOP, t.OriginOf(PANE_TOP, "OUTLINES"),
                      QPoint(-30, 25), ID_INTERACTIVE_CANCEL);
      }},
-    {"Move, a drag given up with Esc, Finish",
+    {"Move, a drag given up with Esc, Finish", Undoable::no,
      [](S& t) {
          t.ToolbarButton(ID_INTERACTIVE_MOVE);
          const QPoint from = t.OriginOf(PANE_FRONT, "OUTLINES");
@@ -164,7 +193,7 @@ const std::vector<SplineStep> kObjectSteps = {
          ASSERT_EQ(t.spline->transformTool, nullptr);
          ASSERT_EQ(t.Named("OUTLINES")->frame.origin.x, before.x);
      }},
-    {"M, a drag in the top pane, Enter",
+    {"M, a drag in the top pane, Enter", Undoable::yes,
      [](S& t) {
          t.Key(PANE_TOP, Qt::Key_M);
          ASSERT_NE(t.spline->transformTool, nullptr);
@@ -173,7 +202,7 @@ const std::vector<SplineStep> kObjectSteps = {
          t.Key(PANE_TOP, Qt::Key_Return);
          ASSERT_EQ(t.spline->transformTool, nullptr);
      }},
-    {"R, a drag, Esc",
+    {"R, a drag, Esc", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_R);
          ASSERT_NE(t.spline->transformTool, nullptr);
@@ -182,75 +211,75 @@ const std::vector<SplineStep> kObjectSteps = {
          t.Key(PANE_FRONT, Qt::Key_Escape);
          ASSERT_EQ(t.spline->transformTool, nullptr);
      }},
-    {"Mode Pick Object", [](S& t) { t.Menu({"Mode"}, ID_PICK_OBJECT); }},
-    {"a click picks the square alone",
+    {"Mode Pick Object", Undoable::no, [](S& t) { t.Menu({"Mode"}, ID_PICK_OBJECT); }},
+    {"a click picks the square alone", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE"));
          ASSERT_EQ(t.Picked(), 1);
      }},
-    {"Move of the square in the right pane, Finish",
+    {"Move of the square in the right pane, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_MOVE, PANE_RIGHT, t.OriginOf(PANE_RIGHT, "SQUARE"),
                      QPoint(0, -25), ID_INTERACTIVE_FINISH);
      }},
-    {"Scale of the square in the front pane, Finish",
+    {"Scale of the square in the front pane, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_SCALE, PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE"),
                      QPoint(30, 0), ID_INTERACTIVE_FINISH);
      }},
-    {"Copy and Paste",
+    {"Copy and Paste", Undoable::yes,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_C, Qt::ControlModifier);
          t.Key(PANE_FRONT, Qt::Key_V, Qt::ControlModifier);
      }},
-    {"Cut",
+    {"Cut", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"));
          t.Key(PANE_FRONT, Qt::Key_X, Qt::ControlModifier);
          ASSERT_EQ(t.Named("CIRCLE"), nullptr);
      }},
-    {"Paste",
+    {"Paste", Undoable::yes,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_V, Qt::ControlModifier);
          ASSERT_NE(t.Named("CIRCLE"), nullptr);
      }},
-    {"Delete",
+    {"Delete", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"));
          t.Key(PANE_FRONT, Qt::Key_Delete);
          ASSERT_EQ(t.Named("CIRCLE"), nullptr);
      }},
-    {"Undo of Delete",
+    {"Undo of Delete", Undoable::no,
      [](S& t) {
          t.Menu({"Editor"}, ID_EDIT_UNDO);
          ASSERT_NE(t.Named("CIRCLE"), nullptr);
      }},
-    {"Group",
+    {"Group", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE"));
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"), Qt::ShiftModifier);
          t.Menu({"Object"}, ID_GROUP);
      }},
-    {"Ungroup", [](S& t) { t.Menu({"Object"}, ID_UNGROUP); }},
-    {"Quickdraw All as bounding boxes",
+    {"Ungroup", Undoable::yes, [](S& t) { t.Menu({"Object"}, ID_UNGROUP); }},
+    {"Quickdraw All as bounding boxes", Undoable::no,
      [](S& t) {
          t.prompts.answer("0");
          t.Menu({"Mode"}, ID_QUICKDRAW_ALL);
      }},
-    {"Quickdraw Toggle of the square as quick edges",
+    {"Quickdraw Toggle of the square as quick edges", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE"));
          t.prompts.answer("1");
          t.Menu({"Mode"}, ID_QUICKDRAW_TOGGLE);
      }},
-    {"Quickdraw None", [](S& t) { t.Menu({"Mode"}, ID_QUICKDRAW_NONE); }},
-    {"Mode Pick Group", [](S& t) { t.Menu({"Mode"}, ID_PICK_GROUPS); }},
+    {"Quickdraw None", Undoable::no, [](S& t) { t.Menu({"Mode"}, ID_QUICKDRAW_NONE); }},
+    {"Mode Pick Group", Undoable::no, [](S& t) { t.Menu({"Mode"}, ID_PICK_GROUPS); }},
 };
 
 // The knots of the square: picks, the transform tool, the knot functions,
 // Knot Control and Add Knots.
 const std::vector<SplineStep> kKnotSteps = {
-    {"Mode Pick Knots",
+    {"Mode Pick Knots", Undoable::no,
      [](S& t) {
          t.Menu({"Mode"}, ID_PICK_OBJECT);
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "SQUARE"));
@@ -258,64 +287,64 @@ const std::vector<SplineStep> kKnotSteps = {
          ASSERT_EQ(t.spline->pick_mode, PICK_EDIT_PATH);
          ASSERT_EQ(t.spline->current_object, t.Named("SQUARE"));
      }},
-    {"a click picks a knot",
+    {"a click picks a knot", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 0));
          ASSERT_EQ(t.PickedKnots(), 1);
      }},
-    {"Shift and a click pick another knot",
+    {"Shift and a click pick another knot", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 1), Qt::ShiftModifier);
          ASSERT_EQ(t.PickedKnots(), 2);
      }},
-    {"Move of the knots in the front pane, Finish",
+    {"Move of the knots in the front pane, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_MOVE, PANE_FRONT, t.KnotAt(PANE_FRONT, 0), QPoint(-15, 10),
                      ID_INTERACTIVE_FINISH);
      }},
-    {"Rotate of the knots, Finish",
+    {"Rotate of the knots, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_ROTATE, PANE_FRONT, t.KnotAt(PANE_FRONT, 0), QPoint(30, 0),
                      ID_INTERACTIVE_FINISH);
      }},
-    {"Scale of the knots, Cancel",
+    {"Scale of the knots, Cancel", Undoable::no,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_SCALE, PANE_FRONT, t.KnotAt(PANE_FRONT, 1), QPoint(40, 0),
                      ID_INTERACTIVE_CANCEL);
      }},
-    {"Scale of the knots, Finish",
+    {"Scale of the knots, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_SCALE, PANE_FRONT, t.KnotAt(PANE_FRONT, 1), QPoint(-30, 0),
                      ID_INTERACTIVE_FINISH);
      }},
-    {"Pick All of the knots",
+    {"Pick All of the knots", Undoable::no,
      [](S& t) {
          t.Menu({"Pick"}, ID_PICK_ALL);
          ASSERT_EQ(t.PickedKnots(), 4);
      }},
-    {"a click on nothing unpicks the knots",
+    {"a click on nothing unpicks the knots", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.Empty(PANE_FRONT));
          ASSERT_EQ(t.PickedKnots(), 0);
      }},
-    {"F8 and a box pick of a knot",
+    {"F8 and a box pick of a knot", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_F8);
          t.BoxAround(PANE_FRONT, t.KnotAt(PANE_FRONT, 2));
          ASSERT_EQ(t.PickedKnots(), 1);
      }},
-    {"a box around nothing unpicks the knots",
+    {"a box around nothing unpicks the knots", Undoable::no,
      [](S& t) {
          t.BoxAround(PANE_FRONT, t.Empty(PANE_FRONT));
          ASSERT_EQ(t.PickedKnots(), 0);
      }},
-    {"F9 and a lasso pick of a knot",
+    {"F9 and a lasso pick of a knot", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_F9);
          t.LassoAround(PANE_FRONT, t.KnotAt(PANE_FRONT, 3));
          ASSERT_EQ(t.PickedKnots(), 1);
      }},
-    {"F6, Highlight Next and F1",
+    {"F6, Highlight Next and F1", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_F6);
          t.ExpectAsRedrawn("F6");
@@ -326,7 +355,7 @@ const std::vector<SplineStep> kKnotSteps = {
          t.Key(PANE_FRONT, Qt::Key_F1);
          ASSERT_EQ(t.PickedKnots(), 1);
      }},
-    {"Highlight Next, Shift and a click on the highlighted knot, Unpick Highlighted",
+    {"Highlight Next, Shift and a click on the highlighted knot, Unpick Highlighted", Undoable::no,
      [](S& t) {
          t.Key(PANE_FRONT, Qt::Key_N, Qt::ControlModifier);
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, t.spline->picks.highlight_knot),
@@ -336,57 +365,59 @@ const std::vector<SplineStep> kKnotSteps = {
          t.Menu({"Pick"}, ID_UNPICK_HIGHLIGHTED);
          ASSERT_EQ(t.PickedKnots(), 1);
      }},
-    {"Unpick Last Picked of a knot",
+    {"Unpick Last Picked of a knot", Undoable::no,
      [](S& t) {
          t.Menu({"Pick"}, ID_UNPICK_LAST);
          ASSERT_EQ(t.PickedKnots(), 0);
      }},
-    {"Pick Forward",
+    {"Pick Forward", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 1));
          t.Menu({"Pick"}, ID_PICK_FORWARD);
      }},
-    {"Pick Backwards",
+    {"Pick Backwards", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 2));
          t.Menu({"Pick"}, ID_PICK_BACKWARDS);
      }},
-    {"Pick More",
+    {"Pick More", Undoable::no,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 3));
          t.Menu({"Pick"}, ID_SPLINE_PICK_MORE);
      }},
-    {"Make Continuous",
+    {"Make Continuous", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 0));
          t.Menu({"Functions"}, ID_SPLINE_MAKE_CONTINUOUS);
      }},
-    {"Make Discontinuous", [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_DISCONTINUOUS); }},
-    {"Make Line", [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_LINE); }},
-    {"Fracture",
+    {"Make Discontinuous", Undoable::yes,
+     [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_DISCONTINUOUS); }},
+    {"Make Line", Undoable::yes, [](S& t) { t.Menu({"Functions"}, ID_SPLINE_MAKE_LINE); }},
+    {"Fracture", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 2));
          t.Menu({"Functions"}, ID_OBJECT_FRACTURE);
      }},
-    {"Break",
+    {"Break", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 3));
          t.Menu({"Functions"}, ID_SPLINE_BREAK);
      }},
-    {"Delete of a knot",
+    {"Delete of a knot", Undoable::yes,
      [](S& t) {
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 1));
          const int knots = t.spline->current_object->knot_count;
          t.Key(PANE_FRONT, Qt::Key_Delete);
          ASSERT_EQ(t.spline->current_object->knot_count, knots - 1);
      }},
-    {"Mode Knot Control",
+    {"Mode Knot Control", Undoable::no,
      [](S& t) {
          t.Menu({"Mode"}, ID_KNOT_CONTROL);
          ASSERT_EQ(t.spline->pick_mode, PICK_KNOT_CONTROL);
      }},
     {"Knot Control: a click takes a knot, its drag, a drag of its handle, Make Continuous "
      "and Make Discontinuous",
+     Undoable::yes,
      [](S& t) {
          // Undo lets go of the knot: the steps under control are one case.
          t.Click(PANE_FRONT, t.KnotAt(PANE_FRONT, 0));
@@ -404,12 +435,12 @@ const std::vector<SplineStep> kKnotSteps = {
          t.ExpectAsRedrawn("Make Continuous under Knot Control");
          t.Menu({"Functions"}, ID_SPLINE_MAKE_DISCONTINUOUS);
      }},
-    {"Mode Add Knots",
+    {"Mode Add Knots", Undoable::no,
      [](S& t) {
          t.Menu({"Mode"}, ID_ADD_KNOTS);
          ASSERT_EQ(t.spline->pick_mode, PICK_ADD_KNOT);
      }},
-    {"Add Knots: a knot, its handle, the next knot, its handle, Esc",
+    {"Add Knots: a knot, its handle, the next knot, its handle, Esc", Undoable::yes,
      [](S& t) {
          const QPoint at = t.PanePixel(PANE_FRONT, Vector{-120, 0, 60});
          t.Click(PANE_FRONT, at);
@@ -419,16 +450,16 @@ const std::vector<SplineStep> kKnotSteps = {
          t.Key(PANE_FRONT, Qt::Key_Escape);
          ASSERT_EQ(t.spline->addKnots.step, ADD_IDLE);
      }},
-    {"Mode Pick Group", [](S& t) { t.Menu({"Mode"}, ID_PICK_GROUPS); }},
+    {"Mode Pick Group", Undoable::no, [](S& t) { t.Menu({"Mode"}, ID_PICK_GROUPS); }},
 };
 
 // The circle extruded, in the shaded perspective view.
 const std::vector<SplineStep> kShadedSteps = {
-    {"a shaded perspective view",
+    {"a shaded perspective view", Undoable::no,
      [](S& t) {
          t.Menu({"View", "Perspective"}, ID_PERSP_SHADED);
      }},
-    {"Add Points",
+    {"Add Points", Undoable::yes,
      [](S& t) {
          t.Menu({"Mode"}, ID_PICK_OBJECT);
          t.Click(PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"));
@@ -436,18 +467,18 @@ const std::vector<SplineStep> kShadedSteps = {
          t.Menu({"Object"}, ID_ADD_POINTS);
          ASSERT_GT(t.Named("CIRCLE")->face_count, 0);
      }},
-    {"Move of the extruded circle, Finish",
+    {"Move of the extruded circle, Finish", Undoable::yes,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_MOVE, PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"),
                      QPoint(0, 20), ID_INTERACTIVE_FINISH);
      }},
-    {"Rotate of the extruded circle, Cancel",
+    {"Rotate of the extruded circle, Cancel", Undoable::no,
      [](S& t) {
          t.Transform(ID_INTERACTIVE_ROTATE, PANE_FRONT, t.OriginOf(PANE_FRONT, "CIRCLE"),
                      QPoint(30, 0), ID_INTERACTIVE_CANCEL);
      }},
-    {"Remove Points", [](S& t) { t.Menu({"Object"}, ID_REMOVE_POINTS); }},
-    {"the wireframe perspective view",
+    {"Remove Points", Undoable::yes, [](S& t) { t.Menu({"Object"}, ID_REMOVE_POINTS); }},
+    {"the wireframe perspective view", Undoable::no,
      [](S& t) {
          t.Menu({"View", "Perspective"}, ID_PERSP_WIREFRAME);
      }},
@@ -455,11 +486,8 @@ const std::vector<SplineStep> kShadedSteps = {
 
 void run_steps(SplineRedraw& t, const std::vector<SplineStep>& steps)
 {
-    for (const SplineStep& step : steps) {
-        SCOPED_TRACE(step.name);
-        ASSERT_NO_FATAL_FAILURE(step.run(t));
-        ASSERT_NO_FATAL_FAILURE(t.ExpectAsRedrawnWithUndo(step.name));
-    }
+    for (const SplineStep& step : steps)
+        ASSERT_NO_FATAL_FAILURE(t.RunOperation(step.name, step.undo, [&] { step.run(t); }));
 }
 
 TEST_F(SplineRedraw, EveryPaneAsRedrawnAfterEachObjectOperation)
