@@ -83,8 +83,9 @@ void CStageEditor::AddAndShowActor(Actor* actor, Object* object)
     }
     AddActorAndObject(actor, object);
     CenterViewsOnObject(this, object, false);
-    DrawObject(object);
-    RedrawViews(1);
+    // Drawn over the picked objects, the new one would hide their lines
+    // where they cross; the scene drawn anew keeps the picked on top.
+    RedrawPicks();
 }
 
 // Takes the actor's object out of the frame (its bar does not cover the
