@@ -185,9 +185,9 @@ void CStageEditor::OnAddLight()
     set_light_from_bar(object, bar);
     UpdateObjectCache(object);
     CenterViewsOnObject(this, object, false);
-    DrawObject(object);
     RestartSolidView();
-    RedrawViews(1);
+    // As for a new axis: the picked objects stay drawn on top.
+    RedrawPicks();
 }
 
 void CStageEditor::OnAddPath()
