@@ -154,7 +154,6 @@ public:
             view_coordinates(e);
         if (e.zonePresent)
             view_zone_clear(e);
-        e.zoneSetPending = 0;
         e.SetPerspViewMode(PERSP_EDIT);
         e.SetShowLines(1);
         e.showBlobs = 1;
