@@ -76,8 +76,9 @@ void CStageEditor::OnClone()
     list_append_all(&objectList, &made);
     for (Object* object : added)
         PickObject(this, object, false);
-    RedrawAllObjects();
-    RedrawViews(1);
+    // The originals lost their picks under the copies: the scene is drawn
+    // anew rather than the copies over them.
+    RedrawPicks();
 }
 
 void CStageEditor::OnResetRelative()

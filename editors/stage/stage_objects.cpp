@@ -83,8 +83,9 @@ void CStageEditor::AddAndShowActor(Actor* actor, Object* object)
     }
     AddActorAndObject(actor, object);
     CenterViewsOnObject(this, object, false);
-    DrawObject(object);
-    RedrawViews(1);
+    // Drawn over the picked objects, the new one would hide their lines
+    // where they cross; the scene drawn anew keeps the picked on top.
+    RedrawPicks();
 }
 
 // Takes the actor's object out of the frame (its bar does not cover the
@@ -184,9 +185,9 @@ void CStageEditor::OnAddLight()
     set_light_from_bar(object, bar);
     UpdateObjectCache(object);
     CenterViewsOnObject(this, object, false);
-    DrawObject(object);
     RestartSolidView();
-    RedrawViews(1);
+    // As for a new axis: the picked objects stay drawn on top.
+    RedrawPicks();
 }
 
 void CStageEditor::OnAddPath()
