@@ -235,3 +235,24 @@ TEST_F(StageSweep, EveryCommandInEveryModeAndLayout)
          })
         Sweep(state);
 }
+
+// A file dialog answered with a file: an object loaded over the picked sphere
+// leaves the panes as a redraw draws them (drawn alone, it covered the picked
+// lines it crosses).
+TEST_F(StageSweep, ObjectLoadedOverPickedObjects)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare(SweepState{"Pick Groups, quad", PICK_GROUPS, true}));
+    const std::string ball = BallFile();
+    std::unique_ptr<StageCompanions> real = std::move(editor->companions);
+    editor->companions = std::make_unique<NoBarDialogs>();
+    editor->fileDialog = [&ball](FileDialogRequest& request) {
+        set_chosen_file(request, ball);
+        return true;
+    };
+    const std::size_t actorsBefore = list_count(&editor->actors);
+    ASSERT_NO_FATAL_FAILURE(Menu({"Object"}, ID_OBJECT_LOAD));
+    editor->fileDialog = nullptr;
+    editor->companions = std::move(real);
+    EXPECT_EQ(list_count(&editor->actors), actorsBefore + 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn("Object/Load over the picked sphere"));
+}
