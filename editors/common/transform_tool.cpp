@@ -354,10 +354,14 @@ int CTransformTool::Finish(int apply)
     host.ToolSetRunning(nullptr);
     state.active = 0;
     if (state.editorKind == TT_EDITOR_STAGE) {
-        if (state.pickMode == PICK_EDIT_PATH)
-            host.ToolMarkPathChanged();
-        else
+        // A tool given up leaves the knots as they were: the path is
+        // changed only when the move was kept.
+        if (state.pickMode == PICK_EDIT_PATH) {
+            if (committedOk)
+                host.ToolMarkPathChanged();
+        } else {
             host.ToolRecordPickedActors();
+        }
     }
     host.ToolFinished(committedOk);
     if (deleteOnFinish)

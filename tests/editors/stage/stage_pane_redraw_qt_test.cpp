@@ -604,6 +604,27 @@ TEST_F(StagePaneRedraw, KnotsOfAnEditedPath)
     });
 }
 
+// A tool given up on the knots of an edited path changes nothing: leaving
+// Edit Path asks nothing about saving, where a finished one asks.
+TEST_F(StagePaneRedraw, ACancelledToolLeavesThePathUnchanged)
+{
+    Object* path = Object_("PATH");
+    ASSERT_NE(path, nullptr);
+    const QPoint knot0 = PixelIn(PANE_TOP, path->knots[0].frame.origin);
+    ASSERT_NO_FATAL_FAILURE(ClickOn("PATH"));
+    ASSERT_NO_FATAL_FAILURE(Command(ID_EDIT_PATH));
+    ASSERT_EQ(editor->pick_mode, PICK_EDIT_PATH);
+    ASSERT_NO_FATAL_FAILURE(Click(PANE_TOP, knot0));
+    for (unsigned end : {ID_INTERACTIVE_CANCEL, ID_INTERACTIVE_FINISH}) {
+        ASSERT_NO_FATAL_FAILURE(Tool(ID_INTERACTIVE_MOVE, PANE_TOP, QPoint(60, 25), end));
+        EXPECT_EQ(editor->pathChanged != 0, end == ID_INTERACTIVE_FINISH) << end;
+    }
+    messages.clear();
+    messages.answer(ANSWER_NO);
+    ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_GROUPS));
+    EXPECT_EQ(messages.count(), 1u);
+}
+
 // Edit Axes of the sphere's brush, applied and cancelled; Delete of the light
 // and of the sphere's group. Cut, Copy and Paste stay disabled here.
 TEST_F(StagePaneRedraw, EditAxesAndDelete)
