@@ -15,7 +15,6 @@
 #include "editors/stage/dialogs/frame_count_dlg.h"
 #include "editors/stage/stage_companions.h"
 #include "editors/stage/stage_editor.h"
-#include "platform/ui/controls/num_edit.h"
 #include "platform/ui/file_dialog.h"
 #include "tests/geometry/path/extrude_test_support.h"
 #include "tests/support/dialog_play.h"
