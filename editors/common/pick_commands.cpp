@@ -247,9 +247,14 @@ void PickHighlighted(CPickContext* ctx, bool shift)
         // The objects the pick of the highlight unpicks, and the highlighted
         // one, change colour: the panes are drawn anew in their states.
         const int pickedBefore = ctx->picked_count;
-        if (!shift)
-            ClearAllPicks(ctx);
         Object* object = ctx->picks.highlighted;
+        if (!shift) {
+            ClearAllPicks(ctx);
+            // The unpick mask takes the highlight too: the highlighted
+            // object keeps its mark.
+            if (object)
+                highlight_object(ctx, object);
+        }
         const bool picks = object && !(object->flags & OBJ_PICKED);
         if (picks)
             PickObject(ctx, object, false);

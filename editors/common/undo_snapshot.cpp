@@ -106,6 +106,7 @@ void undo_free(UndoSnapshot* snap, const ObjectEditorHooks* hooks)
     snap->highlight_point = snap->highlight_edge = NO_HIGHLIGHT;
     snap->highlight_face = snap->highlight_knot = NO_HIGHLIGHT;
     snap->current = nullptr;
+    snap->highlighted = nullptr;
     snap->pick_mode = 0;
     snap->modified = 0;
 }
@@ -148,6 +149,7 @@ int undo_save(UndoSnapshot* snap, const UndoLive& live, const ObjectEditorHooks*
         return 0;
     }
     if (p) {
+        snap->highlighted = copy_of(p->highlighted, live.objects, &snap->objects);
         snap->highlight_point = p->highlight_point;
         snap->highlight_edge = p->highlight_edge;
         snap->highlight_face = p->highlight_face;
@@ -183,8 +185,7 @@ int undo_restore(UndoSnapshot* snap, const UndoLive& live, const ObjectEditorHoo
         std::swap(live.picks->highlight_edge, snap->highlight_edge);
         std::swap(live.picks->highlight_face, snap->highlight_face);
         std::swap(live.picks->highlight_knot, snap->highlight_knot);
-        // The highlight pointed into the objects that are now the snapshot.
-        live.picks->highlighted = nullptr;
+        std::swap(live.picks->highlighted, snap->highlighted);
     }
     free_list_caches(&snap->objects, hooks);
     return 1;

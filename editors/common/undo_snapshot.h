@@ -22,7 +22,10 @@ struct UndoSnapshot {
     int modified = 0;
     PathEditArrays path;               // copy of the path-editing arrays
     ElementPicks points, edges, faces; // copies of the picked element indices
-    // The highlighted point, edge, face and knot (NO_HIGHLIGHT: none).
+    // The copy of the highlighted object, whose copy keeps its highlight
+    // flag, and the highlighted point, edge, face and knot (NO_HIGHLIGHT:
+    // none): the highlight cursor comes back with the flags it names.
+    Object* highlighted = nullptr;
     uint16_t highlight_point = NO_HIGHLIGHT;
     uint16_t highlight_edge = NO_HIGHLIGHT;
     uint16_t highlight_face = NO_HIGHLIGHT;

@@ -121,8 +121,14 @@ void CFormsEditor::OnPickHighlighted()
 {
     const int point = picks.highlight_point;
     if (!is_shift_down()) {
+        // The partners' highlights go with the picks; the highlighted point
+        // keeps its highlight, so Unpick Highlighted still finds it.
         UnpickAll();
         ClearHighlights();
+        if (editObject && point < editObject->point_count) {
+            picks.highlight_point = uint16_t(point);
+            editObject->point_marks[point] |= ELEMENT_HIGHLIGHTED;
+        }
     }
     PickPoint(point);
     RefreshScene(0);
