@@ -8,8 +8,7 @@
 #include "editors/forms/forms_editor.h"
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
-
-#include <QStatusBar>
+#include "tests/support/sweep_view_reset.h"
 
 #include <string>
 #include <vector>
@@ -71,26 +70,7 @@ public:
         if (forms->sectionPick)
             forms->CancelSectionPick();
         forms->CancelPendingMode();
-        if (QStatusBar* bar = frame->statusBar(); bar && bar->isHidden())
-            bar->show();
-        // View settings the commands toggle.
-        forms->SetGridOn(1);
-        forms->SetGridSize(startGridSize);
-        forms->gridSnap = 0;
-        forms->coordinatesOn = 0;
-        forms->zonePresent = 0;
-        forms->zoneSetPending = 0;
-        forms->perspAdjustMode = 0;
-        forms->SetShowLines(1);
-        forms->showBlobs = 1;
-        forms->pickByBox = 0;
-        forms->pickByLasso = 0;
-        if (forms->perspMode != startPerspMode)
-            forms->SetPerspViewMode(startPerspMode);
-        if ((forms->layout == LAYOUT_QUAD_PANES) != (quad == 1))
-            forms->SetViewLayout(quad, PANE_FRONT);
-        frame->SetActivePane(frame->QuadPane(PANE_FRONT));
-        view_reset(*forms);
+        reset_sweep_view(*forms, frame, SweepView{quad, startPerspMode, startGridSize});
         // The scene: the default object with a second key section.
         forms->SetEditMode(FORMS_EDIT);
         forms->SetSymmetryMode(0);

@@ -14,8 +14,7 @@
 #include "tests/geometry/path/extrude_test_support.h"
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
-
-#include <QStatusBar>
+#include "tests/support/sweep_view_reset.h"
 
 #include <cstdio>
 #include <string>
@@ -81,25 +80,7 @@ public:
         spline->ClearHighlights();
         spline->FreeObjectList(&spline->objectList);
         spline->FreeObjectList(&spline->clipboardList);
-        if (QStatusBar* bar = frame->statusBar(); bar && bar->isHidden())
-            bar->show();
-        // View settings the commands toggle.
-        spline->SetGridOn(1);
-        spline->SetGridSize(startGridSize);
-        spline->gridSnap = 0;
-        spline->coordinatesOn = 0;
-        spline->zonePresent = 0;
-        spline->perspAdjustMode = 0;
-        spline->SetShowLines(1);
-        spline->showBlobs = 1;
-        spline->pickByBox = 0;
-        spline->pickByLasso = 0;
-        if (spline->perspMode != startPerspMode)
-            spline->SetPerspViewMode(startPerspMode);
-        if ((spline->layout == LAYOUT_QUAD_PANES) != (quad == 1))
-            spline->SetViewLayout(quad, PANE_FRONT);
-        frame->SetActivePane(frame->QuadPane(PANE_FRONT));
-        view_reset(*spline);
+        reset_sweep_view(*spline, frame, SweepView{quad, startPerspMode, startGridSize});
         ASSERT_NO_FATAL_FAILURE(AddScene());
         ASSERT_NO_FATAL_FAILURE(PickFor(state.mode));
         spline->DiscardUndo();

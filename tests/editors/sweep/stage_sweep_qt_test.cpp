@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
+#include "tests/support/sweep_view_reset.h"
 
 #include <QCoreApplication>
 
@@ -146,28 +147,9 @@ public:
             e.OnAutoBackdrop();
         e.bluing = 0;
         e.lineFlags = 3;
-        // The view settings the view commands change.
-        e.SetGridOn(1);
-        e.SetGridSize(20.0);
-        e.gridSnap = 0;
-        if (e.coordinatesOn)
-            view_coordinates(e);
-        if (e.zonePresent)
-            view_zone_clear(e);
-        e.SetPerspViewMode(PERSP_EDIT);
-        e.SetShowLines(1);
-        e.showBlobs = 1;
-        pick_method(e, 0, 0);
-        e.perspAdjustMode = 0;
-        for (int kind : kQuadPanes)
-            e.ClearBackdrop(kind);
-        view_reset(e);
-        // The status bar shown, the layout of the state.
-        frame->Commands()->update_action(ID_VIEW_STATUS_BAR);
-        if (!frame->Commands()->action(ID_VIEW_STATUS_BAR)->isChecked())
-            frame->Commands()->action(ID_VIEW_STATUS_BAR)->trigger();
-        if (state.quad ? e.layout != LAYOUT_QUAD_PANES : e.layout != PANE_FRONT)
-            e.SetViewLayout(state.quad ? 1 : 0, PANE_FRONT);
+        // The view settings the view commands change, the layout of the
+        // state.
+        reset_sweep_view(e, frame, SweepView{state.quad ? 1 : 0, PERSP_EDIT, 20.0});
         // The project again, at the frame shown.
         uint16_t frames = 0;
         uint16_t loop = 0;
