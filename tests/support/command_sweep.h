@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -201,8 +202,7 @@ inline void expect_panes_as_redrawn(CMainFrame* frame, const std::string& after,
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const long differing = differing_pixels(shown[i], redrawn[i]);
         EXPECT_EQ(differing, 0) << "pane " << i << " after " << after << " ("
-                                << save_pane_difference(after, i % 4, shown[i], redrawn[i])
-                                << ")";
+                                << save_pane_difference(after, i % 4, shown[i], redrawn[i]) << ")";
     }
 }
 
@@ -252,4 +252,17 @@ inline std::vector<unsigned> sweep_commands(CMainFrame* frame, const std::string
         expect_panes_as_redrawn(frame, label, steps.settle);
     }
     return enabled;
+}
+
+// The sweep of one state, with one line naming the commands it ran; a state
+// in which no command runs is a fault of the test.
+inline void sweep_state(CMainFrame* frame, const std::string& state, const SweepSteps& steps,
+                        const SweepLeftOut& leftOut)
+{
+    const std::vector<unsigned> run = sweep_commands(frame, state, steps, leftOut);
+    std::string labels;
+    for (unsigned id : run)
+        labels += (labels.empty() ? "" : "; ") + command_label(frame, id);
+    std::printf("%s: %zu commands: %s\n", state.c_str(), run.size(), labels.c_str());
+    EXPECT_FALSE(run.empty()) << state;
 }

@@ -20,6 +20,7 @@
 #include "tests/support/dialog_play.h"
 #include "tests/support/program_window.h"
 #include "tests/support/prompt_script.h"
+#include "tests/support/stage_no_bar_dialogs.h"
 
 #include <QLineEdit>
 
@@ -28,17 +29,6 @@
 #include <vector>
 
 namespace {
-
-// The Stage editor's bar dialogs answer nothing: a light keeps the values
-// it is made with.
-class NoBarDialogs : public StageCompanions {
-public:
-    bool HasActionEditor() const override { return false; }
-    int RunActionEditor(ActionHandOver&, EditorHost*, QWidget*) override { return 0; }
-    int EditActorInfo(char*, uint16_t*, const List*, const Actor*, QWidget*) override { return -1; }
-    int EditLightBar(Bar*, int, int, QWidget*) override { return -1; }
-    int EditObjectFileBar(Bar*, int, int, Object*, EditorHost*, QWidget*) override { return -1; }
-};
 
 // Pre-order positions of the objects of the list that carry the flag.
 std::vector<int> flagged_objects(const List* objects, uint16_t flag)

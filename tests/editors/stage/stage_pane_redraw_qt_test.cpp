@@ -18,6 +18,7 @@
 #include "tests/support/attrib_maps_play.h"
 #include "tests/support/pane_pictures.h"
 #include "tests/support/prompt_script.h"
+#include "tests/support/stage_no_bar_dialogs.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -32,17 +33,6 @@
 #include <vector>
 
 namespace {
-
-// The bar dialogs answer nothing: lights and loaded objects keep the values
-// they are made with.
-class NoBarDialogs : public StageCompanions {
-public:
-    bool HasActionEditor() const override { return false; }
-    int RunActionEditor(ActionHandOver&, EditorHost*, QWidget*) override { return 0; }
-    int EditActorInfo(char*, uint16_t*, const List*, const Actor*, QWidget*) override { return -1; }
-    int EditLightBar(Bar*, int, int, QWidget*) override { return -1; }
-    int EditObjectFileBar(Bar*, int, int, Object*, EditorHost*, QWidget*) override { return -1; }
-};
 
 // The menu item of the action among these actions or in their menus, each
 // menu opened on the way so that its update handlers run; null when absent.

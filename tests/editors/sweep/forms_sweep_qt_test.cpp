@@ -109,12 +109,7 @@ TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
             SweepSteps steps;
             steps.prepare = [&] { ASSERT_NO_FATAL_FAILURE(Prepare(state, layout.quad)); };
             steps.settle = [&] { ASSERT_NO_FATAL_FAILURE(WakeAndSettle()); };
-            const std::vector<unsigned> run = sweep_commands(frame, name, steps, kLeftOut);
-            std::string labels;
-            for (unsigned id : run)
-                labels += (labels.empty() ? "" : "; ") + command_label(frame, id);
-            std::printf("%s: %zu commands: %s\n", name.c_str(), run.size(), labels.c_str());
-            EXPECT_FALSE(run.empty()) << name;
+            sweep_state(frame, name, steps, kLeftOut);
         }
 }
 

@@ -185,12 +185,7 @@ TEST_F(SplineSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
                     spline->FinishTransformTool();
                 ASSERT_NO_FATAL_FAILURE(CloseOtherWindows());
             };
-            const std::vector<unsigned> run = sweep_commands(frame, name, steps, kLeftOut);
-            std::string labels;
-            for (unsigned id : run)
-                labels += (labels.empty() ? "" : "; ") + command_label(frame, id);
-            std::printf("%s: %zu commands: %s\n", name.c_str(), run.size(), labels.c_str());
-            EXPECT_FALSE(run.empty()) << name;
+            sweep_state(frame, name, steps, kLeftOut);
         }
 }
 

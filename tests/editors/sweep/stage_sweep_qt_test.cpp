@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
+#include "tests/support/stage_no_bar_dialogs.h"
 #include "tests/support/sweep_view_reset.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Building the project by code: the dialogs of a new light and a loaded
-// object answer nothing, so the actors keep the values they are made with.
-class NoBarDialogs : public StageCompanions {
-public:
-    bool HasActionEditor() const override { return false; }
-    int RunActionEditor(ActionHandOver&, EditorHost*, QWidget*) override { return 0; }
-    int EditActorInfo(char*, uint16_t*, const List*, const Actor*, QWidget*) override { return -1; }
-    int EditLightBar(Bar*, int, int, QWidget*) override { return -1; }
-    int EditObjectFileBar(Bar*, int, int, Object*, EditorHost*, QWidget*) override { return -1; }
-};
 
 // Where the actors stand.
 constexpr Vector kLightAt{120, 0, 80};
@@ -195,12 +185,7 @@ public:
         steps.prepare = [&] { ASSERT_NO_FATAL_FAILURE(Prepare(state)); };
         steps.settle = [&] { ASSERT_NO_FATAL_FAILURE(WakeAndSettle()); };
         steps.finish = [&] { ASSERT_NO_FATAL_FAILURE(Finish()); };
-        const std::vector<unsigned> run = sweep_commands(frame, state.name, steps, kLeftOut);
-        std::string labels;
-        for (unsigned id : run)
-            labels += (labels.empty() ? "" : ", ") + command_label(frame, id);
-        std::printf("%s: %zu commands: %s\n", state.name, run.size(), labels.c_str());
-        EXPECT_FALSE(run.empty()) << state.name;
+        sweep_state(frame, state.name, steps, kLeftOut);
     }
 
     CStageEditor* editor = nullptr;
