@@ -18,11 +18,11 @@ endforeach()
 # own (ctest -R Suite.Case) configures with -DSOLVANE_TEST_PER_CASE=ON.
 option(SOLVANE_TEST_PER_CASE "Register every GoogleTest case as its own CTest test" OFF)
 
-# solvane_add_test(NAME <binary> LABEL <area> SOURCES ... LIBS ... [QT])
+# solvane_add_test(NAME <binary> LABEL <area> SOURCES ... LIBS ... [QT] [NO_LABEL_TARGET])
 # One GoogleTest binary carrying the area's label. QT binaries get a main
 # that starts an offscreen QApplication.
 function(solvane_add_test)
-  cmake_parse_arguments(T "QT" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;NO_LABEL_TARGET" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL IN_LIST SOLVANE_TEST_LABELS)
     message(FATAL_ERROR "${T_NAME}: unknown test label '${T_LABEL}' (one of ${SOLVANE_TEST_LABELS})")
   endif()
@@ -33,7 +33,11 @@ function(solvane_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
-  add_dependencies(tests_${T_LABEL} ${T_NAME})
+  # NO_LABEL_TARGET: built with everything, not by the label's target, which
+  # the optimised pass builds.
+  if(NOT T_NO_LABEL_TARGET)
+    add_dependencies(tests_${T_LABEL} ${T_NAME})
+  endif()
   set_target_properties(${T_NAME} PROPERTIES SOLVANE_TEST_LABEL ${T_LABEL})
 
   # The environment every test runs in, handed to CTest as a list.
