@@ -51,6 +51,9 @@ void CDetailEditor::OnPickAll()
 {
     ClearHighlights();
     PickAll(this);
+    // Each element was drawn over the points and axes that a redraw draws
+    // on top: the scene is drawn again.
+    RedrawScene(1, 0);
     RedrawViews(1);
 }
 

@@ -51,8 +51,12 @@ void CDetailEditor::OnEdgeBits()
 
 void CDetailEditor::OnPickSharpEdges()
 {
-    if (pick_sharp_edges(this, is_shift_down() != 0))
+    // The edges were drawn alone, over the points and axes that a redraw
+    // draws on top of them.
+    if (pick_sharp_edges(this, is_shift_down() != 0)) {
+        RedrawScene(1, 0);
         RedrawViews(1);
+    }
 }
 
 void CDetailEditor::OnRandomizeFaceColors()
