@@ -37,8 +37,9 @@ void CDetailEditor::SetEdgeBits(uint8_t andMask, uint8_t bits)
     if (!object || !AskUndoMemory())
         return;
     set_edge_bits(object, picks.edges.items, picks.edges.count, andMask, bits);
-    for (int i = 0; i < picks.edges.count; i++)
-        DrawObjectEdge(object, picks.edges.items[i]);
+    // The edges drawn alone would cover the points and axes that a redraw
+    // draws on top of them: the scene is drawn again.
+    RedrawScene(1, 0);
     RedrawViews(1);
     RestartSolidView();
 }
