@@ -53,8 +53,10 @@ void CDetailEditor::OnEdgeBits()
 void CDetailEditor::OnPickSharpEdges()
 {
     // The edges were drawn alone, over the points and axes that a redraw
-    // draws on top of them.
-    if (pick_sharp_edges(this, is_shift_down() != 0)) {
+    // draws on top of them; without Shift the earlier picks were dropped
+    // even where no edge is sharp.
+    const bool keep = is_shift_down() != 0;
+    if (pick_sharp_edges(this, keep) || !keep) {
         RedrawScene(1, 0);
         RedrawViews(1);
     }
