@@ -45,6 +45,10 @@ void CDetailEditor::OnSnapToGrid()
     if (!AskUndoMemory())
         return;
     SnapPickedPoints(this);
+    // Erasing the moved lines also erased what lay under them: the scene is
+    // drawn again.
+    RedrawScene(1, 0);
+    RedrawViews(1);
 }
 
 void CDetailEditor::OnPickAll()
