@@ -49,7 +49,9 @@ void CDetailEditor::AddStandardObject(int kind)
         make_unique_name(object, &objectList, false);
     list_add_tail(&objectList, &object->node);
     CenterViewsOnObject(this, object, true);
-    DrawObjectTree(object);
+    // A redraw draws the new, unpicked object under the picked ones: the
+    // scene is drawn again.
+    RedrawScene(1, 0);
     RedrawViews(1);
     RestartSolidView();
 }
