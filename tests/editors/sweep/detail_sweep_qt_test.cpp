@@ -53,7 +53,8 @@ protected:
     CDetailEditor* Detail() const { return dynamic_cast<CDetailEditor*>(Editor()); }
 
     // Ends what a command left running: the transform tool, a pending
-    // click, a window of its own.
+    // click, a window of its own. What follows settles the program: the
+    // comparison after a command, the rebuild of the scene before one.
     void Finish()
     {
         CDetailEditor* e = Detail();
@@ -64,7 +65,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != frame && w->isVisible() && w->isWindow() && !w->inherits("QToolBar"))
                 w->close();
-        WakeAndSettle();
     }
 
     // Puts back every view setting a command may change.
@@ -111,6 +111,10 @@ protected:
         CDetailEditor* e = Detail();
         ASSERT_NE(e, nullptr);
         Finish();
+        // Each change of mode below draws the scene; without the grid that
+        // drawing is cheaper, and ResetView turns it on before the redraw
+        // that ends here.
+        e->SetGridOn(0);
         e->SetPickMode(PICK_GROUPS);
         ClearAllPicks(e);
         e->ClearHighlights();
