@@ -15,6 +15,17 @@ template <bool Solid, bool Opaque>
 void run_line(uint8_t* p, int major, int minor, ptrdiff_t majorStep, ptrdiff_t minorStep,
               bool drawFirst, uint32_t pattern, int phase, const PixelOp& op)
 {
+    if constexpr (Solid) {
+        // A straight solid line, as the grid draws hundreds of: every pixel
+        // takes the same operation, one step apart.
+        if (minor == 0) {
+            for (int i = drawFirst ? 0 : 1; i <= major; ++i) {
+                uint8_t* q = p + i * majorStep;
+                *q = uint8_t((*q & op.andOn) ^ op.xorOn);
+            }
+            return;
+        }
+    }
     uint32_t bit = 1u << phase;
     auto put = [&](uint8_t* q) {
         if (Solid || (pattern & bit))
@@ -32,7 +43,8 @@ void run_line(uint8_t* p, int major, int minor, ptrdiff_t majorStep, ptrdiff_t m
             err -= major;
             p += minorStep;
         }
-        bit = std::rotl(bit, 1);
+        if constexpr (!Solid)
+            bit = std::rotl(bit, 1);
         put(p);
     }
 }

@@ -170,6 +170,9 @@ int nearest_palette_index(const LogPalette& palette, int red, int green, int blu
         const PaletteEntry& e = palette.palPalEntry[i];
         long dr = e.peRed - red, dg = e.peGreen - green, db = e.peBlue - blue;
         long distance = dr * dr + dg * dg + db * db;
+        // An exact match is the first of the nearest: no later entry beats it.
+        if (distance == 0)
+            return i;
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;

@@ -1,5 +1,9 @@
 #include "editors/common/drawing_colors.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 void build_color_lookup(const EditorColors& colors, RgbQuad out[256])
 {
     for (int v = 0; v < 256; ++v) {
@@ -79,9 +83,31 @@ void map_color_tables(EditorColorTables& tables, const EditorColors& colors,
     tables.cube[0] = tables.overlay[0];
     if (!palette)
         return;
+    // The overlay table repeats a few colours: each is searched for once.
+    std::vector<std::pair<RgbQuad, uint8_t>> found;
     for (int i = 0; i < 256; ++i) {
-        tables.overlayMap[i] = nearest(*palette, tables.overlay[i]);
+        const RgbQuad& c = tables.overlay[i];
+        auto known = std::find_if(found.begin(), found.end(),
+                                  [&c](const auto& entry) { return entry.first == c; });
+        if (known == found.end())
+            known = found.insert(found.end(), {c, nearest(*palette, c)});
+        tables.overlayMap[i] = known->second;
+    }
+    const bool fixedMapsHold =
+        tables.fixedMapsMade && tables.mappedBackground == tables.overlay[0] &&
+        std::equal(std::begin(palette->palPalEntry), std::end(palette->palPalEntry),
+                   std::begin(tables.mappedPalette),
+                   [](const PaletteEntry& a, const PaletteEntry& b) {
+                       return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+                   });
+    if (fixedMapsHold)
+        return;
+    for (int i = 0; i < 256; ++i) {
         tables.greyMap[i] = nearest(*palette, tables.grey[i]);
         tables.cubeMap[i] = i < 218 ? nearest(*palette, tables.cube[i]) : 0;
     }
+    std::copy(std::begin(palette->palPalEntry), std::end(palette->palPalEntry),
+              std::begin(tables.mappedPalette));
+    tables.mappedBackground = tables.overlay[0];
+    tables.fixedMapsMade = true;
 }

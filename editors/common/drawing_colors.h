@@ -34,6 +34,11 @@ struct EditorColorTables {
     uint8_t overlayMap[256] = {};
     uint8_t greyMap[256] = {};
     uint8_t cubeMap[256] = {};
+    // The palette and background the grey and cube maps were made for:
+    // while both stay, a change of colours maps the overlay table alone.
+    PaletteEntry mappedPalette[256] = {};
+    RgbQuad mappedBackground = {};
+    bool fixedMapsMade = false;
 };
 
 // The fixed tables of a new editor: palette copy (when there is a palette),

@@ -35,15 +35,20 @@ void C3DEditor::SetQuickdraw(int operation)
     RedrawViews(1);
 }
 
+// The highlighted element drawn alone covers the points and axes that a
+// redraw draws over the edges: the scene is drawn again.
 void pick_highlight(C3DEditor& e, int step)
 {
     MoveHighlight(&e, step);
+    if (pick_mode_items(e.pick_mode) != ITEMS_OBJECTS)
+        e.RedrawScene(1, 0);
 }
 
 // Pick Highlighted clears the picks first without drawing them again, and
-// Unpick Last Picked draws the item alone in its new state, over the items
-// that share its pixels (the links between an object and its parent) in
-// another order than a redraw: both draw the scene again.
+// Unpick Highlighted and Unpick Last Picked draw the item alone in its new
+// state, over the items that share its pixels (the links between an object
+// and its parent, an edge's end points) in another order than a redraw: all
+// draw the scene again.
 void pick_highlighted(C3DEditor& e)
 {
     PickHighlighted(&e, is_shift_down() != 0);
@@ -53,6 +58,7 @@ void pick_highlighted(C3DEditor& e)
 void unpick_highlighted(C3DEditor& e)
 {
     UnpickHighlighted(&e);
+    e.RedrawScene(1, 0);
 }
 
 void unpick_last_picked(C3DEditor& e)

@@ -49,7 +49,9 @@ void CDetailEditor::AddStandardObject(int kind)
         make_unique_name(object, &objectList, false);
     list_add_tail(&objectList, &object->node);
     CenterViewsOnObject(this, object, true);
-    DrawObjectTree(object);
+    // A redraw draws the new, unpicked object under the picked ones: the
+    // scene is drawn again.
+    RedrawScene(1, 0);
     RedrawViews(1);
     RestartSolidView();
 }
@@ -65,11 +67,17 @@ void CDetailEditor::AddNewObject(Object* object, bool primitive)
     }
     UpdateObjectCache(object);
     make_unique_name(object, &objectList, false);
+    // The object highlighted before loses its colours: the scene is drawn
+    // again then.
+    const bool unhighlights = picks.highlighted != nullptr;
     ClearHighlights();
     object->flags |= OBJ_HIGHLIGHTED;
     picks.highlighted = object;
     list_add_tail(&objectList, &object->node);
-    DrawObjectTree(object);
+    if (unhighlights)
+        RedrawScene(1, 0);
+    else
+        DrawObjectTree(object);
     RedrawViews(1);
     RestartSolidView();
 }

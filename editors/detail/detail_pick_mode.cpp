@@ -99,9 +99,16 @@ void CDetailEditor::SetPickMode(int mode)
     click.lastChainPoint = -1;
     if (boneWait)
         CancelPendingMode();
+    // A highlighted object loses its colours: the scene is drawn again.
+    const bool unhighlights = is_object_mode(pick_mode) && picks.highlighted;
     ClearHighlights();
-    if (mode == pick_mode)
+    if (mode == pick_mode) {
+        if (unhighlights) {
+            RedrawScene(1, 0);
+            RedrawViews(1);
+        }
         return;
+    }
     if (mode != PICK_EDGES && mode != PICK_HIDE_POINTS)
         DiscardEdgeLine();
 
@@ -146,7 +153,7 @@ void CDetailEditor::SetPickMode(int mode)
                 RedrawAllObjects();
         }
         // The solid view restarts when hidden elements came back.
-        if (drawAll) {
+        if (drawAll || unhighlights) {
             RedrawScene(1, unhidden);
             RedrawViews(1);
         }

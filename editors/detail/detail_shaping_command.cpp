@@ -179,7 +179,9 @@ void CDetailEditor::OnEdgeFilter()
             UnpickHighlighted(this);
     }
     picks.highlight_edge = highlight;
-    RedrawViews(1);
+    // Each edge was drawn over the points and axes that a redraw draws on
+    // top: the scene is drawn again.
+    RedrawScene(1, 0);
 }
 
 void CDetailEditor::OnFreeze()

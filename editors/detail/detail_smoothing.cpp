@@ -53,7 +53,9 @@ void CDetailEditor::OnSmoothingTool()
             report_message("Not enough memory");
         clear_point_locks(object);
         UpdateObjectCache(object);
-        RedrawAllObjects();
+        // The object's old lines are still in the panes: the scene is drawn
+        // again.
+        RedrawScene(1, 0);
     }
     RestartSolidView();
 }

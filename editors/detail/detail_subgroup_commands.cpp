@@ -6,6 +6,10 @@
 void CDetailEditor::OnPickMore()
 {
     pick_more(this);
+    // The new picks were drawn alone, over the points and axes that a
+    // redraw draws on top of them.
+    RedrawScene(1, 0);
+    RedrawViews(1);
 }
 
 void CDetailEditor::OnHideUnpicked()

@@ -89,7 +89,12 @@ bool IdlePump::eventFilter(QObject* watched, QEvent* event)
     if (in_handler_ || watched == &timer_ || !event_wakes_idle(event->type()))
         return false;
     state_.event_delivered();
-    if (!timer_.isActive())
+    // Back in its own loop after a nested one, the pump looks in at once
+    // again instead of at the nested loop's slower rate.
+    const bool own_loop = loop_level_ >= 0 && QThread::currentThread()->loopLevel() <= loop_level_;
+    if (own_loop && timer_.interval() != 0)
+        timer_.start(0);
+    else if (!timer_.isActive())
         timer_.start();
     return false;
 }

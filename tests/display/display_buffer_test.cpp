@@ -167,6 +167,23 @@ TEST_F(DisplayBufferTest, BresenhamPixelsOfASteepAndAShallowLine)
     EXPECT_EQ(row(3, 10, 13, 1), "..#");
 }
 
+TEST_F(DisplayBufferTest, StraightSolidLinesEachWayFromTheirFirstPixelToTheirLast)
+{
+    buf.SetColor(1);
+    buf.MoveTo(6, 0); // leftwards
+    buf.LineTo(2, 0);
+    EXPECT_EQ(row(0, 0, 8, 1), "..#####.");
+    buf.MoveTo(3, 9); // upwards, then on to the right from the shared corner
+    buf.LineTo(3, 5);
+    buf.LineTo(5, 5);
+    for (int y = 4; y <= 10; ++y)
+        EXPECT_EQ(at(3, y), y >= 5 && y <= 9 ? 1 : 0) << y;
+    EXPECT_EQ(row(5, 2, 7, 1), ".###.");
+    buf.MoveTo(20, 12); // one pixel
+    buf.LineTo(20, 12);
+    EXPECT_EQ(row(12, 19, 22, 1), ".#.");
+}
+
 TEST_F(DisplayBufferTest, ModeNoneWritesNothingButMovesOn)
 {
     buf.GetDirtyRect(nullptr, 1);

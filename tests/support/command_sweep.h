@@ -200,6 +200,9 @@ inline void expect_panes_as_redrawn(CMainFrame* frame, const std::string& after,
     const std::vector<QImage> redrawn = shown_pane_images(frame);
     ASSERT_EQ(shown.size(), redrawn.size()) << after;
     for (std::size_t i = 0; i < shown.size(); ++i) {
+        // Most panes are equal; Qt's comparison tells that fastest.
+        if (shown[i] == redrawn[i])
+            continue;
         const long differing = differing_pixels(shown[i], redrawn[i]);
         EXPECT_EQ(differing, 0) << "pane " << i << " after " << after << " ("
                                 << save_pane_difference(after, i % 4, shown[i], redrawn[i]) << ")";

@@ -134,8 +134,17 @@ TEST(IdlePump, RestsWhileANestedLoopRuns)
     inside = true;
     dialog.exec();
     inside = false;
-    pump.stop();
     EXPECT_EQ(calls_inside, 0);
+
+    // Back in its own loop, the next event brings the steps within a few
+    // rounds of the loop taken without a pause, not at the nested loop's rate.
+    const int calls_after_dialog = calls;
+    QWidget widget;
+    QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_GT(calls, calls_after_dialog);
+    pump.stop();
 }
 
 } // namespace

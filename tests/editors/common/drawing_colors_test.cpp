@@ -129,3 +129,49 @@ TEST(DrawSchemes, RowsAndColourSets)
 }
 
 } // namespace
+
+namespace {
+
+// Maps the colours into a fresh set of tables, as a new editor does.
+EditorColorTables fresh_maps(const EditorColors& colors, const LogPalette& palette)
+{
+    EditorColorTables tables;
+    init_color_tables(tables, &palette);
+    map_color_tables(tables, colors, &palette);
+    return tables;
+}
+
+void expect_same_maps(const EditorColorTables& a, const EditorColorTables& b, const char* step)
+{
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(a.overlayMap[i], b.overlayMap[i]) << step << " " << i;
+        EXPECT_EQ(a.greyMap[i], b.greyMap[i]) << step << " " << i;
+        EXPECT_EQ(a.cubeMap[i], b.cubeMap[i]) << step << " " << i;
+    }
+}
+
+} // namespace
+
+TEST(ColorTables, MappingAgainFollowsNewColoursAndANewPalette)
+{
+    LogPalette palette = program_palette_table();
+    EditorColors colors;
+    edit_colors_init(&colors);
+    EditorColorTables tables;
+    init_color_tables(tables, &palette);
+    map_color_tables(tables, colors, &palette);
+    expect_same_maps(tables, fresh_maps(colors, palette), "first");
+
+    // A new background and picked colour, then a palette whose grey entries
+    // moved: each time the maps are those a new editor makes.
+    colors.base[0] = rgb(0, 0, 0);
+    colors.base[1] = rgb(255, 0, 255);
+    map_color_tables(tables, colors, &palette);
+    expect_same_maps(tables, fresh_maps(colors, palette), "colours");
+    for (int i = 0; i < 256; ++i) {
+        PaletteEntry& e = palette.palPalEntry[i];
+        e.peRed = e.peGreen = e.peBlue = uint8_t(255 - i);
+    }
+    map_color_tables(tables, colors, &palette);
+    expect_same_maps(tables, fresh_maps(colors, palette), "palette");
+}

@@ -1,0 +1,188 @@
+// Every command the Detail editor offers, in each of its pick modes and in
+// the quad and the single front layout, leaves the panes as a full redraw
+// draws them.
+#include "core/kernel/list.h"
+#include "core/model/object_cache.h"
+#include "editors/common/pick_ops.h"
+#include "editors/common/view_commands.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/detail_objects.h"
+#include "geometry/mesh/primitives.h"
+#include "tests/support/command_sweep.h"
+#include "tests/support/program_window.h"
+
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kDetailModes[] = {
+    PICK_GROUPS,    PICK_OBJECT,      PICK_FACES,       PICK_EDGES,
+    PICK_POINTS,    PICK_ADD_FACES,   PICK_ADD_EDGES,   PICK_ADD_POINTS,
+    PICK_ADD_LINES, PICK_DRAG_POINTS, PICK_HIDE_POINTS, PICK_EDIT_PATH,
+};
+
+constexpr const char* kModeNames[] = {
+    "Groups",    "Object",     "Faces",     "Edges",       "Points",      "Add Faces",
+    "Add Edges", "Add Points", "Add Lines", "Drag Points", "Hide Points", "Edit Path",
+};
+
+Object* named(Object* object, const char* name)
+{
+    std::strncpy(object->name, name, sizeof object->name - 1);
+    return object;
+}
+
+class DetailCommandSweep : public ProgramWindowTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        ASSERT_NE(Detail(), nullptr);
+        EditorHost* host = Detail()->Host();
+        ASSERT_NE(host, nullptr);
+        startView_ = host->ViewSetup();
+        startZoom_ = host->ZoomFactor();
+        startGridSize_ = Detail()->gridSize;
+        startPerspMode_ = Detail()->perspMode;
+        startBlobDensity_ = Detail()->blobMeshDensity;
+    }
+
+    CDetailEditor* Detail() const { return dynamic_cast<CDetailEditor*>(Editor()); }
+
+    // Ends what a command left running: the transform tool, a pending
+    // click, a window of its own. What follows settles the program: the
+    // comparison after a command, the rebuild of the scene before one.
+    void Finish()
+    {
+        CDetailEditor* e = Detail();
+        if (e->transformTool)
+            frame->Commands()->execute(ID_INTERACTIVE_CANCEL);
+        if (e->HasPendingMode())
+            e->CancelPendingMode();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != frame && w->isVisible() && w->isWindow() && !w->inherits("QToolBar"))
+                w->close();
+    }
+
+    // Puts back every view setting a command may change.
+    void ResetView(int quad)
+    {
+        CDetailEditor* e = Detail();
+        EditorHost* host = e->Host();
+        if (!e->gridOn)
+            e->SetGridOn(1);
+        if (e->gridSize != startGridSize_)
+            e->SetGridSize(startGridSize_);
+        e->gridSnap = 0;
+        if (e->coordinatesOn)
+            view_coordinates(*e);
+        e->zonePresent = 0;
+        if (e->perspMode != startPerspMode_)
+            e->SetPerspViewMode(startPerspMode_);
+        if (!e->showLines)
+            e->SetShowLines(1);
+        e->showBlobs = 1;
+        e->blobMeshDensity = startBlobDensity_;
+        e->perspAdjustMode = 0;
+        e->pickByBox = 0;
+        e->pickByLasso = 0;
+        e->constrain = 0;
+        e->magnetismOn = 0;
+        e->magnet = MagnetismSettings{};
+        for (int kind : kQuadPanes)
+            if (backdrop_slot(e->backdrops, kind))
+                e->ClearBackdrop(kind);
+        host->ViewSetup() = startView_;
+        host->SetZoomFactor(startZoom_);
+        host->UpdateViewScale();
+        if (frame->QuadLayout() != quad || (!quad && e->layout != PANE_FRONT))
+            e->SetViewLayout(quad, PANE_FRONT);
+        e->OnPerspCameraMoved();
+    }
+
+    // A meshed sphere and an open path, both picked (the path first in
+    // Edit Path), a copy of the sphere on the clipboard; in the mode, a few
+    // elements picked and the first item highlighted.
+    void Prepare(int mode, int quad)
+    {
+        CDetailEditor* e = Detail();
+        ASSERT_NE(e, nullptr);
+        Finish();
+        // Each change of mode below draws the scene; without the grid that
+        // drawing is cheaper, and ResetView turns it on before the redraw
+        // that ends here.
+        e->SetGridOn(0);
+        e->SetPickMode(PICK_GROUPS);
+        ClearAllPicks(e);
+        e->ClearHighlights();
+        e->DiscardUndo();
+        e->DiscardEdgeLine();
+        free_object_list(&e->objectList, e->Hooks());
+        free_object_list(&e->clipboardList, e->Hooks());
+        ResetView(quad);
+
+        Object* sphere = named(make_sphere(60, 8, 6, false), "SPHERE");
+        Object* path = named(make_standard_object(STANDARD_OPEN_PATH, Vector{0, 0, 0},
+                                                  e->spherePoints, e->groundPoints, e->groundSize),
+                             "PATH");
+        for (Object* o : {sphere, path}) {
+            list_add_tail(&e->objectList, &o->node);
+            update_object_cache(o, e->Hooks());
+        }
+        list_add_tail(&e->clipboardList, &named(make_sphere(30, 6, 4, false), "COPY")->node);
+        const bool pathFirst = mode == PICK_EDIT_PATH;
+        PickObject(e, pathFirst ? path : sphere, false);
+        PickObject(e, pathFirst ? sphere : path, false);
+
+        e->SetPickMode(mode);
+        for (int i = 0; i < 4; ++i) {
+            if (mode == PICK_FACES)
+                pick_face(e, i);
+            else if (mode == PICK_EDGES)
+                pick_edge(e, i);
+            else if (mode == PICK_POINTS || mode == PICK_DRAG_POINTS)
+                pick_point(e, i);
+            else if (mode == PICK_EDIT_PATH && i < 2)
+                PickKnot(e, i);
+        }
+        if (has_items_to_highlight(e))
+            MoveHighlight(e, HIGHLIGHT_FIRST);
+        frame->Commands()->execute(ID_VIEW_REDRAW);
+        WakeAndSettle();
+    }
+
+    PaneViewSetup startView_;
+    double startZoom_ = 1.0;
+    double startGridSize_ = 20.0;
+    int startPerspMode_ = 0;
+    int startBlobDensity_ = 5;
+};
+
+TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
+{
+    const SweepLeftOut leftOut = {
+        {ID_APP_EXIT, "ends the program"},
+        {ID_FORMS_EDITOR, "switches to the Forms editor, which has sweeps of its own"},
+        {ID_SPLINE_EDITOR, "switches to the Spline editor, which has sweeps of its own"},
+        {ID_STAGE_EDITOR, "switches to the Stage editor, which has sweeps of its own"},
+    };
+    for (int quad : {1, 0})
+        for (std::size_t m = 0; m < std::size(kDetailModes); ++m) {
+            const int mode = kDetailModes[m];
+            SweepSteps steps;
+            steps.prepare = [&] { Prepare(mode, quad); };
+            steps.settle = [&] { WakeAndSettle(); };
+            steps.finish = [&] { Finish(); };
+            const std::string state = std::string(quad ? "quad, " : "front, ") + kModeNames[m];
+            const std::vector<unsigned> run = sweep_commands(frame, state, steps, leftOut);
+            std::string names;
+            for (unsigned id : run)
+                names += command_label(frame, id) + "; ";
+            std::printf("%s: %zu commands: %s\n", state.c_str(), run.size(), names.c_str());
+        }
+}
+
+} // namespace
