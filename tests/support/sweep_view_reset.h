@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/shell/main_frame.h"
+#include "editors/common/backdrop_slots.h"
 #include "editors/common/c3d_editor.h"
 #include "editors/common/view_commands.h"
 #include "platform/ui/command_center.h"
@@ -23,8 +24,11 @@ struct SweepView {
 // front pane active, and the views reset.
 inline void reset_sweep_view(C3DEditor& e, CMainFrame* frame, const SweepView& view)
 {
-    e.SetGridOn(1);
-    e.SetGridSize(view.gridSize);
+    // Each setter draws anew: only what differs is set.
+    if (!e.gridOn)
+        e.SetGridOn(1);
+    if (e.gridSize != view.gridSize)
+        e.SetGridSize(view.gridSize);
     e.gridSnap = 0;
     if (e.coordinatesOn)
         view_coordinates(e);
@@ -32,13 +36,15 @@ inline void reset_sweep_view(C3DEditor& e, CMainFrame* frame, const SweepView& v
         view_zone_clear(e);
     e.zoneSetPending = 0;
     e.perspAdjustMode = 0;
-    e.SetShowLines(1);
+    if (!e.showLines)
+        e.SetShowLines(1);
     e.showBlobs = 1;
     pick_method(e, 0, 0);
     if (e.perspMode != view.perspMode)
         e.SetPerspViewMode(view.perspMode);
     for (int pane = 0; pane < 4; ++pane)
-        e.ClearBackdrop(pane);
+        if (backdrop_slot(e.backdrops, pane))
+            e.ClearBackdrop(pane);
     frame->Commands()->update_action(ID_VIEW_STATUS_BAR);
     if (!frame->Commands()->action(ID_VIEW_STATUS_BAR)->isChecked())
         frame->Commands()->action(ID_VIEW_STATUS_BAR)->trigger();

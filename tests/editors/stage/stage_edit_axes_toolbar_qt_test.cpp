@@ -54,7 +54,7 @@ TEST_F(StageEditAxesToolbar, TheToolbarShowsTheToolEndedWhenTheSheetComesBack)
         play.useTool = [&] {
             DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{30, 0, 0}));
             // The tool's own loop brings the toolbar up to date at idle.
-            QTest::qWaitFor([&] { return tool_on_toolbar(frame) == running; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tool_on_toolbar(frame) == running; }, 5000));
             whileRunning = tool_on_toolbar(frame);
             end.endTool();
             EXPECT_EQ(editor->transformTool, nullptr);

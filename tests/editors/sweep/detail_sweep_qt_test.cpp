@@ -10,6 +10,7 @@
 #include "geometry/mesh/primitives.h"
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
+#include "tests/support/sweep_view_reset.h"
 
 #include <QWidget>
 
@@ -72,34 +73,14 @@ protected:
     {
         CDetailEditor* e = Detail();
         EditorHost* host = e->Host();
-        if (!e->gridOn)
-            e->SetGridOn(1);
-        if (e->gridSize != startGridSize_)
-            e->SetGridSize(startGridSize_);
-        e->gridSnap = 0;
-        if (e->coordinatesOn)
-            view_coordinates(*e);
-        e->zonePresent = 0;
-        if (e->perspMode != startPerspMode_)
-            e->SetPerspViewMode(startPerspMode_);
-        if (!e->showLines)
-            e->SetShowLines(1);
-        e->showBlobs = 1;
+        reset_sweep_view(*e, frame, SweepView{quad, startPerspMode_, startGridSize_});
         e->blobMeshDensity = startBlobDensity_;
-        e->perspAdjustMode = 0;
-        e->pickByBox = 0;
-        e->pickByLasso = 0;
         e->constrain = 0;
         e->magnetismOn = 0;
         e->magnet = MagnetismSettings{};
-        for (int kind : kQuadPanes)
-            if (backdrop_slot(e->backdrops, kind))
-                e->ClearBackdrop(kind);
         host->ViewSetup() = startView_;
         host->SetZoomFactor(startZoom_);
         host->UpdateViewScale();
-        if (frame->QuadLayout() != quad || (!quad && e->layout != PANE_FRONT))
-            e->SetViewLayout(quad, PANE_FRONT);
         e->OnPerspCameraMoved();
     }
 
@@ -177,11 +158,7 @@ TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
             steps.settle = [&] { WakeAndSettle(); };
             steps.finish = [&] { Finish(); };
             const std::string state = std::string(quad ? "quad, " : "front, ") + kModeNames[m];
-            const std::vector<unsigned> run = sweep_commands(frame, state, steps, leftOut);
-            std::string names;
-            for (unsigned id : run)
-                names += command_label(frame, id) + "; ";
-            std::printf("%s: %zu commands: %s\n", state.c_str(), run.size(), names.c_str());
+            sweep_state(frame, state, steps, leftOut);
         }
 }
 
