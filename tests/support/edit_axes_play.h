@@ -116,3 +116,50 @@ inline void end_tool_by_toolbar(CMainFrame* frame, C3DEditor* editor, unsigned i
         frame->Commands()->execute(id);
     }
 }
+
+// Edit Axes ended in each way a user ends it (Cancel and Finish on the
+// toolbar, Esc, Enter): while the tool runs the Interactive toolbar shows it
+// running, and the moment the attribute sheet comes back it shows it ended.
+// `drag` moves the tool once; `openSheet` opens the attribute sheet again
+// for the next way (the sheet that came back is accepted).
+inline void expect_toolbar_follows_edit_axes(CMainFrame* frame, C3DEditor* editor, QWidget* pane,
+                                             const std::function<void()>& drag,
+                                             const std::function<void()>& openSheet)
+{
+    const ToolOnToolbar running{true, true, true};
+    const ToolOnToolbar ended{false, false, false};
+    struct End {
+        const char* name;
+        std::function<void()> endTool;
+    };
+    const End ends[] = {
+        {"Cancel on the toolbar",
+         [=] { end_tool_by_toolbar(frame, editor, ID_INTERACTIVE_CANCEL); }},
+        {"Finish on the toolbar",
+         [=] { end_tool_by_toolbar(frame, editor, ID_INTERACTIVE_FINISH); }},
+        {"Esc", [=] { QTest::keyClick(pane, Qt::Key_Escape); }},
+        {"Enter", [=] { QTest::keyClick(pane, Qt::Key_Return); }},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        EditAxesPlay play;
+        play.editor = editor;
+        play.context = pane;
+        ToolOnToolbar whileRunning, whenBack;
+        play.useTool = [&] {
+            drag();
+            // The tool's own loop brings the toolbar up to date at idle.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tool_on_toolbar(frame) == running; }, 5000));
+            whileRunning = tool_on_toolbar(frame);
+            end.endTool();
+            EXPECT_EQ(editor->transformTool, nullptr);
+        };
+        play.whenBack = [&](CAttribSheet*) { whenBack = tool_on_toolbar(frame); };
+        play_edit_axes(play);
+        ASSERT_NO_FATAL_FAILURE(openSheet());
+        EXPECT_TRUE(play.toolRan);
+        EXPECT_EQ(play.sheets, 2);
+        EXPECT_EQ(whileRunning, running);
+        EXPECT_EQ(whenBack, ended) << "the sheet came back with the toolbar of a running tool";
+    }
+}

@@ -11,8 +11,6 @@
 #include "tests/support/prompt_script.h"
 #include "tests/support/tool_drag.h"
 
-#include <functional>
-
 namespace {
 
 class DetailEditAxesToolbar : public DetailWindowTest {
@@ -35,43 +33,13 @@ TEST_F(DetailEditAxesToolbar, TheToolbarShowsTheToolEndedWhenTheSheetComesBack)
     play_add_texture(frame, "testmod_position.qtx");
     ASSERT_NO_FATAL_FAILURE(Menu({"&Functions"}, ID_ATTRIBUTES));
 
-    const ToolOnToolbar running{true, true, true};
-    const ToolOnToolbar ended{false, false, false};
-    struct End {
-        const char* name;
-        std::function<void()> endTool;
-    };
-    const End ends[] = {
-        {"Cancel on the toolbar",
-         [this] { end_tool_by_toolbar(frame, editor, ID_INTERACTIVE_CANCEL); }},
-        {"Finish on the toolbar",
-         [this] { end_tool_by_toolbar(frame, editor, ID_INTERACTIVE_FINISH); }},
-        {"Esc", [this] { QTest::keyClick(front, Qt::Key_Escape); }},
-        {"Enter", [this] { QTest::keyClick(front, Qt::Key_Return); }},
-    };
-    for (const End& end : ends) {
-        SCOPED_TRACE(end.name);
-        EditAxesPlay play;
-        play.editor = editor;
-        play.context = front;
-        ToolOnToolbar whileRunning, whenBack;
-        play.useTool = [&] {
+    ASSERT_NO_FATAL_FAILURE(expect_toolbar_follows_edit_axes(
+        frame, editor, front,
+        [this] {
             drag_tool_in_front(editor, front, FrontPixel(Vector{0, 0, 0}),
                                FrontPixel(Vector{30, 0, 0}));
-            // The tool's own loop brings the toolbar up to date at idle.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return tool_on_toolbar(frame) == running; }, 5000));
-            whileRunning = tool_on_toolbar(frame);
-            end.endTool();
-            EXPECT_EQ(editor->transformTool, nullptr);
-        };
-        play.whenBack = [&](CAttribSheet*) { whenBack = tool_on_toolbar(frame); };
-        play_edit_axes(play);
-        ASSERT_NO_FATAL_FAILURE(Menu({"&Functions"}, ID_ATTRIBUTES));
-        EXPECT_TRUE(play.toolRan);
-        EXPECT_EQ(play.sheets, 2);
-        EXPECT_EQ(whileRunning, running);
-        EXPECT_EQ(whenBack, ended) << "the sheet came back with the toolbar of a running tool";
-    }
+        },
+        [this] { Menu({"&Functions"}, ID_ATTRIBUTES); }));
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include "tests/support/attrib_maps_play.h"
 #include "tests/support/edit_axes_play.h"
 
-#include <functional>
-
 namespace {
 
 using StageEditAxesToolbar = StageWindowTest;
@@ -31,42 +29,12 @@ TEST_F(StageEditAxesToolbar, TheToolbarShowsTheToolEndedWhenTheSheetComesBack)
     ClickAt(Vector{0, 0, 0});
     ASSERT_EQ(editor->picked_count, 1);
 
-    const ToolOnToolbar running{true, true, true};
-    const ToolOnToolbar ended{false, false, false};
-    struct End {
-        const char* name;
-        std::function<void()> endTool;
-    };
-    const End ends[] = {
-        {"Cancel on the toolbar",
-         [this] { end_tool_by_toolbar(frame, editor, ID_INTERACTIVE_CANCEL); }},
-        {"Finish on the toolbar",
-         [this] { end_tool_by_toolbar(frame, editor, ID_INTERACTIVE_FINISH); }},
-        {"Esc", [this] { QTest::keyClick(front, Qt::Key_Escape); }},
-        {"Enter", [this] { QTest::keyClick(front, Qt::Key_Return); }},
-    };
-    for (const End& end : ends) {
-        SCOPED_TRACE(end.name);
-        EditAxesPlay play;
-        play.editor = editor;
-        play.context = front;
-        ToolOnToolbar whileRunning, whenBack;
-        play.useTool = [&] {
+    ASSERT_NO_FATAL_FAILURE(expect_toolbar_follows_edit_axes(
+        frame, editor, front,
+        [this] {
             DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{30, 0, 0}));
-            // The tool's own loop brings the toolbar up to date at idle.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return tool_on_toolbar(frame) == running; }, 5000));
-            whileRunning = tool_on_toolbar(frame);
-            end.endTool();
-            EXPECT_EQ(editor->transformTool, nullptr);
-        };
-        play.whenBack = [&](CAttribSheet*) { whenBack = tool_on_toolbar(frame); };
-        play_edit_axes(play);
-        ASSERT_NO_FATAL_FAILURE(Menu({"&Object"}, ID_ATTRIBUTES));
-        EXPECT_TRUE(play.toolRan);
-        EXPECT_EQ(play.sheets, 2);
-        EXPECT_EQ(whileRunning, running);
-        EXPECT_EQ(whenBack, ended) << "the sheet came back with the toolbar of a running tool";
-    }
+        },
+        [this] { Menu({"&Object"}, ID_ATTRIBUTES); }));
 }
 
 } // namespace
