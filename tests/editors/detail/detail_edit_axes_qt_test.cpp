@@ -19,25 +19,30 @@ namespace {
 
 class DetailEditAxes : public DetailWindowTest {
 protected:
+    // Object/New/Primitive, Sphere, OK; it is picked and gets a texture
+    // entry.
+    void PickedSphereWithTexture()
+    {
+        prompts.answer("0"); // Sphere
+        in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* dialog) { press_ok(dialog); });
+        ASSERT_NO_FATAL_FAILURE(Menu({"&Object", "&New"}, ID_NEW_PRIMITIVE));
+        Object* sphere = FirstObject();
+        ASSERT_NE(sphere, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        if (editor->picked_count == 0)
+            ClickAt(sphere->frame.origin);
+        ASSERT_EQ(editor->picked_count, 1);
+        play_add_texture(frame, "testmod_position.qtx");
+        ASSERT_NO_FATAL_FAILURE(Menu({"&Functions"}, ID_ATTRIBUTES));
+    }
+
     PromptScript prompts;
 };
 
 TEST_F(DetailEditAxes, CancelAndFinishOnTheToolbarEndTheTool)
 {
-    // Object/New/Primitive, Sphere, OK; it is picked.
-    prompts.answer("0"); // Sphere
-    in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* dialog) { press_ok(dialog); });
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Object", "&New"}, ID_NEW_PRIMITIVE));
+    ASSERT_NO_FATAL_FAILURE(PickedSphereWithTexture());
     Object* sphere = FirstObject();
-    ASSERT_NE(sphere, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Settle());
-    if (editor->picked_count == 0)
-        ClickAt(sphere->frame.origin);
-    ASSERT_EQ(editor->picked_count, 1);
-
-    // The sphere gets a texture entry first.
-    play_add_texture(frame, "testmod_position.qtx");
-    ASSERT_NO_FATAL_FAILURE(Menu({"&Functions"}, ID_ATTRIBUTES));
     ASSERT_NE(map_at(&sphere->maps, 0), nullptr);
     const float startX = map_at(&sphere->maps, 0)->axes.frame.origin.x;
 
@@ -69,6 +74,21 @@ TEST_F(DetailEditAxes, CancelAndFinishOnTheToolbarEndTheTool)
         EXPECT_EQ(editor->picked_count, 1);
         EXPECT_EQ(pick_node_object(editor->picked_objects.head), sphere);
     }
+}
+
+// While the tool runs the Interactive toolbar shows it running, and it
+// shows the tool ended as soon as the sheet comes back, not only once the
+// sheet is closed.
+TEST_F(DetailEditAxes, TheToolbarShowsTheToolEndedWhenTheSheetComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PickedSphereWithTexture());
+    ASSERT_NO_FATAL_FAILURE(expect_toolbar_follows_edit_axes(
+        frame, editor, front,
+        [this] {
+            drag_tool_in_front(editor, front, FrontPixel(Vector{0, 0, 0}),
+                               FrontPixel(Vector{30, 0, 0}));
+        },
+        [this] { Menu({"&Functions"}, ID_ATTRIBUTES); }));
 }
 
 } // namespace

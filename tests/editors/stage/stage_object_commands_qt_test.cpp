@@ -43,6 +43,22 @@ Bar* first_position_bar(Actor* actor)
 
 class StageObjectCommands : public StageWindowTest {
 protected:
+    // A project of 10 frames with the sphere BALL at the origin, carrying a
+    // brush, picked alone.
+    void PickedBallWithBrush()
+    {
+        ASSERT_NO_FATAL_FAILURE(NewProject(10));
+        Object* source = new_named_object("BALL");
+        source->type = SHAPE_SPHERE;
+        source->size = Vector{20, 20, 20};
+        list_add_tail(&source->maps, &new_wood_brush("wood.png")->node);
+        nextFile = dir / "ball.qob";
+        ASSERT_EQ(save_object_file(nextFile.c_str(), source, nullptr, 0), 1);
+        free_object(source, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LoadObject());
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        ASSERT_NO_FATAL_FAILURE(Pick("BALL"));
+    }
     // A project of 10 frames with the spheres BALL at the origin and MOON
     // at `moonAt`, both from frame 1.
     void TwoSpheres(const Vector& moonAt)
@@ -241,17 +257,7 @@ TEST_F(StageObjectCommands, ResetPositionKeepsTheOffsetFromTheReference)
 // the moved axes; either way the sheet comes back.
 TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
 {
-    ASSERT_NO_FATAL_FAILURE(NewProject(10));
-    Object* source = new_named_object("BALL");
-    source->type = SHAPE_SPHERE;
-    source->size = Vector{20, 20, 20};
-    list_add_tail(&source->maps, &new_wood_brush("wood.png")->node);
-    nextFile = dir / "ball.qob";
-    ASSERT_EQ(save_object_file(nextFile.c_str(), source, nullptr, 0), 1);
-    free_object(source, nullptr);
-    ASSERT_NO_FATAL_FAILURE(LoadObject());
-    ASSERT_NO_FATAL_FAILURE(Settle());
-    ASSERT_NO_FATAL_FAILURE(Pick("BALL"));
+    ASSERT_NO_FATAL_FAILURE(PickedBallWithBrush());
     Object* ball = ActorNamed("BALL")->object;
     ASSERT_NE(map_at(&ball->maps, 0), nullptr);
 
@@ -299,6 +305,20 @@ TEST_F(StageObjectCommands, EditAxesMovesABrushsAxesWithTheTransformTool)
         for (Node* n = editor->objectList.head; n->next; n = n->next)
             EXPECT_STRNE(node_object(n)->name, "AXES");
     }
+}
+
+// While Edit Axes runs the tool, the Interactive toolbar shows it running,
+// and it shows the tool ended as soon as the sheet comes back, not only once
+// the sheet is closed.
+TEST_F(StageObjectCommands, EditAxesToolbarShowsTheToolEndedWhenTheSheetComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PickedBallWithBrush());
+    ASSERT_NO_FATAL_FAILURE(expect_toolbar_follows_edit_axes(
+        frame, editor, front,
+        [this] {
+            DragTool(FrontPixel(Vector{0, 0, 0}), FrontPixel(Vector{30, 0, 0}));
+        },
+        [this] { Menu({"&Object"}, ID_ATTRIBUTES); }));
 }
 
 TEST_F(StageObjectCommands, QuickStageShowsSpheresAsBoxesUntilTurnedOff)
