@@ -436,6 +436,12 @@ void C3DEditor::RedrawScene(int withGrid, int restart)
     Drawing().RedrawScene(withGrid, restart);
 }
 
+void C3DEditor::RedrawPicks()
+{
+    RedrawScene(1, 0);
+    RedrawViews(1);
+}
+
 void C3DEditor::RedrawAllObjects()
 {
     Drawing().RedrawAllObjects();

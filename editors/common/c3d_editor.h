@@ -278,6 +278,11 @@ public:
     void PromoteHighlights() override;
     void RestartSolidView() override;
     void RedrawSceneObjects() override { RedrawScene(1, 0); }
+    // After items were drawn one by one (picks, highlights, new or changed
+    // items): they lie over what they cross, where a full redraw puts the
+    // plain ones under the picked and every object's axes and links over
+    // its edges, so the scene is drawn anew and shown at once.
+    void RedrawPicks();
     // What the pick operations read of the editor.
     List* ObjectList() override { return &objectList; }
     int EditorKind() override { return editorKind; }

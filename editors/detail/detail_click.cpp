@@ -119,15 +119,6 @@ int CDetailEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x
     return 1;
 }
 
-void CDetailEditor::RedrawPicks()
-{
-    // Items drawn one by one in their new colours lie over what they cross,
-    // where a full redraw puts the plain ones under the picked and every
-    // object's axes and links over its edges: the panes are drawn anew.
-    RedrawScene(1, 0);
-    RedrawViews(1);
-}
-
 int CDetailEditor::ApplyClick(const DetailClick& c)
 {
     if (!c.shift)

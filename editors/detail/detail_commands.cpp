@@ -45,20 +45,15 @@ void CDetailEditor::OnSnapToGrid()
     if (!AskUndoMemory())
         return;
     SnapPickedPoints(this);
-    // Erasing the moved lines also erased what lay under them: the scene is
-    // drawn again.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    // Erasing the moved lines also erased what lay under them.
+    RedrawPicks();
 }
 
 void CDetailEditor::OnPickAll()
 {
     ClearHighlights();
     PickAll(this);
-    // Each element was drawn over the points and axes that a redraw draws
-    // on top: the scene is drawn again.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    RedrawPicks();
 }
 
 void CDetailEditor::OnGroupingCommand()

@@ -244,9 +244,6 @@ public:
     // What a click does in the current pick mode once its hit is known: picks,
     // or the step of a multi-click edit. 1 when the click was used.
     int ApplyClick(const DetailClick& click);
-    // After a click or a region changed picks or highlights: the panes
-    // drawn anew and shown.
-    void RedrawPicks();
     // Appends a point at the click to the current object: the world point
     // (on the grid with grid snap), the coordinate the pane does not show
     // taken from the object's origin. The new point's number, or -1 when

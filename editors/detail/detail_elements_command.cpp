@@ -37,10 +37,7 @@ void CDetailEditor::SetEdgeBits(uint8_t andMask, uint8_t bits)
     if (!object || !AskUndoMemory())
         return;
     set_edge_bits(object, picks.edges.items, picks.edges.count, andMask, bits);
-    // The edges drawn alone would cover the points and axes that a redraw
-    // draws on top of them: the scene is drawn again.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    RedrawPicks();
     RestartSolidView();
 }
 
@@ -52,14 +49,11 @@ void CDetailEditor::OnEdgeBits()
 
 void CDetailEditor::OnPickSharpEdges()
 {
-    // The edges were drawn alone, over the points and axes that a redraw
-    // draws on top of them; without Shift the earlier picks were dropped
-    // even where no edge is sharp.
+    // Without Shift the earlier picks were dropped even where no edge is
+    // sharp.
     const bool keep = is_shift_down() != 0;
-    if (pick_sharp_edges(this, keep) || !keep) {
-        RedrawScene(1, 0);
-        RedrawViews(1);
-    }
+    if (pick_sharp_edges(this, keep) || !keep)
+        RedrawPicks();
 }
 
 void CDetailEditor::OnRandomizeFaceColors()

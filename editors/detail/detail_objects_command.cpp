@@ -49,10 +49,8 @@ void CDetailEditor::AddStandardObject(int kind)
         make_unique_name(object, &objectList, false);
     list_add_tail(&objectList, &object->node);
     CenterViewsOnObject(this, object, true);
-    // A redraw draws the new, unpicked object under the picked ones: the
-    // scene is drawn again.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    // A redraw draws the new, unpicked object under the picked ones.
+    RedrawPicks();
     RestartSolidView();
 }
 

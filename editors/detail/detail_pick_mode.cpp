@@ -103,10 +103,8 @@ void CDetailEditor::SetPickMode(int mode)
     const bool unhighlights = is_object_mode(pick_mode) && picks.highlighted;
     ClearHighlights();
     if (mode == pick_mode) {
-        if (unhighlights) {
-            RedrawScene(1, 0);
-            RedrawViews(1);
-        }
+        if (unhighlights)
+            RedrawPicks();
         return;
     }
     if (mode != PICK_EDGES && mode != PICK_HIDE_POINTS)

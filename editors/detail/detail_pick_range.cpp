@@ -39,9 +39,7 @@ void CDetailEditor::PickRangeCommand(bool pick)
     const bool shift = is_shift_down();
     for (size_t i = 0; i < elements.size(); ++i)
         PickRange(this, elements[i], elements[i], RANGE_SINGLE, !pick, shift || i > 0);
-    // Each element was drawn alone, over what a redraw draws on top of it.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    RedrawPicks();
 }
 
 void CDetailEditor::OnPickRange()

@@ -134,9 +134,7 @@ void CDetailEditor::HideHighlightedPoints()
     }
     if (const ObjectEditorHooks* hooks = Hooks(); hooks && hooks->free_shade_data)
         hooks->free_shade_data(hooks->context, o);
-    // Erasing an element also erased the axes and grid lines under it: the
-    // scene is drawn again.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    // Erasing an element also erased the axes and grid lines under it.
+    RedrawPicks();
     RestartSolidView();
 }

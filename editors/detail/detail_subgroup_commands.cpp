@@ -6,10 +6,7 @@
 void CDetailEditor::OnPickMore()
 {
     pick_more(this);
-    // The new picks were drawn alone, over the points and axes that a
-    // redraw draws on top of them.
-    RedrawScene(1, 0);
-    RedrawViews(1);
+    RedrawPicks();
 }
 
 void CDetailEditor::OnHideUnpicked()

@@ -201,11 +201,6 @@ public:
     int HighlightKnot(int knot);
     // Picks what a box or lasso drag in the pane selects.
     void PickInRegion(int paneKind, const Rect* box, const LassoTable* lasso);
-    // Shows a change of the picks or the highlight. The pick operations draw
-    // only the items they change, over the lines of the others; where lines
-    // of items in different states cross, that is not what a redraw shows,
-    // so the scene is drawn anew.
-    void RedrawPicks();
 
     // --- The base's hooks ---------------------------------------------------------------
     List* ActorList() override { return &actors; }

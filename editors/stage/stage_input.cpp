@@ -153,12 +153,6 @@ int CStageEditor::RunDragTracker(QWidget* pane, int x, int y)
 
 // --- Box and lasso picks ----------------------------------------------------------------
 
-void CStageEditor::RedrawPicks()
-{
-    RedrawScene(1, 0);
-    RedrawViews(1);
-}
-
 int CStageEditor::HighlightObject(Object* object)
 {
     if (!object || !object->actor)
