@@ -14,6 +14,7 @@
 #include "app/views/quad_view.h"
 #include "platform/ui/command_center.h"
 #include "platform/ui/command_ids.h"
+#include "resources/commands/command_table.h"
 #include "tests/support/pane_pictures.h"
 
 #include <QAbstractButton>
@@ -25,12 +26,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -85,10 +84,14 @@ inline bool command_enabled_now(CMainFrame* frame, unsigned id)
     return frame->Commands()->action(id)->isEnabled();
 }
 
-// The command's menu text without its marks and key name, or its number.
+// The command's menu text without its marks and key name (the command
+// table's, for a command no menu of the window shows), and its number.
 inline std::string command_label(CMainFrame* frame, unsigned id)
 {
     QString text = frame->Commands()->action(id)->text();
+    if (text.isEmpty())
+        if (const CommandInfo* info = find_command(id))
+            text = QString::fromUtf8(info->menu);
     text = text.left(text.indexOf('\t') < 0 ? text.size() : text.indexOf('\t')).remove('&');
     if (text.isEmpty())
         return "command " + std::to_string(id);
@@ -100,7 +103,7 @@ inline std::string command_label(CMainFrame* frame, unsigned id)
 // cancelled, a message box gets its default button, any other dialog its
 // default (OK) button, a pop-up menu is closed and a capture gets Esc. A
 // dialog that stays up after three answers (its defaults do not validate)
-// is cancelled. What was answered is kept for the test's messages.
+// is cancelled.
 class DefaultAnswers {
 public:
     DefaultAnswers()
@@ -113,13 +116,10 @@ public:
     DefaultAnswers(const DefaultAnswers&) = delete;
     DefaultAnswers& operator=(const DefaultAnswers&) = delete;
 
-    const std::vector<std::string>& answered() const { return answered_; }
-
 private:
     void AnswerOne()
     {
         if (QWidget* popup = QApplication::activePopupWidget()) {
-            answered_.push_back("pop-up closed");
             popup->close();
             return;
         }
@@ -128,28 +128,23 @@ private:
             return;
         }
         if (QWidget* grabber = QWidget::mouseGrabber()) {
-            answered_.push_back("capture given up");
             QTest::keyClick(grabber, Qt::Key_Escape);
         }
     }
     void Answer(QDialog* dialog)
     {
-        const std::string name = dialog->metaObject()->className();
         int& tries = tries_[dialog];
         if (++tries > 3 || qobject_cast<QFileDialog*>(dialog)) {
-            answered_.push_back(name + " cancelled");
             dialog->reject();
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-            answered_.push_back(name + " default button");
             if (QAbstractButton* button = box->defaultButton())
                 button->click();
             else
                 box->reject();
             return;
         }
-        answered_.push_back(name + " accepted");
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->isDefault() && button->isVisible() && button->isEnabled()) {
                 button->click();
@@ -165,49 +160,7 @@ private:
 
     QTimer timer_;
     std::map<QDialog*, int> tries_;
-    std::vector<std::string> answered_;
 };
-
-// Every pane the window shows now, quad or single, as painted.
-inline std::vector<QImage> shown_pane_images(C3DFrame* frame)
-{
-    std::vector<QImage> shown;
-    auto add = [&shown](CQuadView* pane) {
-        if (pane && pane->isVisible())
-            shown.push_back(pane->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    };
-    if (frame->QuadLayout()) {
-        for (int kind : kQuadPanes)
-            add(frame->QuadPane(kind));
-    } else {
-        add(frame->SinglePane());
-    }
-    return shown;
-}
-
-// Every pane must show now what View/Redraw makes it show; `settle` lets
-// the program finish its idle drawing. A pane that differs is saved for a
-// person to look at.
-inline void expect_panes_as_redrawn(CMainFrame* frame, const std::string& after,
-                                    const std::function<void()>& settle)
-{
-    settle();
-    const std::vector<QImage> shown = shown_pane_images(frame);
-    ASSERT_FALSE(shown.empty()) << "no pane shown after " << after;
-    ASSERT_TRUE(command_enabled_now(frame, ID_VIEW_REDRAW)) << after;
-    frame->Commands()->action(ID_VIEW_REDRAW)->trigger();
-    settle();
-    const std::vector<QImage> redrawn = shown_pane_images(frame);
-    ASSERT_EQ(shown.size(), redrawn.size()) << after;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        // Most panes are equal; Qt's comparison tells that fastest.
-        if (shown[i] == redrawn[i])
-            continue;
-        const long differing = differing_pixels(shown[i], redrawn[i]);
-        EXPECT_EQ(differing, 0) << "pane " << i << " after " << after << " ("
-                                << save_pane_difference(after, i % 4, shown[i], redrawn[i]) << ")";
-    }
-}
 
 // What a sweep needs of its editor's test.
 struct SweepSteps {

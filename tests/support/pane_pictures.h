@@ -7,13 +7,18 @@
 #include "app/shell/frame_3d.h"
 #include "app/views/quad_view.h"
 #include "display/pane_projection.h"
+#include "platform/ui/command_center.h"
+#include "platform/ui/command_ids.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -77,4 +82,31 @@ inline std::string save_pane_difference(const std::string& label, std::size_t pa
     shown.save(QString::fromStdString(base + "_shown.png"));
     redrawn.save(QString::fromStdString(base + "_redrawn.png"));
     return base + "_{shown,redrawn}.png";
+}
+
+// Every pane must show now what View/Redraw makes it show; `settle` lets
+// the program finish its idle drawing. A pane that differs is saved for a
+// person to look at.
+inline void expect_panes_as_redrawn(C3DFrame* frame, const std::string& after,
+                                    const std::function<void()>& settle)
+{
+    settle();
+    const PanePictures shown = shown_panes(frame);
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const QImage& picture) { return !picture.isNull(); }))
+        << "no pane shown after " << after;
+    frame->Commands()->update_action(ID_VIEW_REDRAW);
+    QAction* redraw = frame->Commands()->action(ID_VIEW_REDRAW);
+    ASSERT_TRUE(redraw->isEnabled()) << "View/Redraw is greyed after " << after;
+    redraw->trigger();
+    settle();
+    const PanePictures redrawn = shown_panes(frame);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        // Most panes are equal; Qt's comparison tells that fastest.
+        if (shown[i] == redrawn[i])
+            continue;
+        EXPECT_EQ(differing_pixels(shown[i], redrawn[i]), 0)
+            << "the " << quad_pane_name(i) << " pane after " << after << " ("
+            << save_pane_difference(after, i, shown[i], redrawn[i]) << ")";
+    }
 }

@@ -185,16 +185,7 @@ public:
     // differs is saved for a person to look at.
     void ExpectAsRedrawn(const std::string& after)
     {
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
-        const PanePictures shown = shown_panes(frame);
-        ASSERT_NO_FATAL_FAILURE(Menu({"View"}, ID_VIEW_REDRAW));
-        const PanePictures redrawn = shown_panes(frame);
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const long differing = differing_pixels(shown[i], redrawn[i]);
-            EXPECT_EQ(differing, 0)
-                << "the " << quad_pane_name(i) << " pane after " << after << " ("
-                << save_pane_difference(after, i, shown[i], redrawn[i]) << ")";
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_panes_as_redrawn(frame, after, [this] { WakeAndSettle(); }));
     }
 
     // The same after the operation and, when the operation is one that Undo
