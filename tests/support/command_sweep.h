@@ -162,6 +162,17 @@ private:
     std::map<QDialog*, int> tries_;
 };
 
+// Closes the windows a command opened beside the main window (the picture
+// viewer of QuickRender), as the user closes them; floating toolbars and
+// menus stay.
+inline void close_windows_beside(QWidget* frame)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != frame && w->isVisible() && w->isWindow() && !qobject_cast<QMenu*>(w) &&
+            !w->inherits("QToolBar"))
+            w->close();
+}
+
 // What a sweep needs of its editor's test.
 struct SweepSteps {
     // Brings the editor to the state every command starts from (its scene,

@@ -11,6 +11,14 @@
 
 #include <QAction>
 
+// The two layouts every state is swept in: the four panes, and the front
+// pane alone.
+struct SweepLayout {
+    const char* name;
+    int quad;
+};
+inline constexpr SweepLayout kSweepLayouts[] = {{"quad", 1}, {"front alone", 0}};
+
 // The view a sweep starts each command from.
 struct SweepView {
     int quad = 1;        // 0: the front pane alone

@@ -12,8 +12,6 @@
 #include "tests/support/program_window.h"
 #include "tests/support/sweep_view_reset.h"
 
-#include <QWidget>
-
 #include <cstdio>
 #include <cstring>
 
@@ -63,9 +61,7 @@ protected:
             frame->Commands()->execute(ID_INTERACTIVE_CANCEL);
         if (e->HasPendingMode())
             e->CancelPendingMode();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != frame && w->isVisible() && w->isWindow() && !w->inherits("QToolBar"))
-                w->close();
+        close_windows_beside(frame);
     }
 
     // Puts back every view setting a command may change.
@@ -150,14 +146,14 @@ TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
         {ID_SPLINE_EDITOR, "switches to the Spline editor, which has sweeps of its own"},
         {ID_STAGE_EDITOR, "switches to the Stage editor, which has sweeps of its own"},
     };
-    for (int quad : {1, 0})
+    for (const SweepLayout& layout : kSweepLayouts)
         for (std::size_t m = 0; m < std::size(kDetailModes); ++m) {
             const int mode = kDetailModes[m];
             SweepSteps steps;
-            steps.prepare = [&] { Prepare(mode, quad); };
+            steps.prepare = [&] { Prepare(mode, layout.quad); };
             steps.settle = [&] { WakeAndSettle(); };
             steps.finish = [&] { Finish(); };
-            const std::string state = std::string(quad ? "quad, " : "front, ") + kModeNames[m];
+            const std::string state = std::string(layout.name) + ", " + kModeNames[m];
             sweep_state(frame, state, steps, leftOut);
         }
 }

@@ -33,13 +33,6 @@ const FormsState kStates[] = {
     {"CrossSection Copy From waiting", FORMS_EDIT, SECTION_PICK_COPY_FROM},
 };
 
-// The layouts: the four panes, and the front pane alone.
-struct SweepLayout {
-    const char* name;
-    int quad;
-};
-const SweepLayout kLayouts[] = {{"quad", 1}, {"front alone", 0}};
-
 // Commands that cannot run in a sweep.
 const SweepLeftOut kLeftOut = {
     {ID_FORMS_EDITOR, "switches to the editor already shown (greyed anyway)"},
@@ -103,7 +96,7 @@ public:
 
 TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
 {
-    for (const SweepLayout& layout : kLayouts)
+    for (const SweepLayout& layout : kSweepLayouts)
         for (const FormsState& state : kStates) {
             const std::string name = std::string(state.name) + ", " + layout.name;
             SweepSteps steps;

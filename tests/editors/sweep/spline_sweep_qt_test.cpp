@@ -34,13 +34,6 @@ const SplineState kStates[] = {
     {"Knot Control", PICK_KNOT_CONTROL},
 };
 
-// The layouts: the four panes, and the front pane alone.
-struct SweepLayout {
-    const char* name;
-    int quad;
-};
-const SweepLayout kLayouts[] = {{"quad", 1}, {"front alone", 0}};
-
 // Commands that cannot run in a sweep.
 const SweepLeftOut kLeftOut = {
     {ID_SPLINE_EDITOR, "switches to the editor already shown (greyed anyway)"},
@@ -152,16 +145,6 @@ public:
             pick_highlight(*spline, HIGHLIGHT_FIRST);
     }
 
-    // Closes the windows a command opened beside the main window (the
-    // picture viewer of QuickRender), as the user closes them.
-    void CloseOtherWindows()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != frame && w->isVisible() && !qobject_cast<QMenu*>(w))
-                w->close();
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
-    }
-
     CSplineEditor* spline = nullptr;
     Object* group = nullptr;
     Object* square = nullptr;
@@ -172,7 +155,7 @@ public:
 
 TEST_F(SplineSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
 {
-    for (const SweepLayout& layout : kLayouts)
+    for (const SweepLayout& layout : kSweepLayouts)
         for (const SplineState& state : kStates) {
             const std::string name = std::string(state.name) + ", " + layout.name;
             SweepSteps steps;
@@ -183,7 +166,8 @@ TEST_F(SplineSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
             steps.finish = [&] {
                 if (spline->transformTool)
                     spline->FinishTransformTool();
-                ASSERT_NO_FATAL_FAILURE(CloseOtherWindows());
+                close_windows_beside(frame);
+                ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
             };
             sweep_state(frame, name, steps, kLeftOut);
         }

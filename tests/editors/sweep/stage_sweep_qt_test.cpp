@@ -17,8 +17,6 @@
 #include "tests/support/stage_no_bar_dialogs.h"
 #include "tests/support/sweep_view_reset.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <memory>
 #include <string>
