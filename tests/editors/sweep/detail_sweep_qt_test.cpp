@@ -2,6 +2,7 @@
 // the quad and the single front layout, leaves the panes as a full redraw
 // draws them.
 #include "core/kernel/list.h"
+#include "core/kernel/strings.h"
 #include "core/model/object_cache.h"
 #include "editors/common/pick_ops.h"
 #include "editors/common/view_commands.h"
@@ -12,25 +13,34 @@
 #include "tests/support/program_window.h"
 #include "tests/support/sweep_view_reset.h"
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
-constexpr int kDetailModes[] = {
-    PICK_GROUPS,    PICK_OBJECT,      PICK_FACES,       PICK_EDGES,
-    PICK_POINTS,    PICK_ADD_FACES,   PICK_ADD_EDGES,   PICK_ADD_POINTS,
-    PICK_ADD_LINES, PICK_DRAG_POINTS, PICK_HIDE_POINTS, PICK_EDIT_PATH,
+// The twelve pick modes, by the names of the Mode menu.
+struct DetailMode {
+    int mode;
+    const char* name;
+};
+constexpr DetailMode kDetailModes[] = {
+    {PICK_GROUPS, "Groups"},
+    {PICK_OBJECT, "Object"},
+    {PICK_FACES, "Faces"},
+    {PICK_EDGES, "Edges"},
+    {PICK_POINTS, "Points"},
+    {PICK_ADD_FACES, "Add Faces"},
+    {PICK_ADD_EDGES, "Add Edges"},
+    {PICK_ADD_POINTS, "Add Points"},
+    {PICK_ADD_LINES, "Add Lines"},
+    {PICK_DRAG_POINTS, "Drag Points"},
+    {PICK_HIDE_POINTS, "Hide Points"},
+    {PICK_EDIT_PATH, "Edit Path"},
 };
 
-constexpr const char* kModeNames[] = {
-    "Groups",    "Object",     "Faces",     "Edges",       "Points",      "Add Faces",
-    "Add Edges", "Add Points", "Add Lines", "Drag Points", "Hide Points", "Edit Path",
-};
-
+// A made object under a name.
 Object* named(Object* object, const char* name)
 {
-    std::strncpy(object->name, name, sizeof object->name - 1);
+    set_name_field(object->name, name);
     return object;
 }
 
@@ -147,13 +157,13 @@ TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
         {ID_STAGE_EDITOR, "switches to the Stage editor, which has sweeps of its own"},
     };
     for (const SweepLayout& layout : kSweepLayouts)
-        for (std::size_t m = 0; m < std::size(kDetailModes); ++m) {
-            const int mode = kDetailModes[m];
+        for (const DetailMode& detailMode : kDetailModes) {
+            const int mode = detailMode.mode;
             SweepSteps steps;
             steps.prepare = [&] { Prepare(mode, layout.quad); };
             steps.settle = [&] { WakeAndSettle(); };
             steps.finish = [&] { Finish(); };
-            const std::string state = std::string(layout.name) + ", " + kModeNames[m];
+            const std::string state = std::string(layout.name) + ", " + detailMode.name;
             sweep_state(frame, state, steps, leftOut);
         }
 }
