@@ -154,10 +154,6 @@ TEST_F(PaneMenuWindow, EveryEntryFromEveryLayoutInEveryEditor)
     }
 }
 
-} // namespace
-
-namespace {
-
 // The editor's right-button menu, made of the buttons of a toolbar that
 // carries the popup role of the pick mode: with the pane layouts and an
 // editor switch on it, a press in a pane's client area chooses a command
