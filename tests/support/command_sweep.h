@@ -6,7 +6,8 @@
 // to a table is swept without a new line of test. Whatever a command opens
 // is answered as a user taking the defaults would: a dialog accepted with
 // its default button, a file dialog cancelled, a pop-up menu closed, a
-// mouse-tracking loop given up with Esc.
+// mouse-tracking loop given up with Esc; a test may answer a file dialog
+// that opens a file with a real file instead.
 #pragma once
 
 #include "app/shell/main_frame.h"
@@ -35,6 +36,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The commands the window offers now, each once, in the order a user meets
@@ -98,15 +100,18 @@ inline std::string command_label(CMainFrame* frame, unsigned id)
     return text.toStdString() + " (" + std::to_string(id) + ")";
 }
 
+// The file a file dialog is answered with, or an empty string to cancel it.
+using FileAnswer = std::function<QString(QFileDialog*)>;
+
 // While it lives, answers whatever modal window, pop-up menu or mouse
 // capture comes up, as a user taking the defaults: a file dialog is
-// cancelled, a message box gets its default button, any other dialog its
+// cancelled (or given the file `files` names for it), a message box gets its default button, any other dialog its
 // default (OK) button, a pop-up menu is closed and a capture gets Esc. A
 // dialog that stays up after three answers (its defaults do not validate)
 // is cancelled.
 class DefaultAnswers {
 public:
-    DefaultAnswers()
+    explicit DefaultAnswers(FileAnswer files = {}) : files_(std::move(files))
     {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerOne(); });
@@ -134,7 +139,17 @@ private:
     void Answer(QDialog* dialog)
     {
         int& tries = tries_[dialog];
-        if (++tries > 3 || qobject_cast<QFileDialog*>(dialog)) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (files && tries == 0 && files_) {
+            const QString path = files_(files);
+            if (!path.isEmpty()) {
+                ++tries;
+                files->selectFile(path);
+                files->accept();
+                return;
+            }
+        }
+        if (++tries > 3 || files) {
             dialog->reject();
             return;
         }
@@ -158,6 +173,7 @@ private:
         dialog->accept();
     }
 
+    FileAnswer files_;
     QTimer timer_;
     std::map<QDialog*, int> tries_;
 };
@@ -184,6 +200,9 @@ struct SweepSteps {
     // its own), so that the panes show what the user sees after it; may be
     // empty.
     std::function<void()> finish;
+    // The file a file dialog is answered with (empty: cancelled); may be
+    // empty.
+    FileAnswer files;
 };
 
 // Commands a sweep leaves out, each with its reason.
@@ -210,7 +229,7 @@ inline std::vector<unsigned> sweep_commands(CMainFrame* frame, const std::string
             continue;
         }
         {
-            DefaultAnswers answers;
+            DefaultAnswers answers(steps.files);
             frame->Commands()->action(id)->trigger();
             steps.settle();
         }

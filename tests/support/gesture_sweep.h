@@ -42,7 +42,7 @@ inline void sweep_gestures(CMainFrame* frame, const std::string& state, const Sw
         SCOPED_TRACE(label);
         steps.prepare();
         {
-            DefaultAnswers answers;
+            DefaultAnswers answers(steps.files);
             gesture.run();
             steps.settle();
         }
