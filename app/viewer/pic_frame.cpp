@@ -160,15 +160,39 @@ int CPicFrame::TrackMove(QPoint screenPoint)
     if (capture_widget() || QWidget::mouseGrabber() || isMinimized() || isMaximized() ||
         !captionHidden_ || !view)
         return 0;
+    // The window goes as far as the mouse went from the press, both on the
+    // screen: the view moves with the window, so the mouse's place in the
+    // view's own coordinates would shift under every move.
     const QPoint start = pos();
-    const QPoint pressed = view->mapFromGlobal(screenPoint);
+    CPicView* capture = view;
     TrackHandlers handlers;
-    handlers.on_move = [&](QPoint at) { move(start + (at - pressed)); };
-    if (track_mouse(view, handlers) != TRACK_ACCEPTED) {
+    handlers.on_move = [this, capture, start, screenPoint](QPoint at) {
+        move(start + (capture->mapToGlobal(at) - screenPoint));
+    };
+    // A close or an end of the window while the drag runs is carried out
+    // once the drag is over: this call and its callers still use the frame.
+    tracking_ = true;
+    const int result = track_mouse(capture, handlers);
+    tracking_ = false;
+    if (deleteAfterTracking_) {
+        deleteAfterTracking_ = false;
+        deleteLater();
+        return 0;
+    }
+    if (result != TRACK_ACCEPTED) {
         move(start);
         return 0;
     }
     return pos() != start ? 1 : 0;
+}
+
+bool CPicFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::DeferredDelete && tracking_) {
+        deleteAfterTracking_ = true;
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CPicFrame::DestroyWindow()

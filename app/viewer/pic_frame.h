@@ -54,7 +54,8 @@ public:
     void ShowPopupMenu(QPoint screenPoint);
     // Drags the window from a left-button press in the view (screen point):
     // only while nothing has the capture, the frame is neither minimised nor
-    // maximised and its caption is hidden. 1 when it moved.
+    // maximised and its caption is hidden. The window moves by the mouse's
+    // offset on the screen from the press; 1 when it moved.
     int TrackMove(QPoint screenPoint);
 
     // Ends the window: hidden at once, deleted when control is back in the
@@ -86,6 +87,8 @@ public:
     OutputFileChooser chooseOutputFile;
 
 protected:
+    // Holds back the frame's deletion while its drag to move runs.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -109,5 +112,8 @@ private:
     QMenu* popup_ = nullptr;
     bool captionHidden_ = false;
     bool destroying_ = false;
+    // A drag to move is running; a deletion asked meanwhile waits for its end.
+    bool tracking_ = false;
+    bool deleteAfterTracking_ = false;
     PictureSaveMemory ownSaveMemory_;
 };
