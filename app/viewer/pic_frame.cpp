@@ -160,9 +160,11 @@ int CPicFrame::TrackMove(QPoint screenPoint)
     if (capture_widget() || QWidget::mouseGrabber() || isMinimized() || isMaximized() ||
         !captionHidden_ || !view)
         return 0;
-    // The window goes as far as the mouse went from the press, both on the
-    // screen: the view moves with the window, so the mouse's place in the
-    // view's own coordinates would shift under every move.
+    // The window goes as far as the mouse went on the screen from the press.
+    // The view moves with the window, so the mouse's place in the view's own
+    // coordinates shifts under every move; the tracker takes them from the
+    // event's screen position at that moment, and they are turned back into
+    // it at once.
     const QPoint start = pos();
     CPicView* capture = view;
     TrackHandlers handlers;

@@ -2,10 +2,9 @@
 // window dragged by the picture with the mouse as the window system drives
 // it (press, moves and release carrying global positions), a maximised
 // viewer, and a viewer closed while it is being dragged.
-#include "display/offscreen_bitmap.h"
 #include "app/viewer/pic_frame.h"
 #include "app/viewer/pic_view.h"
-#include "app/viewer/viewer_commands.h"
+#include "display/offscreen_bitmap.h"
 #include "tests/app/viewer/viewer_test_files.h"
 
 #include <QAction>
@@ -59,9 +58,15 @@ class SystemMouse {
 public:
     explicit SystemMouse(QWindow* window) : window_(window) {}
 
-    void press(QPoint global) { send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress); }
+    void press(QPoint global)
+    {
+        send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    }
     void move(QPoint global) { send(global, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove); }
-    void release(QPoint global) { send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease); }
+    void release(QPoint global)
+    {
+        send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
 
 private:
     void send(QPoint global, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type)
@@ -192,7 +197,8 @@ TEST(PicFrameMove, AViewerClosedWhileItIsDraggedEndsAfterTheDrag)
         {"closed by the program", [](CPicFrame* f) { f->close(); }},
         {"ended by its owner from the event loop",
          [](CPicFrame* f) {
-             QMetaObject::invokeMethod(f, [f] { f->DestroyWindow(); }, Qt::QueuedConnection);
+             QMetaObject::invokeMethod(
+                 f, [f] { f->DestroyWindow(); }, Qt::QueuedConnection);
          }},
     };
     for (const Case& c : cases) {
