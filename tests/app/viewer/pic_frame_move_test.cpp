@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,13 +75,13 @@ private:
         if (!window_)
             return;
         // Far apart in time, so that no two presses make a double click.
-        time_ += 1000;
+        static int time = 0;
+        time += 1000;
         qt_handleMouseEvent(window_, window_->mapFromGlobal(global), global, buttons, button, type,
-                            Qt::NoModifier, time_);
+                            Qt::NoModifier, time);
     }
 
     QPointer<QWindow> window_;
-    int time_ = 0;
 };
 
 // Presses the left button at a point of the picture, moves the mouse by
