@@ -73,12 +73,17 @@ public:
                                 arrays.picked_knots + arrays.picked_knot_count);
     }
 
-    // A press at the first point, moves through the others and the release
-    // at the last, in the pane of that kind; the moves and the release come
-    // from the event loop, so that they reach a loop the press starts. They
-    // come at once, with no pass of the loop between them: the sweep
-    // answers a mouse capture it finds with Esc.
-    void DragIn(int kind, const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = {})
+    // How a drag ends: the left button released, Esc, or the right button
+    // pressed while the left is held.
+    enum class DragEnd { release, escape, rightButton };
+    // A press at the first point, moves through the others and the end at
+    // the last, in the pane of that kind; the moves and the end come from
+    // the event loop, so that they reach a loop the press starts. They come
+    // at once, with no pass of the loop between them: the sweep answers a
+    // mouse capture it finds with Esc. A drag given up releases the left
+    // button after the press has returned.
+    void DragIn(int kind, const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = {},
+                DragEnd end = DragEnd::release)
     {
         CQuadView* pane = Shown(kind);
         ASSERT_NE(pane, nullptr) << kind;
@@ -87,9 +92,16 @@ public:
         QTimer::singleShot(0, pane, [=] {
             for (std::size_t i = 1; i < path.size(); ++i)
                 drag_move(pane, path[i]);
-            QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
+            if (end == DragEnd::escape)
+                QTest::keyClick(pane, Qt::Key_Escape);
+            else if (end == DragEnd::rightButton)
+                QTest::mouseClick(pane, Qt::RightButton, modifiers, path.back());
+            else
+                QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
         });
         QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
+        if (end != DragEnd::release)
+            QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     void KeyIn(int kind, Qt::Key key)
@@ -170,6 +182,27 @@ public:
                     ASSERT_NO_FATAL_FAILURE(DragIn(kind, path));
                 }};
     }
+    // A box, a lasso or a drag of the transform tool given up before its
+    // end, from a world point of the front pane.
+    Gesture GivenUp(std::string name, unsigned method, std::function<Vector()> from, DragEnd end)
+    {
+        return {std::move(name), [=, this] {
+                    if (method == ID_INTERACTIVE_MOVE)
+                        ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, Qt::Key_M));
+                    else
+                        ASSERT_NO_FATAL_FAILURE(Command(method));
+                    const QPoint at = At(PANE_FRONT, from());
+                    ASSERT_NO_FATAL_FAILURE(
+                        DragIn(PANE_FRONT,
+                               {at, at + QPoint(20, 0), at + QPoint(20, 20), at + QPoint(0, 20)},
+                               {}, end));
+                    if (method == ID_INTERACTIVE_MOVE) {
+                        // The tool runs on; Enter ends it.
+                        EXPECT_NE(editor->transformTool, nullptr);
+                        ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, Qt::Key_Return));
+                    }
+                }};
+    }
     Gesture Key(std::string name, Qt::Key key)
     {
         return {std::move(name), [=, this] { ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, key)); }};
@@ -185,10 +218,13 @@ public:
                 }};
     }
 
-    // What the camera drag, Recenter and Zone Set take in common.
+    // The gestures of both modes: the clicks Recenter and Zone Set wait
+    // for, the camera drags, drags given up, the mouse moved, the right
+    // button and the keys.
     void AddViewGestures(const StageSweepState& state, std::vector<Gesture>& g,
                          std::vector<GestureLeftOut>& out)
     {
+        const auto nothingAt = [] { return kNothingAt; };
         g.push_back(After("Recenter, then a click in the front pane", ID_VIEW_RECENTER, PANE_FRONT,
                           {QPoint(30, -20)}));
         if (state.layout.quad) {
@@ -209,6 +245,19 @@ public:
             out.push_back({"drags in the perspective pane (the camera drag)",
                            "the layout shows the front pane alone"});
         }
+        g.push_back(GivenUp("Drag Box, a box given up with Esc", ID_PICK_DRAG_BOX, nothingAt,
+                            DragEnd::escape));
+        g.push_back(GivenUp("Lasso, a lasso given up with the right button", ID_PICK_LASSO,
+                            nothingAt, DragEnd::rightButton));
+        g.push_back(GivenUp("M, a drag of the picks given up with Esc, Enter", ID_INTERACTIVE_MOVE,
+                            nothingAt, DragEnd::escape));
+        g.push_back({"the mouse moved across the front pane", [this] {
+                         CQuadView* pane = Shown(PANE_FRONT);
+                         const QPoint at = At(PANE_FRONT, kNothingAt);
+                         for (int step = 0; step < 4; ++step)
+                             QTest::mouseMove(pane, at + QPoint(10 * step, 5 * step));
+                         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+                     }});
         g.push_back(RightClick());
         g.push_back(Key("Esc", Qt::Key_Escape));
         g.push_back(Key("Enter", Qt::Key_Return));
