@@ -109,8 +109,22 @@ bool stage_rule_enabled(StageRule rule, const StageRuleState& s)
     return false;
 }
 
+int stage_checked_pick_mode(StageCheck check)
+{
+    switch (check) {
+    case STAGE_CHECK_PICK_GROUPS:
+        return PICK_GROUPS;
+    case STAGE_CHECK_EDIT_PATH:
+        return PICK_EDIT_PATH;
+    default:
+        return -1;
+    }
+}
+
 int stage_check(StageCheck check, const StageRuleState& s)
 {
+    if (const int mode = stage_checked_pick_mode(check); mode >= 0)
+        return s.pickMode == mode ? 1 : 0;
     switch (check) {
     case STAGE_NO_CHECK:
         return -1;
@@ -127,9 +141,7 @@ int stage_check(StageCheck check, const StageRuleState& s)
     case STAGE_CHECK_AUTO_BACKDROP:
         return s.autoBackdrop ? 1 : 0;
     case STAGE_CHECK_PICK_GROUPS:
-        return s.pickMode == PICK_GROUPS ? 1 : 0;
     case STAGE_CHECK_EDIT_PATH:
-        return s.pickMode == PICK_EDIT_PATH ? 1 : 0;
     case STAGE_CHECK_COUNT:
         break;
     }

@@ -87,5 +87,7 @@ enum StageCheck : int {
 };
 
 bool stage_rule_enabled(StageRule rule, const StageRuleState& s);
+// The pick mode whose check mark this is (the Mode menu's pick modes), or -1.
+int stage_checked_pick_mode(StageCheck check);
 // 0 or 1, or -1 for STAGE_NO_CHECK.
 int stage_check(StageCheck check, const StageRuleState& s);

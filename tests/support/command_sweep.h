@@ -145,7 +145,8 @@ private:
             if (!path.isEmpty()) {
                 ++tries;
                 files->selectFile(path);
-                files->accept();
+                // QFileDialog keeps its accept protected; QDialog's reaches it.
+                static_cast<QDialog*>(files)->accept();
                 return;
             }
         }

@@ -14,6 +14,8 @@ inline QPoint pane_pixel(CQuadView* pane, const Vector& world)
 {
     CachePoint rec{};
     rec.world = world;
+    // Not yet projected: the perspective pane computes its view values.
+    cache_point_set_stale(&rec);
     PanePoint pixel{};
     EXPECT_EQ(ProjectPoint(pane->canvas().proj, &rec, &pixel), 0);
     return QPoint(pixel.x, pixel.y);

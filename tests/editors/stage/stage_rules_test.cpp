@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -771,6 +772,18 @@ TEST(StageRules, SwitchesAndModesAreChecked)
     s.pickMode = PICK_EDIT_PATH;
     EXPECT_EQ(check(ID_PICK_GROUPS), 0);
     EXPECT_EQ(check(ID_EDIT_PATH), 1);
+}
+
+// The pick modes of the Mode menu are the rows whose mark names a pick mode.
+TEST(StageRules, ThePickModesAreTheRowsMarkedByAPickMode)
+{
+    std::vector<std::pair<unsigned, int>> modes;
+    for (const StageCommand& row : stage_command_table())
+        if (const int mode = stage_checked_pick_mode(row.check); mode >= 0)
+            modes.emplace_back(row.id, mode);
+    const std::vector<std::pair<unsigned, int>> expected = {{ID_PICK_GROUPS, PICK_GROUPS},
+                                                            {ID_EDIT_PATH, PICK_EDIT_PATH}};
+    EXPECT_EQ(modes, expected);
 }
 
 TEST(StageRules, EveryRowHasAHandlerOrIsRunElsewhere)

@@ -1,0 +1,437 @@
+// The gestures a user makes in the Stage editor's panes, each run from one
+// small project in each pick mode (Pick Groups, Edit Path), in the quad
+// layout and in the front pane alone: clicks on empty space and on the
+// actors' objects or the path's knots, with Shift and Ctrl, double clicks,
+// boxes and lassos, drags of the picked items with the transform tool, the
+// camera drag, the clicks that end Recenter and Zone Set, the right button's
+// menu and the keys. After each, every shown pane must be what View/Redraw
+// paints.
+#include "tests/editors/sweep/stage_sweep_project.h"
+#include "tests/support/drag_move.h"
+#include "tests/support/gesture_sweep.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A spot of the front, right and top panes where nothing stands.
+constexpr Vector kNothingAt{-70, -70, 60};
+
+// A lasso around a pixel, left open by two pixels as a hand leaves it.
+std::vector<QPoint> lasso_around(QPoint at, int r)
+{
+    return {at + QPoint(-r, -r), at + QPoint(r, -r), at + QPoint(r, r), at + QPoint(-r, r),
+            at + QPoint(-r, -r + 2)};
+}
+
+} // namespace
+
+class StageGestureSweep : public StageSweepTest {
+public:
+    // The pane of that kind shown now: a pane of the quad layout, or the
+    // single pane when it shows that kind; null when none does.
+    CQuadView* Shown(int kind) const
+    {
+        if (CQuadView* pane = frame->QuadPane(kind))
+            return pane;
+        CQuadView* single = frame->SinglePane();
+        return single && single->kind() == kind ? single : nullptr;
+    }
+    QPoint At(int kind, const Vector& world) { return pane_pixel(Shown(kind), world); }
+    Vector OriginOf(const char* name)
+    {
+        Object* object = FrameObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->frame.origin : Vector{0, 0, 0};
+    }
+    // The world place of a knot of the path: where Edit Path tests clicks
+    // against, else the path's own knot.
+    Vector KnotAt(int knot)
+    {
+        const PathEditArrays& arrays = editor->path;
+        if (arrays.records && knot < arrays.knot_count)
+            return arrays.records[knot].points[KNOT_POINT].world;
+        Object* path = FrameObject("PATH");
+        EXPECT_TRUE(path && knot < path->knot_count) << knot;
+        return path && knot < path->knot_count ? path->knots[knot].frame.origin : Vector{};
+    }
+    bool Picked(const char* name)
+    {
+        Object* object = FrameObject(name);
+        return object && (object->flags & OBJ_PICKED);
+    }
+    std::vector<int> PickedKnots() const
+    {
+        const PathEditArrays& arrays = editor->path;
+        return std::vector<int>(arrays.picked_knots,
+                                arrays.picked_knots + arrays.picked_knot_count);
+    }
+
+    // How a drag ends: the left button released, Esc, or the right button
+    // pressed while the left is held.
+    enum class DragEnd { release, escape, rightButton };
+    // A press at the first point, moves through the others and the end at
+    // the last, in the pane of that kind; the moves and the end come from
+    // the event loop, so that they reach a loop the press starts. They come
+    // at once, with no pass of the loop between them: the sweep answers a
+    // mouse capture it finds with Esc. A drag given up releases the left
+    // button after the press has returned.
+    void DragIn(int kind, const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = {},
+                DragEnd end = DragEnd::release)
+    {
+        CQuadView* pane = Shown(kind);
+        ASSERT_NE(pane, nullptr) << kind;
+        ASSERT_FALSE(path.empty());
+        QTest::mouseMove(pane, path.front());
+        QTimer::singleShot(0, pane, [=] {
+            for (std::size_t i = 1; i < path.size(); ++i)
+                drag_move(pane, path[i]);
+            if (end == DragEnd::escape)
+                QTest::keyClick(pane, Qt::Key_Escape);
+            else if (end == DragEnd::rightButton)
+                QTest::mouseClick(pane, Qt::RightButton, modifiers, path.back());
+            else
+                QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
+        });
+        QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
+        if (end != DragEnd::release)
+            QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    }
+    void KeyIn(int kind, Qt::Key key)
+    {
+        QApplication::setActiveWindow(frame);
+        QTest::keyClick(Shown(kind), key);
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    }
+    void Command(unsigned id)
+    {
+        ASSERT_TRUE(command_enabled_now(frame, id)) << id;
+        frame->Commands()->action(id)->trigger();
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    }
+
+    // --- Gestures ---------------------------------------------------------------------------
+    // A click (or with twice a double click) at a world point, and what it
+    // must leave picked.
+    Gesture Click(std::string name, int kind, std::function<Vector()> where,
+                  Qt::KeyboardModifiers modifiers = {}, std::function<void()> expect = {},
+                  bool twice = false)
+    {
+        return {std::move(name), [=, this] {
+                    const QPoint at = At(kind, where());
+                    if (twice) {
+                        CQuadView* pane = Shown(kind);
+                        QTest::mouseMove(pane, at);
+                        QTest::mouseDClick(pane, Qt::LeftButton, modifiers, at);
+                        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+                    } else {
+                        ASSERT_NO_FATAL_FAILURE(DragIn(kind, {at}, modifiers));
+                    }
+                    if (expect)
+                        expect();
+                }};
+    }
+    // A box or a lasso (the pick method chosen first) around a world point.
+    Gesture Around(std::string name, unsigned method, int kind, std::function<Vector()> where,
+                   int r, Qt::KeyboardModifiers modifiers = {}, std::function<void()> expect = {})
+    {
+        return {std::move(name), [=, this] {
+                    ASSERT_NO_FATAL_FAILURE(Command(method));
+                    const QPoint at = At(kind, where());
+                    const std::vector<QPoint> path =
+                        method == ID_PICK_LASSO
+                            ? lasso_around(at, r)
+                            : std::vector<QPoint>{at - QPoint(r, r), at, at + QPoint(r, r)};
+                    ASSERT_NO_FATAL_FAILURE(DragIn(kind, path, modifiers));
+                    if (expect)
+                        expect();
+                }};
+    }
+    // The transform tool on the picks: its key, a drag in the pane from a
+    // world point, and the key that ends it.
+    Gesture Tool(std::string name, Qt::Key key, int kind, std::function<Vector()> from, Qt::Key end)
+    {
+        return {std::move(name), [=, this] {
+                    ASSERT_NO_FATAL_FAILURE(KeyIn(kind, key));
+                    ASSERT_NE(editor->transformTool, nullptr) << "the key started no tool";
+                    const QPoint at = At(kind, from());
+                    ASSERT_NO_FATAL_FAILURE(
+                        DragIn(kind, {at, at + QPoint(10, 4), at + QPoint(25, 10)}));
+                    ASSERT_NO_FATAL_FAILURE(KeyIn(kind, end));
+                    EXPECT_EQ(editor->transformTool, nullptr) << "the key left the tool running";
+                }};
+    }
+    // A command that waits for a gesture in a pane, and that gesture.
+    Gesture After(std::string name, unsigned id, int kind, std::vector<QPoint> offsets)
+    {
+        return {std::move(name), [=, this] {
+                    ASSERT_NO_FATAL_FAILURE(Command(id));
+                    CQuadView* pane = Shown(kind);
+                    ASSERT_NE(pane, nullptr);
+                    const QPoint centre = pane->rect().center();
+                    std::vector<QPoint> path;
+                    for (QPoint offset : offsets)
+                        path.push_back(centre + offset);
+                    ASSERT_NO_FATAL_FAILURE(DragIn(kind, path));
+                }};
+    }
+    // A box, a lasso or a drag of the transform tool given up before its
+    // end, from a world point of the front pane.
+    Gesture GivenUp(std::string name, unsigned method, std::function<Vector()> from, DragEnd end)
+    {
+        return {std::move(name), [=, this] {
+                    if (method == ID_INTERACTIVE_MOVE)
+                        ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, Qt::Key_M));
+                    else
+                        ASSERT_NO_FATAL_FAILURE(Command(method));
+                    const QPoint at = At(PANE_FRONT, from());
+                    ASSERT_NO_FATAL_FAILURE(
+                        DragIn(PANE_FRONT,
+                               {at, at + QPoint(20, 0), at + QPoint(20, 20), at + QPoint(0, 20)},
+                               {}, end));
+                    if (method == ID_INTERACTIVE_MOVE) {
+                        // The tool runs on; Enter ends it.
+                        EXPECT_NE(editor->transformTool, nullptr);
+                        ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, Qt::Key_Return));
+                    }
+                }};
+    }
+    Gesture Key(std::string name, Qt::Key key)
+    {
+        return {std::move(name), [=, this] { ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, key)); }};
+    }
+    Gesture RightClick()
+    {
+        return {"a right click (its menu closed)", [this] {
+                    CQuadView* pane = Shown(PANE_FRONT);
+                    const QPoint at = At(PANE_FRONT, kNothingAt);
+                    QTest::mouseMove(pane, at);
+                    QTest::mouseClick(pane, Qt::RightButton, {}, at);
+                    ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+                }};
+    }
+
+    // The gestures of both modes: the clicks Recenter and Zone Set wait
+    // for, the camera drags, drags given up, the mouse moved, the right
+    // button and the keys.
+    void AddViewGestures(const StageSweepState& state, std::vector<Gesture>& g,
+                         std::vector<GestureLeftOut>& out)
+    {
+        const auto nothingAt = [] { return kNothingAt; };
+        g.push_back(After("Recenter, then a click in the front pane", ID_VIEW_RECENTER, PANE_FRONT,
+                          {QPoint(30, -20)}));
+        if (state.layout.quad) {
+            g.push_back(After("Zone Set, then a box in the perspective pane", ID_ZONE_SET,
+                              PANE_PERSPECTIVE, {{-40, -30}, {0, 0}, {40, 30}}));
+            g.push_back(After("Persp Angle, then a drag in the perspective pane", ID_PERSP_ANGLE,
+                              PANE_PERSPECTIVE, {{0, 0}, {15, 5}, {30, 10}}));
+            g.push_back(
+                {"Camera View and Persp Angle, then a drag in the perspective pane", [this] {
+                     ASSERT_NO_FATAL_FAILURE(Command(ID_STAGE_CAMERA_VIEW));
+                     ASSERT_NO_FATAL_FAILURE(
+                         After("", ID_PERSP_ANGLE, PANE_PERSPECTIVE, {{0, 0}, {-15, 5}, {-30, 10}})
+                             .run());
+                 }});
+        } else {
+            out.push_back({"Zone Set, then a box in the perspective pane",
+                           "Zone Set is offered only while the perspective pane is shown"});
+            out.push_back({"drags in the perspective pane (the camera drag)",
+                           "the layout shows the front pane alone"});
+        }
+        g.push_back(GivenUp("Drag Box, a box given up with Esc", ID_PICK_DRAG_BOX, nothingAt,
+                            DragEnd::escape));
+        g.push_back(GivenUp("Lasso, a lasso given up with the right button", ID_PICK_LASSO,
+                            nothingAt, DragEnd::rightButton));
+        g.push_back(GivenUp("M, a drag of the picks given up with Esc, Enter", ID_INTERACTIVE_MOVE,
+                            nothingAt, DragEnd::escape));
+        g.push_back({"the mouse moved across the front pane", [this] {
+                         CQuadView* pane = Shown(PANE_FRONT);
+                         const QPoint at = At(PANE_FRONT, kNothingAt);
+                         for (int step = 0; step < 4; ++step)
+                             QTest::mouseMove(pane, at + QPoint(10 * step, 5 * step));
+                         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+                     }});
+        g.push_back(RightClick());
+        g.push_back(Key("Esc", Qt::Key_Escape));
+        g.push_back(Key("Enter", Qt::Key_Return));
+        g.push_back(Key("the left arrow (scrolls the pane)", Qt::Key_Left));
+    }
+
+    std::vector<Gesture> PickGroupsGestures(const StageSweepState& state,
+                                            std::vector<GestureLeftOut>& out)
+    {
+        auto origin = [this](const char* name) { return [=, this] { return OriginOf(name); }; };
+        auto nothing = [] { return kNothingAt; };
+        // What a gesture must leave picked: these objects, and no others of
+        // the actors' objects.
+        auto picks = [this](std::vector<const char*> names) {
+            return [=, this] {
+                for (const char* name : {"BALL", "LIGHTSOURCE", "PATH", "CAMERA"}) {
+                    bool listed = false;
+                    for (const char* n : names)
+                        listed |= std::string(n) == name;
+                    EXPECT_EQ(Picked(name), listed) << name;
+                }
+            };
+        };
+        const Qt::KeyboardModifiers none{};
+        std::vector<Gesture> g = {
+            Click("a click on empty space", PANE_FRONT, nothing, none, picks({})),
+            Click("a click on the sphere", PANE_FRONT, origin("BALL"), none, picks({"BALL"})),
+            Click("a click on the light", PANE_FRONT, origin("LIGHTSOURCE"), none,
+                  picks({"LIGHTSOURCE"})),
+            Click("a click on the path", PANE_FRONT, origin("PATH"), none, picks({"PATH"})),
+            Click(
+                "a click on the sphere's part (no actor of its own)", PANE_FRONT,
+                [this] {
+                    Object* ball = FrameObject("BALL");
+                    return Vector{0, 0, ball ? ball->frame.origin.z + 60 : 60};
+                },
+                none, picks({})),
+            Click("a click on the path's second knot (Pick Groups picks no knots)", PANE_FRONT,
+                  [this] {
+                      Object* path = FrameObject("PATH");
+                      return path && path->knot_count > 1 ? path->knots[1].frame.origin : Vector{};
+                  }),
+            {"Zoom Out, then a click on the camera",
+             [=, this] {
+                 // The camera stands beyond the front pane at the start.
+                 ASSERT_NO_FATAL_FAILURE(Command(ID_VIEW_ZOOM_OUT));
+                 ASSERT_NO_FATAL_FAILURE(DragIn(PANE_FRONT, {At(PANE_FRONT, OriginOf("CAMERA"))}));
+                 picks({"CAMERA"})();
+             }},
+            Click("a Shift click on the path", PANE_FRONT, origin("PATH"), Qt::ShiftModifier,
+                  picks({"BALL", "LIGHTSOURCE", "PATH"})),
+            Click("a Shift click on empty space", PANE_FRONT, nothing, Qt::ShiftModifier,
+                  picks({"BALL", "LIGHTSOURCE"})),
+            Click("a Ctrl click on the path", PANE_FRONT, origin("PATH"), Qt::ControlModifier,
+                  picks({"PATH"})),
+            Click("a double click on the light", PANE_FRONT, origin("LIGHTSOURCE"), none,
+                  picks({"LIGHTSOURCE"}), true),
+            {"Drag Box, a box around the sphere and the light",
+             [=, this] {
+                 ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_DRAG_BOX));
+                 const QPoint from = At(PANE_FRONT, Vector{-60, 0, -50});
+                 const QPoint to = At(PANE_FRONT, Vector{160, 0, 110});
+                 ASSERT_NO_FATAL_FAILURE(DragIn(PANE_FRONT, {from, (from + to) / 2, to}));
+                 picks({"BALL", "LIGHTSOURCE"})();
+             }},
+            Around("Drag Box, a Shift box around the path", ID_PICK_DRAG_BOX, PANE_FRONT,
+                   origin("PATH"), 15, Qt::ShiftModifier, picks({"BALL", "LIGHTSOURCE", "PATH"})),
+            Around("Drag Box, an empty box", ID_PICK_DRAG_BOX, PANE_FRONT, nothing, 10, none,
+                   picks({})),
+            Around("Lasso, a lasso around the light", ID_PICK_LASSO, PANE_FRONT,
+                   origin("LIGHTSOURCE"), 15, none, picks({"LIGHTSOURCE"})),
+            Around("Lasso, a Shift lasso around the path", ID_PICK_LASSO, PANE_FRONT,
+                   origin("PATH"), 15, Qt::ShiftModifier, picks({"BALL", "LIGHTSOURCE", "PATH"})),
+            Around("Lasso, an empty lasso", ID_PICK_LASSO, PANE_FRONT, nothing, 10, none,
+                   picks({})),
+            Tool("M, a drag of the picks in the front pane, Enter", Qt::Key_M, PANE_FRONT,
+                 origin("BALL"), Qt::Key_Return),
+            Tool("R, a drag in the front pane, Esc", Qt::Key_R, PANE_FRONT, origin("BALL"),
+                 Qt::Key_Escape),
+        };
+        if (state.layout.quad) {
+            g.push_back(Click("a click on the light in the top pane", PANE_TOP,
+                              origin("LIGHTSOURCE"), none, picks({"LIGHTSOURCE"})));
+            g.push_back(Click("a click on the light in the perspective pane", PANE_PERSPECTIVE,
+                              origin("LIGHTSOURCE"), none, picks({"LIGHTSOURCE"})));
+            g.push_back(Click("a Shift click on the sphere in the perspective pane",
+                              PANE_PERSPECTIVE, origin("BALL"), Qt::ShiftModifier,
+                              picks({"BALL", "LIGHTSOURCE"})));
+            g.push_back(Around("Drag Box, a box around the light in the right pane",
+                               ID_PICK_DRAG_BOX, PANE_RIGHT, origin("LIGHTSOURCE"), 15, none,
+                               picks({"LIGHTSOURCE"})));
+            g.push_back(Tool("S, a drag of the picks in the top pane, Enter", Qt::Key_S, PANE_TOP,
+                             origin("BALL"), Qt::Key_Return));
+        } else {
+            out.push_back({"clicks and drags in the perspective, right and top panes",
+                           "the layout shows the front pane alone"});
+        }
+        AddViewGestures(state, g, out);
+        return g;
+    }
+
+    std::vector<Gesture> EditPathGestures(const StageSweepState& state,
+                                          std::vector<GestureLeftOut>& out)
+    {
+        auto knot = [this](int i) { return [=, this] { return KnotAt(i); }; };
+        auto nothing = [] { return kNothingAt; };
+        auto knots = [this](std::vector<int> expected) {
+            return [=, this] { EXPECT_EQ(PickedKnots(), expected); };
+        };
+        const Qt::KeyboardModifiers none{};
+        // The two knots lie one over the other in the front pane: a click
+        // there takes the first knot not picked.
+        std::vector<Gesture> g = {
+            Click("a click on empty space", PANE_FRONT, nothing, none, knots({})),
+            Click("a click on the knots", PANE_FRONT, knot(0), none, knots({0})),
+            Click("a Shift click on the knots", PANE_FRONT, knot(0), Qt::ShiftModifier,
+                  knots({0, 1})),
+            Click("a Ctrl click on the knots", PANE_FRONT, knot(0), Qt::ControlModifier,
+                  knots({0})),
+            Click("a double click on the knots", PANE_FRONT, knot(0), none, knots({0}), true),
+            Click(
+                "a click on the sphere (no knot there)", PANE_FRONT,
+                [this] { return OriginOf("BALL"); }, none, knots({})),
+            {"a drag of the picked knot (press, moves, release)",
+             [=, this] {
+                 const QPoint at = At(PANE_FRONT, KnotAt(0));
+                 ASSERT_NO_FATAL_FAILURE(
+                     DragIn(PANE_FRONT, {at, at + QPoint(8, 3), at + QPoint(20, 8)}));
+                 knots({0})();
+             }},
+            Tool("M, a drag of the picked knot in the front pane, Enter", Qt::Key_M, PANE_FRONT,
+                 knot(0), Qt::Key_Return),
+            Tool("M, a drag of the picked knot in the front pane, Esc", Qt::Key_M, PANE_FRONT,
+                 knot(0), Qt::Key_Escape),
+            Around("Drag Box, a box around the knots", ID_PICK_DRAG_BOX, PANE_FRONT, knot(0), 12,
+                   none, knots({0, 1})),
+            Around("Drag Box, an empty box", ID_PICK_DRAG_BOX, PANE_FRONT, nothing, 10, none,
+                   knots({})),
+            Around("Lasso, a lasso around the knots", ID_PICK_LASSO, PANE_FRONT, knot(0), 12, none,
+                   knots({0, 1})),
+            Around("Lasso, a Shift lasso around nothing", ID_PICK_LASSO, PANE_FRONT, nothing, 10,
+                   Qt::ShiftModifier, knots({0})),
+        };
+        if (state.layout.quad) {
+            g.push_back(Click("a click on the second knot in the top pane", PANE_TOP, knot(1), none,
+                              knots({1})));
+            g.push_back(Click("a Shift click on the second knot in the top pane", PANE_TOP, knot(1),
+                              Qt::ShiftModifier, knots({0, 1})));
+            g.push_back(Click("a click on the first knot in the perspective pane", PANE_PERSPECTIVE,
+                              knot(0), none, knots({0})));
+            g.push_back(Around("Drag Box, a box around the second knot in the top pane",
+                               ID_PICK_DRAG_BOX, PANE_TOP, knot(1), 8, none, knots({1})));
+            g.push_back(Tool("R, a drag of the picked knot in the top pane, Enter", Qt::Key_R,
+                             PANE_TOP, knot(0), Qt::Key_Return));
+        } else {
+            out.push_back({"clicks and drags in the perspective, right and top panes",
+                           "the layout shows the front pane alone"});
+        }
+        AddViewGestures(state, g, out);
+        return g;
+    }
+};
+
+TEST_F(StageGestureSweep, EveryGestureInEveryModeAndLayout)
+{
+    const std::vector<StageSweepState> states = stage_sweep_states();
+    ASSERT_EQ(states.size(), 4u);
+    for (const StageSweepState& state : states) {
+        std::vector<GestureLeftOut> out;
+        std::vector<Gesture> gestures;
+        if (state.mode.pickMode == PICK_EDIT_PATH)
+            gestures = EditPathGestures(state, out);
+        else
+            gestures = PickGroupsGestures(state, out);
+        sweep_gestures(frame, state.Name(), Steps(state), gestures, out);
+    }
+}
