@@ -145,7 +145,8 @@ private:
             if (!path.isEmpty()) {
                 ++tries;
                 files->selectFile(path);
-                files->accept();
+                // QFileDialog hides its accept(); QDialog's runs it.
+                static_cast<QDialog*>(files)->accept();
                 return;
             }
         }
