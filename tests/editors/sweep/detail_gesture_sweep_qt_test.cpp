@@ -337,7 +337,6 @@ protected:
                 return std::vector<QPoint>{At(Named("PATH")->frame.origin)};
             });
             AddToolDrags(g, [this] { return At(Named("SPHERE")->frame.origin); });
-            leftOut.push_back(noState);
             break;
         case PICK_FACES:
             AddItemClicks(
@@ -373,7 +372,6 @@ protected:
         case PICK_POINTS:
             AddItemClicks(g, "a point", [this] { return std::vector<QPoint>{PointToClick()}; });
             AddToolDrags(g, [this] { return Empty(); });
-            leftOut.push_back(noState);
             break;
         case PICK_ADD_FACES:
             g.push_back({"three clicks that add a face", [this] {

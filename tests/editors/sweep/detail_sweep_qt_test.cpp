@@ -60,6 +60,14 @@ protected:
         };
     }
 
+    // The picks of the mode: objects, faces, edges, points or knots.
+    int PickedItems() const
+    {
+        const CDetailEditor* e = Detail();
+        return e->picked_count + e->picks.faces.count + e->picks.edges.count +
+               e->picks.points.count + e->path.picked_knot_count;
+    }
+
     std::string objectFile_ = dir / "loaded.qob";
     mutable int objectAnswers_ = 0;
     mutable int pictureAnswers_ = 0;
@@ -113,25 +121,29 @@ TEST_F(DetailCommandSweep, CommandsRunWithShiftHeldLeaveThePanesAsARedrawDrawsTh
                 const std::string label = state + ", Shift+" + command_label(frame, command.id);
                 SCOPED_TRACE(label);
                 CQuadView* pane = layout.quad ? Pane(PANE_FRONT) : frame->SinglePane();
+                const int pickedBefore = PickedItems();
                 QApplication::setActiveWindow(frame);
                 {
                     DefaultAnswers answers;
-                    if (command.byKey) {
+                    QTest::keyPress(pane, Qt::Key_Shift, Qt::ShiftModifier);
+                    EXPECT_TRUE(is_shift_down()) << "Shift is not held";
+                    if (command.byKey)
                         QTest::keyClick(pane, Qt::Key_F1, Qt::ShiftModifier);
-                    } else {
-                        QTest::keyPress(pane, Qt::Key_Shift, Qt::ShiftModifier);
-                        EXPECT_TRUE(is_shift_down()) << "Shift is not held";
+                    else
                         frame->Commands()->action(command.id)->trigger();
-                        QTest::keyRelease(pane, Qt::Key_Shift, Qt::NoModifier);
-                    }
+                    // The handlers read the modifiers of the last input
+                    // event: the release of Shift carries none.
+                    QTest::keyRelease(pane, Qt::Key_Shift, Qt::NoModifier);
                     WakeAndSettle();
                 }
                 EXPECT_FALSE(is_shift_down()) << "Shift is still held";
+                EXPECT_GE(PickedItems(), pickedBefore) << "with Shift the picks are kept";
                 Finish();
                 expect_panes_as_redrawn(frame, label, [this] { WakeAndSettle(); });
                 run += (run.empty() ? "" : "; ") + label.substr(state.size() + 2);
             }
-            std::printf("%s: with Shift: %s\n", state.c_str(), run.c_str());
+            std::printf("%s: with Shift: %s\n", state.c_str(),
+                        run.empty() ? "(none enabled)" : run.c_str());
         }
 }
 
