@@ -285,13 +285,12 @@ protected:
     void AddCommon(std::vector<Gesture>& g, int mode)
     {
         g.push_back({"click on empty space", [this] { ClickAt(Empty()); }});
-        g.push_back({"right click on empty space (the pop-up menu)",
-                     [this] { RightClickAt(Empty()); }});
+        g.push_back(
+            {"right click on empty space (the pop-up menu)", [this] { RightClickAt(Empty()); }});
         if (mode >= PICK_ADD_FACES && mode <= PICK_ADD_LINES)
             return;
         auto around = [this, mode] {
-            return Around(mode == PICK_GROUPS || mode == PICK_OBJECT ? Named("SPHERE")
-                                                                       : Current());
+            return Around(mode == PICK_GROUPS || mode == PICK_OBJECT ? Named("SPHERE") : Current());
         };
         g.push_back({"box around the items", [this, around] { Box(around()); }});
         g.push_back({"box around the items with Shift",
@@ -304,10 +303,10 @@ protected:
                        const std::function<std::vector<QPoint>()>& where, bool doubleClick = true)
     {
         g.push_back({"click on " + item, [this, where] { Clicks(where()); }});
-        g.push_back({"Shift+click on " + item,
-                     [this, where] { Clicks(where(), Qt::ShiftModifier); }});
-        g.push_back({"Ctrl+click on " + item,
-                     [this, where] { Clicks(where(), Qt::ControlModifier); }});
+        g.push_back(
+            {"Shift+click on " + item, [this, where] { Clicks(where(), Qt::ShiftModifier); }});
+        g.push_back(
+            {"Ctrl+click on " + item, [this, where] { Clicks(where(), Qt::ControlModifier); }});
         if (doubleClick)
             g.push_back({"double click on " + item, [this, where] { DoubleClickAt(where()[0]); }});
     }
@@ -329,20 +328,20 @@ protected:
         const GestureLeftOut noBox{"box and lasso",
                                    "in the Add modes a press is a click whatever the pick "
                                    "method; the clicks are swept"};
-        const GestureLeftOut noState{"Esc and Enter", "a click in this mode leaves no state pending"};
+        const GestureLeftOut noState{"Esc and Enter",
+                                     "a click in this mode leaves no state pending"};
         switch (mode) {
         case PICK_GROUPS:
         case PICK_OBJECT:
-            AddItemClicks(g, "the path's origin", [this] {
-                return std::vector<QPoint>{At(Named("PATH")->frame.origin)};
-            });
+            AddItemClicks(g, "the path's origin",
+                          [this] { return std::vector<QPoint>{At(Named("PATH")->frame.origin)}; });
             AddToolDrags(g, [this] { return At(Named("SPHERE")->frame.origin); });
             break;
         case PICK_FACES:
             AddItemClicks(
                 g, "a face's three corners", [this] { return FaceToClick(); }, false);
-            g.push_back({"double click on a face's corner",
-                         [this] { DoubleClickAt(FaceToClick()[0]); }});
+            g.push_back(
+                {"double click on a face's corner", [this] { DoubleClickAt(FaceToClick()[0]); }});
             g.push_back({"click on a face's corner, Esc", [this] {
                              ClickAt(FaceToClick()[0]);
                              EXPECT_GT(Detail()->click.clicksAwaited, 0);
@@ -353,15 +352,15 @@ protected:
                              Clicks({at[0], at[1]});
                              KeyOver(Qt::Key_Escape);
                          }});
-            g.push_back({"clicks on two points no edge joins",
-                         [this] { Clicks(UnjoinedPoints(2)); }});
+            g.push_back(
+                {"clicks on two points no edge joins", [this] { Clicks(UnjoinedPoints(2)); }});
             leftOut.push_back(noDrag);
             break;
         case PICK_EDGES:
             AddItemClicks(
                 g, "an edge's two ends", [this] { return EdgeToClick(); }, false);
-            g.push_back({"double click on an edge's end",
-                         [this] { DoubleClickAt(EdgeToClick()[0]); }});
+            g.push_back(
+                {"double click on an edge's end", [this] { DoubleClickAt(EdgeToClick()[0]); }});
             g.push_back({"click on an edge's end, Esc", [this] {
                              ClickAt(EdgeToClick()[0]);
                              EXPECT_GT(Detail()->click.clicksAwaited, 0);
@@ -387,9 +386,8 @@ protected:
                              Clicks(UnjoinedPoints(3), Qt::ShiftModifier);
                              KeyOver(Qt::Key_Escape);
                          }});
-            g.push_back({"Ctrl+click on a point", [this] {
-                             ClickAt(UnjoinedPoints(1)[0], Qt::ControlModifier);
-                         }});
+            g.push_back({"Ctrl+click on a point",
+                         [this] { ClickAt(UnjoinedPoints(1)[0], Qt::ControlModifier); }});
             g.push_back({"click on a point, Esc", [this] {
                              ClickAt(UnjoinedPoints(1)[0]);
                              KeyOver(Qt::Key_Escape);
@@ -399,7 +397,8 @@ protected:
                              Clicks(at);
                              KeyOver(Qt::Key_Escape);
                          }});
-            g.push_back({"double click on a point", [this] { DoubleClickAt(UnjoinedPoints(1)[0]); }});
+            g.push_back(
+                {"double click on a point", [this] { DoubleClickAt(UnjoinedPoints(1)[0]); }});
             leftOut.push_back(noDrag);
             leftOut.push_back(noBox);
             break;
@@ -418,14 +417,14 @@ protected:
                              Clicks(UnjoinedPoints(2), Qt::ShiftModifier);
                              KeyOver(Qt::Key_Escape);
                          }});
-            g.push_back({"Ctrl+click on a point", [this] {
-                             ClickAt(UnjoinedPoints(1)[0], Qt::ControlModifier);
-                         }});
+            g.push_back({"Ctrl+click on a point",
+                         [this] { ClickAt(UnjoinedPoints(1)[0], Qt::ControlModifier); }});
             g.push_back({"click on a point, Esc", [this] {
                              ClickAt(UnjoinedPoints(1)[0]);
                              KeyOver(Qt::Key_Escape);
                          }});
-            g.push_back({"double click on a point", [this] { DoubleClickAt(UnjoinedPoints(1)[0]); }});
+            g.push_back(
+                {"double click on a point", [this] { DoubleClickAt(UnjoinedPoints(1)[0]); }});
             leftOut.push_back(noDrag);
             leftOut.push_back(noBox);
             break;
@@ -437,10 +436,10 @@ protected:
                          }});
             g.push_back({"click on a point (a point is added there)",
                          [this] { ClickAt(UnjoinedPoints(1)[0]); }});
-            g.push_back({"Shift+click on empty space",
-                         [this] { ClickAt(Empty(), Qt::ShiftModifier); }});
-            g.push_back({"Ctrl+click on empty space",
-                         [this] { ClickAt(Empty(), Qt::ControlModifier); }});
+            g.push_back(
+                {"Shift+click on empty space", [this] { ClickAt(Empty(), Qt::ShiftModifier); }});
+            g.push_back(
+                {"Ctrl+click on empty space", [this] { ClickAt(Empty(), Qt::ControlModifier); }});
             g.push_back({"double click on empty space", [this] { DoubleClickAt(Empty()); }});
             leftOut.push_back(noDrag);
             leftOut.push_back(noBox);
@@ -463,13 +462,12 @@ protected:
                              ClickAt(UnjoinedPoints(1)[0]);
                              KeyOver(Qt::Key_Escape);
                          }});
-            g.push_back({"chain from a point back to a point", [this] {
-                             Clicks(UnjoinedPoints(2));
-                         }});
-            g.push_back({"Shift+click on empty space",
-                         [this] { ClickAt(Empty(), Qt::ShiftModifier); }});
-            g.push_back({"Ctrl+click on empty space",
-                         [this] { ClickAt(Empty(), Qt::ControlModifier); }});
+            g.push_back(
+                {"chain from a point back to a point", [this] { Clicks(UnjoinedPoints(2)); }});
+            g.push_back(
+                {"Shift+click on empty space", [this] { ClickAt(Empty(), Qt::ShiftModifier); }});
+            g.push_back(
+                {"Ctrl+click on empty space", [this] { ClickAt(Empty(), Qt::ControlModifier); }});
             g.push_back({"double click on empty space", [this] { DoubleClickAt(Empty()); }});
             leftOut.push_back(noDrag);
             leftOut.push_back(noBox);
@@ -480,16 +478,14 @@ protected:
             g.push_back({"drag of a point", [this] { DragFrom(PointToClick(), QPoint(25, -15)); }});
             g.push_back({"Shift+click on a point (adds, no drag)",
                          [this] { ClickAt(PointToClick(), Qt::ShiftModifier); }});
-            g.push_back({"Ctrl+drag of the picked points", [this] {
-                             DragFrom(Empty(), QPoint(25, -15), Qt::ControlModifier);
-                         }});
+            g.push_back({"Ctrl+drag of the picked points",
+                         [this] { DragFrom(Empty(), QPoint(25, -15), Qt::ControlModifier); }});
             g.push_back({"drag of a point, Esc before the release", [this] {
-                             DragFrom(PointToClick(), QPoint(25, -15), Qt::NoModifier, [this] {
-                                 QTest::keyClick(GesturePane(), Qt::Key_Escape);
-                             });
+                             DragFrom(PointToClick(), QPoint(25, -15), Qt::NoModifier,
+                                      [this] { QTest::keyClick(GesturePane(), Qt::Key_Escape); });
                          }});
-            leftOut.push_back({"double click",
-                               "its press starts the modal drag, which the drags cover"});
+            leftOut.push_back(
+                {"double click", "its press starts the modal drag, which the drags cover"});
             break;
         case PICK_HIDE_POINTS:
             AddItemClicks(g, "a point (hides it)",
@@ -515,8 +511,8 @@ TEST_F(DetailGestureSweep, EveryGestureLeavesThePanesAsARedrawDrawsThem)
 {
     const std::vector<GestureLeftOut> everywhere = {
         {"gestures in the other panes",
-         "each pane takes the same handlers through its own projection; the front pane "
-         "stands for them"},
+         "every pane takes the same handlers through its own projection (the perspective "
+         "pane in its Edit Mode only); the front pane stands for them, to keep the sweep short"},
     };
     for (const SweepLayout& layout : kSweepLayouts)
         for (const DetailSweepMode& mode : detail_sweep_modes()) {

@@ -28,8 +28,8 @@ protected:
         // picture.
         Object* sphere = detail_sweep_named(make_sphere(40, 6, 4, false), "LOADED");
         ASSERT_NE(sphere, nullptr);
-        const int saved = save_object_file(objectFile_.c_str(), sphere, nullptr,
-                                           OBJWRITE_NO_KEY_CELLS);
+        const int saved =
+            save_object_file(objectFile_.c_str(), sphere, nullptr, OBJWRITE_NO_KEY_CELLS);
         free_object(sphere, nullptr);
         ASSERT_NE(saved, 0);
         QImage picture(64, 48, QImage::Format_RGB32);
@@ -200,8 +200,9 @@ TEST_F(DetailCommandSweep, HideUnpickedAndUnhideAllOfADefaultPrimitiveSphere)
         ASSERT_TRUE(command_enabled_now(frame, ID_UNHIDE_ALL));
         frame->Commands()->execute(ID_UNHIDE_ALL);
         expect_panes_as_redrawn(frame, mode + ", Unhide All", [this] { WakeAndSettle(); });
-        EXPECT_EQ(shown_elements(sphere),
-                  (std::array<int, 3>{sphere->point_count, sphere->edge_count, sphere->face_count}));
+        EXPECT_EQ(
+            shown_elements(sphere),
+            (std::array<int, 3>{sphere->point_count, sphere->edge_count, sphere->face_count}));
     }
 }
 
