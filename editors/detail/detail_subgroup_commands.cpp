@@ -26,5 +26,8 @@ void CDetailEditor::OnUnhideAll()
         return;
     if (const ObjectEditorHooks* hooks = Hooks(); hooks && hooks->free_shade_data)
         hooks->free_shade_data(hooks->context, current_object);
+    // The scene again, so that the axes, the centre marker and the picks lie
+    // over the elements shown again, as a redraw draws them.
+    RedrawPicks();
     RestartSolidView();
 }

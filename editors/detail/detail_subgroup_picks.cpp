@@ -76,14 +76,12 @@ int unhide_all(CPickContext* ctx)
         if ((o->edge_marks[e] & ELEMENT_VIEWS) == ELEMENT_VIEWS)
             continue;
         o->edge_marks[e] |= ELEMENT_VIEWS;
-        ctx->DrawObjectEdge(o, e);
         changed = 1;
     }
     for (int p = 0; p < o->point_count; ++p) {
         if ((o->point_marks[p] & ELEMENT_VIEWS) == ELEMENT_VIEWS)
             continue;
         o->point_marks[p] |= ELEMENT_VIEWS;
-        ctx->DrawObjectPoint(o, p);
         changed = 1;
     }
     return changed;

@@ -10,9 +10,10 @@ class CPickContext;
 // in pick mode Faces the face itself is picked too.
 void pick_more(CPickContext* ctx);
 
-// Every face gets all four view bits; every edge and point lacking one gets
-// them and is drawn. 1 when an edge or a point changed (the shaded view must
-// then be rebuilt).
+// Every face, edge and point gets all four view bits. 1 when an edge or a
+// point changed: the caller then draws the scene again (the elements shown
+// lie under the object's axes and centre marker, which are drawn over them)
+// and rebuilds the shaded view.
 int unhide_all(CPickContext* ctx);
 
 // Marks (0x20) every shown, unpicked point of the current object: what Hide

@@ -1,151 +1,77 @@
 // Every command the Detail editor offers, in each of its pick modes and in
 // the quad and the single front layout, leaves the panes as a full redraw
-// draws them.
-#include "core/kernel/list.h"
-#include "core/kernel/strings.h"
-#include "core/model/object_cache.h"
-#include "editors/common/pick_ops.h"
-#include "editors/common/view_commands.h"
-#include "editors/detail/detail_editor.h"
-#include "editors/detail/detail_objects.h"
-#include "geometry/mesh/primitives.h"
-#include "tests/support/command_sweep.h"
-#include "tests/support/program_window.h"
-#include "tests/support/sweep_view_reset.h"
+// draws them; the open dialogs of Object/Load and View/Backdrop/Load are
+// answered with real files, and the commands that read the Shift key run
+// with it held too.
+#include "core/files/object_file.h"
+#include "core/model/object.h"
+#include "platform/ui/key_input.h"
+#include "tests/editors/sweep/detail_sweep_scene.h"
+#include "tests/support/prompt_script.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+
+#include <array>
 
 #include <string>
 
 namespace {
 
-// The twelve pick modes, by the names of the Mode menu.
-struct DetailMode {
-    int mode;
-    const char* name;
-};
-constexpr DetailMode kDetailModes[] = {
-    {PICK_GROUPS, "Groups"},
-    {PICK_OBJECT, "Object"},
-    {PICK_FACES, "Faces"},
-    {PICK_EDGES, "Edges"},
-    {PICK_POINTS, "Points"},
-    {PICK_ADD_FACES, "Add Faces"},
-    {PICK_ADD_EDGES, "Add Edges"},
-    {PICK_ADD_POINTS, "Add Points"},
-    {PICK_ADD_LINES, "Add Lines"},
-    {PICK_DRAG_POINTS, "Drag Points"},
-    {PICK_HIDE_POINTS, "Hide Points"},
-    {PICK_EDIT_PATH, "Edit Path"},
-};
-
-// A made object under a name.
-Object* named(Object* object, const char* name)
-{
-    set_name_field(object->name, name);
-    return object;
-}
-
-class DetailCommandSweep : public ProgramWindowTest {
+class DetailCommandSweep : public DetailSweepTest {
 protected:
     void SetUp() override
     {
-        ProgramWindowTest::SetUp();
-        ASSERT_NE(Detail(), nullptr);
-        EditorHost* host = Detail()->Host();
-        ASSERT_NE(host, nullptr);
-        startView_ = host->ViewSetup();
-        startZoom_ = host->ZoomFactor();
-        startGridSize_ = Detail()->gridSize;
-        startPerspMode_ = Detail()->perspMode;
-        startBlobDensity_ = Detail()->blobMeshDensity;
+        DetailSweepTest::SetUp();
+        // An object file written by the program's own writer, and a small
+        // picture.
+        Object* sphere = detail_sweep_named(make_sphere(40, 6, 4, false), "LOADED");
+        ASSERT_NE(sphere, nullptr);
+        const int saved =
+            save_object_file(objectFile_.c_str(), sphere, nullptr, OBJWRITE_NO_KEY_CELLS);
+        free_object(sphere, nullptr);
+        ASSERT_NE(saved, 0);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        QPainter painter(&picture);
+        painter.fillRect(8, 8, 24, 16, QColor(220, 200, 60));
+        painter.end();
+        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile_), "PNG"));
     }
 
-    CDetailEditor* Detail() const { return dynamic_cast<CDetailEditor*>(Editor()); }
-
-    // Ends what a command left running: the transform tool, a pending
-    // click, a window of its own. What follows settles the program: the
-    // comparison after a command, the rebuild of the scene before one.
-    void Finish()
+    // The open dialogs of objects and pictures get the files; every other
+    // file dialog is cancelled.
+    FileAnswer Files() const
     {
-        CDetailEditor* e = Detail();
-        if (e->transformTool)
-            frame->Commands()->execute(ID_INTERACTIVE_CANCEL);
-        if (e->HasPendingMode())
-            e->CancelPendingMode();
-        close_windows_beside(frame);
+        return [this](QFileDialog* dialog) {
+            if (dialog->acceptMode() != QFileDialog::AcceptOpen)
+                return QString();
+            const QString filters = dialog->nameFilters().join(' ');
+            if (filters.contains("Object files")) {
+                ++objectAnswers_;
+                return QString::fromStdString(objectFile_);
+            }
+            if (filters.contains("Image Files")) {
+                ++pictureAnswers_;
+                return QString::fromStdString(pictureFile_);
+            }
+            return QString();
+        };
     }
 
-    // Puts back every view setting a command may change.
-    void ResetView(int quad)
+    // The picks of the mode: objects, faces, edges, points or knots.
+    int PickedItems() const
     {
-        CDetailEditor* e = Detail();
-        EditorHost* host = e->Host();
-        reset_sweep_view(*e, frame, SweepView{quad, startPerspMode_, startGridSize_});
-        e->blobMeshDensity = startBlobDensity_;
-        e->constrain = 0;
-        e->magnetismOn = 0;
-        e->magnet = MagnetismSettings{};
-        host->ViewSetup() = startView_;
-        host->SetZoomFactor(startZoom_);
-        host->UpdateViewScale();
-        e->OnPerspCameraMoved();
+        const CDetailEditor* e = Detail();
+        return e->picked_count + e->picks.faces.count + e->picks.edges.count +
+               e->picks.points.count + e->path.picked_knot_count;
     }
 
-    // A meshed sphere and an open path, both picked (the path first in
-    // Edit Path), a copy of the sphere on the clipboard; in the mode, a few
-    // elements picked and the first item highlighted.
-    void Prepare(int mode, int quad)
-    {
-        CDetailEditor* e = Detail();
-        ASSERT_NE(e, nullptr);
-        Finish();
-        // Each change of mode below draws the scene; without the grid that
-        // drawing is cheaper, and ResetView turns it on before the redraw
-        // that ends here.
-        e->SetGridOn(0);
-        e->SetPickMode(PICK_GROUPS);
-        ClearAllPicks(e);
-        e->ClearHighlights();
-        e->DiscardUndo();
-        e->DiscardEdgeLine();
-        free_object_list(&e->objectList, e->Hooks());
-        free_object_list(&e->clipboardList, e->Hooks());
-        ResetView(quad);
-
-        Object* sphere = named(make_sphere(60, 8, 6, false), "SPHERE");
-        Object* path = named(make_standard_object(STANDARD_OPEN_PATH, Vector{0, 0, 0},
-                                                  e->spherePoints, e->groundPoints, e->groundSize),
-                             "PATH");
-        for (Object* o : {sphere, path}) {
-            list_add_tail(&e->objectList, &o->node);
-            update_object_cache(o, e->Hooks());
-        }
-        list_add_tail(&e->clipboardList, &named(make_sphere(30, 6, 4, false), "COPY")->node);
-        const bool pathFirst = mode == PICK_EDIT_PATH;
-        PickObject(e, pathFirst ? path : sphere, false);
-        PickObject(e, pathFirst ? sphere : path, false);
-
-        e->SetPickMode(mode);
-        for (int i = 0; i < 4; ++i) {
-            if (mode == PICK_FACES)
-                pick_face(e, i);
-            else if (mode == PICK_EDGES)
-                pick_edge(e, i);
-            else if (mode == PICK_POINTS || mode == PICK_DRAG_POINTS)
-                pick_point(e, i);
-            else if (mode == PICK_EDIT_PATH && i < 2)
-                PickKnot(e, i);
-        }
-        if (has_items_to_highlight(e))
-            MoveHighlight(e, HIGHLIGHT_FIRST);
-        frame->Commands()->execute(ID_VIEW_REDRAW);
-        WakeAndSettle();
-    }
-
-    PaneViewSetup startView_;
-    double startZoom_ = 1.0;
-    double startGridSize_ = 20.0;
-    int startPerspMode_ = 0;
-    int startBlobDensity_ = 5;
+    std::string objectFile_ = dir / "loaded.qob";
+    mutable int objectAnswers_ = 0;
+    mutable int pictureAnswers_ = 0;
+    std::string pictureFile_ = dir / "backdrop.png";
 };
 
 TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
@@ -157,15 +83,127 @@ TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
         {ID_STAGE_EDITOR, "switches to the Stage editor, which has sweeps of its own"},
     };
     for (const SweepLayout& layout : kSweepLayouts)
-        for (const DetailMode& detailMode : kDetailModes) {
-            const int mode = detailMode.mode;
+        for (const DetailSweepMode& mode : detail_sweep_modes()) {
             SweepSteps steps;
             steps.prepare = [&] { Prepare(mode, layout.quad); };
             steps.settle = [&] { WakeAndSettle(); };
             steps.finish = [&] { Finish(); };
-            const std::string state = std::string(layout.name) + ", " + detailMode.name;
+            steps.files = Files();
+            const std::string state = std::string(layout.name) + ", " + mode.name;
             sweep_state(frame, state, steps, leftOut);
         }
+    EXPECT_GT(objectAnswers_, 0) << "no object file was loaded";
+    EXPECT_GT(pictureAnswers_, 0) << "no picture was loaded as a backdrop";
+}
+
+// The commands whose handlers read the Shift key when they run (adding to
+// the picks instead of replacing them): Shift+F1 (Pick Highlighted), and
+// Pick Range and Pick Sharp Edges run while Shift is held.
+TEST_F(DetailCommandSweep, CommandsRunWithShiftHeldLeaveThePanesAsARedrawDrawsThem)
+{
+    struct ShiftCommand {
+        unsigned id;
+        bool byKey; // Shift+F1; else the menu command while Shift is held
+    };
+    const ShiftCommand commands[] = {
+        {ID_PICK_HIGHLIGHTED, true},
+        {ID_PICK_RANGE, false},
+        {ID_PICK_SHARP_EDGES, false},
+    };
+    for (const SweepLayout& layout : kSweepLayouts)
+        for (const DetailSweepMode& mode : detail_sweep_modes()) {
+            const std::string state = std::string(layout.name) + ", " + mode.name;
+            std::string run;
+            for (const ShiftCommand& command : commands) {
+                Prepare(mode, layout.quad);
+                if (!command_enabled_now(frame, command.id))
+                    continue;
+                const std::string label = state + ", Shift+" + command_label(frame, command.id);
+                SCOPED_TRACE(label);
+                CQuadView* pane = layout.quad ? Pane(PANE_FRONT) : frame->SinglePane();
+                const int pickedBefore = PickedItems();
+                QApplication::setActiveWindow(frame);
+                {
+                    DefaultAnswers answers;
+                    QTest::keyPress(pane, Qt::Key_Shift, Qt::ShiftModifier);
+                    EXPECT_TRUE(is_shift_down()) << "Shift is not held";
+                    if (command.byKey)
+                        QTest::keyClick(pane, Qt::Key_F1, Qt::ShiftModifier);
+                    else
+                        frame->Commands()->action(command.id)->trigger();
+                    // The handlers read the modifiers of the last input
+                    // event: the release of Shift carries none.
+                    QTest::keyRelease(pane, Qt::Key_Shift, Qt::NoModifier);
+                    WakeAndSettle();
+                }
+                EXPECT_FALSE(is_shift_down()) << "Shift is still held";
+                EXPECT_GE(PickedItems(), pickedBefore) << "with Shift the picks are kept";
+                Finish();
+                expect_panes_as_redrawn(frame, label, [this] { WakeAndSettle(); });
+                run += (run.empty() ? "" : "; ") + label.substr(state.size() + 2);
+            }
+            std::printf("%s: with Shift: %s\n", state.c_str(),
+                        run.empty() ? "(none enabled)" : run.c_str());
+        }
+}
+
+} // namespace
+
+namespace {
+
+// The shown elements of an object: points, edges, faces.
+std::array<int, 3> shown_elements(const Object* o)
+{
+    auto count = [](const uint8_t* marks, int n) {
+        int shown = 0;
+        for (int i = 0; marks && i < n; ++i)
+            shown += (marks[i] & ELEMENT_VIEWS) != 0;
+        return shown;
+    };
+    return {count(o->point_marks, o->point_count), count(o->edge_marks, o->edge_count),
+            count(o->face_marks, o->face_count)};
+}
+
+// A primitive sphere as Object/New/Primitive makes it with its defaults,
+// all picked, then in each element mode with nothing picked there: Hide
+// Unpicked hides every point and so every edge and face; Unhide All shows
+// them again, under the sphere's axes and centre marker as a redraw draws
+// them.
+TEST_F(DetailCommandSweep, HideUnpickedAndUnhideAllOfADefaultPrimitiveSphere)
+{
+    for (unsigned modeCommand : {ID_PICK_FACES, ID_PICK_EDGES, ID_PICK_POINTS}) {
+        const std::string mode = command_label(frame, modeCommand);
+        SCOPED_TRACE(mode);
+        CDetailEditor* e = Detail();
+        e->SetPickMode(PICK_GROUPS);
+        ClearAllPicks(e);
+        free_object_list(&e->objectList, e->Hooks());
+        ResetView(1);
+        {
+            PromptScript prompts;
+            prompts.answer("0"); // Primitive Type: Sphere
+            DefaultAnswers answers;
+            frame->Commands()->execute(ID_NEW_PRIMITIVE);
+            WakeAndSettle();
+        }
+        ASSERT_FALSE(list_is_empty(&e->objectList));
+        Object* sphere = first_object(&e->objectList);
+        ASSERT_GT(sphere->face_count, 0);
+        for (unsigned id : {unsigned(ID_PICK_ALL), modeCommand, unsigned(ID_HIGHLIGHT_FIRST),
+                            unsigned(ID_HIDE_UNPICKED)}) {
+            ASSERT_TRUE(command_enabled_now(frame, id)) << command_label(frame, id);
+            frame->Commands()->execute(id);
+        }
+        expect_panes_as_redrawn(frame, mode + ", Hide Unpicked", [this] { WakeAndSettle(); });
+        EXPECT_EQ(shown_elements(sphere), (std::array<int, 3>{0, 0, 0}))
+            << "Hide Unpicked with nothing picked hides every point, edge and face";
+        ASSERT_TRUE(command_enabled_now(frame, ID_UNHIDE_ALL));
+        frame->Commands()->execute(ID_UNHIDE_ALL);
+        expect_panes_as_redrawn(frame, mode + ", Unhide All", [this] { WakeAndSettle(); });
+        EXPECT_EQ(
+            shown_elements(sphere),
+            (std::array<int, 3>{sphere->point_count, sphere->edge_count, sphere->face_count}));
+    }
 }
 
 } // namespace
