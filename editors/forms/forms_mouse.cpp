@@ -86,9 +86,13 @@ int CFormsEditor::OnLButtonDown(QWidget* window, int fromPane, int flags, int x,
         const int found = FindPointAtClick(this, hit, 0);
         if (!found || !PickPoint(found - 1))
             return 1;
-        RedrawViews(1);
-        if (shift)
+        if (shift) {
+            // The point, its partners and the connectors were drawn over
+            // what they cross; a redraw puts the axes back on top.
+            RedrawPicks();
             return 1;
+        }
+        RedrawViews(1);
         if (!AskUndoMemory()) {
             UnpickAll();
             ClearHighlights();

@@ -106,12 +106,14 @@ using FileAnswer = std::function<QString(QFileDialog*)>;
 // While it lives, answers whatever modal window, pop-up menu or mouse
 // capture comes up, as a user taking the defaults: a file dialog is
 // cancelled (or given the file `files` names for it), a message box gets its default button, any other dialog its
-// default (OK) button, a pop-up menu is closed and a capture gets Esc. A
+// default (OK) button, a pop-up menu is closed and a capture gets Esc
+// (unless `endCaptures` is false: a gesture ends its own drags). A
 // dialog that stays up after three answers (its defaults do not validate)
 // is cancelled.
 class DefaultAnswers {
 public:
-    explicit DefaultAnswers(FileAnswer files = {}) : files_(std::move(files))
+    explicit DefaultAnswers(FileAnswer files = {}, bool endCaptures = true)
+        : files_(std::move(files)), endCaptures_(endCaptures)
     {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerOne(); });
@@ -132,7 +134,7 @@ private:
             Answer(dialog);
             return;
         }
-        if (QWidget* grabber = QWidget::mouseGrabber()) {
+        if (QWidget* grabber = QWidget::mouseGrabber(); grabber && endCaptures_) {
             QTest::keyClick(grabber, Qt::Key_Escape);
         }
     }
@@ -175,6 +177,7 @@ private:
     }
 
     FileAnswer files_;
+    bool endCaptures_;
     QTimer timer_;
     std::map<QDialog*, int> tries_;
 };

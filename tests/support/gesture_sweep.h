@@ -4,8 +4,8 @@
 // checking after each that every pane shows what a full redraw
 // (View/Redraw) shows. The editor's test names the gestures of each state,
 // and the ones it leaves out with their reasons; whatever a gesture opens
-// (a dialog, a pop-up menu, a mouse capture) is answered as a user taking
-// the defaults would.
+// (a dialog, a pop-up menu) is answered as a user taking the defaults
+// would, while the mouse captures of its drags end with its own release.
 #pragma once
 
 #include "tests/support/command_sweep.h"
@@ -42,7 +42,8 @@ inline void sweep_gestures(CMainFrame* frame, const std::string& state, const Sw
         SCOPED_TRACE(label);
         steps.prepare();
         {
-            DefaultAnswers answers(steps.files);
+            // The gesture's own drags end with its release, not with Esc.
+            DefaultAnswers answers(steps.files, false);
             gesture.run();
             steps.settle();
         }

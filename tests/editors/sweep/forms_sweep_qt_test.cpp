@@ -3,35 +3,18 @@
 // quad layout and in the front pane alone; after each one every pane shows
 // what View/Redraw shows. The scene is the default object with a second key
 // section, two section points picked and a point highlighted (Edit mode).
-#include "editors/common/pick_ops.h"
-#include "editors/common/view_commands.h"
-#include "editors/forms/forms_editor.h"
-#include "tests/support/command_sweep.h"
-#include "tests/support/program_window.h"
-#include "tests/support/sweep_view_reset.h"
+// The file dialogs are answered with real files: Object/Load with a forms
+// file the editor saved, Object/Save with a new file, and the picture
+// dialogs (View/Backdrop/Load, View Image) with a small picture.
+#include "tests/editors/sweep/forms_sweep_fixture.h"
 
+#include <QFile>
+#include <QImage>
+
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
-
-struct FormsState {
-    const char* name;
-    int editMode;
-    int sectionPick;
-};
-
-// The modes a user sits in: the edit modes, and the CrossSection commands
-// waiting for the click on a key slice.
-const FormsState kStates[] = {
-    {"Edit", FORMS_EDIT, SECTION_PICK_NONE},
-    {"Add", FORMS_ADD, SECTION_PICK_NONE},
-    {"Delete", FORMS_DELETE, SECTION_PICK_NONE},
-    {"CrossSection Select waiting", FORMS_EDIT, SECTION_PICK_SELECT},
-    {"CrossSection Make Key waiting", FORMS_EDIT, SECTION_PICK_MAKE_KEY},
-    {"CrossSection Unmake Key waiting", FORMS_EDIT, SECTION_PICK_UNMAKE_KEY},
-    {"CrossSection Copy From waiting", FORMS_EDIT, SECTION_PICK_COPY_FROM},
-};
 
 // Commands that cannot run in a sweep.
 const SweepLeftOut kLeftOut = {
@@ -42,68 +25,95 @@ const SweepLeftOut kLeftOut = {
     {ID_APP_EXIT, "ends the program"},
 };
 
-class FormsSweep : public ProgramWindowTest {
+class FormsSweep : public FormsSweepTest {
 public:
     void SetUp() override
     {
-        ProgramWindowTest::SetUp();
+        FormsSweepTest::SetUp();
         ASSERT_FALSE(HasFailure());
-        forms = SwitchTo<CFormsEditor>(ID_FORMS_EDITOR);
-        ASSERT_NE(forms, nullptr);
-        startPerspMode = forms->perspMode;
-        startGridSize = forms->gridSize;
+        // A forms object other than the scene's (the sections in the Right
+        // view, one former view, 12 points, 6 slices, a sealed end), written
+        // by the editor itself.
+        FormsParams params;
+        params.view = 1;
+        params.type = 1;
+        params.sealedEnd = 1;
+        params.points = 12;
+        params.slices = 6;
+        ASSERT_EQ(forms->NewWithParams(params), 1);
+        ASSERT_EQ(forms->SaveFormsFile(formsFile), 1);
+        // A small picture with something in it to show.
+        QImage picture(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 6, y * 8, 128));
+        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile)));
     }
 
-    // The scene, mode, picks, view settings and layout every command starts
-    // from.
-    void Prepare(const FormsState& state, int quad)
+    // Open dialogs of object files get the forms file, those of pictures
+    // the picture; a save dialog of object files gets a new file.
+    QString Answer(QFileDialog* dialog)
     {
-        if (forms->transformTool)
-            forms->FinishTransformTool();
-        if (forms->sectionPick)
-            forms->CancelSectionPick();
-        forms->CancelPendingMode();
-        reset_sweep_view(*forms, frame, SweepView{quad, startPerspMode, startGridSize});
-        // The scene: the default object with a second key section.
-        forms->SetEditMode(FORMS_EDIT);
-        forms->SetSymmetryMode(0);
-        ASSERT_EQ(forms->NewWithParams(FormsParams{}), 1);
-        forms->BeginSectionPick(SECTION_PICK_MAKE_KEY);
-        forms->SectionPicked(Former(0, 4));
-        ASSERT_EQ(forms->forms.K, 2);
-        forms->SetEditMode(state.editMode);
-        if (state.editMode == FORMS_EDIT && !state.sectionPick) {
-            forms->PickPoint(Section(2));
-            forms->PickPoint(Section(5));
-            pick_highlight(*forms, HIGHLIGHT_FIRST);
+        const QString filters = dialog->nameFilters().join(' ');
+        if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+            if (!filters.contains("*.frm"))
+                return {};
+            QFile::remove(QString::fromStdString(savedFile));
+            answered = savedFile;
+        } else if (filters.contains("*.frm")) {
+            answered = formsFile;
+        } else if (filters.contains("*.png")) {
+            answered = pictureFile;
         }
-        if (state.sectionPick)
-            forms->BeginSectionPick(state.sectionPick);
-        forms->DiscardUndo();
-        forms->modified = 0;
-        // Drawn anew, so that each command starts from what a redraw shows.
-        view_redraw(*forms);
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        return QString::fromStdString(answered);
     }
 
-    int Section(int j) const { return forms_section_point(forms->forms, forms->currentKey) + j; }
-    int Former(int line, int slice) const { return line * forms->forms.S + slice; }
+    // After a command: what the file it was given made of the editor.
+    void Finish()
+    {
+        if (answered == formsFile) {
+            EXPECT_EQ(forms->forms.P, 12) << "Object/Load did not load the file";
+            EXPECT_EQ(forms->forms.sectionsXY, 0);
+            ++loads;
+        } else if (answered == savedFile) {
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(savedFile)));
+            EXPECT_EQ(forms->modified, 0);
+            ++saves;
+        } else if (answered == pictureFile) {
+            // View/Backdrop/Load shows it in the active pane, View Image in a
+            // window of its own.
+            bool shown = false;
+            for (int pane = 0; pane < 4; ++pane)
+                shown = shown || backdrop_slot(forms->backdrops, pane) != nullptr;
+            pictures += shown;
+        }
+        answered.clear();
+        close_windows_beside(frame);
+    }
 
-    CFormsEditor* forms = nullptr;
-    int startPerspMode = 0;
-    double startGridSize = 0;
+    std::string answered;
+    int loads = 0;
+    int saves = 0;
+    int pictures = 0;
+    const std::string formsFile = dir / "sections_right.frm";
+    const std::string savedFile = dir / "saved.frm";
+    const std::string pictureFile = dir / "backdrop.png";
 };
 
 TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
 {
     for (const SweepLayout& layout : kSweepLayouts)
-        for (const FormsState& state : kStates) {
-            const std::string name = std::string(state.name) + ", " + layout.name;
-            SweepSteps steps;
-            steps.prepare = [&] { ASSERT_NO_FATAL_FAILURE(Prepare(state, layout.quad)); };
-            steps.settle = [&] { ASSERT_NO_FATAL_FAILURE(WakeAndSettle()); };
-            sweep_state(frame, name, steps, kLeftOut);
+        for (const FormsSweepState& state : States()) {
+            SweepSteps steps = Steps(state, layout);
+            steps.files = [this](QFileDialog* dialog) { return Answer(dialog); };
+            steps.finish = [this] { Finish(); };
+            sweep_state(frame, state.name + ", " + layout.name, steps, kLeftOut);
         }
+    // Load, Save and the backdrop ran with their files in every state.
+    const int runs = int(std::size(kSweepLayouts) * States().size());
+    EXPECT_EQ(loads, runs);
+    EXPECT_EQ(saves, runs);
+    EXPECT_EQ(pictures, runs);
 }
 
 } // namespace
