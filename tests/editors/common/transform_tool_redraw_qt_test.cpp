@@ -1,8 +1,9 @@
 // While the interactive transform tool runs, a full redraw keeps it: after
 // the tool starts, after a drag step, after View/Redraw, after a layout
-// chosen from the pane caption menu and after a resized main window, every
-// pane shows what View/Redraw shows, and the overlay plane holds the tool's
-// overlay once, where the tool has the objects now. Enter or Esc then ends
+// chosen with the pane caption menu's commands and after a resized main
+// window, every pane shows what View/Redraw shows, the objects stay drawn
+// where they are, and the overlay plane holds the tool's overlay once,
+// where the tool has the objects now. Enter or Esc then ends
 // the tool and the panes again show what View/Redraw shows. The editors that
 // run the tool (Detail, Stage, Spline; the Forms editor has none) with Move,
 // Rotate and Scale, all their objects picked.
