@@ -82,6 +82,11 @@ public:
     // The Detail editor's deform tool: active flag and its point deformation.
     std::function<bool()> deformToolActive;
     std::function<void(Vector*)> deformPoint;
+    // Run before and after every redraw of the whole scene while set: the
+    // running transform tool takes its objects out of its overlay first and
+    // draws the overlay again last, where it has the objects now.
+    std::function<void()> beforeScene;
+    std::function<void()> afterScene;
 
     // --- Drawing state -------------------------------------------------------
     int drawScheme = 0;
@@ -195,6 +200,7 @@ public:
     CPaneCanvas* WidePane(int kind) const;
 
 private:
+    void DrawScene(int withGrid, int restart);
     void DrawObjectBody(Object* object, int full);
     void DrawOverlayBody(Object* object);
     void DrawKnotHandles(int i);

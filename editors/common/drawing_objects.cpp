@@ -181,6 +181,15 @@ void CWireDrawing::EraseGlyphsWithFlags(unsigned mask)
 
 void CWireDrawing::RedrawScene(int withGrid, int restart)
 {
+    if (beforeScene)
+        beforeScene();
+    DrawScene(withGrid, restart);
+    if (afterScene)
+        afterScene();
+}
+
+void CWireDrawing::DrawScene(int withGrid, int restart)
+{
     if (restartSolidView && !(perspMode && !restart)) {
         // The restart reads the editor's state into this drawing afresh; the
         // pick mode this redraw was given (the Spline editor's knot modes

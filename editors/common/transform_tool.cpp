@@ -38,7 +38,11 @@ void retrack(void* argument, Object* object, int preview)
 
 CTransformTool::CTransformTool(TransformToolHost& host) : host(host) {}
 
-CTransformTool::~CTransformTool() = default;
+CTransformTool::~CTransformTool()
+{
+    if (drawingOverScene)
+        host.ToolDrawOverScene(nullptr);
+}
 
 int CTransformTool::Begin(int mode, int noDeformations, int axesOnly, int local, int groupMode,
                           int askUndo)
@@ -432,6 +436,8 @@ void CTransformTool::RedrawResult()
 
 void CTransformTool::StartDrawing()
 {
+    host.ToolDrawOverScene(this);
+    drawingOverScene = 1;
     host.ToolEraseOverlay(target);
     host.ToolSetDrawScheme(target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS
                                ? SCHEME_ELEMENTS_RUNNING
@@ -440,6 +446,8 @@ void CTransformTool::StartDrawing()
 
 void CTransformTool::StopDrawing()
 {
+    host.ToolDrawOverScene(nullptr);
+    drawingOverScene = 0;
     host.ToolCommitOverlay(target);
     host.ToolSetDrawScheme(target == TT_TARGET_POINTS  ? SCHEME_POINTS
                            : target == TT_TARGET_KNOTS ? SCHEME_KNOTS
@@ -459,6 +467,25 @@ void CTransformTool::EraseOverlay()
 void CTransformTool::DrawOverlayFull()
 {
     host.ToolDrawOverlay(target, state.camera);
+}
+
+void CTransformTool::BeforeSceneRedraw()
+{
+    // Points and knots draw in the overlay plane by the running draw scheme
+    // itself, at their preview place: the scene shows them as the tool has
+    // them.
+    if (target != TT_TARGET_OBJECTS)
+        return;
+    EraseOverlay();
+    UpdateCaches();
+}
+
+void CTransformTool::AfterSceneRedraw()
+{
+    if (target != TT_TARGET_OBJECTS)
+        return;
+    ApplyWorking();
+    DrawOverlayFull();
 }
 
 void CTransformTool::ShowStatus()

@@ -52,6 +52,14 @@ public:
     virtual void RedrawResult();
     virtual void ShowStatus();
 
+    // The whole scene is drawn again while the tool runs (View/Redraw, a new
+    // layout, a resized window): before, the moved objects leave the overlay
+    // and their caches go back to where the objects are, so that the scene
+    // shows them as they are; after, the tool's preview and overlay are
+    // drawn once more, where the tool has the objects now.
+    void BeforeSceneRedraw();
+    void AfterSceneRedraw();
+
     const TransformToolState& State() const { return state; }
     const Transform& Working() const { return working; }
     const Transform& Committed() const { return committed; }
@@ -78,6 +86,7 @@ protected:
     Vector delta{0, 0, 0};
     Vector acceptedDelta{0, 0, 0}; // the accepted 3D-point drags of the mode
     int dirty = 0;
+    int drawingOverScene = 0; // the editor's scene redraws go through the tool
     // The path object's knots as the tool found them, for previews.
     std::vector<Knot> knotBase;
     std::vector<Knot> knotPreview;

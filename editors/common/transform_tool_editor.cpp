@@ -203,6 +203,18 @@ void CEditorTransformHost::ToolCommitOverlay(int target)
     }
 }
 
+void CEditorTransformHost::ToolDrawOverScene(CTransformTool* tool)
+{
+    CWireDrawing& drawing = editor.Drawing();
+    if (!tool) {
+        drawing.beforeScene = nullptr;
+        drawing.afterScene = nullptr;
+        return;
+    }
+    drawing.beforeScene = [tool] { tool->BeforeSceneRedraw(); };
+    drawing.afterScene = [tool] { tool->AfterSceneRedraw(); };
+}
+
 void CEditorTransformHost::ToolRedrawResult(int target, int)
 {
     if (target == TT_TARGET_POINTS && editor.current_object) {

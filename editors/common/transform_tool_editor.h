@@ -34,6 +34,7 @@ public:
     void ToolEraseOverlay(int target) override;
     void ToolDrawOverlay(int target, int camera) override;
     void ToolCommitOverlay(int target) override;
+    void ToolDrawOverScene(CTransformTool* tool) override;
     void ToolRedrawResult(int target, int camera) override;
     void ToolRedrawScene() override;
     void ToolShowKnots(const Knot* knots, int count) override;

@@ -61,6 +61,9 @@ public:
     virtual void ToolEraseOverlay(int target) = 0;
     virtual void ToolDrawOverlay(int target, int camera) = 0;
     virtual void ToolCommitOverlay(int target) = 0;
+    // From now on every redraw of the whole scene goes through the tool
+    // (BeforeSceneRedraw, AfterSceneRedraw), until it is called with null.
+    virtual void ToolDrawOverScene(CTransformTool* /*tool*/) {}
     // The display of the targets as they now are, after the tool ends.
     virtual void ToolRedrawResult(int target, int camera) = 0;
     // The whole scene drawn again, once a command changed the targets

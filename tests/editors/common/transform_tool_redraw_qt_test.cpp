@@ -1,0 +1,305 @@
+// While the interactive transform tool runs, a full redraw keeps it: after
+// the tool starts, after a drag step, after View/Redraw, after a layout
+// chosen with the pane caption menu's commands and after a resized main
+// window, every pane shows what View/Redraw shows, the objects stay drawn
+// where they are, and the overlay plane holds the tool's overlay once,
+// where the tool has the objects now. Enter or Esc then ends
+// the tool and the panes again show what View/Redraw shows. The editors that
+// run the tool (Detail, Stage, Spline; the Forms editor has none) with Move,
+// Rotate and Scale, all their objects picked.
+#include "core/files/object_file.h"
+#include "core/model/object_cache.h"
+#include "core/model/object_names.h"
+#include "editors/common/drawing_schemes.h"
+#include "editors/common/pick_ops.h"
+#include "editors/common/transform_tool.h"
+#include "editors/detail/detail_editor.h"
+#include "editors/detail/dialogs/primitive_dialogs.h"
+#include "editors/spline/spline_editor.h"
+#include "editors/stage/action/dialogs/actor_info_dlg.h"
+#include "editors/stage/action/dialogs/obj_file_info_dlg.h"
+#include "editors/stage/stage_editor.h"
+#include "platform/ui/command_center.h"
+#include "tests/geometry/path/extrude_test_support.h"
+#include "tests/support/dialog_play.h"
+#include "tests/support/program_window.h"
+#include "tests/support/prompt_script.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class TransformToolRedraw : public ProgramWindowTest {
+public:
+    // A Stage project's changes are dropped unasked.
+    void TearDown() override
+    {
+        if (auto* stage = dynamic_cast<CStageEditor*>(Editor()))
+            stage->ResetProject();
+        ProgramWindowTest::TearDown();
+    }
+
+    // The pane canvases the layout shows.
+    std::vector<CPaneCanvas*> ShownCanvases() const
+    {
+        std::vector<CPaneCanvas*> shown;
+        for (int kind : kQuadPanes)
+            if (CQuadView* pane = frame->QuadPane(kind))
+                shown.push_back(&pane->canvas());
+        if (CQuadView* pane = frame->SinglePane())
+            shown.push_back(&pane->canvas());
+        return shown;
+    }
+
+    // The overlay plane of every shown pane against the tool's overlay drawn
+    // once, at the tool's present place, into an empty overlay plane; the
+    // overlay must not be empty. The drawing is put back afterwards.
+    void ExpectOverlayOnce(const std::string& when)
+    {
+        C3DEditor* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        CTransformTool* tool = editor->transformTool;
+        ASSERT_NE(tool, nullptr) << when;
+        const std::vector<CPaneCanvas*> canvases = ShownCanvases();
+        std::vector<std::vector<uint8_t>> saved;
+        std::vector<Rect> savedOverlay;
+        for (CPaneCanvas* c : canvases) {
+            const CDisplayBuffer& b = c->buffer;
+            saved.emplace_back(b.pixels, b.pixels + b.Stride() * b.Height());
+            savedOverlay.push_back(c->overlayRect);
+            for (uint8_t* p = c->buffer.pixels; p < c->buffer.pixels + saved.back().size(); ++p)
+                *p &= uint8_t(~PLANE_OVERLAY);
+        }
+        tool->DrawOverlay();
+        long overlaid = 0;
+        for (std::size_t i = 0; i < canvases.size(); ++i) {
+            CPaneCanvas* c = canvases[i];
+            long differing = 0;
+            for (std::size_t p = 0; p < saved[i].size(); ++p) {
+                const bool drawn = c->buffer.pixels[p] & PLANE_OVERLAY;
+                overlaid += drawn;
+                differing += drawn != bool(saved[i][p] & PLANE_OVERLAY);
+            }
+            std::copy(saved[i].begin(), saved[i].end(), c->buffer.pixels);
+            c->overlayRect = savedOverlay[i];
+            EXPECT_EQ(differing, 0) << "overlay plane of pane " << i << " " << when;
+        }
+        EXPECT_GT(overlaid, 0) << "no overlay " << when;
+    }
+
+    // The edge plane of each shown pane: the lines of the objects
+    // themselves, as the scene draws them.
+    std::vector<std::vector<bool>> EdgePlanes() const
+    {
+        std::vector<std::vector<bool>> planes;
+        for (CPaneCanvas* c : ShownCanvases()) {
+            const CDisplayBuffer& b = c->buffer;
+            std::vector<bool>& plane = planes.emplace_back();
+            for (const uint8_t* p = b.pixels; p < b.pixels + b.Stride() * b.Height(); ++p)
+                plane.push_back(*p & PLANE_EDGES);
+        }
+        return planes;
+    }
+
+    // The objects are drawn where they are, as before the tool started
+    // (sceneEdges): the tool moves only its overlay until it finishes. In
+    // panes of another size than then, they must be drawn at all.
+    void ExpectObjectsWhereTheyAre(const std::string& when)
+    {
+        const std::vector<std::vector<bool>> now = EdgePlanes();
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NE(std::count(now[i].begin(), now[i].end(), true), 0)
+                << "no object drawn in pane " << i << " " << when;
+            if (now.size() == sceneEdges.size() && now[i].size() == sceneEdges[i].size())
+                EXPECT_TRUE(now[i] == sceneEdges[i])
+                    << "the objects are not drawn where they are in pane " << i << " " << when;
+        }
+    }
+
+    // The panes as a redraw shows them: the objects where they are and the
+    // tool's overlay once, where the tool has them.
+    void ExpectToolAsRedrawn(const std::string& when)
+    {
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(when));
+        const std::string redrawn = when + ", then View/Redraw";
+        ASSERT_NO_FATAL_FAILURE(ExpectObjectsWhereTheyAre(redrawn));
+        ASSERT_NO_FATAL_FAILURE(ExpectOverlayOnce(redrawn));
+    }
+
+    // A picked object's place in the front pane, where drags start.
+    QPoint DragStart()
+    {
+        C3DEditor* editor = Editor();
+        Object* object = pick_node_object(editor->picked_objects.head);
+        return PanePixel(PANE_FRONT, object->frame.origin);
+    }
+
+    PromptScript prompts;
+    std::vector<std::vector<bool>> sceneEdges;
+};
+
+// --- The editors and their scenes ---------------------------------------------------------
+
+// A Primitive Sphere in the Detail editor.
+void detail_scene(TransformToolRedraw& t)
+{
+    t.prompts.answer("0"); // Sphere
+    in_dialog<CPrimitivePropDlg>([](CPrimitivePropDlg* d) { press(d, QDialogButtonBox::Ok); });
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Object", "New"}, ID_NEW_PRIMITIVE));
+}
+
+// A sphere actor in a new project of the Stage editor.
+void stage_scene(TransformToolRedraw& t)
+{
+    auto* stage = t.SwitchTo<CStageEditor>(ID_STAGE_EDITOR);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->BuildNewProject(10, 0), 1);
+    Object* ball = new_named_object("BALL");
+    ball->type = SHAPE_SPHERE;
+    ball->size = Vector{40, 40, 40};
+    const std::string file = t.dir / "ball.qob";
+    EXPECT_EQ(save_object_file(file.c_str(), ball, nullptr, 0), 1);
+    free_object(ball, nullptr);
+    // The actor's and the object file's info, confirmed as they stand.
+    in_dialog<CActorInfoDlg>([](CActorInfoDlg* d) {
+        in_dialog<CObjFileInfoDlg>([](CObjFileInfoDlg* o) { press(o, QDialogButtonBox::Ok); });
+        press(d, QDialogButtonBox::Ok);
+    });
+    ASSERT_EQ(stage->LoadObjectActor(file), 1);
+    ASSERT_NO_FATAL_FAILURE(t.WakeAndSettle());
+}
+
+// A square outline in the Spline editor.
+void spline_scene(TransformToolRedraw& t)
+{
+    auto* spline = t.SwitchTo<CSplineEditor>(ID_SPLINE_EDITOR);
+    ASSERT_NE(spline, nullptr);
+    Object* square = square_outline(30, 20, 10);
+    vset(&square->frame.origin, 20, 0, 10);
+    List added;
+    list_new(&added);
+    list_add_tail(&added, &square->node);
+    ASSERT_EQ(ensure_list_caches(&added, spline->Hooks()), 1);
+    merge_objects(&added, &spline->objectList, &spline->objectList, false);
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"View"}, ID_VIEW_REDRAW));
+}
+
+struct EditorCase {
+    const char* name;
+    void (*scene)(TransformToolRedraw&);
+};
+
+void PrintTo(const EditorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const EditorCase kEditors[] = {
+    {"Detail", detail_scene},
+    {"Stage", stage_scene},
+    {"Spline", spline_scene},
+};
+
+struct ToolCase {
+    const char* name;
+    unsigned command;
+};
+
+void PrintTo(const ToolCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ToolCase kTools[] = {
+    {"Move", ID_INTERACTIVE_MOVE},
+    {"Rotate", ID_INTERACTIVE_ROTATE},
+    {"Scale", ID_INTERACTIVE_SCALE},
+};
+
+// --- What happens while the tool runs ------------------------------------------------------
+
+using T = TransformToolRedraw;
+
+void run_command(T& t, unsigned id)
+{
+    t.frame->Commands()->update_action(id);
+    ASSERT_TRUE(t.frame->Commands()->action(id)->isEnabled()) << id;
+    t.frame->Commands()->execute(id);
+    ASSERT_NO_FATAL_FAILURE(t.WakeAndSettle());
+}
+
+struct EventCase {
+    const char* name;
+    bool drag; // a drag step comes first, so that the tool has moved
+    std::function<void(T&, const std::string&)> run;
+};
+
+const std::vector<EventCase> kEvents = {
+    {"the start", false, [](T&, const std::string&) {}},
+    {"a drag step", true, [](T&, const std::string&) {}},
+    {"View/Redraw", true,
+     [](T& t, const std::string&) { ASSERT_NO_FATAL_FAILURE(t.Menu({"View"}, ID_VIEW_REDRAW)); }},
+    // The pane caption menu's entries: the front pane alone, then the quad.
+    {"Front and Quad from the caption menu", true,
+     [](T& t, const std::string& when) {
+         ASSERT_NO_FATAL_FAILURE(run_command(t, ID_VIEW_FRONT));
+         ASSERT_NE(t.frame->SinglePane(), nullptr);
+         ASSERT_NO_FATAL_FAILURE(t.ExpectToolAsRedrawn(when + ", Front alone"));
+         ASSERT_NO_FATAL_FAILURE(run_command(t, ID_VIEW_QUAD));
+         ASSERT_NE(t.Pane(PANE_FRONT), nullptr);
+     }},
+    {"a resized main window", true,
+     [](T& t, const std::string&) {
+         const int width = t.Pane(PANE_FRONT)->width();
+         t.frame->resize(t.frame->size() + QSize(64, 48));
+         ASSERT_NO_FATAL_FAILURE(t.WakeAndSettle());
+         ASSERT_NE(t.Pane(PANE_FRONT)->width(), width) << "the panes keep their size";
+     }},
+};
+
+class TransformToolRedrawCases
+    : public TransformToolRedraw,
+      public ::testing::WithParamInterface<std::tuple<EditorCase, ToolCase>> {};
+
+TEST_P(TransformToolRedrawCases, FullRedrawsKeepTheToolDrawnWhereItIs)
+{
+    const EditorCase& editor = std::get<0>(GetParam());
+    const ToolCase& tool = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(editor.scene(*this));
+    ASSERT_NO_FATAL_FAILURE(Menu({"Pick"}, ID_PICK_ALL));
+    ASSERT_GT(Editor()->picked_count, 0);
+    for (std::size_t e = 0; e < kEvents.size(); ++e) {
+        const EventCase& event = kEvents[e];
+        const std::string when =
+            std::string(tool.name) + " in the " + editor.name + " editor, after " + event.name;
+        SCOPED_TRACE(when);
+        sceneEdges = EdgePlanes();
+        ASSERT_NO_FATAL_FAILURE(ToolbarButton(tool.command));
+        ASSERT_NE(Editor()->transformTool, nullptr);
+        if (event.drag) {
+            const QPoint from = DragStart();
+            ASSERT_NO_FATAL_FAILURE(DragLine(PANE_FRONT, from, from + QPoint(40, -20)));
+        }
+        ASSERT_NO_FATAL_FAILURE(event.run(*this, when));
+        ASSERT_NO_FATAL_FAILURE(ExpectToolAsRedrawn(when));
+        // Enter keeps what the tool did, Esc gives it up; either way the
+        // panes show what a redraw shows.
+        const bool finish = e % 2 == 0;
+        ASSERT_NO_FATAL_FAILURE(Key(PANE_FRONT, finish ? Qt::Key_Return : Qt::Key_Escape));
+        ASSERT_EQ(Editor()->transformTool, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(when + (finish ? ", Enter" : ", Esc")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorsAndTools, TransformToolRedrawCases,
+    ::testing::Combine(::testing::ValuesIn(kEditors), ::testing::ValuesIn(kTools)),
+    [](const ::testing::TestParamInfo<std::tuple<EditorCase, ToolCase>>& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+} // namespace
