@@ -145,7 +145,9 @@ private:
             if (!path.isEmpty()) {
                 ++tries;
                 files->selectFile(path);
-                files->accept();
+                // QFileDialog::accept is protected; the dialog's own runs
+                // through QDialog's.
+                dialog->accept();
                 return;
             }
         }
