@@ -9,6 +9,9 @@
 
 #include <QMouseEvent>
 
+#include <functional>
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +49,33 @@ Vector plus(const Vector& a, double x, double z)
     return v;
 }
 
+// Runs the moves and the release of a drag once: from the first event
+// that comes while the pane holds the mouse, or else when called.
+class DragPump : public QObject {
+public:
+    DragPump(QWidget* pane, std::function<void()> run) : pane_(pane), run_(std::move(run)) {}
+    void Run()
+    {
+        if (done_)
+            return;
+        done_ = true;
+        run_();
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (done_ || QWidget::mouseGrabber() != pane_)
+            return false;
+        Run();
+        // The timer tick that woke the capture's loop was meant for it.
+        return event->type() == QEvent::Timer;
+    }
+
+private:
+    QWidget* pane_;
+    std::function<void()> run_;
+    bool done_ = false;
+};
+
 class SplineGestureSweep : public SplineSweepTest {
 public:
     // The front pane of the layout the state is in.
@@ -62,22 +92,28 @@ public:
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     // A press at the first point, moves through the others with the button
-    // held and the release at the last; the moves and the release come
-    // from the event loop, so that a tracker the press starts gets them.
+    // held and the release at the last. A press that captures the mouse
+    // (a box, a lasso, the transform tool) gets them from inside its own
+    // loop, before anything else that loop delivers: the sweep's answers
+    // end a capture they find with Esc, as a user who gave up would.
     void DragIn(CQuadView* pane, const std::vector<QPoint>& path,
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         ASSERT_FALSE(path.empty());
-        QTimer::singleShot(0, pane, [=] {
+        auto pump = std::make_shared<DragPump>(pane, [=] {
             for (size_t i = 1; i < path.size(); ++i) {
                 drag_move(pane, path[i]);
-                for (int pass = 0; pass < 3; ++pass)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                if (!QWidget::mouseGrabber())
+                    for (int pass = 0; pass < 3; ++pass)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
             QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
         });
+        qApp->installEventFilter(pump.get());
+        QTimer::singleShot(0, pane, [pump] { pump->Run(); });
         QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        qApp->removeEventFilter(pump.get());
     }
     void ClickIn(CQuadView* pane, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -119,9 +155,11 @@ public:
     // Enter to finish it.
     void MoveToolDrag(const Vector& from)
     {
+        const Vector before = square->knots[0].frame.origin;
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_M));
         ASSERT_NO_FATAL_FAILURE(DragFrom(from, plus(from, 10, 15)));
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+        EXPECT_NE(square->knots[0].frame.origin.x, before.x) << "the drag moved nothing";
     }
     // Clicks that draw an outline in Add Knots, a move before each click
     // after the first pulling the handle or placing the knot, and a last
@@ -173,8 +211,19 @@ public:
             QTest::mouseDClick(Front(), Qt::LeftButton, Qt::NoModifier, At(item));
             WakeAndSettle();
         });
-        add("Drag Box around the square", [=, this] { Box(kSquareLow, kSquareHigh); });
-        add("Lasso around the circle", [=, this] { Lasso(kCircleLow, kCircleHigh); });
+        // The trackers pick what they surround.
+        add("Drag Box around the square", [=, this] {
+            Box(kSquareLow, kSquareHigh);
+            if (mode == PICK_EDIT_PATH)
+                EXPECT_EQ(spline->path.picked_knot_count, 4);
+            else if (!knots)
+                EXPECT_TRUE(square->flags & OBJ_PICKED);
+        });
+        add("Lasso around the circle", [=, this] {
+            Lasso(kCircleLow, kCircleHigh);
+            if (!knots && mode != PICK_EDIT_PATH)
+                EXPECT_TRUE(circle->flags & OBJ_PICKED);
+        });
         add("Esc", [this] { Press(Qt::Key_Escape); });
         add("Enter", [this] { Press(Qt::Key_Return); });
         if (quad) {
@@ -200,7 +249,13 @@ public:
             break;
         case PICK_ADD_KNOT:
             add("a drag from empty space", [this] { DragFrom(kEmpty, plus(kEmpty, 20, 10)); });
-            add("clicks adding knots", [this] { DrawOutline(4); });
+            add("clicks adding knots", [this] {
+                DrawOutline(4);
+                // Two knots added and linked; the third is being placed.
+                ASSERT_EQ(square->knot_count, 6);
+                EXPECT_EQ(knot_next(&square->knots[4], 6), 5);
+                EXPECT_EQ(spline->addKnots.step, ADD_PLACE);
+            });
             add("clicks adding knots, Esc", [this] {
                 DrawOutline(4);
                 Press(Qt::Key_Escape);
@@ -230,6 +285,14 @@ public:
                 ClickAt(kNewOutline[1]);
                 DragFrom(kNewOutline[1], plus(kNewOutline[1], 6, 8));
                 Command(ID_PICK_OBJECT);
+                const Object* axis = nullptr;
+                for (Object* o = first_object(&spline->objectList); o;
+                     o = next_object(o, &spline->objectList))
+                    if (o != group && o != square && o != circle)
+                        axis = o;
+                ASSERT_NE(axis, nullptr);
+                ASSERT_EQ(axis->knot_count, 2);
+                EXPECT_GT(axis->knots[1].frame.origin.x, kNewOutline[1].x + 3);
             });
             leftOut->push_back({"drag of a newly added knot",
                                 "in Add Knots a drag pulls the handle of the knot it placed; "
@@ -243,6 +306,7 @@ public:
             add("drag of the controlled knot, Pick Knots", [this] {
                 DragControlItem(CONTROL_KNOT);
                 Command(ID_PICK_KNOTS);
+                EXPECT_GT(square->knots[0].frame.origin.x, -75 + 4);
             });
             break;
         default:
