@@ -11,14 +11,15 @@
 
 #include <functional>
 #include <memory>
-
 #include <string>
 #include <vector>
 
 namespace {
 
 // The views each mode is swept in: the layout and the perspective pane's
-// mode (-1: the one the editor starts with).
+// mode (-1: the one the editor starts with). The perspective pane in
+// Wireframe is drawn from the objects' knots, not by the wireframe drawing
+// of the other panes; the front pane alone shows no perspective pane.
 struct GestureView {
     const char* name;
     int quad;
