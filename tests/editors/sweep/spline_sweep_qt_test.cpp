@@ -1,8 +1,8 @@
 // Every command the main window offers in the Spline editor, run from each
 // of its modes (those of its Mode menu) in the quad layout and in the front
 // pane alone; after each one every pane shows what View/Redraw shows. The
-// states are those of spline_sweep_fixture.h. The commands that load a file
-// (Object/Load, Backdrop/Load) are answered with a real file: a spline file
+// states are those of spline_sweep_fixture.h. The commands that open a file
+// (Object/Load, Backdrop/Load, View Image) are answered with a real file: a spline file
 // holding one outline, written by the program's own writer, and a small
 // picture.
 #include "core/files/object_file.h"
@@ -86,9 +86,10 @@ TEST_F(SplineSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
             steps.files = [this](QFileDialog* dialog) { return FileFor(dialog); };
             sweep_state(frame, ModeName(mode) + ", " + layout.name, steps, kLeftOut);
         }
-    // Object/Load in every state, Backdrop/Load in every state.
+    // Object/Load in every state; Backdrop/Load and View Image in every
+    // state.
     EXPECT_EQ(splineFilesGiven, 10);
-    EXPECT_EQ(picturesGiven, 10);
+    EXPECT_EQ(picturesGiven, 20);
 }
 
 // The files the sweep answers with are read: the outline joins the scene,
