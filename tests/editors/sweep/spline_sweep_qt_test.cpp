@@ -2,9 +2,9 @@
 // of its modes (those of its Mode menu) in the quad layout and in the front
 // pane alone; after each one every pane shows what View/Redraw shows. The
 // states are those of spline_sweep_fixture.h. The commands that open a file
-// (Object/Load, Backdrop/Load, View Image) are answered with a real file: a spline file
-// holding one outline, written by the program's own writer, and a small
-// picture.
+// (Object/Load, Backdrop/Load, View Image) are answered with a real file: a
+// spline file holding one outline, written by the program's own writer, and
+// a small picture.
 #include "core/files/object_file.h"
 #include "tests/editors/sweep/spline_sweep_fixture.h"
 
