@@ -91,8 +91,9 @@ bool reverse_chain(CPickContext& ctx, int k, int keep)
 }
 
 // Joins the start and the end by the segment drawn.
-void link_segment(CPickContext& ctx, AddKnotsState& s)
+void link_segment(CKnotModeHost& host, AddKnotsState& s)
 {
+    CPickContext& ctx = host.KnotContext();
     Knot* knots = mode_knots(ctx);
     Knot& a = knots[s.extending];
     Knot& b = knots[s.target];
@@ -122,16 +123,19 @@ void link_segment(CPickContext& ctx, AddKnotsState& s)
     ctx.DrawKnotSegment(s.side == 0 ? s.extending : s.target);
     ctx.DrawKnot(s.extending);
     ctx.DrawKnot(s.target);
+    host.OutlineChanged();
 }
 
 // A knot at the point; NO_KNOT when it could not be added (told).
-int append_knot(CPickContext& ctx, const Vector& point)
+int append_knot(CKnotModeHost& host, const Vector& point)
 {
+    CPickContext& ctx = host.KnotContext();
     if (!path_append_knot(&ctx, &point))
         return NO_KNOT;
     ctx.current_object->type |= TYPE_PATH;
     const int k = mode_knot_count(ctx) - 1;
     ctx.DrawKnot(k);
+    host.OutlineChanged();
     return k;
 }
 
@@ -156,7 +160,7 @@ void start_press(CKnotModeHost& host, AddKnotsState& s, int knot, const Vector& 
             neighbour = next;
         }
     } else {
-        k = append_knot(ctx, point);
+        k = append_knot(host, point);
         if (k == NO_KNOT) {
             end_drawing(host, s);
             host.ApplyPickMode(PICK_GROUPS);
@@ -199,12 +203,15 @@ void place_press(CKnotModeHost& host, AddKnotsState& s, int knot, const Vector& 
         if (hasPrev && hasNext)
             return;
         const bool fits = s.side == 0 ? !hasPrev : !hasNext;
-        if (!fits && !reverse_chain(ctx, knot, s.extending))
-            return;
+        if (!fits) {
+            if (!reverse_chain(ctx, knot, s.extending))
+                return;
+            host.OutlineChanged();
+        }
         target = knot;
         s.targetIsNew = false;
     } else {
-        target = append_knot(ctx, point);
+        target = append_knot(host, point);
         if (target == NO_KNOT) {
             end_drawing(host, s);
             return;
@@ -226,7 +233,7 @@ void place_press(CKnotModeHost& host, AddKnotsState& s, int knot, const Vector& 
         vneg(&other, &other);
         planar_unit(other, &s.endDir);
         solve_lengths(s);
-        link_segment(ctx, s);
+        link_segment(host, s);
         end_drawing(host, s);
         return;
     } else {
@@ -243,7 +250,7 @@ void pull_press(CKnotModeHost& host, AddKnotsState& s)
     Vector unused;
     if (planar_unit(s.endDir, &unused) == 0.0)
         return; // no handle pulled yet
-    link_segment(ctx, s);
+    link_segment(host, s);
     if (!s.targetIsNew) {
         end_drawing(host, s);
         return;

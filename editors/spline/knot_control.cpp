@@ -158,6 +158,7 @@ void release_control(CKnotModeHost& host, KnotControlState& s)
         }
     knot_control_reset(&s);
     host.ShowWorkingDrawing(false);
+    host.OutlineChanged();
 }
 
 int hit_item(CKnotModeHost& host, const KnotControlState& s, const Vector& point)
@@ -286,6 +287,7 @@ void knot_control_event(CKnotModeHost& host, KnotControlState& s, int knot, int 
         }
         refresh_knot_record(ctx, k);
         host.WorkingDrawingMoved();
+        host.OutlineChanged();
         return;
     }
     default:

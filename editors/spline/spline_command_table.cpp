@@ -7,11 +7,7 @@ namespace {
 
 using E = CSplineEditor;
 
-struct ModeCommand {
-    unsigned id;
-    int mode;
-};
-constexpr ModeCommand kModes[] = {
+constexpr SplineModeCommand kModes[] = {
     {ID_PICK_GROUPS, PICK_GROUPS},        {ID_PICK_OBJECT, PICK_OBJECT},
     {ID_PICK_KNOTS, PICK_EDIT_PATH},      {ID_ADD_KNOTS, PICK_ADD_KNOT},
     {ID_KNOT_CONTROL, PICK_KNOT_CONTROL},
@@ -66,9 +62,14 @@ const SplineCommand* find_spline_command(unsigned id)
     return find_command_row(spline_command_table(), id);
 }
 
+std::span<const SplineModeCommand> spline_mode_commands()
+{
+    return kModes;
+}
+
 int spline_mode_of_command(unsigned id)
 {
-    for (const ModeCommand& m : kModes)
+    for (const SplineModeCommand& m : kModes)
         if (m.id == id)
             return m.mode;
     return -1;

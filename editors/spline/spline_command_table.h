@@ -16,6 +16,13 @@ std::span<const SplineCommand> spline_command_table();
 // The row of a command id, or null.
 const SplineCommand* find_spline_command(unsigned id);
 
+// A command of the Mode menu and the pick mode it sets.
+struct SplineModeCommand {
+    unsigned id;
+    int mode;
+};
+// The Mode menu's commands, in menu order.
+std::span<const SplineModeCommand> spline_mode_commands();
 // The pick mode a Mode menu command sets, or -1.
 int spline_mode_of_command(unsigned id);
 

@@ -155,6 +155,12 @@ void CSplineEditor::WorkingDrawingMoved()
     redrawNeeded = 1;
 }
 
+void CSplineEditor::OutlineChanged()
+{
+    if (perspMode != PERSP_EDIT)
+        RestartSolidView();
+}
+
 void CSplineEditor::PickReach(double* x, double* z)
 {
     double across = 1.0, up = 1.0;

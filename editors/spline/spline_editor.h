@@ -103,6 +103,9 @@ public:
     CPickContext& KnotContext() override { return *this; }
     void ShowWorkingDrawing(bool on) override;
     void WorkingDrawingMoved() override;
+    // A solid or wireframe perspective view draws the objects from their
+    // knots: it is built anew.
+    void OutlineChanged() override;
     void PickReach(double* x, double* z) override;
 
     // --- Files and objects (spline_files.cpp, spline_objects.cpp) -----------------------

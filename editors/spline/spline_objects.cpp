@@ -57,7 +57,9 @@ void CSplineEditor::OnAddAxis()
     }
     merge_objects(&added, &objectList, &objectList, false);
     CenterViewsOnObject(this, axis, false);
-    DrawObject(axis);
+    // Drawn in the scene's order: a plain axis lies under the picked
+    // objects it crosses.
+    RedrawScene(1, 0);
     RedrawViews(1);
     RestartSolidView();
 }

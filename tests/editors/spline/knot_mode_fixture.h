@@ -65,6 +65,7 @@ public:
     CPickContext& KnotContext() override { return *this; }
     void ShowWorkingDrawing(bool on) override { working = on; }
     void WorkingDrawingMoved() override { ++moved; }
+    void OutlineChanged() override { ++outlineChanges; }
     void ApplyPickMode(int mode) override { appliedMode = mode; }
     void PickReach(double* x, double* z) override { *x = *z = 1.0; }
     int AskUndoMemory() override
@@ -82,6 +83,7 @@ public:
     Object* object = nullptr;
     bool working = false;
     int moved = 0;
+    int outlineChanges = 0;
     int appliedMode = -1;
     int undoAsked = 0;
     int undoAnswer = 1;

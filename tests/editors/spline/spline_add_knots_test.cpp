@@ -244,3 +244,35 @@ TEST(AddKnots, ModeChangeEndsTheDrawingAndSetsTheMode)
         EXPECT_EQ(host.scheme, c.scheme);
     }
 }
+
+// Views that draw the object from its knots (the solid and wireframe
+// perspective views) are told each time the knots change, and only then.
+TEST(AddKnots, TellsTheHostEachTimeTheOutlineChanges)
+{
+    struct Step {
+        const char* what;
+        Event event;
+        int changes; // outline changes told so far
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"a press on empty space adds a knot", press(0, 0), 1},
+        {"a move pulls its handle",            move(10, 0), 1},
+        {"a press goes on to place the next",  press(10, 0), 1},
+        {"a move places it",                   move(50, 20), 1},
+        {"a press adds it",                    press(50, 20), 2},
+        {"a move pulls its handle",            move(60, 30), 2},
+        {"a press links the segment",          press(60, 30), 3},
+        {"a move places the next knot",        move(80, 0), 3},
+    };
+    // clang-format on
+    FakeKnotHost host;
+    AddKnotsState state = run_events(host, {}, {}, {}, {});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        add_knots_event(host, state, step.event.knot, step.event.event,
+                        at(step.event.x, step.event.z));
+        EXPECT_EQ(host.outlineChanges, step.changes);
+    }
+    EXPECT_EQ(host.Next(0), 1);
+}

@@ -202,3 +202,20 @@ TEST_F(KnotControl, ContinuityEventsActOnTheControlledKnot)
     EXPECT_TRUE(host.K(1).flags & KNOT_DISCONTINUOUS);
     EXPECT_TRUE(host.path.records[1].knot.flags & KNOT_DISCONTINUOUS);
 }
+
+// The knots change when the working copy is written back or the continuity
+// of the controlled knot changes: views that draw the object from its knots
+// are told then, not while the working copy is dragged.
+TEST_F(KnotControl, TellsTheHostWhenTheKnotsChange)
+{
+    Event(KNOT_PRESS, 1, 30, 0);
+    Event(KNOT_PRESS, 1, 30, 0);
+    Event(KNOT_MOVE, NO_KNOT, 35, 5);
+    Event(KNOT_RELEASE, NO_KNOT, 35, 5);
+    EXPECT_EQ(host.outlineChanges, 0);
+    Event(KNOT_MAKE_DISCONTINUOUS, NO_KNOT, 0, 0);
+    EXPECT_EQ(host.outlineChanges, 1);
+    Event(KNOT_LEAVE, NO_KNOT, 0, 0);
+    EXPECT_EQ(host.outlineChanges, 2);
+    EXPECT_NEAR(host.K(1).frame.origin.x, 35.0, 1e-9);
+}

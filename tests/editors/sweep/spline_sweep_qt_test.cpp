@@ -1,38 +1,20 @@
 // Every command the main window offers in the Spline editor, run from each
-// of its pick modes (Groups, Objects, Pick Knots, Add Knots, Knot Control)
-// in the quad layout and in the front pane alone; after each one every pane
-// shows what View/Redraw shows. The scene is a group holding a square and a
-// circle outline; each mode starts with what enables most of its commands
-// picked (the group, both outlines, or two knots of the square, or the
-// square's first knot under control) and an item highlighted, with a copy
-// of the square on the clipboard.
-#include "core/model/object_cache.h"
-#include "core/model/object_names.h"
-#include "editors/common/pick_ops.h"
-#include "editors/common/view_commands.h"
-#include "editors/spline/spline_editor.h"
-#include "tests/geometry/path/extrude_test_support.h"
-#include "tests/support/command_sweep.h"
-#include "tests/support/program_window.h"
-#include "tests/support/sweep_view_reset.h"
+// of its modes (those of its Mode menu) in the quad layout and in the front
+// pane alone; after each one every pane shows what View/Redraw shows. The
+// states are those of spline_sweep_fixture.h. The commands that open a file
+// (Object/Load, Backdrop/Load, View Image) are answered with a real file: a
+// spline file holding one outline, written by the program's own writer, and
+// a small picture.
+#include "core/files/object_file.h"
+#include "tests/editors/sweep/spline_sweep_fixture.h"
 
-#include <cstdio>
+#include <QFileDialog>
+#include <QImage>
+#include <QStringList>
+
 #include <string>
-#include <vector>
 
 namespace {
-
-struct SplineState {
-    const char* name;
-    int mode;
-};
-const SplineState kStates[] = {
-    {"Groups", PICK_GROUPS},
-    {"Objects", PICK_OBJECT},
-    {"Pick Knots", PICK_EDIT_PATH},
-    {"Add Knots", PICK_ADD_KNOT},
-    {"Knot Control", PICK_KNOT_CONTROL},
-};
 
 // Commands that cannot run in a sweep.
 const SweepLeftOut kLeftOut = {
@@ -43,134 +25,87 @@ const SweepLeftOut kLeftOut = {
     {ID_APP_EXIT, "ends the program"},
 };
 
-class SplineSweep : public ProgramWindowTest {
+class SplineSweep : public SplineSweepTest {
 public:
     void SetUp() override
     {
-        ProgramWindowTest::SetUp();
+        SplineSweepTest::SetUp();
         ASSERT_FALSE(HasFailure());
-        spline = SwitchTo<CSplineEditor>(ID_SPLINE_EDITOR);
-        ASSERT_NE(spline, nullptr);
-        startPerspMode = spline->perspMode;
-        startGridSize = spline->gridSize;
-    }
-    // The knot modes draw their working drawing at idle.
-    bool Busy(C3DEditor* editor) const override
-    {
-        const auto* s = dynamic_cast<const CSplineEditor*>(editor);
-        return ProgramWindowTest::Busy(editor) || (s && s->workingDrawing && s->redrawNeeded);
+        ASSERT_NO_FATAL_FAILURE(WriteFiles());
     }
 
-    // The scene, mode, picks, view settings and layout every command starts
-    // from.
-    void Prepare(const SplineState& state, int quad)
+    // A spline file holding a triangle outline above the scene, and a
+    // picture for a backdrop.
+    void WriteFiles()
     {
-        if (spline->transformTool)
-            spline->FinishTransformTool();
-        spline->CancelPendingMode();
-        spline->SetMode(PICK_OBJECT);
-        spline->FreePickState();
-        spline->ClearHighlights();
-        spline->FreeObjectList(&spline->objectList);
-        spline->FreeObjectList(&spline->clipboardList);
-        reset_sweep_view(*spline, frame, SweepView{quad, startPerspMode, startGridSize});
-        ASSERT_NO_FATAL_FAILURE(AddScene());
-        ASSERT_NO_FATAL_FAILURE(PickFor(state.mode));
-        spline->DiscardUndo();
-        spline->modified = 0;
-        // Drawn anew, so that each command starts from what a redraw shows.
-        view_redraw(*spline);
-        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        Object* outline = polygon_outline({{-20, 40}, {20, 40}, {0, 70}});
+        set_name_field(outline->name, "LOADED");
+        List list;
+        list_new(&list);
+        list_add_tail(&list, &outline->node);
+        const int saved = save_object_file(splineFile.c_str(), outline, nullptr,
+                                           OBJWRITE_NO_KEY_CELLS | OBJWRITE_PATHS_ONLY);
+        free_object_list(&list, spline->Hooks());
+        ASSERT_NE(saved, 0);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile)));
     }
 
-    // A group "OUTLINES" holding a square outline to the left and a circle
-    // to the right, in the front view's plane.
-    void AddScene()
+    // The file an open-file dialog is answered with: the spline file where
+    // spline files are asked for, the picture where pictures are.
+    QString FileFor(QFileDialog* dialog)
     {
-        group = new_object();
-        set_name_field(group->name, "OUTLINES");
-        square = square_outline(25, -50, 0);
-        set_name_field(square->name, "SQUARE");
-        vset(&square->frame.origin, -50, 0, 0);
-        circle = circle_outline(25);
-        set_name_field(circle->name, "CIRCLE");
-        vset(&circle->frame.origin, 50, 0, 0);
-        for (int k = 0; k < circle->knot_count; ++k)
-            circle->knots[k].frame.origin.x += 50;
-        for (Object* child : {square, circle}) {
-            child->parent = group;
-            list_add_tail(&group->children, &child->node);
+        if (dialog->acceptMode() != QFileDialog::AcceptOpen)
+            return {};
+        const QString filters = dialog->nameFilters().join(' ');
+        if (filters.contains("qsp", Qt::CaseInsensitive)) {
+            ++splineFilesGiven;
+            return QString::fromStdString(splineFile);
         }
-        List added;
-        list_new(&added);
-        list_add_tail(&added, &group->node);
-        ASSERT_EQ(ensure_list_caches(&added, spline->Hooks()), 1);
-        merge_objects(&added, &spline->objectList, &spline->objectList, false);
-        spline->RedrawScene(1, 1);
+        if (filters.contains("png", Qt::CaseInsensitive)) {
+            ++picturesGiven;
+            return QString::fromStdString(pictureFile);
+        }
+        return {};
     }
 
-    // What enables most commands of the mode; the clipboard holds a copy
-    // of the square.
-    void PickFor(int mode)
-    {
-        PickObject(spline, square, true);
-        ASSERT_EQ(spline->CopyPickedObjects(), 1);
-        ClearAllPicks(spline);
-        switch (mode) {
-        case PICK_GROUPS:
-            PickObject(spline, group, true);
-            spline->SetMode(PICK_GROUPS);
-            break;
-        case PICK_OBJECT:
-            PickObject(spline, square, true);
-            PickObject(spline, circle, true);
-            break;
-        default:
-            PickObject(spline, square, true);
-            spline->SetMode(mode);
-            ASSERT_EQ(spline->pick_mode, mode);
-            break;
-        }
-        if (mode == PICK_EDIT_PATH) {
-            PickKnot(spline, 0);
-            PickKnot(spline, 1);
-        }
-        if (mode == PICK_KNOT_CONTROL) {
-            const Vector at = square->knots[0].frame.origin;
-            spline->KnotModeEvent(KNOT_PRESS, 0, at);
-            spline->KnotModeEvent(KNOT_RELEASE, NO_KNOT, at);
-            ASSERT_TRUE(knot_control_active(spline->knotControl));
-        }
-        if (has_items_to_highlight(spline))
-            pick_highlight(*spline, HIGHLIGHT_FIRST);
-    }
-
-    CSplineEditor* spline = nullptr;
-    Object* group = nullptr;
-    Object* square = nullptr;
-    Object* circle = nullptr;
-    int startPerspMode = 0;
-    double startGridSize = 0;
+    std::string splineFile = dir / "loaded.qsp";
+    std::string pictureFile = dir / "backdrop.png";
+    int splineFilesGiven = 0;
+    int picturesGiven = 0;
 };
 
 TEST_F(SplineSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
 {
     for (const SweepLayout& layout : kSweepLayouts)
-        for (const SplineState& state : kStates) {
-            const std::string name = std::string(state.name) + ", " + layout.name;
-            SweepSteps steps;
-            steps.prepare = [&] { ASSERT_NO_FATAL_FAILURE(Prepare(state, layout.quad)); };
-            steps.settle = [&] { ASSERT_NO_FATAL_FAILURE(WakeAndSettle()); };
-            // The interactive transform tool a toolbar button starts is
-            // ended, as the user ends it, before the panes are compared.
-            steps.finish = [&] {
-                if (spline->transformTool)
-                    spline->FinishTransformTool();
-                close_windows_beside(frame);
-                ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
-            };
-            sweep_state(frame, name, steps, kLeftOut);
+        for (const SplineModeCommand& mode : spline_mode_commands()) {
+            SweepSteps steps = Steps(mode, layout.quad);
+            steps.files = [this](QFileDialog* dialog) { return FileFor(dialog); };
+            sweep_state(frame, ModeName(mode) + ", " + layout.name, steps, kLeftOut);
         }
+    // Object/Load in every state; Backdrop/Load and View Image in every
+    // state.
+    EXPECT_EQ(splineFilesGiven, 10);
+    EXPECT_EQ(picturesGiven, 20);
+}
+
+// The files the sweep answers with are read: the outline joins the scene,
+// the picture becomes the front pane's backdrop.
+TEST_F(SplineSweep, TheFilesItAnswersWithAreLoaded)
+{
+    const SplineModeCommand mode = spline_mode_commands().front();
+    ASSERT_NO_FATAL_FAILURE(Prepare(mode, 1));
+    {
+        DefaultAnswers answers([this](QFileDialog* dialog) { return FileFor(dialog); });
+        ASSERT_NO_FATAL_FAILURE(Command(ID_OBJECT_LOAD));
+        ASSERT_NO_FATAL_FAILURE(Command(ID_BACKDROP_LOAD));
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    }
+    EXPECT_NE(find_object("LOADED", &spline->objectList, false), nullptr);
+    EXPECT_NE(backdrop_slot(spline->backdrops, PANE_FRONT), nullptr);
 }
 
 } // namespace
