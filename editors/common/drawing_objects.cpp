@@ -181,6 +181,7 @@ void CWireDrawing::EraseGlyphsWithFlags(unsigned mask)
 
 void CWireDrawing::RedrawScene(int withGrid, int restart)
 {
+    ++sceneRedraws;
     if (restartSolidView && !(perspMode && !restart)) {
         // The restart reads the editor's state into this drawing afresh; the
         // pick mode this redraw was given (the Spline editor's knot modes

@@ -145,7 +145,7 @@ private:
             if (!path.isEmpty()) {
                 ++tries;
                 files->selectFile(path);
-                files->accept();
+                static_cast<QDialog*>(files)->accept(); // public in QDialog
                 return;
             }
         }
