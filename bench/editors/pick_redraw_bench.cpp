@@ -92,7 +92,8 @@ public:
                 ready = false;
                 break;
             }
-            sphere->frame.origin = Vector{float(-500 + 200 * (i % 6)), 0, float(-300 + 200 * (i / 6))};
+            sphere->frame.origin =
+                Vector{float(-500 + 200 * (i % 6)), 0, float(-300 + 200 * (i / 6))};
             list_add_tail(&added, &sphere->node);
         }
         ready = ready && ensure_list_caches(&added, editor.Hooks()) == 1;

@@ -99,8 +99,7 @@ TEST_F(DetailOnce, PickStepsOnObjectsDrawTheSceneOnce)
 {
     const OnceStep<DetailOnce> steps[] = {
         {"Pick Highlighted", [](DetailOnce& f) { f.Scene(false); }, "Pick", ID_PICK_HIGHLIGHTED},
-        {"Unpick Highlighted", [](DetailOnce& f) { f.Scene(true); }, "Pick",
-         ID_UNPICK_HIGHLIGHTED},
+        {"Unpick Highlighted", [](DetailOnce& f) { f.Scene(true); }, "Pick", ID_UNPICK_HIGHLIGHTED},
         {"Highlight Next", [](DetailOnce& f) { f.Scene(true); }, "Pick", ID_HIGHLIGHT_NEXT},
     };
     for (const auto& step : steps)
@@ -171,8 +170,7 @@ TEST_F(StageOnce, PickAndHighlightStepsDrawTheSceneOnce)
 {
     const OnceStep<StageOnce> steps[] = {
         {"Pick Highlighted", [](StageOnce& f) { f.Scene(false); }, "Pick", ID_PICK_HIGHLIGHTED},
-        {"Unpick Highlighted", [](StageOnce& f) { f.Scene(true); }, "Pick",
-         ID_UNPICK_HIGHLIGHTED},
+        {"Unpick Highlighted", [](StageOnce& f) { f.Scene(true); }, "Pick", ID_UNPICK_HIGHLIGHTED},
         {"Highlight Next", [](StageOnce& f) { f.Scene(true); }, "Pick", ID_HIGHLIGHT_NEXT},
         {"Highlight Prev", [](StageOnce& f) { f.Scene(false); }, "Pick", ID_HIGHLIGHT_PREV},
         {"Highlight First", [](StageOnce& f) { f.Scene(false); }, "Pick", ID_HIGHLIGHT_FIRST},
@@ -255,8 +253,8 @@ TEST_F(SplineOnce, PickStepsDrawTheSceneOnce)
          ID_PICK_HIGHLIGHTED},
         {"Unpick Highlighted on objects", [](SplineOnce& f) { f.Objects(true); }, "Pick",
          ID_UNPICK_HIGHLIGHTED},
-        {"Add Knots from Pick Knots", [](SplineOnce& f) { f.Knots(PICK_EDIT_PATH, false); },
-         "Mode", ID_ADD_KNOTS},
+        {"Add Knots from Pick Knots", [](SplineOnce& f) { f.Knots(PICK_EDIT_PATH, false); }, "Mode",
+         ID_ADD_KNOTS},
         {"Knot Control from Pick Knots", [](SplineOnce& f) { f.Knots(PICK_EDIT_PATH, false); },
          "Mode", ID_KNOT_CONTROL},
         {"Add Knots from Knot Control", [](SplineOnce& f) { f.Knots(PICK_KNOT_CONTROL, true); },
