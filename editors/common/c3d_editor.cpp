@@ -146,6 +146,7 @@ void C3DEditor::Deactivate()
     current_object = nullptr;
     DiscardUndo();
     fullRedrawPending = 0;
+    sceneRedrawPending = 0;
     HandOverViewSettings();
     // The frame takes down the toolbars (keeping their docking for this
     // kind), the panes, the menu and the accelerators, unless it already
@@ -438,7 +439,18 @@ void C3DEditor::RedrawScene(int withGrid, int restart)
 
 void C3DEditor::RedrawPicks()
 {
-    RedrawScene(1, 0);
+    sceneRedrawPending = 1;
+    sceneRedrawsAsked_ = drawing.sceneRedraws;
+}
+
+void C3DEditor::DrawPendingRedraw()
+{
+    if (!sceneRedrawPending)
+        return;
+    sceneRedrawPending = 0;
+    // A whole redraw since the request already drew every item in its place.
+    if (drawing.sceneRedraws == sceneRedrawsAsked_)
+        RedrawScene(1, 0);
     RedrawViews(1);
 }
 

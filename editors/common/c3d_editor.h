@@ -277,12 +277,17 @@ public:
     void FlushWireViews() override;
     void PromoteHighlights() override;
     void RestartSolidView() override;
-    void RedrawSceneObjects() override { RedrawScene(1, 0); }
+    void RedrawSceneObjects() override { RedrawPicks(); }
     // After items were drawn one by one (picks, highlights, new or changed
     // items): they lie over what they cross, where a full redraw puts the
     // plain ones under the picked and every object's axes and links over
-    // its edges, so the scene is drawn anew and shown at once.
+    // its edges, so the scene is drawn anew. The redraw waits for the next
+    // idle step, so that a step that asks for it several times draws the
+    // scene once; a whole redraw made meanwhile stands for it.
     void RedrawPicks();
+    // Draws and shows a redraw that waits for idle now: a drag's own loop
+    // runs no idle step, and its feedback is drawn over the scene.
+    void DrawPendingRedraw();
     // What the pick operations read of the editor.
     List* ObjectList() override { return &objectList; }
     int EditorKind() override { return editorKind; }
@@ -335,6 +340,8 @@ public:
     float zone[4] = {0, 1, 0, 1}; // x0, x1, y0, y1
     int coordinatesOn = 0;
     int fullRedrawPending = 0;
+    // RedrawPicks asked for the scene to be drawn anew at the next idle step.
+    int sceneRedrawPending = 0;
     int backdropRefreshPending = 0;
     int gridSnap = 0;
     int constrain = 0;
@@ -373,6 +380,8 @@ private:
     // The wait of a running axis tool, and whether the tool applied.
     QEventLoop* axisToolLoop_ = nullptr;
     bool axisToolApplied_ = false;
+    // The drawing's count of whole redraws when the pending redraw was asked.
+    unsigned sceneRedrawsAsked_ = 0;
     ObjectEditorHooks hooks_;
     HostPanes* panes_ = nullptr;
     // The editor switch's settings; null for an editor made without it.

@@ -165,6 +165,7 @@ int C3DEditor::OnLButtonDown(QWidget* window, int fromPane, int, int x, int y)
     // A drag in the perspective pane moves the camera as the adjust mode
     // says; the click is taken even when the drag cannot start.
     if (perspAdjustMode && PaneIndexOf(window) == PANE_PERSPECTIVE) {
+        DrawPendingRedraw();
         RunDragTracker(window, x, y);
         return 1;
     }
@@ -237,9 +238,16 @@ int C3DEditor::OnIdle(long)
                 attach_pane_backdrop(*this, kind);
         }
         fullRedrawPending = 0;
+        sceneRedrawPending = 0;
         ResetListCaches(&objectList);
         RedrawScene(1, 1);
         RedrawViews(1);
+        return 1;
+    }
+    // The scene a step asked to be drawn anew goes first, under what the
+    // solid view and the editors' own idle work draw.
+    if (sceneRedrawPending) {
+        DrawPendingRedraw();
         return 1;
     }
     if (solidView.On()) {
@@ -254,6 +262,7 @@ int C3DEditor::OnIdle(long)
 
 int C3DEditor::RunBoxTracker(QWidget* pane, int x, int y, Rect* result)
 {
+    DrawPendingRedraw();
     CBoxTracker tracker;
     boxTracker = &tracker;
     const int accepted = tracker.Track(pane, x, y);
@@ -265,6 +274,7 @@ int C3DEditor::RunBoxTracker(QWidget* pane, int x, int y, Rect* result)
 
 int C3DEditor::RunLassoTracker(QWidget* pane, int x, int y, LassoTable* result)
 {
+    DrawPendingRedraw();
     CLassoTracker tracker;
     lassoTracker = &tracker;
     const int closed = tracker.Track(pane, x, y);
@@ -290,11 +300,13 @@ int C3DEditor::PaneWorldPoint(QWidget* window, int x, int y, Vector* world)
 
 int C3DEditor::BeginTransformTool(const TransformToolStart& start)
 {
+    DrawPendingRedraw();
     return begin_editor_transform_tool(*this, start);
 }
 
 int C3DEditor::TrackTransformTool(QWidget* pane, int x, int y)
 {
+    DrawPendingRedraw();
     return transformTool ? transformTool->Track(pane, PaneIndexOf(pane), x, y) : 0;
 }
 

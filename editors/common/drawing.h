@@ -93,6 +93,9 @@ public:
     int paneMask = 15;
     int viewBits = 0;
     uint8_t overlayValue = 0;
+    // How many times the whole scene was drawn: the editor compares it to
+    // know whether a redraw it deferred to idle is still wanted.
+    unsigned sceneRedraws = 0;
 
     // --- Plane and colour selection ---------------------------------------------
     void SetDrawScheme(int row);

@@ -41,7 +41,7 @@ void pick_highlight(C3DEditor& e, int step)
 {
     MoveHighlight(&e, step);
     if (pick_mode_items(e.pick_mode) != ITEMS_OBJECTS)
-        e.RedrawScene(1, 0);
+        e.RedrawPicks();
 }
 
 // Pick Highlighted clears the picks first without drawing them again, and
@@ -52,19 +52,19 @@ void pick_highlight(C3DEditor& e, int step)
 void pick_highlighted(C3DEditor& e)
 {
     PickHighlighted(&e, is_shift_down() != 0);
-    e.RedrawScene(1, 0);
+    e.RedrawPicks();
 }
 
 void unpick_highlighted(C3DEditor& e)
 {
     UnpickHighlighted(&e);
-    e.RedrawScene(1, 0);
+    e.RedrawPicks();
 }
 
 void unpick_last_picked(C3DEditor& e)
 {
     UnpickLastPicked(&e);
-    e.RedrawScene(1, 0);
+    e.RedrawPicks();
 }
 
 void pick_sort(C3DEditor& e)

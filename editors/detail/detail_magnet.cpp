@@ -121,6 +121,9 @@ int CDetailEditor::DragPickedPoints(QWidget* window, int x, int y)
     Object* o = current_object;
     if (!o || !window || capture_widget())
         return 0;
+    // The click's picks are drawn in place before the drag's loop, in which
+    // no idle step runs.
+    DrawPendingRedraw();
     const int initial = picks.points.count;
     FreeMagnetWork();
     if (magnetismOn && !GatherMagnetPoints())

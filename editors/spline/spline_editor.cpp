@@ -58,6 +58,13 @@ void CSplineEditor::Deactivate()
 
 int CSplineEditor::OnIdle(long count)
 {
+    // The scene is drawn with the working drawing: the redraw the drawing
+    // needs joins the one the step asked for, so the scene is drawn once.
+    if (workingDrawing && redrawNeeded && !pendingFlush) {
+        redrawNeeded = 0;
+        mouseMoved = 0;
+        RedrawPicks();
+    }
     if (C3DEditor::OnIdle(count))
         return 1;
     if (!workingDrawing)
@@ -141,11 +148,12 @@ void CSplineEditor::ShowWorkingDrawing(bool on)
         pendingFlush = 1;
     workingDrawing = on ? 1 : 0;
     redrawNeeded = 1;
-    // Taken away, the working drawing leaves the scene at once.
+    // Taken away, the working drawing leaves the scene with the step's
+    // redraw.
     if (!on) {
         pendingFlush = 0;
-        RedrawScene(1, 0);
-        RedrawViews(1);
+        redrawNeeded = 0;
+        RedrawPicks();
     }
 }
 

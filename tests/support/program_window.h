@@ -69,10 +69,11 @@ public:
     }
 
     // Whether the editor still has idle work that changes what the panes
-    // show: the full redraw after a change of view, the solid view's steps.
+    // show: the full redraw after a change of view, the scene drawn anew
+    // after picks, the solid view's steps.
     virtual bool Busy(C3DEditor* editor) const
     {
-        return editor->fullRedrawPending || editor->solidView.On();
+        return editor->fullRedrawPending || editor->sceneRedrawPending || editor->solidView.On();
     }
     // Waits until the idle pump has done what it had to draw. The events
     // are taken without a pause between them, as the program's own loop
