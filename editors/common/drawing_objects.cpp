@@ -181,6 +181,7 @@ void CWireDrawing::EraseGlyphsWithFlags(unsigned mask)
 
 void CWireDrawing::RedrawScene(int withGrid, int restart)
 {
+    ++sceneRedraws;
     if (beforeScene)
         beforeScene();
     DrawScene(withGrid, restart);
