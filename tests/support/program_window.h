@@ -33,6 +33,28 @@
 #include <string>
 #include <vector>
 
+// A press at the first point of the pane, moves through the others and the
+// release at the last; `whileDown` acts before the release. The moves and
+// the release come from the event loop, so that they also reach a handler
+// that tracks the mouse in a loop of its own after the press; each step is
+// drawn before the next move comes.
+inline void press_along(QWidget* pane, const std::vector<QPoint>& path,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                        const std::function<void()>& whileDown = {})
+{
+    QTimer::singleShot(0, pane, [=] {
+        for (size_t i = 1; i < path.size(); ++i) {
+            drag_move(pane, path[i]);
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        if (whileDown)
+            whileDown();
+        QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
+    });
+    QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
+}
+
 // Whether an operation of a table of operations is one that Undo takes back.
 enum class Undoable { no, yes };
 
@@ -149,19 +171,7 @@ public:
               const std::function<void()>& whileDown = {})
     {
         ASSERT_FALSE(path.empty());
-        CQuadView* pane = Pane(kind);
-        QTimer::singleShot(0, pane, [=] {
-            for (size_t i = 1; i < path.size(); ++i) {
-                drag_move(pane, path[i]);
-                // Each step is drawn before the next move comes.
-                for (int pass = 0; pass < 3; ++pass)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents);
-            }
-            if (whileDown)
-                whileDown();
-            QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
-        });
-        QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
+        press_along(Pane(kind), path, modifiers, whileDown);
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     // A straight drag in a few steps.

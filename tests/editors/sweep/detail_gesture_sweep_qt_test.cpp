@@ -39,25 +39,13 @@ protected:
 
     // --- The user's hands -----------------------------------------------------------
     // A press at the first point, moves through the others, the release at
-    // the last; `whileDown` acts before the release. The release comes from
-    // the event loop, so that it also ends a drag that the press starts in a
-    // loop of its own.
+    // the last; `whileDown` acts before the release.
     void Press(const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                const std::function<void()>& whileDown = {})
     {
         CQuadView* pane = GesturePane();
         QTest::mouseMove(pane, path.front());
-        QTimer::singleShot(0, pane, [=] {
-            for (size_t i = 1; i < path.size(); ++i) {
-                drag_move(pane, path[i]);
-                for (int pass = 0; pass < 3; ++pass)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents);
-            }
-            if (whileDown)
-                whileDown();
-            QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
-        });
-        QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
+        press_along(pane, path, modifiers, whileDown);
         WakeAndSettle();
         // The modifiers of the last event are the keyboard's state the
         // handlers read: the mouse moves on without them.

@@ -52,18 +52,7 @@ public:
         CQuadView* pane = PaneOf(kind);
         ASSERT_NE(pane, nullptr);
         QApplication::setActiveWindow(frame);
-        QTimer::singleShot(0, pane, [=] {
-            for (std::size_t i = 1; i < path.size(); ++i) {
-                drag_move(pane, path[i]);
-                // Each step is drawn before the next move comes.
-                for (int pass = 0; pass < 3; ++pass)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents);
-            }
-            if (whileDown)
-                whileDown();
-            QTest::mouseRelease(pane, Qt::LeftButton, modifiers, path.back());
-        });
-        QTest::mousePress(pane, Qt::LeftButton, modifiers, path.front());
+        press_along(pane, path, modifiers, whileDown);
         ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
     }
     // A click, the mouse moved there first.
