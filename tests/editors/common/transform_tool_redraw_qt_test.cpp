@@ -108,12 +108,13 @@ public:
     // The objects are drawn where they are, as before the tool started
     // (sceneEdges): the tool moves only its overlay until it finishes. In
     // panes of another size than then, they must be drawn at all: their
-    // edges or their points (a pane that sees the unpicked rest of an
-    // outline edge-on shows its knots alone).
+    // edges, points, handles or axes (a pane that sees the unpicked rest
+    // of an outline edge-on shows no edge of it).
     void ExpectObjectsWhereTheyAre(const std::string& when)
     {
         const std::vector<std::vector<bool>> now = EdgePlanes();
-        const std::vector<std::vector<bool>> drawn = EdgePlanes(PLANE_EDGES | PLANE_POINTS);
+        const std::vector<std::vector<bool>> drawn =
+            EdgePlanes(PLANE_EDGES | PLANE_GLYPHS | PLANE_LINKS | PLANE_POINTS | PLANE_HANDLES);
         for (std::size_t i = 0; i < now.size(); ++i) {
             EXPECT_NE(std::count(drawn[i].begin(), drawn[i].end(), true), 0)
                 << "no object drawn in pane " << i << " " << when;
@@ -234,6 +235,29 @@ void pick_knots(TransformToolRedraw& t)
     ASSERT_EQ(editor->path.picked_knot_count, 2);
 }
 
+// An open path in the Detail editor: it runs along Y, so its knots lie
+// apart in the top pane.
+void detail_path_scene(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Object", "New"}, ID_NEW_OPEN_PATH));
+}
+
+// The path's end knot in Edit Path mode: the tool moves it and turns and
+// scales its handles; the other knot stays.
+void pick_path_knots(TransformToolRedraw& t)
+{
+    C3DEditor* editor = t.Editor();
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Pick"}, ID_PICK_ALL));
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Mode"}, ID_EDIT_PATH));
+    ASSERT_EQ(editor->pick_mode, PICK_EDIT_PATH);
+    Object* path = editor->current_object;
+    ASSERT_NE(path, nullptr);
+    ASSERT_GT(path->knot_count, 1);
+    const Vector& end = path->knots[path->knot_count - 1].frame.origin;
+    ASSERT_NO_FATAL_FAILURE(t.Click(PANE_TOP, t.PanePixel(PANE_TOP, end)));
+    ASSERT_EQ(editor->path.picked_knot_count, 1);
+}
+
 struct EditorCase {
     const char* name;
     void (*scene)(TransformToolRedraw&);
@@ -251,6 +275,7 @@ const EditorCase kEditors[] = {
     {"Spline", spline_scene},
     {"DetailPoints", detail_scene, pick_points},
     {"SplineKnots", spline_scene, pick_knots},
+    {"DetailPathKnots", detail_path_scene, pick_path_knots},
 };
 
 struct ToolCase {
