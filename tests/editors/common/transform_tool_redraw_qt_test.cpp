@@ -6,7 +6,9 @@
 // where the tool has the objects now. Enter or Esc then ends
 // the tool and the panes again show what View/Redraw shows. The editors that
 // run the tool (Detail, Stage, Spline; the Forms editor has none) with Move,
-// Rotate and Scale, all their objects picked.
+// Rotate and Scale, all their objects picked; and the tool moving picked
+// elements: points of the Detail editor's sphere, knots of the Spline
+// editor's outline and of the Detail editor's path.
 #include "core/files/object_file.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
@@ -91,8 +93,8 @@ public:
         EXPECT_GT(overlaid, 0) << "no overlay " << when;
     }
 
-    // The edge plane of each shown pane: the lines of the objects
-    // themselves, as the scene draws them.
+    // The edge plane of each shown pane (or the given planes): the lines of
+    // the objects themselves, as the scene draws them.
     std::vector<std::vector<bool>> EdgePlanes(uint8_t planes = PLANE_EDGES) const
     {
         std::vector<std::vector<bool>> shown;
