@@ -439,9 +439,14 @@ void CTransformTool::StartDrawing()
     host.ToolDrawOverScene(this);
     drawingOverScene = 1;
     host.ToolEraseOverlay(target);
-    host.ToolSetDrawScheme(target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS
-                               ? SCHEME_ELEMENTS_RUNNING
-                               : SCHEME_OBJECTS_RUNNING);
+    const bool elements = target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS;
+    host.ToolSetDrawScheme(elements ? SCHEME_ELEMENTS_RUNNING : SCHEME_OBJECTS_RUNNING);
+    // The moved points or knots, with the edges or segments that end at
+    // them, show in the overlay alone from now on. Taking them out of the
+    // other planes pixel by pixel would also take the pixels of the lines
+    // they cross, so the scene is drawn afresh under the running scheme.
+    if (elements)
+        host.ToolRedrawScene();
 }
 
 void CTransformTool::StopDrawing()
@@ -471,9 +476,15 @@ void CTransformTool::DrawOverlayFull()
 
 void CTransformTool::BeforeSceneRedraw()
 {
-    // Points and knots draw in the overlay plane by the running draw scheme
-    // itself, at their preview place: the scene shows them as the tool has
-    // them.
+    if (target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS) {
+        // The running draw scheme draws the picked points or knots and the
+        // lines that end at them in the overlay plane alone: with the
+        // preview in their drawing records the scene shows them where the
+        // tool has them, and the rest of the object where it is.
+        EraseOverlay();
+        ApplyWorking();
+        return;
+    }
     if (target != TT_TARGET_OBJECTS)
         return;
     EraseOverlay();
@@ -482,6 +493,12 @@ void CTransformTool::BeforeSceneRedraw()
 
 void CTransformTool::AfterSceneRedraw()
 {
+    if (target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS) {
+        // Drawn again over the scene's own overlay pixels, the same ones,
+        // so that the next step's erasing knows where they are.
+        DrawOverlayFull();
+        return;
+    }
     if (target != TT_TARGET_OBJECTS)
         return;
     ApplyWorking();

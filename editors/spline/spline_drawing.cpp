@@ -5,6 +5,8 @@
 
 #include "geometry/path/knot.h"
 
+#include <functional>
+
 namespace {
 
 CachePoint cache_at(const Vector& at)
@@ -55,9 +57,17 @@ void CSplineEditor::RedrawScene(int withGrid, int restart)
     // by segment with the marks of the work arrays.
     if (pick_mode > PICK_EDIT_PATH)
         d.pickMode = PICK_EDIT_PATH;
+    // The knots end on top of the scene, and the overlay of a running
+    // transform tool (the drawing's after-scene hook) on top of them.
+    std::function<void()> afterScene = std::move(d.afterScene);
+    d.afterScene = [&] {
+        if (pick_mode >= PICK_EDIT_PATH)
+            d.DrawPathKnots();
+        if (afterScene)
+            afterScene();
+    };
     d.RedrawScene(withGrid, restart);
-    if (pick_mode >= PICK_EDIT_PATH)
-        d.DrawPathKnots();
+    d.afterScene = std::move(afterScene);
     if (workingDrawing)
         DrawSplineObject();
 }

@@ -6,7 +6,9 @@
 // where the tool has the objects now. Enter or Esc then ends
 // the tool and the panes again show what View/Redraw shows. The editors that
 // run the tool (Detail, Stage, Spline; the Forms editor has none) with Move,
-// Rotate and Scale, all their objects picked.
+// Rotate and Scale, all their objects picked; and the tool moving picked
+// elements: points of the Detail editor's sphere, knots of the Spline
+// editor's outline and of the Detail editor's path.
 #include "core/files/object_file.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
@@ -91,28 +93,32 @@ public:
         EXPECT_GT(overlaid, 0) << "no overlay " << when;
     }
 
-    // The edge plane of each shown pane: the lines of the objects
-    // themselves, as the scene draws them.
-    std::vector<std::vector<bool>> EdgePlanes() const
+    // The edge plane of each shown pane (or the given planes): the lines of
+    // the objects themselves, as the scene draws them.
+    std::vector<std::vector<bool>> EdgePlanes(uint8_t planes = PLANE_EDGES) const
     {
-        std::vector<std::vector<bool>> planes;
+        std::vector<std::vector<bool>> shown;
         for (CPaneCanvas* c : ShownCanvases()) {
             const CDisplayBuffer& b = c->buffer;
-            std::vector<bool>& plane = planes.emplace_back();
+            std::vector<bool>& plane = shown.emplace_back();
             for (const uint8_t* p = b.pixels; p < b.pixels + b.Stride() * b.Height(); ++p)
-                plane.push_back(*p & PLANE_EDGES);
+                plane.push_back(*p & planes);
         }
-        return planes;
+        return shown;
     }
 
     // The objects are drawn where they are, as before the tool started
     // (sceneEdges): the tool moves only its overlay until it finishes. In
-    // panes of another size than then, they must be drawn at all.
+    // panes of another size than then, they must be drawn at all: their
+    // edges, points, handles or axes (a pane that sees the unpicked rest
+    // of an outline edge-on shows no edge of it).
     void ExpectObjectsWhereTheyAre(const std::string& when)
     {
         const std::vector<std::vector<bool>> now = EdgePlanes();
+        const std::vector<std::vector<bool>> drawn =
+            EdgePlanes(PLANE_EDGES | PLANE_GLYPHS | PLANE_LINKS | PLANE_POINTS | PLANE_HANDLES);
         for (std::size_t i = 0; i < now.size(); ++i) {
-            EXPECT_NE(std::count(now[i].begin(), now[i].end(), true), 0)
+            EXPECT_NE(std::count(drawn[i].begin(), drawn[i].end(), true), 0)
                 << "no object drawn in pane " << i << " " << when;
             if (now.size() == sceneEdges.size() && now[i].size() == sceneEdges[i].size())
                 EXPECT_TRUE(now[i] == sceneEdges[i])
@@ -130,11 +136,14 @@ public:
         ASSERT_NO_FATAL_FAILURE(ExpectOverlayOnce(redrawn));
     }
 
-    // A picked object's place in the front pane, where drags start.
+    // A picked object's place in the front pane, or the current object's
+    // when elements are picked: where drags start.
     QPoint DragStart()
     {
         C3DEditor* editor = Editor();
-        Object* object = pick_node_object(editor->picked_objects.head);
+        Object* object = list_is_empty(&editor->picked_objects)
+                             ? editor->current_object
+                             : pick_node_object(editor->picked_objects.head);
         return PanePixel(PANE_FRONT, object->frame.origin);
     }
 
@@ -188,9 +197,73 @@ void spline_scene(TransformToolRedraw& t)
     ASSERT_NO_FATAL_FAILURE(t.Menu({"View"}, ID_VIEW_REDRAW));
 }
 
+// Every object picked.
+void pick_all(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Pick"}, ID_PICK_ALL));
+    ASSERT_GT(t.Editor()->picked_count, 0);
+}
+
+// Three of the sphere's points, in Pick Points mode: the tool moves them
+// and the edges that end at them, and the rest of the sphere stays.
+void pick_points(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Pick"}, ID_PICK_ALL));
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Mode", "Pick"}, ID_PICK_POINTS));
+    C3DEditor* editor = t.Editor();
+    ASSERT_EQ(editor->pick_mode, PICK_POINTS);
+    ASSERT_NE(editor->current_object, nullptr);
+    ASSERT_GT(editor->current_object->point_count, 12);
+    for (int p : {5, 6, 12})
+        ASSERT_EQ(pick_point(editor, p), 1);
+    ASSERT_EQ(editor->picks.points.count, 3);
+}
+
+// Two of the square's knots, in Pick Knots mode: the tool moves them and
+// the segments beside them, and the rest of the outline stays.
+void pick_knots(TransformToolRedraw& t)
+{
+    C3DEditor* editor = t.Editor();
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Pick"}, ID_PICK_ALL));
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Mode"}, ID_PICK_KNOTS));
+    ASSERT_EQ(editor->pick_mode, PICK_EDIT_PATH);
+    Object* square = editor->current_object;
+    ASSERT_NE(square, nullptr);
+    ASSERT_GT(square->knot_count, 1);
+    ASSERT_NO_FATAL_FAILURE(
+        t.Click(PANE_FRONT, t.PanePixel(PANE_FRONT, square->knots[1].frame.origin)));
+    ASSERT_NO_FATAL_FAILURE(t.Click(
+        PANE_FRONT, t.PanePixel(PANE_FRONT, square->knots[2].frame.origin), Qt::ShiftModifier));
+    ASSERT_EQ(editor->path.picked_knot_count, 2);
+}
+
+// An open path in the Detail editor: it runs along Y, so its knots lie
+// apart in the top pane.
+void detail_path_scene(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Object", "New"}, ID_NEW_OPEN_PATH));
+}
+
+// The path's end knot in Edit Path mode: the tool moves it and turns and
+// scales its handles; the other knot stays.
+void pick_path_knots(TransformToolRedraw& t)
+{
+    C3DEditor* editor = t.Editor();
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Pick"}, ID_PICK_ALL));
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Mode"}, ID_EDIT_PATH));
+    ASSERT_EQ(editor->pick_mode, PICK_EDIT_PATH);
+    Object* path = editor->current_object;
+    ASSERT_NE(path, nullptr);
+    ASSERT_GT(path->knot_count, 1);
+    const Vector& end = path->knots[path->knot_count - 1].frame.origin;
+    ASSERT_NO_FATAL_FAILURE(t.Click(PANE_TOP, t.PanePixel(PANE_TOP, end)));
+    ASSERT_EQ(editor->path.picked_knot_count, 1);
+}
+
 struct EditorCase {
     const char* name;
     void (*scene)(TransformToolRedraw&);
+    void (*pick)(TransformToolRedraw&) = pick_all;
 };
 
 void PrintTo(const EditorCase& c, std::ostream* out)
@@ -202,6 +275,9 @@ const EditorCase kEditors[] = {
     {"Detail", detail_scene},
     {"Stage", stage_scene},
     {"Spline", spline_scene},
+    {"DetailPoints", detail_scene, pick_points},
+    {"SplineKnots", spline_scene, pick_knots},
+    {"DetailPathKnots", detail_path_scene, pick_path_knots},
 };
 
 struct ToolCase {
@@ -270,8 +346,7 @@ TEST_P(TransformToolRedrawCases, FullRedrawsKeepTheToolDrawnWhereItIs)
     const EditorCase& editor = std::get<0>(GetParam());
     const ToolCase& tool = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(editor.scene(*this));
-    ASSERT_NO_FATAL_FAILURE(Menu({"Pick"}, ID_PICK_ALL));
-    ASSERT_GT(Editor()->picked_count, 0);
+    ASSERT_NO_FATAL_FAILURE(editor.pick(*this));
     for (std::size_t e = 0; e < kEvents.size(); ++e) {
         const EventCase& event = kEvents[e];
         const std::string when =
@@ -280,6 +355,10 @@ TEST_P(TransformToolRedrawCases, FullRedrawsKeepTheToolDrawnWhereItIs)
         sceneEdges = EdgePlanes();
         ASSERT_NO_FATAL_FAILURE(ToolbarButton(tool.command));
         ASSERT_NE(Editor()->transformTool, nullptr);
+        // Picked points and knots leave the other planes for the overlay
+        // when the tool starts; the rest stays where it is from then on.
+        if (Editor()->transformTool->Target() != TT_TARGET_OBJECTS)
+            sceneEdges = EdgePlanes();
         if (event.drag) {
             const QPoint from = DragStart();
             ASSERT_NO_FATAL_FAILURE(DragLine(PANE_FRONT, from, from + QPoint(40, -20)));
