@@ -48,7 +48,11 @@ function(solvane_add_test)
     "SOLVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     "SOLVANE_MODULE_PATH=${CMAKE_BINARY_DIR}/modules"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-    "ASAN_OPTIONS=detect_leaks=1")
+    # The sanitizer runtime's record of dynamic TLS misreads this C library's
+    # thread vector once modules with TLS were opened and closed, and the
+    # leak check at exit then crashes in its own tracer; the TLS of opened
+    # modules is left unscanned instead.
+    "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
 
   if(NOT SOLVANE_TEST_PER_CASE)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
