@@ -14,6 +14,7 @@
 #include "geometry/mesh/primitives.h"
 #include "tests/geometry/path/extrude_test_support.h"
 #include "tests/support/program_window.h"
+#include "tests/support/sphere_with_part.h"
 #include "tests/support/stage_no_bar_dialogs.h"
 
 #include <functional>
@@ -132,15 +133,7 @@ public:
     }
     std::string BallFile()
     {
-        Object* ball = new_named_object("BALL");
-        ball->type = SHAPE_SPHERE;
-        ball->size = Vector{40, 40, 40};
-        Object* knob = new_named_object("KNOB");
-        knob->type = SHAPE_SPHERE;
-        knob->size = Vector{12, 12, 12};
-        knob->frame.origin = Vector{0, 0, 60};
-        knob->parent = ball;
-        list_add_tail(&ball->children, &knob->node);
+        Object* ball = new_sphere_with_part("BALL", 40, "KNOB", 12, 60);
         const std::string file = dir / "ball.qob";
         EXPECT_EQ(save_object_file(file.c_str(), ball, nullptr, 0), 1);
         free_object(ball, nullptr);

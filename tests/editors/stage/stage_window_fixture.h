@@ -24,6 +24,7 @@
 #include "platform/ui/file_dialog.h"
 #include "render/ui/quick_render_sheet.h"
 #include "tests/support/dialog_play.h"
+#include "tests/support/sphere_with_part.h"
 #include "tests/support/drag_move.h"
 #include "tests/support/finished_viewer.h"
 #include "tests/support/menu_item.h"
@@ -73,23 +74,6 @@ inline double lit_share(const COffscreenBitmap& image)
         }
     const long all = long(image.Width()) * image.Height();
     return all ? double(lit) / all : 0.0;
-}
-
-// A perfect sphere of the radius at the origin with a smaller sphere as its
-// part, the part's centre at the height above; the caller saves and frees it.
-inline Object* new_sphere_with_part(const char* name, float radius, const char* part,
-                                    float partRadius, float height)
-{
-    Object* sphere = new_named_object(name);
-    sphere->type = SHAPE_SPHERE;
-    sphere->size = Vector{radius, radius, radius};
-    Object* child = new_named_object(part);
-    child->type = SHAPE_SPHERE;
-    child->size = Vector{partRadius, partRadius, partRadius};
-    child->frame.origin = Vector{0, 0, height};
-    child->parent = sphere;
-    list_add_tail(&sphere->children, &child->node);
-    return sphere;
 }
 
 // Chooses the entry with this text in the Actor List dialog that opens next

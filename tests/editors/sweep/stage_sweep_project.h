@@ -19,6 +19,7 @@
 #include "resources/commands/command_table.h"
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
+#include "tests/support/sphere_with_part.h"
 #include "tests/support/stage_no_bar_dialogs.h"
 #include "tests/support/sweep_view_reset.h"
 
@@ -117,15 +118,7 @@ public:
     // The sphere BALL of radius 40 at the origin with its part KNOB above it.
     std::string BallFile()
     {
-        Object* ball = new_named_object("BALL");
-        ball->type = SHAPE_SPHERE;
-        ball->size = Vector{40, 40, 40};
-        Object* knob = new_named_object("KNOB");
-        knob->type = SHAPE_SPHERE;
-        knob->size = Vector{12, 12, 12};
-        knob->frame.origin = Vector{0, 0, 60};
-        knob->parent = ball;
-        list_add_tail(&ball->children, &knob->node);
+        Object* ball = new_sphere_with_part("BALL", 40, "KNOB", 12, 60);
         const std::string file = dir / "ball.qob";
         EXPECT_EQ(save_object_file(file.c_str(), ball, nullptr, 0), 1);
         free_object(ball, nullptr);
