@@ -115,8 +115,13 @@ void C3DFrame::SetActiveView(QWidget* view)
     if (auto* old = qobject_cast<CQuadView*>(activeView_.data()))
         old->OnActivateView(0);
     activeView_ = view;
-    if (auto* pane = qobject_cast<CQuadView*>(view))
+    if (auto* pane = qobject_cast<CQuadView*>(view)) {
         pane->OnActivateView(1);
+        // The active pane takes the keyboard, as a click in it does: after a
+        // layout change the pane that had it is gone, and the keys that end
+        // or start a tool must reach the editor through the pane now shown.
+        pane->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void C3DFrame::SetActivePane(CQuadView* pane)

@@ -6,12 +6,19 @@
 // from each single layout; no pane may be used after it is gone (the
 // sanitizer build tells), and after each the panes show what View/Redraw
 // shows. The editors' menu offers what a toolbar with its popup role holds,
-// layouts and editor switches among it.
+// layouts and editor switches among it. After each layout the pane shown
+// has the keyboard: the keys that start, cancel and finish the transform
+// tool, end a pending mode and scroll act at once, with no click first.
 #include "app/shell/frame_3d.h"
 #include "app/toolbars/custom_toolbar.h"
 #include "app/toolbars/toolbar_layout.h"
 #include "app/toolbars/toolbar_tables.h"
+#include "core/model/object_cache.h"
+#include "core/model/object_names.h"
 #include "editors/forms/forms_editor.h"
+#include "editors/spline/spline_editor.h"
+#include "editors/stage/stage_editor.h"
+#include "tests/geometry/path/extrude_test_support.h"
 #include "tests/support/menu_item.h"
 #include "tests/support/program_window.h"
 
@@ -151,6 +158,130 @@ TEST_F(PaneMenuWindow, EveryEntryFromEveryLayoutInEveryEditor)
             from = entry.text;
         }
         ASSERT_EQ(frame->QuadLayout(), 1);
+    }
+}
+
+// The keys as the window system gives them: to the main window, which
+// hands them to the widget that has the keyboard.
+void press_key(QWidget* window, Qt::Key key)
+{
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+// Something for the transform tool to move, all of it picked: an open path
+// in the Detail editor, a square outline in the Spline editor, the camera of
+// the Stage editor's project.
+void detail_open_path(PaneMenuWindow& t)
+{
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"Object", "New"}, ID_NEW_OPEN_PATH));
+}
+
+void spline_square(PaneMenuWindow& t)
+{
+    auto* spline = dynamic_cast<CSplineEditor*>(t.Editor());
+    ASSERT_NE(spline, nullptr);
+    Object* square = square_outline(30, 20, 10);
+    List added;
+    list_new(&added);
+    list_add_tail(&added, &square->node);
+    ASSERT_EQ(ensure_list_caches(&added, spline->Hooks()), 1);
+    merge_objects(&added, &spline->objectList, &spline->objectList, false);
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"View"}, ID_VIEW_REDRAW));
+}
+
+void stage_project(PaneMenuWindow& t)
+{
+    auto* stage = dynamic_cast<CStageEditor*>(t.Editor());
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->BuildNewProject(10, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(t.WakeAndSettle());
+}
+
+struct KeysCase {
+    const char* name;
+    unsigned command;               // of the Editor menu; 0: the one the program starts in
+    void (*scene)(PaneMenuWindow&); // something to move; null: the editor has no tool
+};
+
+// From each layout that the caption menu offers, reached through the menu
+// of the pane shown, the keys reach the editor at once. In the editors with
+// the transform tool: M starts Move after a layout chosen without the tool,
+// and after a layout chosen while it runs Esc cancels it or Enter finishes
+// it. In the Forms editor, which has no tool: an arrow key scrolls, and Esc
+// ends View/Recenter's wait for a click across a layout change. Each layout
+// is chosen once with the tool (or the wait) and once without.
+TEST_F(PaneMenuWindow, ThePaneShownAfterALayoutChangeTakesTheKeys)
+{
+    const KeysCase editors[] = {
+        {"Detail", 0, detail_open_path},
+        {"Forms", ID_FORMS_EDITOR, nullptr},
+        {"Spline", ID_SPLINE_EDITOR, spline_square},
+        {"Stage", ID_STAGE_EDITOR, stage_project},
+    };
+    const PaneEntry walk[] = {kFront, kRight, kTop, kPersp, kQuad,
+                              kFront, kRight, kTop, kPersp, kQuad};
+    for (const KeysCase& e : editors) {
+        SCOPED_TRACE(e.name);
+        if (e.command)
+            ASSERT_NO_FATAL_FAILURE(Menu({"Editor"}, e.command));
+        C3DEditor* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        if (e.scene) {
+            ASSERT_NO_FATAL_FAILURE(e.scene(*this));
+            ASSERT_NO_FATAL_FAILURE(Menu({"Pick"}, ID_PICK_ALL));
+            ASSERT_GT(editor->picked_count, 0);
+        }
+        // The quad layout's panes in turn carry the menu.
+        int quadPress = 0;
+        bool finish = false;
+        std::string from = "Quad";
+        for (const PaneEntry& entry : walk) {
+            const bool running =
+                e.scene ? editor->transformTool != nullptr : editor->HasPendingMode() != 0;
+            const std::string label =
+                std::string(entry.text) + " from " + from +
+                (running ? (e.scene ? ", the tool running" : ", waiting") : "");
+            SCOPED_TRACE(label);
+            ASSERT_NO_FATAL_FAILURE(ChooseFromCaptionMenu(
+                PaneToPress(kQuadPanes[quadPress++ % kQuadPanes.size()]), entry));
+            ASSERT_EQ(frame->QuadLayout(), entry.quad);
+            from = entry.text;
+            if (e.scene && !running) {
+                press_key(frame, Qt::Key_M);
+                ASSERT_NE(editor->transformTool, nullptr) << "M starts no Move";
+            } else if (e.scene) {
+                ASSERT_NE(editor->transformTool, nullptr) << "the layout change ended the tool";
+                press_key(frame, finish ? Qt::Key_Return : Qt::Key_Escape);
+                EXPECT_EQ(editor->transformTool, nullptr)
+                    << (finish ? "Enter" : "Esc") << " leaves the tool running";
+                finish = !finish;
+            } else if (!running) {
+                const PaneViewSetup before = frame->view;
+                press_key(frame, Qt::Key_Right);
+                const PaneViewSetup& after = frame->view;
+                EXPECT_TRUE(before.centre.x != after.centre.x ||
+                            before.centre.y != after.centre.y ||
+                            before.camera.origin.x != after.camera.origin.x ||
+                            before.camera.origin.y != after.camera.origin.y ||
+                            before.camera.origin.z != after.camera.origin.z)
+                    << "the arrow key does not scroll";
+                ASSERT_NO_FATAL_FAILURE(Menu({"View"}, ID_VIEW_RECENTER));
+                ASSERT_NE(editor->HasPendingMode(), 0);
+            } else {
+                ASSERT_NE(editor->HasPendingMode(), 0) << "the layout change ended the wait";
+                press_key(frame, Qt::Key_Escape);
+                EXPECT_EQ(editor->HasPendingMode(), 0) << "Esc leaves View/Recenter waiting";
+            }
+            ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+            if (HasFailure())
+                return;
+        }
+        ASSERT_EQ(frame->QuadLayout(), 1);
+        ASSERT_EQ(editor->transformTool, nullptr);
+        // The project's changes are dropped unasked.
+        if (auto* stage = dynamic_cast<CStageEditor*>(editor))
+            stage->ResetProject();
     }
 }
 
