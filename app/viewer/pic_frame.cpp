@@ -151,8 +151,9 @@ void CPicFrame::ShowPopupMenu(QPoint screenPoint)
 {
     if (capture_widget() || QWidget::mouseGrabber() || isMinimized())
         return;
+    // Centred across the point, its top at the point, as the panes' menu.
     if (QMenu* menu = PopupMenu())
-        menu->popup(screenPoint);
+        menu->popup(screenPoint - QPoint(menu->sizeHint().width() / 2, 0));
 }
 
 int CPicFrame::TrackMove(QPoint screenPoint)
@@ -165,11 +166,16 @@ int CPicFrame::TrackMove(QPoint screenPoint)
     // coordinates shifts under every move; the tracker takes them from the
     // event's screen position at that moment, and they are turned back into
     // it at once.
-    const QPoint start = pos();
+    // The drag places the client area, whose place on the screen the window
+    // system reports as it stands. The frame around it changed when the
+    // caption went, and the window system may tell its new size only later,
+    // during the drag: a start taken with the old frame would make the first
+    // move jump by the caption's height.
+    const QPoint start = geometry().topLeft();
     CPicView* capture = view;
     TrackHandlers handlers;
     handlers.on_move = [this, capture, start, screenPoint](QPoint at) {
-        move(start + (capture->mapToGlobal(at) - screenPoint));
+        setGeometry(QRect(start + (capture->mapToGlobal(at) - screenPoint), size()));
     };
     // A close or an end of the window while the drag runs is carried out
     // once the drag is over: this call and its callers still use the frame.
@@ -182,10 +188,10 @@ int CPicFrame::TrackMove(QPoint screenPoint)
         return 0;
     }
     if (result != TRACK_ACCEPTED) {
-        move(start);
+        setGeometry(QRect(start, size()));
         return 0;
     }
-    return pos() != start ? 1 : 0;
+    return geometry().topLeft() != start ? 1 : 0;
 }
 
 bool CPicFrame::event(QEvent* event)

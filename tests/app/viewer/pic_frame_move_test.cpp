@@ -18,6 +18,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Points shown as x,y when a check fails.
+inline void PrintTo(const QPoint& p, std::ostream* out)
+{
+    *out << p.x() << "," << p.y();
+}
 
 namespace {
 
@@ -107,12 +114,21 @@ void drag_picture(CPicFrame* frame, QPoint at, QPoint offset,
     QApplication::processEvents();
 }
 
+// A window system tells a window's new frame later than it places the
+// window: after Hide Caption the frame it knew (a window manager's caption
+// and border; the offscreen platform's border) stays known until the window
+// is next placed, which the first drag does. The point of the picture that
+// was pressed stays under the mouse through every drag, the first one
+// included, and the picture ends where it stood moved by the mouse's offset.
 TEST(PicFrameMove, WithTheCaptionHiddenTheWindowFollowsTheMouseOneToOne)
 {
     QPointer<CPicFrame> frame = open_picture(160, 120);
     pick_from_popup(frame, "&Hide Caption");
     ASSERT_TRUE(frame->CaptionHidden());
-    const QPoint middle = frame->view->viewport()->rect().center();
+    ASSERT_NE(frame->frameGeometry(), frame->geometry())
+        << "the window system gives no window frame, so the frame's change is not seen";
+    QWidget* picture = frame->view->viewport();
+    const QPoint middle = picture->rect().center();
 
     struct Step {
         const char* what;
@@ -120,18 +136,26 @@ TEST(PicFrameMove, WithTheCaptionHiddenTheWindowFollowsTheMouseOneToOne)
         QPoint offset; // how far the mouse goes
     };
     const Step steps[] = {
-        {"from the middle", middle, QPoint(60, 30)},
+        {"the first drag", middle, QPoint(60, 30)},
         {"a second drag", middle, QPoint(60, 30)},
         {"back up and left from a corner", QPoint(3, 4), QPoint(-45, -20)},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        const QPoint before = frame->pos();
-        drag_picture(frame, step.at, step.offset);
+        const QPoint before = frame->geometry().topLeft();
+        const QPoint pressed = picture->mapToGlobal(step.at);
+        bool lookedWhileDown = false;
+        drag_picture(frame, step.at, step.offset, [&] {
+            EXPECT_EQ(picture->mapToGlobal(step.at), pressed + step.offset)
+                << "the pressed point left the mouse";
+            lookedWhileDown = true;
+        });
         ASSERT_FALSE(frame.isNull());
-        EXPECT_EQ(frame->pos(), before + step.offset);
+        EXPECT_TRUE(lookedWhileDown);
+        EXPECT_EQ(picture->mapToGlobal(step.at), pressed + step.offset);
+        EXPECT_EQ(frame->geometry().topLeft(), before + step.offset);
         // The window system's window stands there too.
-        EXPECT_EQ(frame->windowHandle()->framePosition(), before + step.offset);
+        EXPECT_EQ(frame->windowHandle()->geometry().topLeft(), before + step.offset);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
     delete frame;

@@ -23,7 +23,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -435,6 +437,39 @@ TEST(PicFrame, PopupMenuAndCaption)
     EXPECT_EQ(ui.check, 1);
     run(frame, ID_PIC_HIDE_CAPTION);
     EXPECT_FALSE(frame->CaptionHidden());
+    delete frame;
+}
+
+// A right click in the picture opens the popup menu centred across the
+// click, its top at the click, as the panes' caption menu opens: with the
+// caption shown and hidden, at a few places of the picture.
+TEST(PicFrame, PopupMenuOpensCentredOnTheClick)
+{
+    QPointer<CPicFrame> frame = open_picture(160, 120);
+    // High on the screen, so that the menu fits below the clicks.
+    frame->move(frame->screen()->availableGeometry().topLeft() + QPoint(200, 10));
+    QApplication::processEvents();
+    QMenu* menu = frame->PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    for (bool hidden : {false, true}) {
+        if (hidden != frame->CaptionHidden())
+            run(frame, ID_PIC_HIDE_CAPTION);
+        QApplication::processEvents();
+        QWidget* picture = frame->view->viewport();
+        for (QPoint at : {QPoint(80, 20), QPoint(10, 5), QPoint(150, 40)}) {
+            SCOPED_TRACE(std::string(hidden ? "caption hidden, " : "caption shown, ") + "at " +
+                         std::to_string(at.x()) + "," + std::to_string(at.y()));
+            const QPoint click = picture->mapToGlobal(at);
+            QTest::mouseClick(picture, Qt::RightButton, Qt::NoModifier, at);
+            ASSERT_TRUE(menu->isVisible());
+            const QRect shown = menu->geometry();
+            EXPECT_LE(std::abs(shown.left() + shown.width() / 2 - click.x()), 1)
+                << "menu from " << shown.left() << " to " << shown.right() << ", click at "
+                << click.x();
+            EXPECT_EQ(shown.top(), click.y());
+            menu->hide();
+        }
+    }
     delete frame;
 }
 
