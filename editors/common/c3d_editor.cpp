@@ -479,10 +479,17 @@ void C3DEditor::DrawObject(Object* object)
     Drawing().DrawObject(object, 1);
 }
 
+// Each object of the tree in its own state and in the scene's order (plain,
+// picked, highlighted, both), as a redraw draws it: a member picked on its
+// own (kept from Pick Object, or from a knot mode) shows as picked under a
+// highlighted group.
 void C3DEditor::DrawObjectTree(Object* object)
 {
-    if (object)
-        Drawing().DrawObjectTree(object, object->flags & 0x30u);
+    CWireDrawing& d = Drawing();
+    for (unsigned pass = 0; pass < 4; ++pass)
+        for (Object* o = object; o; o = next_in_subtree(o, object))
+            if ((o->flags & 0x30u) == 16 * pass)
+                d.DrawObject(o, 1);
 }
 
 // A single element takes the colours of its own state and the views of its

@@ -251,7 +251,11 @@ int C3DEditor::OnIdle(long)
         return 1;
     }
     if (solidView.On()) {
-        SolidViewIdleStep();
+        // The step that ends the pass shows its drawing at once: a pane with
+        // a backdrop shows only what is composed over it, and the next idle
+        // call may wait behind a menu or a dialog.
+        if (!SolidViewIdleStep())
+            RedrawViews(1);
         return 1;
     }
     RedrawViews(1);

@@ -85,8 +85,14 @@ void cut_picked_objects(CPathEditContext* editor, List* top, List* clipboard, in
             lift_children(object, top, true);
         list_remove(&object->node);
         object->parent = nullptr;
-        free_object_cache(object);
-        drop_shade_data(object, hooks);
+        // What goes to the clipboard (in Groups mode the object's whole
+        // subtree) leaves the views: its display caches and the solid
+        // view's records of it go back now, while the view still holds
+        // them.
+        for (Object* o = object; o; o = next_in_subtree(o, object)) {
+            free_object_cache(o);
+            drop_shade_data(o, hooks);
+        }
         list_add_tail(clipboard, &object->node);
     }
     for (Object* o = first_object(clipboard); o; o = next_object(o, clipboard))

@@ -25,8 +25,9 @@ void detach_object(Object* object, List* top, int pick_mode);
 int delete_picked_objects(CPathEditContext* editor, List* top, int* meshes_current,
                           const ObjectEditorHooks* hooks);
 
-// Cut: every picked object moves to the end of the clipboard, without its
-// display cache and shade data and with its pick and highlight flags cleared.
+// Cut: every picked object moves to the end of the clipboard, it and what it
+// takes along without display caches and shade data, and with their pick
+// and highlight flags cleared.
 void cut_picked_objects(CPathEditContext* editor, List* top, List* clipboard, int* meshes_current,
                         const ObjectEditorHooks* hooks);
 
