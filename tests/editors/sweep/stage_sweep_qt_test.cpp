@@ -167,7 +167,11 @@ TEST_F(StageSweep, DrawnPerspectiveViewsFollowTheCommands)
     for (unsigned view : {ID_PERSP_EDIT_MODE, ID_PERSP_WIREFRAME, ID_PERSP_SOLID}) {
         ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_OPEN_PATH}));
         ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_OPEN_PATH, ID_PROJECT_SAVE_AS}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_VIEW_PERSP, ID_NEW_OPEN_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_STAGE_CAMERA_VIEW, ID_NEW_OPEN_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_CLOSED_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_AXIS}));
     }
-    EXPECT_EQ(given[savedPath], 6);
+    EXPECT_EQ(given[savedPath], 15);
     EXPECT_EQ(given[savedProject], 3);
 }
