@@ -83,7 +83,7 @@ void CStageEditor::AddAndShowActor(Actor* actor, Object* object)
     }
     AddActorAndObject(actor, object);
     CenterViewsOnObject(this, object, false);
-    // A new path shows in the perspective pane's drawn views too.
+    // The new object shows in the perspective pane's drawn views too.
     RestartSolidView();
     // Drawn over the picked objects, the new one would hide their lines
     // where they cross; the scene drawn anew keeps the picked on top.
