@@ -209,7 +209,10 @@ void CDragTracker::FinishDrag(int result)
         Rect whole{0, 0, pane->buffer.Width(), pane->buffer.Height()};
         pane->buffer.MarkDirty(&whole, DIRTY_AREA);
     }
-    if (editor->perspMode != PERSP_EDIT)
+    // The scene drawn anew restarts the solid view as well; a drag that
+    // changed nothing but the perspective pane's camera needs the restart
+    // alone.
+    if (editor->perspMode != PERSP_EDIT && !ChangesOtherPanes())
         editor->RestartSolidView();
     else
         editor->RedrawScene(0, 1);

@@ -105,6 +105,9 @@ public:
     int updates = 0;
 
 protected:
+    // Whether the drag moved or re-picked objects that the other panes show,
+    // so that they must be drawn anew whatever the perspective pane shows.
+    virtual bool ChangesOtherPanes() const { return false; }
     // The step the release, a mode switch and an empty queue share.
     void ApplyPending();
     // The view's projection and the objects' view data after a camera change.

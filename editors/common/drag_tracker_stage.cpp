@@ -167,10 +167,3 @@ void CStageDragTracker::EraseAfterDrag()
     CDragTracker::EraseAfterDrag();
     EraseOverlay();
 }
-
-void CStageDragTracker::FinishDrag(int result)
-{
-    if (overlay && editor)
-        editor->RedrawAllObjects();
-    CDragTracker::FinishDrag(result);
-}

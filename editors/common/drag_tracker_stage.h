@@ -50,7 +50,10 @@ public:
     void DrawAfterUpdate() override;
     void EraseAfterDrag() override;
     int EndDrag(int result) override;
-    void FinishDrag(int result) override;
+    // The camera object moved and took the picks: the scene is drawn anew,
+    // so that the other panes show the camera where it went and not also
+    // where it stood.
+    bool ChangesOtherPanes() const override { return cameraObject != nullptr; }
     virtual void FindCameraTarget();
     virtual void UpdateCameraObject();
 

@@ -189,6 +189,7 @@ private:
     Object* NextEligible(SolidViewHost& host, Object* from, int mode);
     int AllocRows(int width, int rows);
     void RefileActive();
+    void RefileInObjectOrder(SolidViewHost& host);
     void WireframeStep(SolidViewHost& host, CPaneCanvas* pane);
     int BuildStep(SolidViewHost& host, CPaneCanvas* pane);
     int FileFace(CPaneCanvas* pane, Object* object, int face);

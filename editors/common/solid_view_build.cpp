@@ -80,8 +80,45 @@ int CSolidView::BuildStep(SolidViewHost& host, CPaneCanvas* pane)
     if (!solidObject) {
         rebuildAll = 0;
         scanPhase = 1;
+        RefileInObjectOrder(host);
     }
     return BUILD_MORE;
+}
+
+// At equal depth the primitive met later wins the pixel, so every scan takes
+// them in the order a build from nothing files them: objects depth first,
+// each object's faces in order. Kept primitives lose that order otherwise: a
+// scan files each one back at the tail of its bucket when it ends, and an
+// object filed again after an edit comes after all the others.
+void CSolidView::RefileInObjectOrder(SolidViewHost& host)
+{
+    RefileActive();
+    for (int r = 0; r < paneRows; ++r)
+        while (Node* n = list_rem_head(&rowBuckets[r]))
+            n->next = n->prev = nullptr;
+    List* list = host.Objects();
+    if (!list)
+        return;
+    // An object's chain runs from its last filed primitive to its first:
+    // it is turned round to file them, and back again.
+    auto reverse = [](SolidPrim* chain) {
+        SolidPrim* reversed = nullptr;
+        while (SolidPrim* prim = chain) {
+            chain = prim->objectNext;
+            prim->objectNext = reversed;
+            reversed = prim;
+        }
+        return reversed;
+    };
+    for (Object* o = first_object(list); o; o = next_object(o, list)) {
+        if (!o->shade || o->shade == &noPrims_)
+            continue;
+        SolidPrim* first = reverse(static_cast<SolidPrim*>(o->shade));
+        for (SolidPrim* prim = first; prim; prim = prim->objectNext)
+            if (prim->top >= 0 && prim->top < paneRows)
+                list_add_tail(&rowBuckets[prim->top], &prim->node);
+        o->shade = reverse(first);
+    }
 }
 
 int CSolidView::FileFace(CPaneCanvas* pane, Object* o, int face)

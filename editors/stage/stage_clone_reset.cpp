@@ -76,6 +76,8 @@ void CStageEditor::OnClone()
     list_append_all(&objectList, &made);
     for (Object* object : added)
         PickObject(this, object, false);
+    // The copies show in the perspective pane's drawn views too.
+    RestartSolidView();
     // The originals lost their picks under the copies: the scene is drawn
     // anew rather than the copies over them.
     RedrawPicks();

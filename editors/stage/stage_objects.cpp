@@ -83,6 +83,8 @@ void CStageEditor::AddAndShowActor(Actor* actor, Object* object)
     }
     AddActorAndObject(actor, object);
     CenterViewsOnObject(this, object, false);
+    // The new object shows in the perspective pane's drawn views too.
+    RestartSolidView();
     // Drawn over the picked objects, the new one would hide their lines
     // where they cross; the scene drawn anew keeps the picked on top.
     RedrawPicks();

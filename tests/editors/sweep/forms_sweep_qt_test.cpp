@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,28 @@ public:
         close_windows_beside(frame);
     }
 
+    // Runs the commands one after another from the state in the quad
+    // layout, each as the sweep runs it; then every pane must be as redrawn.
+    void Series(const FormsSweepState& state, const std::vector<unsigned>& commands)
+    {
+        std::string name = state.name + ", quad";
+        for (unsigned id : commands)
+            name += ", " + command_label(frame, id);
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Prepare(state, 1));
+        for (unsigned id : commands) {
+            ASSERT_TRUE(command_enabled_now(frame, id)) << command_label(frame, id);
+            {
+                DefaultAnswers answers([this](QFileDialog* dialog) { return Answer(dialog); });
+                frame->Commands()->action(id)->trigger();
+                ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+            }
+            Finish();
+        }
+        ASSERT_NO_FATAL_FAILURE(expect_panes_as_redrawn(
+            frame, name, [this] { ASSERT_NO_FATAL_FAILURE(WakeAndSettle()); }));
+    }
+
     std::string answered;
     int loads = 0;
     int saves = 0;
@@ -114,6 +138,19 @@ TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
     EXPECT_EQ(loads, runs);
     EXPECT_EQ(saves, runs);
     EXPECT_EQ(pictures, runs);
+}
+
+// The shaded views drawn anew after a load and a change of view: each
+// must show what a redraw shows.
+TEST_F(FormsSweep, ColorViewAfterLoadShowLinesAndZoom)
+{
+    const std::vector<FormsSweepState> states = States();
+    auto select = std::find_if(states.begin(), states.end(), [](const FormsSweepState& s) {
+        return s.name.find("CrossSection Select") == 0;
+    });
+    ASSERT_NE(select, states.end());
+    ASSERT_NO_FATAL_FAILURE(Series(*select, {ID_PERSP_COLOR, ID_OBJECT_LOAD, ID_PERSP_SHOW_LINES,
+                                             ID_VIEW_ZOOM_IN, ID_PERSP_COLOR}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -434,4 +435,36 @@ TEST_F(StageGestureSweep, EveryGestureInEveryModeAndLayout)
             gestures = PickGroupsGestures(state, out);
         sweep_gestures(frame, state.Name(), Steps(state), gestures, out);
     }
+}
+
+// The camera drag with the camera view on while the perspective pane shows
+// one of its drawn views, in the quad layout and with the perspective pane
+// alone: the drag moves the camera, so the other panes must show it where it
+// went and nowhere else, and the perspective pane the view through it.
+TEST_F(StageGestureSweep, CameraViewDragInTheDrawnPerspectiveViews)
+{
+    const StageSweepState state = stage_sweep_states().front();
+    ASSERT_EQ(state.mode.pickMode, PICK_GROUPS);
+    ASSERT_TRUE(state.layout.quad);
+    const unsigned views[] = {ID_PERSP_WIREFRAME, ID_PERSP_SOLID, ID_PERSP_SHADED, ID_PERSP_COLOR};
+    for (unsigned layout : {ID_VIEW_QUAD, ID_VIEW_PERSP})
+        for (unsigned view : views) {
+            const std::string name = command_label(frame, view) + ", " +
+                                     command_label(frame, layout) +
+                                     ", Camera View, Persp Angle, a drag in the perspective pane";
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(Prepare(state));
+            if (layout != ID_VIEW_QUAD)
+                ASSERT_NO_FATAL_FAILURE(Command(layout));
+            ASSERT_NO_FATAL_FAILURE(Command(view));
+            ASSERT_NO_FATAL_FAILURE(Command(ID_STAGE_CAMERA_VIEW));
+            Object* camera = FrameObject("CAMERA");
+            ASSERT_NE(camera, nullptr);
+            const AxisFrame before = camera->frame;
+            ASSERT_NO_FATAL_FAILURE(
+                After("", ID_PERSP_ANGLE, PANE_PERSPECTIVE, {{0, 0}, {-15, 5}, {-30, 10}}).run());
+            EXPECT_NE(std::memcmp(&camera->frame, &before, sizeof before), 0)
+                << "the drag left the camera where it was";
+            ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
+        }
 }

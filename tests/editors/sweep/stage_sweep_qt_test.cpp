@@ -7,11 +7,13 @@
 #include "tests/editors/sweep/stage_sweep_project.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,9 +50,17 @@ public:
     // a save dialog is cancelled. Each file given is counted.
     QString FileFor(QFileDialog* dialog)
     {
-        if (dialog->acceptMode() != QFileDialog::AcceptOpen)
-            return {};
         const QString filters = dialog->nameFilters().join(' ');
+        if (dialog->acceptMode() != QFileDialog::AcceptOpen) {
+            const std::string& saved = filters.contains("*.qob")   ? savedPath
+                                       : filters.contains("*.qst") ? savedProject
+                                                                   : std::string();
+            if (saved.empty())
+                return {};
+            QFile::remove(QString::fromStdString(saved));
+            ++given[saved];
+            return QString::fromStdString(saved);
+        }
         std::string file;
         if (filters.contains("*.qst"))
             file = opened;
@@ -70,7 +80,30 @@ public:
         sweep_state(frame, state.Name(), steps, kLeftOut);
     }
 
+    // Runs the commands one after another from the prepared state, each as
+    // the sweep runs it; then every pane must be as redrawn.
+    void Series(const StageSweepState& state, const std::vector<unsigned>& commands)
+    {
+        std::string name = state.Name();
+        for (unsigned id : commands)
+            name += ", " + command_label(frame, id);
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Prepare(state));
+        for (unsigned id : commands) {
+            ASSERT_TRUE(command_enabled_now(frame, id)) << command_label(frame, id);
+            DefaultAnswers answers([this](QFileDialog* dialog) { return FileFor(dialog); });
+            frame->Commands()->action(id)->trigger();
+            ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        }
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
+    }
+
     std::map<std::string, int> given;
+    // The files save dialogs of object files and of projects are given
+    // (empty: cancelled).
+    std::string savedPath;
+    std::string savedProject;
     std::string opened = dir / "opened.qst";
     std::string ball;
     std::string backdrop = dir / "backdrop.png";
@@ -109,4 +142,36 @@ TEST_F(StageSweep, ObjectLoadedOverPickedObjects)
     editor->companions = std::move(real);
     EXPECT_EQ(list_count(&editor->actors), actorsBefore + 1);
     ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn("Object/Load over the picked sphere"));
+}
+
+// Commands that change what the perspective pane shows, run while it shows
+// one of its drawn views: each view must show the scene as it is then.
+TEST_F(StageSweep, DrawnPerspectiveViewsFollowTheCommands)
+{
+    const std::vector<StageSweepState> states = stage_sweep_states();
+    const StageSweepState& quad = states.front();
+    ASSERT_EQ(quad.mode.pickMode, PICK_GROUPS);
+    ASSERT_TRUE(quad.layout.quad);
+    const unsigned views[] = {ID_PERSP_WIREFRAME, ID_PERSP_SOLID, ID_PERSP_SHADED, ID_PERSP_COLOR};
+    for (unsigned view : views) {
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_CLONE}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_PERSP_SHOW_LINES}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_PERSP_SHOW_LINES, ID_PERSP_SHOW_LINES}));
+        ASSERT_NO_FATAL_FAILURE(
+            Series(quad, {view, ID_VIEW_PERSP, ID_STAGE_CAMERA_VIEW, ID_PERSP_SHOW_LINES}));
+    }
+    // A new path and its file: the Save As dialog is answered with a new
+    // file.
+    savedPath = dir / "new_path.qob";
+    savedProject = dir / "saved.qst";
+    for (unsigned view : {ID_PERSP_EDIT_MODE, ID_PERSP_WIREFRAME, ID_PERSP_SOLID}) {
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_OPEN_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_OPEN_PATH, ID_PROJECT_SAVE_AS}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_VIEW_PERSP, ID_NEW_OPEN_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_STAGE_CAMERA_VIEW, ID_NEW_OPEN_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_CLOSED_PATH}));
+        ASSERT_NO_FATAL_FAILURE(Series(quad, {view, ID_NEW_AXIS}));
+    }
+    EXPECT_EQ(given[savedPath], 15);
+    EXPECT_EQ(given[savedProject], 3);
 }
