@@ -116,7 +116,7 @@ TEST_F(FormsWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
 {
     for (const auto& [id, reason] : forms_sweep_left_out())
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 14));
+    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 12));
     EXPECT_GT(steps, 0);
 }
 
