@@ -3,18 +3,12 @@
 // draws them; the open dialogs of Object/Load and View/Backdrop/Load are
 // answered with real files, and the commands that read the Shift key run
 // with it held too.
-#include "core/files/object_file.h"
 #include "core/model/object.h"
 #include "platform/ui/key_input.h"
 #include "tests/editors/sweep/detail_sweep_scene.h"
 #include "tests/support/prompt_script.h"
 
-#include <QFileDialog>
-#include <QImage>
-#include <QPainter>
-
 #include <array>
-
 #include <string>
 
 namespace {
@@ -24,40 +18,7 @@ protected:
     void SetUp() override
     {
         DetailSweepTest::SetUp();
-        // An object file written by the program's own writer, and a small
-        // picture.
-        Object* sphere = detail_sweep_named(make_sphere(40, 6, 4, false), "LOADED");
-        ASSERT_NE(sphere, nullptr);
-        const int saved =
-            save_object_file(objectFile_.c_str(), sphere, nullptr, OBJWRITE_NO_KEY_CELLS);
-        free_object(sphere, nullptr);
-        ASSERT_NE(saved, 0);
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(QColor(40, 90, 160));
-        QPainter painter(&picture);
-        painter.fillRect(8, 8, 24, 16, QColor(220, 200, 60));
-        painter.end();
-        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile_), "PNG"));
-    }
-
-    // The open dialogs of objects and pictures get the files; every other
-    // file dialog is cancelled.
-    FileAnswer Files() const
-    {
-        return [this](QFileDialog* dialog) {
-            if (dialog->acceptMode() != QFileDialog::AcceptOpen)
-                return QString();
-            const QString filters = dialog->nameFilters().join(' ');
-            if (filters.contains("Object files")) {
-                ++objectAnswers_;
-                return QString::fromStdString(objectFile_);
-            }
-            if (filters.contains("Image Files")) {
-                ++pictureAnswers_;
-                return QString::fromStdString(pictureFile_);
-            }
-            return QString();
-        };
+        ASSERT_NO_FATAL_FAILURE(MakeAnswerFiles());
     }
 
     // The picks of the mode: objects, faces, edges, points or knots.
@@ -67,21 +28,11 @@ protected:
         return e->picked_count + e->picks.faces.count + e->picks.edges.count +
                e->picks.points.count + e->path.picked_knot_count;
     }
-
-    std::string objectFile_ = dir / "loaded.qob";
-    mutable int objectAnswers_ = 0;
-    mutable int pictureAnswers_ = 0;
-    std::string pictureFile_ = dir / "backdrop.png";
 };
 
 TEST_F(DetailCommandSweep, EveryOfferedCommandLeavesThePanesAsARedrawDrawsThem)
 {
-    const SweepLeftOut leftOut = {
-        {ID_APP_EXIT, "ends the program"},
-        {ID_FORMS_EDITOR, "switches to the Forms editor, which has sweeps of its own"},
-        {ID_SPLINE_EDITOR, "switches to the Spline editor, which has sweeps of its own"},
-        {ID_STAGE_EDITOR, "switches to the Stage editor, which has sweeps of its own"},
-    };
+    const SweepLeftOut leftOut = detail_sweep_left_out();
     for (const SweepLayout& layout : kSweepLayouts)
         for (const DetailSweepMode& mode : detail_sweep_modes()) {
             SweepSteps steps;

@@ -6,6 +6,7 @@
 // gesture sweep both use it.
 #pragma once
 
+#include "core/files/object_file.h"
 #include "core/kernel/list.h"
 #include "core/kernel/strings.h"
 #include "core/model/object_cache.h"
@@ -18,6 +19,10 @@
 #include "tests/support/command_sweep.h"
 #include "tests/support/program_window.h"
 #include "tests/support/sweep_view_reset.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
 
 #include <cstring>
 #include <string>
@@ -49,6 +54,17 @@ inline std::vector<DetailSweepMode> detail_sweep_modes()
         modes.push_back({detail_mode_of_command(row.id), row.id, name});
     }
     return modes;
+}
+
+// The commands the sweeps and the walk leave out, each with its reason.
+inline SweepLeftOut detail_sweep_left_out()
+{
+    return {
+        {ID_APP_EXIT, "ends the program"},
+        {ID_FORMS_EDITOR, "switches to the Forms editor, which has sweeps of its own"},
+        {ID_SPLINE_EDITOR, "switches to the Spline editor, which has sweeps of its own"},
+        {ID_STAGE_EDITOR, "switches to the Stage editor, which has sweeps of its own"},
+    };
 }
 
 // A made object under a name.
@@ -200,6 +216,49 @@ protected:
         frame->Commands()->execute(ID_VIEW_REDRAW);
         WakeAndSettle();
     }
+
+    // Writes the files the open dialogs are answered with: an object file
+    // written by the program's own writer, and a small picture.
+    void MakeAnswerFiles()
+    {
+        Object* sphere = detail_sweep_named(make_sphere(40, 6, 4, false), "LOADED");
+        ASSERT_NE(sphere, nullptr);
+        const int saved =
+            save_object_file(objectFile_.c_str(), sphere, nullptr, OBJWRITE_NO_KEY_CELLS);
+        free_object(sphere, nullptr);
+        ASSERT_NE(saved, 0);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        QPainter painter(&picture);
+        painter.fillRect(8, 8, 24, 16, QColor(220, 200, 60));
+        painter.end();
+        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile_), "PNG"));
+    }
+
+    // The open dialogs of objects and pictures get the files of
+    // MakeAnswerFiles; every other file dialog is cancelled.
+    FileAnswer Files() const
+    {
+        return [this](QFileDialog* dialog) {
+            if (dialog->acceptMode() != QFileDialog::AcceptOpen)
+                return QString();
+            const QString filters = dialog->nameFilters().join(' ');
+            if (filters.contains("Object files")) {
+                ++objectAnswers_;
+                return QString::fromStdString(objectFile_);
+            }
+            if (filters.contains("Image Files")) {
+                ++pictureAnswers_;
+                return QString::fromStdString(pictureFile_);
+            }
+            return QString();
+        };
+    }
+
+    std::string objectFile_ = dir / "loaded.qob";
+    std::string pictureFile_ = dir / "backdrop.png";
+    mutable int objectAnswers_ = 0;
+    mutable int pictureAnswers_ = 0;
 
     PaneViewSetup startView_;
     double startZoom_ = 1.0;

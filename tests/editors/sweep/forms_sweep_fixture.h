@@ -15,6 +15,10 @@
 #include "tests/support/program_window.h"
 #include "tests/support/sweep_view_reset.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +27,18 @@ struct FormsSweepState {
     std::string name;
     unsigned command;
 };
+
+// Commands that cannot run in a sweep or a walk, each with its reason.
+inline SweepLeftOut forms_sweep_left_out()
+{
+    return {
+        {ID_FORMS_EDITOR, "switches to the editor already shown (greyed anyway)"},
+        {ID_DETAIL_EDITOR, "leaves the Forms editor for another editor"},
+        {ID_SPLINE_EDITOR, "leaves the Forms editor for another editor"},
+        {ID_STAGE_EDITOR, "leaves the Forms editor for another editor"},
+        {ID_APP_EXIT, "ends the program"},
+    };
+}
 
 class FormsSweepTest : public ProgramWindowTest {
 public:
@@ -103,6 +119,51 @@ public:
     // line (lines 0 and 1 in the Front view, 2 and 3 in the Right view).
     int Section(int j) const { return forms_section_point(forms->forms, forms->currentKey) + j; }
     int Former(int line, int slice) const { return line * forms->forms.S + slice; }
+
+    // Writes the files the dialogs are answered with: a forms object other
+    // than the scene's (the sections in the Right view, one former view, 12
+    // points, 6 slices, a sealed end), written by the editor itself, and a
+    // small picture with something in it to show.
+    void MakeAnswerFiles()
+    {
+        FormsParams params;
+        params.view = 1;
+        params.type = 1;
+        params.sealedEnd = 1;
+        params.points = 12;
+        params.slices = 6;
+        ASSERT_EQ(forms->NewWithParams(params), 1);
+        ASSERT_EQ(forms->SaveFormsFile(formsFile), 1);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 6, y * 8, 128));
+        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile)));
+    }
+
+    // Open dialogs of object files get the forms file of MakeAnswerFiles,
+    // those of pictures the picture; a save dialog of object files gets a
+    // new file. `answered` tells which.
+    QString Answer(QFileDialog* dialog)
+    {
+        const QString filters = dialog->nameFilters().join(' ');
+        if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+            if (!filters.contains("*.frm"))
+                return {};
+            QFile::remove(QString::fromStdString(savedFile));
+            answered = savedFile;
+        } else if (filters.contains("*.frm")) {
+            answered = formsFile;
+        } else if (filters.contains("*.png")) {
+            answered = pictureFile;
+        }
+        return QString::fromStdString(answered);
+    }
+
+    std::string answered;
+    const std::string formsFile = dir / "sections_right.frm";
+    const std::string savedFile = dir / "saved.frm";
+    const std::string pictureFile = dir / "backdrop.png";
 
     CFormsEditor* forms = nullptr;
     int startPerspMode = 0;

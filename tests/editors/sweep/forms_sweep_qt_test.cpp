@@ -9,21 +9,11 @@
 #include "tests/editors/sweep/forms_sweep_fixture.h"
 
 #include <QFile>
-#include <QImage>
 
 #include <iterator>
 #include <string>
 
 namespace {
-
-// Commands that cannot run in a sweep.
-const SweepLeftOut kLeftOut = {
-    {ID_FORMS_EDITOR, "switches to the editor already shown (greyed anyway)"},
-    {ID_DETAIL_EDITOR, "leaves the Forms editor for another editor"},
-    {ID_SPLINE_EDITOR, "leaves the Forms editor for another editor"},
-    {ID_STAGE_EDITOR, "leaves the Forms editor for another editor"},
-    {ID_APP_EXIT, "ends the program"},
-};
 
 class FormsSweep : public FormsSweepTest {
 public:
@@ -31,41 +21,7 @@ public:
     {
         FormsSweepTest::SetUp();
         ASSERT_FALSE(HasFailure());
-        // A forms object other than the scene's (the sections in the Right
-        // view, one former view, 12 points, 6 slices, a sealed end), written
-        // by the editor itself.
-        FormsParams params;
-        params.view = 1;
-        params.type = 1;
-        params.sealedEnd = 1;
-        params.points = 12;
-        params.slices = 6;
-        ASSERT_EQ(forms->NewWithParams(params), 1);
-        ASSERT_EQ(forms->SaveFormsFile(formsFile), 1);
-        // A small picture with something in it to show.
-        QImage picture(40, 30, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, qRgb(x * 6, y * 8, 128));
-        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile)));
-    }
-
-    // Open dialogs of object files get the forms file, those of pictures
-    // the picture; a save dialog of object files gets a new file.
-    QString Answer(QFileDialog* dialog)
-    {
-        const QString filters = dialog->nameFilters().join(' ');
-        if (dialog->acceptMode() == QFileDialog::AcceptSave) {
-            if (!filters.contains("*.frm"))
-                return {};
-            QFile::remove(QString::fromStdString(savedFile));
-            answered = savedFile;
-        } else if (filters.contains("*.frm")) {
-            answered = formsFile;
-        } else if (filters.contains("*.png")) {
-            answered = pictureFile;
-        }
-        return QString::fromStdString(answered);
+        ASSERT_NO_FATAL_FAILURE(MakeAnswerFiles());
     }
 
     // After a command: what the file it was given made of the editor.
@@ -91,13 +47,9 @@ public:
         close_windows_beside(frame);
     }
 
-    std::string answered;
     int loads = 0;
     int saves = 0;
     int pictures = 0;
-    const std::string formsFile = dir / "sections_right.frm";
-    const std::string savedFile = dir / "saved.frm";
-    const std::string pictureFile = dir / "backdrop.png";
 };
 
 TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
@@ -107,7 +59,7 @@ TEST_F(FormsSweep, EveryCommandInEveryModeLeavesThePanesAsRedrawn)
             SweepSteps steps = Steps(state, layout);
             steps.files = [this](QFileDialog* dialog) { return Answer(dialog); };
             steps.finish = [this] { Finish(); };
-            sweep_state(frame, state.name + ", " + layout.name, steps, kLeftOut);
+            sweep_state(frame, state.name + ", " + layout.name, steps, forms_sweep_left_out());
         }
     // Load, Save and the backdrop ran with their files in every state.
     const int runs = int(std::size(kSweepLayouts) * States().size());

@@ -1,0 +1,144 @@
+// Random series of steps in the Detail editor, from each prepared state of
+// its sweeps (each pick mode, in the quad layout and the front pane alone):
+// the commands the window offers, Undo, the caption menu's layouts, the
+// perspective pane's display modes, the keys that start and end the
+// transform tool and the pointer gestures on the scene's items and on empty
+// space in every pane shown, the perspective pane included. After every
+// step each pane shows what View/Redraw shows (the flat panes while the
+// tool runs). CI walks a fixed set of seeds; SOLVANE_WALK_SEEDS and
+// SOLVANE_WALK_LENGTH start a longer walk by hand (tests/support/sequence_walk.h).
+#include "tests/editors/sweep/detail_sweep_scene.h"
+#include "tests/support/sequence_walk.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DetailWalk : public DetailSweepTest {
+protected:
+    void SetUp() override
+    {
+        DetailSweepTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeAnswerFiles());
+    }
+
+    Object* Named(const char* name) const
+    {
+        for (Object* o = first_object(&Detail()->objectList); o;
+             o = next_object(o, &Detail()->objectList))
+            if (std::string(o->name) == name)
+                return o;
+        return nullptr;
+    }
+
+    // A place on a world point of the scene, found when the gesture runs
+    // (the object may be gone, or have fewer points by then).
+    WalkPlace On(const std::string& name, std::function<const Vector*()> where)
+    {
+        return {name, [where](CQuadView* pane) -> std::optional<QPoint> {
+                    if (const Vector* world = where())
+                        return walk_pixel(pane, *world);
+                    return std::nullopt;
+                }};
+    }
+
+    // The places the gestures start from: empty space, the objects'
+    // origins, the path's knots and a few points of the current object.
+    std::vector<WalkPlace> Places()
+    {
+        std::vector<WalkPlace> places = {empty_place()};
+        for (const char* name : {"SPHERE", "PATH"})
+            places.push_back(On(std::string("the origin of ") + name, [this, name]() {
+                Object* o = Named(name);
+                return o ? &o->frame.origin : nullptr;
+            }));
+        for (int knot : {0, 1})
+            places.push_back(
+                On("knot " + std::to_string(knot) + " of PATH", [this, knot]() -> const Vector* {
+                    Object* o = Named("PATH");
+                    return o && knot < o->knot_count ? &o->knots[knot].frame.origin : nullptr;
+                }));
+        for (int point : {0, 9, 20, 33})
+            places.push_back(On("point " + std::to_string(point) + " of the current object",
+                                [this, point]() -> const Vector* {
+                                    Object* o = Detail()->current_object;
+                                    return o && point < o->point_count ? &o->points[point]
+                                                                       : nullptr;
+                                }));
+        return places;
+    }
+
+    // The pane the keys go to: the active pane, or the front pane.
+    QWidget* KeyPane() const
+    {
+        if (QWidget* pane = frame->ActivePane())
+            return pane;
+        return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
+    }
+
+    WalkEditor Walk()
+    {
+        WalkEditor walk;
+        for (const SweepLayout& layout : kSweepLayouts)
+            for (const DetailSweepMode& mode : detail_sweep_modes())
+                walk.states.push_back(std::string(layout.name) + ", " + mode.name);
+        walk.prepare = [this](const std::string& state) {
+            for (const SweepLayout& layout : kSweepLayouts)
+                for (const DetailSweepMode& mode : detail_sweep_modes())
+                    if (state == std::string(layout.name) + ", " + mode.name) {
+                        // With fewer picks, so that a click on the path or
+                        // the second knot picks something new.
+                        Prepare(mode, layout.quad, true);
+                        return;
+                    }
+            ADD_FAILURE() << "no state " << state;
+        };
+        walk.settle = [this] { WakeAndSettle(); };
+        walk.offered = [this] {
+            std::vector<WalkStep> steps = command_steps(frame, detail_sweep_left_out());
+            add_walk_steps(steps, undo_steps(frame));
+            add_walk_steps(steps, perspective_mode_steps(frame));
+            add_walk_steps(steps, layout_steps(frame));
+            add_walk_steps(steps, gesture_steps(frame, Places()));
+            add_walk_steps(steps, key_steps(frame, {{"M (the transform tool)", Qt::Key_M},
+                                                    {"Esc", Qt::Key_Escape},
+                                                    {"Enter", Qt::Key_Return}}));
+            return steps;
+        };
+        walk.toolRunning = [this] { return Detail()->transformTool != nullptr; };
+        walk.finishTool = [this] {
+            walk_key(KeyPane(), Qt::Key_Return);
+            WakeAndSettle();
+        };
+        walk.cancelTool = [this] {
+            walk_key(KeyPane(), Qt::Key_Escape);
+            WakeAndSettle();
+            // Whatever the key left (a layout change may have taken the
+            // keyboard from the panes), the next walk starts without the
+            // tool.
+            if (Detail()->transformTool)
+                frame->Commands()->execute(ID_INTERACTIVE_CANCEL);
+        };
+        walk.finish = [this] {
+            CDetailEditor* e = Detail();
+            if (e->HasPendingMode())
+                e->CancelPendingMode();
+            close_windows_beside(frame);
+        };
+        walk.files = Files();
+        return walk;
+    }
+};
+
+TEST_F(DetailWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
+{
+    const SweepLeftOut leftOut = detail_sweep_left_out();
+    for (const auto& [id, reason] : leftOut)
+        std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
+    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 8));
+    EXPECT_GT(steps, 0);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// Random series of steps in the Forms editor, from each prepared state of
+// its sweeps (each edit mode and each CrossSection pick waiting for its
+// click, in the quad layout and the front pane alone): the commands the
+// window offers, Undo, the caption menu's layouts, the perspective pane's
+// display modes, the keys that start and end the transform tool and the
+// pointer gestures on former and section points and on empty space in
+// every pane shown, the perspective pane included. After every step each
+// pane shows what View/Redraw shows (the flat panes while the tool runs).
+// CI walks a fixed set of seeds; SOLVANE_WALK_SEEDS and SOLVANE_WALK_LENGTH
+// start a longer walk by hand (tests/support/sequence_walk.h).
+#include "tests/editors/sweep/forms_sweep_fixture.h"
+#include "tests/support/sequence_walk.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FormsWalk : public FormsSweepTest {
+public:
+    void SetUp() override
+    {
+        FormsSweepTest::SetUp();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(MakeAnswerFiles());
+    }
+
+    // A place on a point of the edit object, found when the gesture runs
+    // (the object may have fewer points by then).
+    WalkPlace On(const std::string& name, std::function<int()> point)
+    {
+        return {name, [this, point](CQuadView* pane) -> std::optional<QPoint> {
+                    const int i = point();
+                    if (!forms->editObject || i < 0 || i >= forms->editObject->point_count)
+                        return std::nullopt;
+                    return walk_pixel(pane, forms->editObject->points[i]);
+                }};
+    }
+
+    // The places the gestures start from: empty space, former points of
+    // each former line (the first two show in the front view, the others
+    // in the right view), key and other slices, and points of the current
+    // key section.
+    std::vector<WalkPlace> Places()
+    {
+        std::vector<WalkPlace> places = {empty_place()};
+        for (int line : {0, 1, 2, 3})
+            for (int slice : {0, 2, 4, 6})
+                places.push_back(
+                    On("slice " + std::to_string(slice) + " of former line " + std::to_string(line),
+                       [this, line, slice] {
+                           return slice < forms->forms.S ? Former(line, slice) : -1;
+                       }));
+        for (int j : {0, 4, 9})
+            places.push_back(On("point " + std::to_string(j) + " of the key section",
+                                [this, j] { return j < forms->forms.P ? Section(j) : -1; }));
+        return places;
+    }
+
+    QWidget* KeyPane() const
+    {
+        if (QWidget* pane = frame->ActivePane())
+            return pane;
+        return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
+    }
+
+    WalkEditor Walk()
+    {
+        WalkEditor walk;
+        for (const SweepLayout& layout : kSweepLayouts)
+            for (const FormsSweepState& state : States())
+                walk.states.push_back(state.name + ", " + layout.name);
+        walk.prepare = [this](const std::string& name) {
+            for (const SweepLayout& layout : kSweepLayouts)
+                for (const FormsSweepState& state : States())
+                    if (name == state.name + ", " + layout.name) {
+                        Prepare(state, layout.quad);
+                        return;
+                    }
+            ADD_FAILURE() << "no state " << name;
+        };
+        walk.settle = [this] { WakeAndSettle(); };
+        walk.offered = [this] {
+            std::vector<WalkStep> steps = command_steps(frame, forms_sweep_left_out());
+            add_walk_steps(steps, undo_steps(frame));
+            add_walk_steps(steps, perspective_mode_steps(frame));
+            add_walk_steps(steps, layout_steps(frame));
+            add_walk_steps(steps, gesture_steps(frame, Places()));
+            add_walk_steps(steps, key_steps(frame, {{"M (the transform tool)", Qt::Key_M},
+                                                    {"Esc", Qt::Key_Escape},
+                                                    {"Enter", Qt::Key_Return}}));
+            return steps;
+        };
+        walk.toolRunning = [this] { return forms->transformTool != nullptr; };
+        walk.finishTool = [this] {
+            walk_key(KeyPane(), Qt::Key_Return);
+            WakeAndSettle();
+        };
+        walk.cancelTool = [this] {
+            walk_key(KeyPane(), Qt::Key_Escape);
+            WakeAndSettle();
+        };
+        walk.finish = [this] {
+            answered.clear();
+            close_windows_beside(frame);
+        };
+        walk.files = [this](QFileDialog* dialog) { return Answer(dialog); };
+        return walk;
+    }
+};
+
+TEST_F(FormsWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
+{
+    for (const auto& [id, reason] : forms_sweep_left_out())
+        std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
+    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 8));
+    EXPECT_GT(steps, 0);
+}
+
+} // namespace
