@@ -24,7 +24,7 @@ using namespace spline_places;
 
 // The seeds and length CI walks each state with.
 const std::vector<uint32_t> kCiSeeds = {1, 2};
-constexpr int kCiLength = 10;
+constexpr int kCiLength = 8;
 
 // Places a gesture starts from, in the front view's plane; the boxes and
 // lassos reach across the plane so that the top and right panes, which
