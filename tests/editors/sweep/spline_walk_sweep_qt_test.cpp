@@ -94,7 +94,7 @@ public:
                                      Hover(front, *at);
                                      walk_press(front, {*at});
                                  },
-                                 "spline"});
+                                 "spline", WalkStep::Answers::keepCaptures});
         }
         if (spline->pick_mode == PICK_KNOT_CONTROL && knot_control_active(spline->knotControl)) {
             struct Item {
@@ -125,7 +125,7 @@ public:
                                          if (at)
                                              walk_drag(p, *at, QPoint(10, -14));
                                      },
-                                     "spline"});
+                                     "spline", WalkStep::Answers::keepCaptures});
                 }
             }
         }
@@ -144,12 +144,17 @@ public:
                                          world_place("the circle", kCircleRight),
                                          world_place("the square's third knot", kSquareKnot2),
                                          world_place("the square's fourth knot", kSquareKnot3)}));
-        add_walk_steps(steps, key_steps(frame, {{"M", Qt::Key_M},
-                                                {"R", Qt::Key_R},
-                                                {"S", Qt::Key_S},
-                                                {"Enter", Qt::Key_Return},
+        add_walk_steps(steps, key_steps(frame, {{"Enter", Qt::Key_Return},
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
+        // The keys that start the transform tool, a group of their own so
+        // that the walk often runs steps while the tool runs.
+        if (!spline->transformTool)
+            add_walk_steps(steps, key_steps(frame,
+                                            {{"M (move)", Qt::Key_M},
+                                             {"R (rotate)", Qt::Key_R},
+                                             {"S (scale)", Qt::Key_S}},
+                                            "transform"));
         add_walk_steps(steps, ModeSteps());
         return steps;
     }

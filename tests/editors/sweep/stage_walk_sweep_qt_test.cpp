@@ -21,7 +21,7 @@
 namespace {
 
 // The seeds and length CI walks each state with.
-const std::vector<uint32_t> kCiSeeds = {1, 2, 3, 4};
+const std::vector<uint32_t> kCiSeeds = {1, 2, 4, 5};
 constexpr int kCiLength = 10;
 
 class StageWalk : public StageGestureTest {
@@ -101,9 +101,12 @@ public:
                                  std::vector<QPoint> path;
                                  for (QPoint offset : offsets)
                                      path.push_back(pane->rect().center() + offset);
-                                 walk_press(pane, path);
+                                 // The gesture sweep's drag: its moves and
+                                 // release come at once from the loop the
+                                 // press starts.
+                                 DragIn(kind, path);
                              },
-                             "stage"});
+                             "stage", WalkStep::Answers::keepCaptures});
         };
         waiting("Recenter, then a click in the front pane", ID_VIEW_RECENTER, PANE_FRONT,
                 {QPoint(30, -20)});
@@ -127,12 +130,17 @@ public:
                                              ActorPlace("the path", "PATH"),
                                              KnotPlace("the path's first knot", 0),
                                              KnotPlace("the path's second knot", 1)}));
-        add_walk_steps(steps, key_steps(frame, {{"M", Qt::Key_M},
-                                                {"R", Qt::Key_R},
-                                                {"S", Qt::Key_S},
-                                                {"Enter", Qt::Key_Return},
+        add_walk_steps(steps, key_steps(frame, {{"Enter", Qt::Key_Return},
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
+        // The keys that start the transform tool, a group of their own so
+        // that the walk often runs steps while the tool runs.
+        if (!editor->transformTool)
+            add_walk_steps(steps, key_steps(frame,
+                                            {{"M (move)", Qt::Key_M},
+                                             {"R (rotate)", Qt::Key_R},
+                                             {"S (scale)", Qt::Key_S}},
+                                            "transform"));
         add_walk_steps(steps, StageSteps());
         return steps;
     }
