@@ -102,9 +102,18 @@ protected:
             add_walk_steps(steps, perspective_mode_steps(frame));
             add_walk_steps(steps, layout_steps(frame));
             add_walk_steps(steps, gesture_steps(frame, Places()));
-            add_walk_steps(steps, key_steps(frame, {{"M (the transform tool)", Qt::Key_M},
-                                                    {"Esc", Qt::Key_Escape},
-                                                    {"Enter", Qt::Key_Return}}));
+            add_walk_steps(steps, key_steps(frame, {{"Esc", Qt::Key_Escape},
+                                                    {"Enter", Qt::Key_Return},
+                                                    {"Delete", Qt::Key_Delete}}));
+            // The keys that start the transform tool, a group of their own
+            // so that the walk often runs steps while the tool runs.
+            if (!Detail()->transformTool)
+                add_walk_steps(steps, key_steps(frame,
+                                                {{"M (move)", Qt::Key_M},
+                                                 {"R (rotate)", Qt::Key_R},
+                                                 {"S (scale)", Qt::Key_S},
+                                                 {"T (twist)", Qt::Key_T}},
+                                                "transform"));
             return steps;
         };
         walk.toolRunning = [this] { return Detail()->transformTool != nullptr; };
@@ -137,7 +146,7 @@ TEST_F(DetailWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
     const SweepLeftOut leftOut = detail_sweep_left_out();
     for (const auto& [id, reason] : leftOut)
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 8));
+    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 10));
     EXPECT_GT(steps, 0);
 }
 

@@ -2,12 +2,12 @@
 // its sweeps (each edit mode and each CrossSection pick waiting for its
 // click, in the quad layout and the front pane alone): the commands the
 // window offers, Undo, the caption menu's layouts, the perspective pane's
-// display modes, the keys that start and end the transform tool and the
-// pointer gestures on former and section points and on empty space in
-// every pane shown, the perspective pane included. After every step each
-// pane shows what View/Redraw shows (the flat panes while the tool runs).
-// CI walks a fixed set of seeds; SOLVANE_WALK_SEEDS and SOLVANE_WALK_LENGTH
-// start a longer walk by hand (tests/support/sequence_walk.h).
+// display modes, the keys that end a state and the pointer gestures on
+// former and section points and on empty space in every pane shown, the
+// perspective pane included. After every step each pane shows what
+// View/Redraw shows. CI walks a fixed set of seeds; SOLVANE_WALK_SEEDS and
+// SOLVANE_WALK_LENGTH start a longer walk by hand
+// (tests/support/sequence_walk.h).
 #include "tests/editors/sweep/forms_sweep_fixture.h"
 #include "tests/support/sequence_walk.h"
 
@@ -87,11 +87,13 @@ public:
             add_walk_steps(steps, perspective_mode_steps(frame));
             add_walk_steps(steps, layout_steps(frame));
             add_walk_steps(steps, gesture_steps(frame, Places()));
-            add_walk_steps(steps, key_steps(frame, {{"M (the transform tool)", Qt::Key_M},
-                                                    {"Esc", Qt::Key_Escape},
-                                                    {"Enter", Qt::Key_Return}}));
+            add_walk_steps(steps, key_steps(frame, {{"Esc", Qt::Key_Escape},
+                                                    {"Enter", Qt::Key_Return},
+                                                    {"Delete", Qt::Key_Delete}}));
             return steps;
         };
+        // The Forms editor starts no transform tool (its keys start none);
+        // should it ever run one, the walk ends it with these keys.
         walk.toolRunning = [this] { return forms->transformTool != nullptr; };
         walk.finishTool = [this] {
             walk_key(KeyPane(), Qt::Key_Return);
@@ -114,7 +116,7 @@ TEST_F(FormsWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
 {
     for (const auto& [id, reason] : forms_sweep_left_out())
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 8));
+    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 12));
     EXPECT_GT(steps, 0);
 }
 
