@@ -6,6 +6,7 @@
 // the square on the clipboard.
 #pragma once
 
+#include "core/files/object_file.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
 #include "editors/common/pick_ops.h"
@@ -16,7 +17,73 @@
 #include "tests/support/program_window.h"
 #include "tests/support/sweep_view_reset.h"
 
+#include "tests/support/temp_dir.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QStringList>
+
 #include <string>
+
+// Commands that cannot run in a sweep.
+inline const SweepLeftOut kSplineSweepLeftOut = {
+    {ID_SPLINE_EDITOR, "switches to the editor already shown (greyed anyway)"},
+    {ID_DETAIL_EDITOR, "leaves the Spline editor for another editor"},
+    {ID_FORMS_EDITOR, "leaves the Spline editor for another editor"},
+    {ID_STAGE_EDITOR, "leaves the Spline editor for another editor"},
+    {ID_APP_EXIT, "ends the program"},
+};
+
+// The files the sweeps answer an open-file dialog with: a spline file
+// holding one outline, written by the program's own writer, and a small
+// picture; each file given is counted.
+struct SplineSweepFiles {
+    explicit SplineSweepFiles(const TempDir& dir)
+        : splineFile(dir / "loaded.qsp"), pictureFile(dir / "backdrop.png")
+    {
+    }
+    // A spline file holding a triangle outline above the scene, and a
+    // picture for a backdrop.
+    void Write(CSplineEditor* spline)
+    {
+        Object* outline = polygon_outline({{-20, 40}, {20, 40}, {0, 70}});
+        set_name_field(outline->name, "LOADED");
+        List list;
+        list_new(&list);
+        list_add_tail(&list, &outline->node);
+        const int saved = save_object_file(splineFile.c_str(), outline, nullptr,
+                                           OBJWRITE_NO_KEY_CELLS | OBJWRITE_PATHS_ONLY);
+        free_object_list(&list, spline->Hooks());
+        ASSERT_NE(saved, 0);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile)));
+    }
+    // The file an open-file dialog is answered with: the spline file where
+    // spline files are asked for, the picture where pictures are.
+    QString For(QFileDialog* dialog)
+    {
+        if (dialog->acceptMode() != QFileDialog::AcceptOpen)
+            return {};
+        const QString filters = dialog->nameFilters().join(' ');
+        if (filters.contains("qsp", Qt::CaseInsensitive)) {
+            ++splineFilesGiven;
+            return QString::fromStdString(splineFile);
+        }
+        if (filters.contains("png", Qt::CaseInsensitive)) {
+            ++picturesGiven;
+            return QString::fromStdString(pictureFile);
+        }
+        return {};
+    }
+
+    std::string splineFile;
+    std::string pictureFile;
+    int splineFilesGiven = 0;
+    int picturesGiven = 0;
+};
 
 class SplineSweepTest : public ProgramWindowTest {
 public:

@@ -23,6 +23,12 @@
 #include "tests/support/stage_no_bar_dialogs.h"
 #include "tests/support/sweep_view_reset.h"
 
+#include <QColor>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +79,15 @@ inline std::vector<StageSweepState> stage_sweep_states()
             states.push_back({mode, layout});
     return states;
 }
+
+// The commands the sweeps do not run, with the reason.
+inline const SweepLeftOut kStageSweepLeftOut = {
+    {ID_DETAIL_EDITOR, "switches to another editor: that editor's own sweep covers its panes"},
+    {ID_FORMS_EDITOR, "switches to another editor: that editor's own sweep covers its panes"},
+    {ID_SPLINE_EDITOR, "switches to another editor: that editor's own sweep covers its panes"},
+    {ID_STAGE_EDITOR, "the editor shown already"},
+    {ID_APP_EXIT, "ends the program"},
+};
 
 class StageSweepTest : public ProgramWindowTest {
 public:
@@ -135,6 +150,49 @@ public:
     {
         Actor* actor = find_actor(name, &editor->actors);
         return actor ? actor->object : nullptr;
+    }
+
+    // The files a dialog that opens one is answered with: the same actors
+    // under another name (written by the editor's own writer) for
+    // Project/Open, the sphere for Object/Load, a picture for
+    // View/Backdrop/Load and View Image.
+    void WriteAnswerFiles()
+    {
+        editor->projectName = opened;
+        ASSERT_EQ(editor->WriteProject(), STAGE_WRITTEN);
+        editor->projectName = project;
+        ball = BallFile();
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        ASSERT_TRUE(picture.save(QString::fromStdString(backdrop), "PNG"));
+        messages.clear();
+    }
+    // The file an open dialog is given, by the kind of file it asks for; a
+    // save dialog of an object or a project is given `savedPath` or
+    // `savedProject` (empty: cancelled). Each file given is counted.
+    QString FileFor(QFileDialog* dialog)
+    {
+        const QString filters = dialog->nameFilters().join(' ');
+        if (dialog->acceptMode() != QFileDialog::AcceptOpen) {
+            const std::string& saved = filters.contains("*.qob")   ? savedPath
+                                       : filters.contains("*.qst") ? savedProject
+                                                                   : std::string();
+            if (saved.empty())
+                return {};
+            QFile::remove(QString::fromStdString(saved));
+            ++given[saved];
+            return QString::fromStdString(saved);
+        }
+        std::string file;
+        if (filters.contains("*.qst"))
+            file = opened;
+        else if (filters.contains("*.qob"))
+            file = ball;
+        else if (filters.contains("*.png"))
+            file = backdrop;
+        if (!file.empty())
+            ++given[file];
+        return QString::fromStdString(file);
     }
 
     // --- The state every command or gesture starts from --------------------------------
@@ -210,4 +268,12 @@ public:
 
     CStageEditor* editor = nullptr;
     std::string project = dir / "sweep.stg";
+    std::map<std::string, int> given;
+    // The files save dialogs of object files and of projects are given
+    // (empty: cancelled).
+    std::string savedPath;
+    std::string savedProject;
+    std::string opened = dir / "opened.qst";
+    std::string ball;
+    std::string backdrop = dir / "backdrop.png";
 };

@@ -6,27 +6,10 @@
 // picture for View/Backdrop/Load and View Image.
 #include "tests/editors/sweep/stage_sweep_project.h"
 
-#include <QColor>
-#include <QFile>
 #include <QFileDialog>
-#include <QImage>
 
-#include <map>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The commands the sweep does not run, with the reason.
-const SweepLeftOut kLeftOut = {
-    {ID_DETAIL_EDITOR, "switches to another editor: that editor's own sweep covers its panes"},
-    {ID_FORMS_EDITOR, "switches to another editor: that editor's own sweep covers its panes"},
-    {ID_SPLINE_EDITOR, "switches to another editor: that editor's own sweep covers its panes"},
-    {ID_STAGE_EDITOR, "the editor shown already"},
-    {ID_APP_EXIT, "ends the program"},
-};
-
-} // namespace
 
 class StageSweep : public StageSweepTest {
 public:
@@ -34,50 +17,14 @@ public:
     {
         StageSweepTest::SetUp();
         ASSERT_FALSE(HasFailure());
-        // The project Open reads: the same actors under another name,
-        // written by the editor's own writer.
-        editor->projectName = opened;
-        ASSERT_EQ(editor->WriteProject(), STAGE_WRITTEN);
-        editor->projectName = project;
-        ball = BallFile();
-        QImage picture(32, 24, QImage::Format_RGB32);
-        picture.fill(QColor(40, 90, 160));
-        ASSERT_TRUE(picture.save(QString::fromStdString(backdrop), "PNG"));
-        messages.clear();
-    }
-
-    // The file an open dialog is given, by the kind of file it asks for;
-    // a save dialog is cancelled. Each file given is counted.
-    QString FileFor(QFileDialog* dialog)
-    {
-        const QString filters = dialog->nameFilters().join(' ');
-        if (dialog->acceptMode() != QFileDialog::AcceptOpen) {
-            const std::string& saved = filters.contains("*.qob")   ? savedPath
-                                       : filters.contains("*.qst") ? savedProject
-                                                                   : std::string();
-            if (saved.empty())
-                return {};
-            QFile::remove(QString::fromStdString(saved));
-            ++given[saved];
-            return QString::fromStdString(saved);
-        }
-        std::string file;
-        if (filters.contains("*.qst"))
-            file = opened;
-        else if (filters.contains("*.qob"))
-            file = ball;
-        else if (filters.contains("*.png"))
-            file = backdrop;
-        if (!file.empty())
-            ++given[file];
-        return QString::fromStdString(file);
+        ASSERT_NO_FATAL_FAILURE(WriteAnswerFiles());
     }
 
     void Sweep(const StageSweepState& state)
     {
         SweepSteps steps = Steps(state);
         steps.files = [this](QFileDialog* dialog) { return FileFor(dialog); };
-        sweep_state(frame, state.Name(), steps, kLeftOut);
+        sweep_state(frame, state.Name(), steps, kStageSweepLeftOut);
     }
 
     // Runs the commands one after another from the prepared state, each as
@@ -98,15 +45,6 @@ public:
         ASSERT_NO_FATAL_FAILURE(Finish());
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
     }
-
-    std::map<std::string, int> given;
-    // The files save dialogs of object files and of projects are given
-    // (empty: cancelled).
-    std::string savedPath;
-    std::string savedProject;
-    std::string opened = dir / "opened.qst";
-    std::string ball;
-    std::string backdrop = dir / "backdrop.png";
 };
 
 TEST_F(StageSweep, EveryCommandInEveryModeAndLayout)

@@ -1,0 +1,189 @@
+// Random series of steps through the Stage editor, from each state of its
+// sweeps (Pick Groups and Edit Path, in the quad layout and the front pane
+// alone; the project of stage_sweep_project.h): the commands the window
+// offers, the gestures in every pane the layout shows (on the sphere, its
+// part, the light, the camera, the path and its knots, and empty space),
+// the commands that wait for a click or a drag followed by one, the keys,
+// Undo, the caption menu's layouts, the perspective pane's display modes
+// and Camera View on and off. After every step every pane shows what
+// View/Redraw shows; while the transform tool runs, the flat panes do. A
+// failure prints its seed and the shortest series that fails.
+#include "tests/editors/sweep/stage_gestures.h"
+#include "tests/support/sequence_walk.h"
+
+#include <QFileDialog>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The seeds and length CI walks each state with.
+const std::vector<uint32_t> kCiSeeds = {1, 2, 4, 5};
+constexpr int kCiLength = 10;
+
+class StageWalk : public StageGestureTest {
+public:
+    void SetUp() override
+    {
+        StageGestureTest::SetUp();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(WriteAnswerFiles());
+    }
+
+    // The pane keys go to: the active pane, else the front pane or the
+    // single pane.
+    QWidget* KeyPane() const
+    {
+        if (QWidget* pane = frame->ActivePane())
+            return pane;
+        return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
+    }
+    void KeyNow(Qt::Key key)
+    {
+        if (QWidget* pane = KeyPane())
+            walk_key(pane, key);
+    }
+
+    // A place that follows an actor's object, or a knot of the path, at
+    // the frame shown.
+    WalkPlace ActorPlace(std::string name, const char* actor)
+    {
+        return {std::move(name), [this, actor](CQuadView* pane) -> std::optional<QPoint> {
+                    const std::optional<Vector> at = FindOrigin(actor);
+                    return at ? walk_pixel(pane, *at) : std::nullopt;
+                }};
+    }
+    WalkPlace KnotPlace(std::string name, int knot)
+    {
+        return {std::move(name), [this, knot](CQuadView* pane) -> std::optional<QPoint> {
+                    const std::optional<Vector> at = FindKnot(knot);
+                    return at ? walk_pixel(pane, *at) : std::nullopt;
+                }};
+    }
+    WalkPlace PartPlace()
+    {
+        return {"the sphere's part", [this](CQuadView* pane) -> std::optional<QPoint> {
+                    std::optional<Vector> at = FindOrigin("BALL");
+                    if (!at)
+                        return std::nullopt;
+                    at->z += 60;
+                    return walk_pixel(pane, *at);
+                }};
+    }
+
+    // Camera View on or off, beside the perspective pane's display modes,
+    // and the commands that wait for a gesture, each with that gesture:
+    // Recenter and a click, Zone Set and a box in the perspective pane,
+    // Persp Angle and a drag there.
+    std::vector<WalkStep> StageSteps()
+    {
+        std::vector<WalkStep> steps;
+        if (command_enabled_now(frame, ID_STAGE_CAMERA_VIEW))
+            steps.push_back({editor->cameraView ? "Camera View off" : "Camera View on",
+                             [this] { frame->Commands()->action(ID_STAGE_CAMERA_VIEW)->trigger(); },
+                             "perspective"});
+        auto waiting = [&](const std::string& name, unsigned id, int kind,
+                           std::vector<QPoint> offsets) {
+            if (!Shown(kind) || !command_enabled_now(frame, id))
+                return;
+            steps.push_back({name,
+                             [this, id, kind, offsets] {
+                                 if (!command_enabled_now(frame, id))
+                                     return;
+                                 frame->Commands()->action(id)->trigger();
+                                 WakeAndSettle();
+                                 CQuadView* pane = Shown(kind);
+                                 if (!pane)
+                                     return;
+                                 std::vector<QPoint> path;
+                                 for (QPoint offset : offsets)
+                                     path.push_back(pane->rect().center() + offset);
+                                 // The gesture sweep's drag: its moves and
+                                 // release come at once from the loop the
+                                 // press starts.
+                                 DragIn(kind, path);
+                             },
+                             "stage", WalkStep::Answers::keepCaptures});
+        };
+        waiting("Recenter, then a click in the front pane", ID_VIEW_RECENTER, PANE_FRONT,
+                {QPoint(30, -20)});
+        waiting("Zone Set, then a box in the perspective pane", ID_ZONE_SET, PANE_PERSPECTIVE,
+                {{-40, -30}, {0, 0}, {40, 30}});
+        waiting("Persp Angle, then a drag in the perspective pane", ID_PERSP_ANGLE,
+                PANE_PERSPECTIVE, {{0, 0}, {15, 5}, {30, 10}});
+        return steps;
+    }
+
+    std::vector<WalkStep> Offered()
+    {
+        std::vector<WalkStep> steps = command_steps(frame, kStageSweepLeftOut);
+        add_walk_steps(steps, undo_steps(frame));
+        add_walk_steps(steps, layout_steps(frame));
+        add_walk_steps(steps, perspective_mode_steps(frame));
+        add_walk_steps(steps,
+                       gesture_steps(frame, {empty_place(), ActorPlace("the sphere", "BALL"),
+                                             PartPlace(), ActorPlace("the light", "LIGHTSOURCE"),
+                                             ActorPlace("the camera", "CAMERA"),
+                                             ActorPlace("the path", "PATH"),
+                                             KnotPlace("the path's first knot", 0),
+                                             KnotPlace("the path's second knot", 1)}));
+        add_walk_steps(steps, key_steps(frame, {{"Enter", Qt::Key_Return},
+                                                {"Esc", Qt::Key_Escape},
+                                                {"left arrow", Qt::Key_Left}}));
+        // The keys that start the transform tool, a group of their own so
+        // that the walk often runs steps while the tool runs.
+        if (!editor->transformTool)
+            add_walk_steps(steps, key_steps(frame,
+                                            {{"M (move)", Qt::Key_M},
+                                             {"R (rotate)", Qt::Key_R},
+                                             {"S (scale)", Qt::Key_S}},
+                                            "transform"));
+        add_walk_steps(steps, StageSteps());
+        return steps;
+    }
+
+    WalkEditor Walk()
+    {
+        WalkEditor walk;
+        for (const StageSweepState& state : stage_sweep_states())
+            walk.states.push_back(state.Name());
+        walk.prepare = [this](const std::string& name) {
+            for (const StageSweepState& state : stage_sweep_states())
+                if (state.Name() == name) {
+                    // What the last walk left running goes first: a picture
+                    // viewer, a command waiting for a click.
+                    ASSERT_NO_FATAL_FAILURE(Finish());
+                    ASSERT_NO_FATAL_FAILURE(Prepare(state));
+                    return;
+                }
+            ADD_FAILURE() << "no state " << name;
+        };
+        walk.settle = [this] { WakeAndSettle(); };
+        walk.offered = [this] { return Offered(); };
+        walk.toolRunning = [this] { return editor->transformTool != nullptr; };
+        walk.finishTool = [this] { KeyNow(Qt::Key_Return); };
+        walk.cancelTool = [this] { KeyNow(Qt::Key_Escape); };
+        // The picture viewer a command opened is closed; a command waiting
+        // for a click stays, for the next step to give it one.
+        walk.finish = [] { close_picture_viewers(); };
+        walk.files = [this](QFileDialog* dialog) { return FileFor(dialog); };
+        return walk;
+    }
+};
+
+TEST_F(StageWalk, SeriesOfStepsFromEveryStateLeaveThePanesAsRedrawn)
+{
+    std::printf("left out:");
+    for (const auto& [id, reason] : kStageSweepLeftOut)
+        std::printf(" %s (%s);", command_label(frame, id).c_str(), reason.c_str());
+    std::printf("\n");
+    const WalkEditor walk = Walk();
+    ASSERT_EQ(walk.states.size(), 4u);
+    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds, kCiLength));
+    EXPECT_GT(steps, 0);
+}
+
+} // namespace
