@@ -3,7 +3,8 @@
 // full redraw draws them: clicks on empty space and on items, with Shift and
 // Ctrl, double clicks, the right button, boxes and lassos, drags of picked
 // items, the clicks that add faces, edges, points and lines, and the keys
-// that end what a click left pending.
+// that end what a click left pending. Series of commands and gestures from
+// the prepared states leave them so too.
 #include "core/model/object_geometry.h"
 #include "tests/editors/sweep/detail_sweep_scene.h"
 #include "tests/support/gesture_sweep.h"
