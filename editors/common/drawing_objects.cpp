@@ -218,6 +218,14 @@ void CWireDrawing::RedrawAllObjects()
         return;
     bool rootDrawn = false;
     for (int pass = 0; pass < 2; ++pass) {
+        // Between the picked objects and the picked highlighted ones come
+        // the highlighted objects that are not picked (a new object, the
+        // highlight cursor's), as the scene draws them: drawn again over
+        // them, the picked objects would hide their lines where they cross.
+        if (pass == 1 && objects)
+            for (Object* o = first_object(objects); o; o = next_object(o, objects))
+                if ((o->flags & 0x30u) == OBJ_HIGHLIGHTED)
+                    DrawObject(o, 1);
         for (Node* n = pickedObjects->head; n && n->next; n = n->next) {
             Object* o = pick_node_object(n);
             bool highlighted = (o->flags & OBJ_HIGHLIGHTED) != 0;

@@ -351,8 +351,13 @@ int CTransformTool::Finish(int apply)
         return 0;
     StopDrawing();
     int committedOk = apply ? Commit() : 0;
-    if (!committedOk)
+    if (!committedOk) {
         UpdateCaches();
+        // A solid view built while the tool ran (after a full redraw, a new
+        // layout or size) shows the targets where the tool had them: it is
+        // built again from the targets as they are.
+        host.ToolRestartSolidView();
+    }
     RedrawResult();
     host.ToolStatusText(std::string());
     host.ToolSetRunning(nullptr);
@@ -412,8 +417,10 @@ void CTransformTool::UpdateCaches()
     Object* current = host.ToolCurrentObject();
     switch (target) {
     case TT_TARGET_POINTS:
-        if (current)
+        if (current) {
             update_picked_point_cache(current);
+            drop_shade_data(current, host.ToolHooks());
+        }
         break;
     case TT_TARGET_KNOTS:
         host.ToolShowKnots(nullptr, 0);

@@ -141,15 +141,19 @@ int CDetailEditor::HighlightObject(Object* object)
 
 void CDetailEditor::ClearHighlights()
 {
+    // The modes whose clicks highlight as they go, and Hide Points, whose
+    // Undo gives back the points its box highlighted: the framework's
+    // clearing knows no items in them.
     Object* o = current_object;
-    if (o && (pick_mode == PICK_ADD_FACES || pick_mode == PICK_ADD_EDGES ||
-              pick_mode == PICK_ADD_LINES)) {
+    if (o && ((pick_mode >= PICK_ADD_FACES && pick_mode <= PICK_ADD_LINES) ||
+              pick_mode == PICK_HIDE_POINTS)) {
         FlushWireViews();
         for (int i = 0; o->point_marks && i < o->point_count; ++i)
             o->point_marks[i] &= uint8_t(~ELEMENT_HIGHLIGHTED);
-        if (pick_mode == PICK_ADD_FACES)
-            for (int i = 0; o->edge_marks && i < o->edge_count; ++i)
-                o->edge_marks[i] &= uint8_t(~ELEMENT_HIGHLIGHTED);
+        for (int i = 0; o->edge_marks && i < o->edge_count; ++i)
+            o->edge_marks[i] &= uint8_t(~ELEMENT_HIGHLIGHTED);
+        for (int i = 0; o->face_marks && i < o->face_count; ++i)
+            o->face_marks[i] &= uint8_t(~ELEMENT_HIGHLIGHTED);
     }
     click.clicksAwaited = 0;
     click.lastChainPoint = -1;

@@ -69,9 +69,15 @@ int unhide_all(CPickContext* ctx)
     Object* o = ctx->current_object;
     if (!o || !o->point_marks || !o->edge_marks || !o->face_marks)
         return 0;
-    for (int f = 0; f < o->face_count; ++f)
-        o->face_marks[f] |= ELEMENT_VIEWS;
+    // Leaving an element mode shows the points and edges again but keeps
+    // hidden faces hidden: a face shown again alone changes the solid view.
     int changed = 0;
+    for (int f = 0; f < o->face_count; ++f) {
+        if ((o->face_marks[f] & ELEMENT_VIEWS) == ELEMENT_VIEWS)
+            continue;
+        o->face_marks[f] |= ELEMENT_VIEWS;
+        changed = 1;
+    }
     for (int e = 0; e < o->edge_count; ++e) {
         if ((o->edge_marks[e] & ELEMENT_VIEWS) == ELEMENT_VIEWS)
             continue;

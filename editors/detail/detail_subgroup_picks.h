@@ -10,9 +10,9 @@ class CPickContext;
 // in pick mode Faces the face itself is picked too.
 void pick_more(CPickContext* ctx);
 
-// Every face, edge and point gets all four view bits. 1 when an edge or a
-// point changed: the caller then draws the scene again (the elements shown
-// lie under the object's axes and centre marker, which are drawn over them)
+// Every face, edge and point gets all four view bits. 1 when any of them
+// changed: the caller then draws the scene again (the elements shown lie
+// under the object's axes and centre marker, which are drawn over them)
 // and rebuilds the shaded view.
 int unhide_all(CPickContext* ctx);
 

@@ -86,9 +86,11 @@ inline std::string save_pane_difference(const std::string& label, std::size_t pa
 
 // Every pane must show now what View/Redraw makes it show; `settle` lets
 // the program finish its idle drawing. A pane that differs is saved for a
-// person to look at.
+// person to look at. With `flatOnly` the perspective pane is left out: while
+// the transform tool runs, its overlay leaves that pane as it was until the
+// tool ends.
 inline void expect_panes_as_redrawn(C3DFrame* frame, const std::string& after,
-                                    const std::function<void()>& settle)
+                                    const std::function<void()>& settle, bool flatOnly = false)
 {
     settle();
     const PanePictures shown = shown_panes(frame);
@@ -101,7 +103,12 @@ inline void expect_panes_as_redrawn(C3DFrame* frame, const std::string& after,
     redraw->trigger();
     settle();
     const PanePictures redrawn = shown_panes(frame);
+    const CQuadView* single = frame->SinglePane();
     for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool perspective =
+            i == 0 || (i == kSinglePanePicture && single && single->kind() == PANE_PERSPECTIVE);
+        if (flatOnly && perspective)
+            continue;
         // Most panes are equal; Qt's comparison tells that fastest.
         if (shown[i] == redrawn[i])
             continue;

@@ -4,11 +4,16 @@
 // window, every pane shows what View/Redraw shows, the objects stay drawn
 // where they are, and the overlay plane holds the tool's overlay once,
 // where the tool has the objects now. Enter or Esc then ends
-// the tool and the panes again show what View/Redraw shows. The editors that
+// the tool and the panes again show what View/Redraw shows: after each
+// event one tool finishes and the next cancels. The editors that
 // run the tool (Detail, Stage, Spline; the Forms editor has none) with Move,
 // Rotate and Scale, all their objects picked; and the tool moving picked
 // elements: points of the Detail editor's sphere, knots of the Spline
-// editor's outline and of the Detail editor's path.
+// editor's outline and of the Detail editor's path. The perspective pane
+// shows the editable wireframe, and in a few rows a solid view, which a
+// full redraw during the tool builds where the tool has the objects: while
+// the tool runs the flat panes are compared then, and after it ends every
+// pane again.
 #include "core/files/object_file.h"
 #include "core/model/object_cache.h"
 #include "core/model/object_names.h"
@@ -45,15 +50,22 @@ public:
         ProgramWindowTest::TearDown();
     }
 
-    // The pane canvases the layout shows.
+    // Whether the perspective pane shows a solid view rather than the
+    // editable wireframe.
+    bool SolidPerspective() const { return Editor()->perspMode != 0; }
+
+    // The pane canvases the layout shows; the perspective pane only while it
+    // shows the wireframe whose planes the checks below read.
     std::vector<CPaneCanvas*> ShownCanvases() const
     {
         std::vector<CPaneCanvas*> shown;
-        for (int kind : kQuadPanes)
-            if (CQuadView* pane = frame->QuadPane(kind))
+        auto take = [&](CQuadView* pane) {
+            if (pane && !(pane->kind() == PANE_PERSPECTIVE && SolidPerspective()))
                 shown.push_back(&pane->canvas());
-        if (CQuadView* pane = frame->SinglePane())
-            shown.push_back(&pane->canvas());
+        };
+        for (int kind : kQuadPanes)
+            take(frame->QuadPane(kind));
+        take(frame->SinglePane());
         return shown;
     }
 
@@ -127,10 +139,12 @@ public:
     }
 
     // The panes as a redraw shows them: the objects where they are and the
-    // tool's overlay once, where the tool has them.
+    // tool's overlay once, where the tool has them. A solid view in the
+    // perspective pane keeps what it showed until the tool ends.
     void ExpectToolAsRedrawn(const std::string& when)
     {
-        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(when));
+        ASSERT_NO_FATAL_FAILURE(expect_panes_as_redrawn(
+            frame, when, [this] { WakeAndSettle(); }, SolidPerspective()));
         const std::string redrawn = when + ", then View/Redraw";
         ASSERT_NO_FATAL_FAILURE(ExpectObjectsWhereTheyAre(redrawn));
         ASSERT_NO_FATAL_FAILURE(ExpectOverlayOnce(redrawn));
@@ -264,6 +278,7 @@ struct EditorCase {
     const char* name;
     void (*scene)(TransformToolRedraw&);
     void (*pick)(TransformToolRedraw&) = pick_all;
+    unsigned persp = ID_PERSP_EDIT_MODE; // the perspective pane's display mode
 };
 
 void PrintTo(const EditorCase& c, std::ostream* out)
@@ -278,6 +293,10 @@ const EditorCase kEditors[] = {
     {"DetailPoints", detail_scene, pick_points},
     {"SplineKnots", spline_scene, pick_knots},
     {"DetailPathKnots", detail_path_scene, pick_path_knots},
+    {"DetailColor", detail_scene, pick_all, ID_PERSP_COLOR},
+    {"StageShaded", stage_scene, pick_all, ID_PERSP_SHADED},
+    {"DetailPointsSolid", detail_scene, pick_points, ID_PERSP_SOLID},
+    {"SplineKnotsWireframe", spline_scene, pick_knots, ID_PERSP_WIREFRAME},
 };
 
 struct ToolCase {
@@ -346,7 +365,15 @@ TEST_P(TransformToolRedrawCases, FullRedrawsKeepTheToolDrawnWhereItIs)
     const EditorCase& editor = std::get<0>(GetParam());
     const ToolCase& tool = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(editor.scene(*this));
+    if (editor.persp != ID_PERSP_EDIT_MODE)
+        ASSERT_NO_FATAL_FAILURE(Menu({"View", "Perspective"}, editor.persp));
     ASSERT_NO_FATAL_FAILURE(editor.pick(*this));
+    // The tools take turns at finishing and cancelling, so that each event
+    // is followed by both.
+    const std::size_t turn =
+        std::find_if(std::begin(kTools), std::end(kTools),
+                     [&](const ToolCase& c) { return c.command == tool.command; }) -
+        std::begin(kTools);
     for (std::size_t e = 0; e < kEvents.size(); ++e) {
         const EventCase& event = kEvents[e];
         const std::string when =
@@ -367,7 +394,7 @@ TEST_P(TransformToolRedrawCases, FullRedrawsKeepTheToolDrawnWhereItIs)
         ASSERT_NO_FATAL_FAILURE(ExpectToolAsRedrawn(when));
         // Enter keeps what the tool did, Esc gives it up; either way the
         // panes show what a redraw shows.
-        const bool finish = e % 2 == 0;
+        const bool finish = (e + turn) % 2 == 0;
         ASSERT_NO_FATAL_FAILURE(Key(PANE_FRONT, finish ? Qt::Key_Return : Qt::Key_Escape));
         ASSERT_EQ(Editor()->transformTool, nullptr);
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(when + (finish ? ", Enter" : ", Esc")));

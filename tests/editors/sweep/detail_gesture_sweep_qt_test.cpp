@@ -3,7 +3,8 @@
 // full redraw draws them: clicks on empty space and on items, with Shift and
 // Ctrl, double clicks, the right button, boxes and lassos, drags of picked
 // items, the clicks that add faces, edges, points and lines, and the keys
-// that end what a click left pending.
+// that end what a click left pending. Series of commands and gestures from
+// the prepared states leave them so too.
 #include "core/model/object_geometry.h"
 #include "tests/editors/sweep/detail_sweep_scene.h"
 #include "tests/support/gesture_sweep.h"
@@ -516,6 +517,88 @@ TEST_F(DetailGestureSweep, EveryGestureLeavesThePanesAsARedrawDrawsThem)
             const std::string state = std::string(layout.name) + ", " + mode.name;
             sweep_gestures(frame, state, steps, gestures, leftOut);
         }
+}
+
+// --- Series of steps ---------------------------------------------------------------------
+
+// Series of steps from a prepared state, each step a command (its dialogs
+// answered with their defaults) or a gesture; after the last one every pane
+// must show what a full redraw shows. A redraw between the steps would hide
+// what a step left behind, so only the end is compared.
+class DetailSeries : public DetailGestureSweep {
+protected:
+    struct Step {
+        std::string name;
+        std::function<void()> run;
+    };
+    struct Series {
+        unsigned mode; // the prepared state's mode command
+        int quad;      // the quad layout, or the front pane alone
+        std::vector<Step> steps;
+    };
+
+    // A command as the menu runs it; it must be enabled.
+    Step Command(unsigned id)
+    {
+        return {command_label(frame, id), [this, id] {
+                    ASSERT_TRUE(command_enabled_now(frame, id)) << command_label(frame, id);
+                    DefaultAnswers answers;
+                    frame->Commands()->action(id)->trigger();
+                    WakeAndSettle();
+                }};
+    }
+
+    const DetailSweepMode& ModeOf(unsigned command)
+    {
+        static const std::vector<DetailSweepMode> modes = detail_sweep_modes();
+        const auto found = std::find_if(modes.begin(), modes.end(), [&](const DetailSweepMode& m) {
+            return m.command == command;
+        });
+        EXPECT_NE(found, modes.end()) << "no mode of command " << command;
+        return found == modes.end() ? modes.front() : *found;
+    }
+
+    void RunSeries(const Series& series)
+    {
+        const DetailSweepMode& mode = ModeOf(series.mode);
+        quad_ = series.quad;
+        std::string label = std::string(series.quad ? "quad" : "front alone") + ", " + mode.name;
+        ASSERT_NO_FATAL_FAILURE(Prepare(mode, series.quad));
+        for (const Step& step : series.steps) {
+            label += ", " + step.name;
+            SCOPED_TRACE(label);
+            ASSERT_NO_FATAL_FAILURE(step.run());
+        }
+        Finish();
+        expect_panes_as_redrawn(frame, label, [this] { WakeAndSettle(); });
+    }
+};
+
+TEST_F(DetailSeries, SeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
+{
+    const Step clickPoint{"click on a point", [this] { ClickAt(PointToClick()); }};
+    const std::vector<Series> series = {
+        // Leaving Hide Points shows the points and edges again but keeps the
+        // hidden faces hidden; Unhide All shows them in the solid view.
+        {ID_HIDE_POINTS,
+         1,
+         {Command(ID_PICK_GROUPS), Command(ID_PERSP_COLOR), Command(ID_PICK_POINTS),
+          Command(ID_UNHIDE_ALL)}},
+        // The box's click highlights the point before the undo copy is
+        // taken: Undo gives it back highlighted, and Hide Points chosen again
+        // takes the highlight away.
+        {ID_ADD_FACES,
+         1,
+         {Command(ID_PICK_DRAG_BOX), Command(ID_HIDE_POINTS), clickPoint, Command(ID_EDIT_UNDO),
+          Command(ID_HIDE_POINTS)}},
+        // The new deform tool stays highlighted over the picked objects that
+        // Apply Attributes draws again.
+        {ID_EDIT_PATH,
+         0,
+         {Command(ID_PICK_OBJECT), Command(ID_NEW_DEFORM_TOOL), Command(ID_APPLY_ATTRIBUTES)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
 }
 
 } // namespace
