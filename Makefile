@@ -10,9 +10,9 @@ FUZZ_SECONDS ?= 5
 OPTIMISED_LABELS ?= core ui app editors
 OPTIMISED_REPEAT ?= 3
 # The command and gesture sweeps run every command and pane gesture of every
-# editor once, under the sanitizers; what they compare (pane pictures) does
-# not change with the optimiser, and repeating them would double the suite's
-# time.
+# editor once, and the walks seeded series of them, under the sanitizers;
+# what they compare (pane pictures) does not change with the optimiser, and
+# repeating them would double the suite's time.
 OPTIMISED_SKIP ?= _sweep_qt_tests$$
 
 empty :=
