@@ -35,8 +35,9 @@ public:
     // The working drawing changed: it is drawn again at the next idle step.
     virtual void WorkingDrawingMoved() = 0;
     // The current object's knots changed (a knot added, a segment linked, a
-    // chain turned round, the working copy written back): what draws the
-    // object from its knots rather than from the work arrays draws it anew.
+    // chain turned round, the working copy written back): the object's box
+    // and glyphs follow its knots, and what draws the object from its knots
+    // rather than from the work arrays draws it anew.
     virtual void OutlineChanged() = 0;
     // Sets the pick mode once the mode's handler has let go.
     virtual void ApplyPickMode(int mode) = 0;

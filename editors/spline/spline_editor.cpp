@@ -165,6 +165,10 @@ void CSplineEditor::WorkingDrawingMoved()
 
 void CSplineEditor::OutlineChanged()
 {
+    // The object's box and glyphs follow its knots, so that what draws it
+    // from its cache (the transform tool's overlay) draws it as it is now.
+    if (current_object)
+        UpdateObjectCache(current_object);
     if (perspMode != PERSP_EDIT)
         RestartSolidView();
 }
