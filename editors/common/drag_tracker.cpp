@@ -5,6 +5,7 @@
 #include "editors/common/editor_host.h"
 #include "platform/ui/tracking.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -16,6 +17,12 @@ Vector combine(double a, const Vector& u, double b, const Vector& v)
     Vector r;
     vset(&r, a * u.x + b * v.x, a * u.y + b * v.y, a * u.z + b * v.z);
     return r;
+}
+
+// The left button held, as the last mouse event the program met says.
+bool left_button_down()
+{
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
 }
 
 } // namespace
@@ -104,7 +111,11 @@ int CDragTracker::StartDrag(C3DEditor* ed, QWidget* w, int x, int y, int m)
     DrawDragView();
     editor->RedrawViews(1);
     BeginMode(x, y, m);
-    const int result = Track();
+    // The press may have been released on the way here (BeginDrag can ask
+    // a question, whose box takes the release): a drag whose left button is
+    // already up ends at once, cancelled, instead of waiting for a release
+    // that will not come.
+    const int result = left_button_down() ? Track() : 0;
     EraseAfterDrag();
     const int r = EndDrag(result);
     FinishDrag(r);

@@ -52,7 +52,8 @@ public:
     // Runs the drag from (x, y) in the editor's perspective pane window. 1
     // when the drag ran (whether its camera was kept or put back), 0 when
     // it was refused (a drag running, the mouse captured elsewhere) or
-    // BeginDrag refused it.
+    // BeginDrag refused it. A left button no longer down when the loop
+    // would begin ends the drag at once, with the camera put back.
     int StartDrag(C3DEditor* editor, QWidget* window, int x, int y, int mode);
 
     // The modal loop; its result: 1 accepted, 0 cancelled.

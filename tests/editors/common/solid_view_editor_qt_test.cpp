@@ -154,6 +154,7 @@ TEST_F(EditorSolidTest, AcceptedDragTurnsTheCameraAndStartsTheViewAgain)
     editor.perspAdjustMode = DRAG_TURN;
     QTimer::singleShot(0, &window,
                        [&] { QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(0, 10)); });
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(W / 2, 10));
     EXPECT_EQ(editor.RunDragTracker(&window, W / 2, 10), 1);
     EXPECT_EQ(editor.dragTracker, nullptr);
     // Half the pane's width: a quarter turn, now looking along -x.
@@ -175,8 +176,46 @@ TEST_F(EditorSolidTest, ClickInThePerspectivePaneDragsWithTheAdjustMode)
     QTimer::singleShot(0, &window, [&] {
         QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(10 + W / 2, 10));
     });
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(editor.OnLButtonDown(&window, 1, 0, 10, 10), 1);
     EXPECT_NEAR(host.view.zoomRatio, std::exp(1.0), 1e-9);
+}
+
+// A drag whose press was released before its loop began: the release went
+// elsewhere (to the box of a question the drag asked on its way in, here
+// straight to the pane), so no release will come to the loop.
+class ReleasedOnTheWayTracker : public CDragTracker {
+public:
+    int BeginDrag() override
+    {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(W - 1, 10));
+        return CDragTracker::BeginDrag();
+    }
+};
+
+TEST_F(EditorSolidTest, DragReleasedBeforeItsLoopEndsAtOnceAndKeepsTheCamera)
+{
+    QWidget window;
+    window.resize(W, H);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Had the drag waited for a release, this move and Esc would end it.
+    bool waited = false;
+    QTimer::singleShot(0, &window, [&] {
+        if (QWidget::mouseGrabber() != &window)
+            return;
+        waited = true;
+        QTest::mouseMove(&window, QPoint(W - 1, 10));
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(W / 2, 10));
+    ReleasedOnTheWayTracker tracker;
+    tracker.StartDrag(&editor, &window, W / 2, 10, DRAG_TURN);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(waited) << "the drag waited for a release after its button was up";
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(tracker.started, 0);
+    EXPECT_NEAR(host.view.camera.axes.Y.y, 1.0, 1e-9) << "the camera is as it was";
 }
 
 class RefusingUndoEditor : public C3DEditor {
