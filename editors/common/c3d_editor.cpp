@@ -474,15 +474,28 @@ void C3DEditor::DrawPickedKnots()
     Drawing().DrawPickedKnots();
 }
 
+// While the transform tool runs, every drawing of the scene goes through it
+// (it draws the objects it moves in its own scheme and overlay): an object
+// drawn alone would show in its own colours over the tool's drawing of it,
+// so the whole scene is drawn anew, through the tool, at the next idle step.
 void C3DEditor::DrawObject(Object* object)
 {
+    if (drawing.beforeScene) {
+        RedrawPicks();
+        return;
+    }
     Drawing().DrawObject(object, 1);
 }
 
 void C3DEditor::DrawObjectTree(Object* object)
 {
-    if (object)
-        Drawing().DrawObjectTree(object, object->flags & 0x30u);
+    if (!object)
+        return;
+    if (drawing.beforeScene) {
+        RedrawPicks();
+        return;
+    }
+    Drawing().DrawObjectTree(object, object->flags & 0x30u);
 }
 
 // A single element takes the colours of its own state and the views of its
