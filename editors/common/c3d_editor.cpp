@@ -474,8 +474,16 @@ void C3DEditor::DrawPickedKnots()
     Drawing().DrawPickedKnots();
 }
 
+// While the transform tool runs, every drawing of the scene goes through it
+// (it draws the objects it moves in its own scheme and overlay): an object
+// drawn alone would show in its own colours over the tool's drawing of it,
+// so the whole scene is drawn anew, through the tool, at the next idle step.
 void C3DEditor::DrawObject(Object* object)
 {
+    if (drawing.beforeScene) {
+        RedrawPicks();
+        return;
+    }
     Drawing().DrawObject(object, 1);
 }
 
@@ -485,6 +493,12 @@ void C3DEditor::DrawObject(Object* object)
 // highlighted group.
 void C3DEditor::DrawObjectTree(Object* object)
 {
+    if (!object)
+        return;
+    if (drawing.beforeScene) {
+        RedrawPicks();
+        return;
+    }
     CWireDrawing& d = Drawing();
     for (unsigned pass = 0; pass < 4; ++pass)
         for (Object* o = object; o; o = next_in_subtree(o, object))

@@ -326,8 +326,15 @@ void CTransformTool::EndDrag(int accepted)
         ApplyWorking();
     }
     DrawOverlayFull();
-    if (accepted)
+    if (accepted) {
         AccumulateDrag();
+        // A deformation's preview reads the drags accumulated so far: it is
+        // drawn again with this drag counted, as a redraw draws it.
+        if (state.deformation) {
+            EraseOverlay();
+            DrawOverlayFull();
+        }
+    }
     ShowStatus();
 }
 

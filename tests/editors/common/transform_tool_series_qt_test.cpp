@@ -1,0 +1,182 @@
+// Short series of user steps in the real main window while the interactive
+// transform tool runs, from the sweeps' prepared states: after the last step
+// the flat panes show what View/Redraw shows (the perspective pane does not
+// follow the tool by design). A deformation's preview shows the drag just
+// ended, not the deformation before it; Highlight First and Next draw the
+// highlighted object as the running tool draws the scene, in the Detail and
+// the Spline editor.
+#include "editors/common/transform_tool.h"
+#include "tests/editors/sweep/detail_sweep_scene.h"
+#include "tests/editors/sweep/spline_sweep_fixture.h"
+#include "tests/support/sequence_walk.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The flat panes against View/Redraw, with the tool still running.
+void expect_flat_panes_as_redrawn(C3DFrame* frame, C3DEditor* editor, const std::string& label,
+                                  const std::function<void()>& settle)
+{
+    ASSERT_NE(editor->transformTool, nullptr) << label << ": the tool does not run";
+    EXPECT_EQ(walk_differences(frame, label, settle, /*flatOnly*/ true, false), "") << label;
+    EXPECT_NE(editor->transformTool, nullptr) << label << ": View/Redraw ended the tool";
+}
+
+class DetailToolSeries : public DetailSweepTest {
+protected:
+    void TearDown() override
+    {
+        Finish();
+        DetailSweepTest::TearDown();
+    }
+
+    void PrepareNamed(const std::string& name, int quad)
+    {
+        for (const DetailSweepMode& mode : detail_sweep_modes())
+            if (mode.name == name) {
+                ASSERT_NO_FATAL_FAILURE(Prepare(mode, quad, true));
+                return;
+            }
+        FAIL() << "no mode " << name;
+    }
+
+    Object* Sphere() const
+    {
+        for (Object* o = first_object(&Detail()->objectList); o;
+             o = next_object(o, &Detail()->objectList))
+            if (std::string(o->name) == "SPHERE")
+                return o;
+        return nullptr;
+    }
+
+    CQuadView* Pane(int kind) const
+    {
+        return frame->QuadLayout() ? frame->QuadPane(kind) : frame->SinglePane();
+    }
+
+    void Run(unsigned id)
+    {
+        ASSERT_TRUE(command_enabled_now(frame, id)) << command_label(frame, id);
+        frame->Commands()->action(id)->trigger();
+        WakeAndSettle();
+    }
+
+    void Key(Qt::Key key)
+    {
+        walk_key(Pane(PANE_FRONT), key);
+        WakeAndSettle();
+    }
+
+    // A drag of the running tool from the sphere's origin in the pane.
+    void DragFromSphere(int kind, QPoint by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        CQuadView* pane = Pane(kind);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(Sphere(), nullptr);
+        const std::optional<QPoint> at = walk_pixel(pane, Sphere()->frame.origin);
+        ASSERT_TRUE(at.has_value());
+        walk_drag(pane, *at, by, modifiers);
+        WakeAndSettle();
+    }
+};
+
+TEST_F(DetailToolSeries, ADeformationDraggedWithTheToolShowsAsARedrawShowsIt)
+{
+    struct Case {
+        const char* mode;
+        int quad;
+        unsigned deformation;
+        int pane;
+        QPoint by;
+    };
+    const Case cases[] = {
+        {"Pick Group", 1, ID_INTERACTIVE_BEND, PANE_FRONT, QPoint(24, -16)},
+        {"Pick Group", 1, ID_INTERACTIVE_BEND, PANE_TOP, QPoint(-20, 12)},
+        {"Pick Object", 0, ID_INTERACTIVE_STRETCH, PANE_FRONT, QPoint(30, 0)},
+        {"Pick Group", 0, ID_INTERACTIVE_TWIST, PANE_FRONT, QPoint(40, 0)},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
+                                  command_label(frame, c.deformation) + ", a drag";
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
+        // The tool starts with Move; the deformation is chosen from its
+        // toolbar before anything changed.
+        ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_M));
+        ASSERT_NO_FATAL_FAILURE(Run(c.deformation));
+        ASSERT_NO_FATAL_FAILURE(DragFromSphere(c.pane, c.by));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        ASSERT_TRUE(Detail()->transformTool->State().deformation);
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
+TEST_F(DetailToolSeries, HighlightStepsWhileTheToolRunsDrawAsARedraw)
+{
+    struct Case {
+        const char* mode;
+        int quad;
+        unsigned pickMode;
+        Qt::Key tool;
+        unsigned highlight;
+    };
+    const Case cases[] = {
+        {"Add Faces", 1, ID_PICK_OBJECT, Qt::Key_S, ID_HIGHLIGHT_NEXT},
+        {"Pick Group", 0, ID_PICK_GROUPS, Qt::Key_M, ID_HIGHLIGHT_NEXT},
+        {"Add Faces", 1, ID_PICK_OBJECT, Qt::Key_R, ID_HIGHLIGHT_FIRST},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
+                                  command_label(frame, c.pickMode) + ", tool, " +
+                                  command_label(frame, c.highlight);
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
+        ASSERT_NO_FATAL_FAILURE(Run(c.pickMode));
+        ASSERT_NO_FATAL_FAILURE(Key(c.tool));
+        ASSERT_NO_FATAL_FAILURE(Run(c.highlight));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
+class SplineToolSeries : public SplineSweepTest {
+protected:
+    void TearDown() override
+    {
+        EndWork();
+        SplineSweepTest::TearDown();
+    }
+};
+
+// The outlines picked with a lasso round a knot of the square in the right
+// pane (the lasso leaves nothing highlighted), Move, then Highlight First:
+// the group comes first, its axis links to its children included.
+TEST_F(SplineToolSeries, HighlightFirstWhileTheToolRunsDrawsAsARedraw)
+{
+    const SplineModeCommand* pickObject = nullptr;
+    for (const SplineModeCommand& mode : spline_mode_commands())
+        if (mode.mode == PICK_OBJECT)
+            pickObject = &mode;
+    ASSERT_NE(pickObject, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Prepare(*pickObject, 1));
+    CQuadView* right = frame->QuadPane(PANE_RIGHT);
+    ASSERT_NE(right, nullptr);
+    ASSERT_GE(square->knot_count, 4);
+    const std::optional<QPoint> at = walk_pixel(right, square->knots[3].frame.origin);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_LASSO));
+    walk_press(right, lasso_path(QRect(*at - QPoint(20, 20), *at + QPoint(20, 20))));
+    ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    walk_key(right, Qt::Key_M);
+    ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    ASSERT_NO_FATAL_FAILURE(Command(ID_HIGHLIGHT_FIRST));
+    ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    expect_flat_panes_as_redrawn(frame, spline, "Pick Object, quad, Lasso, M, Highlight First",
+                                 [this] { WakeAndSettle(); });
+}
+
+} // namespace
