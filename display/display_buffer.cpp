@@ -65,6 +65,7 @@ int CDisplayBuffer::Create(int w, int h, const RgbQuad* colors, int clear)
 int CDisplayBuffer::Free()
 {
     MarkDirty(nullptr, DIRTY_FREED);
+    keptBits_ = 0;
     Release();
     pixels = nullptr;
     return 1;
@@ -183,6 +184,39 @@ void CDisplayBuffer::SetBitsWhere(uint8_t bitsToSet, uint8_t testBits, const Rec
 void CDisplayBuffer::ClearBitsWhere(uint8_t bitsToClear, uint8_t testBits, const Rect* rect)
 {
     ChangeWhere(bitsToClear, testBits, rect, false);
+}
+
+void CDisplayBuffer::KeepBits(uint8_t bits)
+{
+    keptBits_ = 0;
+    if (!pixels)
+        return;
+    const size_t size = size_t(Stride()) * height;
+    kept_.resize(size);
+    for (size_t i = 0; i < size; ++i)
+        kept_[i] = uint8_t(pixels[i] & bits);
+    keptBits_ = bits;
+}
+
+void CDisplayBuffer::RestoreKeptBits(uint8_t bits, const Rect* rect)
+{
+    if (keptBits_ != bits || kept_.size() != size_t(Stride()) * height) {
+        ChangeWhere(bits, bits, rect, false);
+        return;
+    }
+    Rect r = rect ? *rect : Rect{0, 0, width, height};
+    MarkDirty(&r, DIRTY_AREA);
+    if (!pixels || rect_is_empty(r))
+        return;
+    assert(r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height);
+    const int stride = Stride();
+    const uint8_t others = uint8_t(~bits);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint8_t* p = pixels + size_t(y) * stride;
+        const uint8_t* k = kept_.data() + size_t(y) * stride;
+        for (int i = r.left; i < r.right; ++i)
+            p[i] = uint8_t((p[i] & others) | k[i]);
+    }
 }
 
 uint32_t CDisplayBuffer::MarkDirty(const Rect* rect, uint32_t flags)

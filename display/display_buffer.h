@@ -12,6 +12,7 @@
 #include "display/rect_ops.h"
 
 #include <cstdint>
+#include <vector>
 
 // Raster modes: the effect on each written pixel p with write mask m, colour
 // c and background colour b. Bit 3 of the mode is ignored by fills and lines
@@ -89,6 +90,13 @@ public:
                           const BitmapInfo* sourceInfo, const Rect* clip);
     void SetBitsWhere(uint8_t bitsToSet, uint8_t testBits, const Rect* rect);
     void ClearBitsWhere(uint8_t bitsToClear, uint8_t testBits, const Rect* rect);
+    // Keeps a copy of the given bits of every pixel as they are now (the
+    // storage is reused from copy to copy), and puts those bits back from the
+    // copy over a rectangle; where no copy of this size and these bits was
+    // kept since the pixels were made, the bits are cleared there instead.
+    void KeepBits(uint8_t bits);
+    void RestoreKeptBits(uint8_t bits, const Rect* rect);
+    void ForgetKeptBits() { keptBits_ = 0; }
 
     uint32_t MarkDirty(const Rect* rect, uint32_t flags);
     uint32_t GetDirtyRect(Rect* out, int restart);
@@ -113,6 +121,9 @@ public:
 private:
     void ChangeWhere(uint8_t bits, uint8_t testBits, const Rect* rect, bool set);
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    std::vector<uint8_t> kept_; // KeepBits' copy, Stride() x height bytes
+    uint8_t keptBits_ = 0;      // the bits it holds; 0 when there is none
 };
 
 // The shared grey colour table, entry i = (i, i, i), and its palette.

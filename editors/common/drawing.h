@@ -87,6 +87,11 @@ public:
     // draws the overlay again last, where it has the objects now.
     std::function<void()> beforeScene;
     std::function<void()> afterScene;
+    // Set while the running transform tool moves points or knots: the
+    // current object's picked points and edges and the edited path's picked
+    // knots and segments are left out of the drawing, since the tool draws
+    // them in the overlay plane itself.
+    int picksLifted = 0;
 
     // --- Drawing state -------------------------------------------------------
     int drawScheme = 0;
@@ -114,6 +119,16 @@ public:
     void ClearViews(int paneBits, uint8_t bits);
     void ClearViewsDefault(int paneBits) { ClearViews(paneBits, PLANE_GRID); }
     void CommitOverlayRects();
+    // KeepOverlayPlane copies the overlay plane of every pane as it is now;
+    // RestoreOverlayRects puts that copy back over each pane's recorded
+    // overlay rectangle and forgets the rectangle. So the running tool takes
+    // its own drawing away and leaves the scene's overlay pixels (other
+    // picked objects) where it crossed them.
+    void KeepOverlayPlane();
+    void RestoreOverlayRects();
+    // Drops the copies: RestoreOverlayRects clears the plane until the next
+    // KeepOverlayPlane.
+    void ForgetOverlayPlane();
     void EraseDirtyRects();
     void EraseDirtyAndDraggedEdges();
     void FlushWireViews();

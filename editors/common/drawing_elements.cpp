@@ -103,7 +103,10 @@ int CWireDrawing::DrawObjectPoints(Object* object)
         return 1;
     }
     // Picked and highlighted points end on top.
+    const bool lifted = picksLifted && object == currentObject;
     for (int state = 0; state < 4; ++state) {
+        if (lifted && (state & 1))
+            continue;
         SetPointColors(unsigned(state) << 4);
         for (int i = 0; i < object->point_count; ++i)
             if (element_state(mark_of(object->point_marks, i)) == state)
@@ -124,7 +127,10 @@ int CWireDrawing::DrawObjectEdges(Object* object, int quickOnly)
                 DrawObjectEdge(object, i);
         return 1;
     }
+    const bool lifted = picksLifted && object == currentObject;
     for (int state = 0; state < 4; ++state) {
+        if (lifted && (state & 1))
+            continue;
         SetEdgeColors(unsigned(state) << 4);
         for (int i = 0; i < object->edge_count; ++i)
             if (wanted(i) && element_state(mark_of(object->edge_marks, i)) == state)
@@ -522,14 +528,15 @@ void CWireDrawing::DrawPathKnots()
     // knots meet in a pane the ones the user works on end on top.
     for (int pass = 0; path && path->knot_marks && pass < 4; ++pass)
         for (int i = 0; i < path->knot_count; ++i)
-            if (element_state(path->knot_marks[i]) == pass)
+            if (element_state(path->knot_marks[i]) == pass && !(picksLifted && (pass & 1)))
                 DrawKnot(i);
 }
 
 void CWireDrawing::DrawEditedPath()
 {
     for (int i = 0; path && i < path->knot_count; ++i)
-        DrawKnotSegment(i);
+        if (!(picksLifted && KnotExists(i) && (element_state(path->segment_marks[i]) & 1)))
+            DrawKnotSegment(i);
     DrawPathKnots();
 }
 

@@ -177,6 +177,25 @@ void CWireDrawing::CommitOverlayRects()
     clear_plane_over(*this, PLANE_OVERLAY, &CPaneCanvas::overlayRect);
 }
 
+void CWireDrawing::KeepOverlayPlane()
+{
+    for (int kind = 0; kind < 4; ++kind)
+        if (CPaneCanvas* pane = WidePane(kind))
+            pane->buffer.KeepBits(PLANE_OVERLAY);
+}
+
+void CWireDrawing::ForgetOverlayPlane()
+{
+    each_buffer(panes, [](CDisplayBuffer& buffer) { buffer.ForgetKeptBits(); });
+}
+
+void CWireDrawing::RestoreOverlayRects()
+{
+    each_recorded(*this, &CPaneCanvas::overlayRect, true, [](CPaneCanvas* pane, Rect r) {
+        pane->buffer.RestoreKeptBits(PLANE_OVERLAY, &r);
+    });
+}
+
 void CWireDrawing::EraseDirtyRects()
 {
     each_recorded(*this, &CPaneCanvas::overlayRect, true, [](CPaneCanvas* pane, Rect r) {

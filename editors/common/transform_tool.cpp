@@ -40,8 +40,10 @@ CTransformTool::CTransformTool(TransformToolHost& host) : host(host) {}
 
 CTransformTool::~CTransformTool()
 {
-    if (drawingOverScene)
+    if (drawingOverScene) {
         host.ToolDrawOverScene(nullptr);
+        host.ToolLiftPicks(0);
+    }
 }
 
 int CTransformTool::Begin(int mode, int noDeformations, int axesOnly, int local, int groupMode,
@@ -459,14 +461,17 @@ void CTransformTool::StartDrawing()
     // them, show in the overlay alone from now on. Taking them out of the
     // other planes pixel by pixel would also take the pixels of the lines
     // they cross, so the scene is drawn afresh under the running scheme.
-    if (elements)
+    if (elements) {
+        host.ToolLiftPicks(1);
         host.ToolRedrawScene();
+    }
 }
 
 void CTransformTool::StopDrawing()
 {
     host.ToolDrawOverScene(nullptr);
     drawingOverScene = 0;
+    host.ToolLiftPicks(0);
     host.ToolCommitOverlay(target);
     host.ToolSetDrawScheme(target == TT_TARGET_POINTS  ? SCHEME_POINTS
                            : target == TT_TARGET_KNOTS ? SCHEME_KNOTS
@@ -491,10 +496,9 @@ void CTransformTool::DrawOverlayFull()
 void CTransformTool::BeforeSceneRedraw()
 {
     if (target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS) {
-        // The running draw scheme draws the picked points or knots and the
-        // lines that end at them in the overlay plane alone: with the
-        // preview in their drawing records the scene shows them where the
-        // tool has them, and the rest of the object where it is.
+        // The scene leaves out the picked points or knots and the lines
+        // that end at them, which the tool draws in the overlay plane after
+        // it: the preview goes into their drawing records for that.
         EraseOverlay();
         ApplyWorking();
         return;
@@ -508,8 +512,9 @@ void CTransformTool::BeforeSceneRedraw()
 void CTransformTool::AfterSceneRedraw()
 {
     if (target == TT_TARGET_POINTS || target == TT_TARGET_KNOTS) {
-        // Drawn again over the scene's own overlay pixels, the same ones,
-        // so that the next step's erasing knows where they are.
+        // The scene left the moved elements out: its overlay plane, kept
+        // here, is what the next step's erasing puts back.
+        host.ToolKeepSceneOverlay();
         DrawOverlayFull();
         return;
     }

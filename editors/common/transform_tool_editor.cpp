@@ -137,7 +137,9 @@ void CEditorTransformHost::ToolEraseOverlay(int target)
     CWireDrawing& drawing = editor.Drawing();
     switch (target) {
     case TT_TARGET_KNOTS:
-        drawing.ClearKnotsOverlay();
+        // The overlay plane goes back to what the scene drew there: other
+        // picked objects keep their outlines where the knots crossed them.
+        drawing.RestoreOverlayRects();
         break;
     case TT_TARGET_GROUP:
         drawing.ClearGroupOverlay();
@@ -151,9 +153,10 @@ void CEditorTransformHost::ToolEraseOverlay(int target)
             PickEdgesOfPickedPoints(&editor);
             drawing.EraseDirtyRects();
         } else {
-            // The overlay holds nothing but its own bit: clearing the bit
-            // takes the moved drawing away and leaves what it crossed.
-            drawing.CommitOverlayRects();
+            // The moved drawing is in the overlay bit alone: putting the
+            // bit back as the scene left it takes the drawing away and
+            // leaves what it crossed, other picked objects' outlines too.
+            drawing.RestoreOverlayRects();
         }
         break;
     default:
@@ -213,6 +216,19 @@ void CEditorTransformHost::ToolDrawOverScene(CTransformTool* tool)
     }
     drawing.beforeScene = [tool] { tool->BeforeSceneRedraw(); };
     drawing.afterScene = [tool] { tool->AfterSceneRedraw(); };
+}
+
+void CEditorTransformHost::ToolLiftPicks(int on)
+{
+    CWireDrawing& drawing = editor.Drawing();
+    drawing.picksLifted = on;
+    if (!on)
+        drawing.ForgetOverlayPlane();
+}
+
+void CEditorTransformHost::ToolKeepSceneOverlay()
+{
+    editor.Drawing().KeepOverlayPlane();
 }
 
 void CEditorTransformHost::ToolRedrawResult(int target, int)

@@ -35,6 +35,8 @@ public:
     void ToolDrawOverlay(int target, int camera) override;
     void ToolCommitOverlay(int target) override;
     void ToolDrawOverScene(CTransformTool* tool) override;
+    void ToolLiftPicks(int on) override;
+    void ToolKeepSceneOverlay() override;
     void ToolRedrawResult(int target, int camera) override;
     void ToolRedrawScene() override;
     void ToolShowKnots(const Knot* knots, int count) override;

@@ -64,6 +64,13 @@ public:
     // From now on every redraw of the whole scene goes through the tool
     // (BeforeSceneRedraw, AfterSceneRedraw), until it is called with null.
     virtual void ToolDrawOverScene(CTransformTool* /*tool*/) {}
+    // While on, the picked points or knots (with the edges or segments that
+    // move with them) are left out of every redraw of the scene: the tool
+    // draws them itself. Turning it off forgets the kept scene overlay.
+    virtual void ToolLiftPicks(int /*on*/) {}
+    // Keeps the overlay plane as the scene's redraw left it, before the tool
+    // draws over it: erasing the points or knots puts it back.
+    virtual void ToolKeepSceneOverlay() {}
     // The display of the targets as they now are, after the tool ends.
     virtual void ToolRedrawResult(int target, int camera) = 0;
     // The whole scene drawn again, once a command changed the targets

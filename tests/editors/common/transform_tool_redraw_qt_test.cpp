@@ -401,6 +401,117 @@ TEST_P(TransformToolRedrawCases, FullRedrawsKeepTheToolDrawnWhereItIs)
     }
 }
 
+// --- A second picked object beside the moved points or knots ---------------------------
+
+// The sphere, then an open path beside it: the sphere is the current object
+// of the element modes, the path the other picked object.
+void detail_sphere_and_path(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(detail_scene(t));
+    ASSERT_NO_FATAL_FAILURE(detail_path_scene(t));
+}
+
+// The path, then the sphere: the path is the current object of Edit Path.
+void detail_path_and_sphere(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(detail_path_scene(t));
+    ASSERT_NO_FATAL_FAILURE(detail_scene(t));
+}
+
+// The square, then a second square across it.
+void spline_two_squares(TransformToolRedraw& t)
+{
+    ASSERT_NO_FATAL_FAILURE(spline_scene(t));
+    auto* spline = dynamic_cast<CSplineEditor*>(t.Editor());
+    ASSERT_NE(spline, nullptr);
+    Object* square = square_outline(30, 20, 10);
+    vset(&square->frame.origin, 5, 0, -5);
+    List added;
+    list_new(&added);
+    list_add_tail(&added, &square->node);
+    ASSERT_EQ(ensure_list_caches(&added, spline->Hooks()), 1);
+    merge_objects(&added, &spline->objectList, &spline->objectList, false);
+    ASSERT_NO_FATAL_FAILURE(t.Menu({"View"}, ID_VIEW_REDRAW));
+}
+
+struct SecondObjectCase {
+    const char* name;
+    void (*scene)(TransformToolRedraw&);
+    void (*pick)(TransformToolRedraw&);
+    bool frontAlone; // the front pane shown alone rather than the quad
+};
+
+void PrintTo(const SecondObjectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SecondObjectCase kSecondObjects[] = {
+    {"DetailPoints", detail_sphere_and_path, pick_points, false},
+    {"DetailPointsFrontAlone", detail_sphere_and_path, pick_points, true},
+    {"DetailPathKnots", detail_path_and_sphere, pick_path_knots, false},
+    {"SplineKnots", spline_two_squares, pick_knots, false},
+    {"SplineKnotsFrontAlone", spline_two_squares, pick_knots, true},
+};
+
+class SecondPickedObject : public TransformToolRedraw,
+                           public ::testing::WithParamInterface<SecondObjectCase> {};
+
+// The tool moves the current object's picked points or knots; another
+// picked object keeps its outline in every flat pane while the tool runs,
+// through drag steps and after a full redraw, and every pane shows what
+// View/Redraw shows once Enter or Esc ends the tool.
+TEST_P(SecondPickedObject, KeepsItsOutlineWhileTheToolMovesElements)
+{
+    const SecondObjectCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.scene(*this));
+    ASSERT_NO_FATAL_FAILURE(c.pick(*this));
+    ASSERT_GE(Editor()->picked_count, 2) << "no second object picked";
+    if (c.frontAlone) {
+        ASSERT_NO_FATAL_FAILURE(run_command(*this, ID_VIEW_FRONT));
+        ASSERT_NE(frame->SinglePane(), nullptr);
+    }
+    auto flatPanesAsRedrawn = [this](const std::string& when) {
+        ASSERT_NO_FATAL_FAILURE(expect_panes_as_redrawn(
+            frame, when, [this] { WakeAndSettle(); }, true));
+    };
+    // The drags and keys go to the front pane wherever the layout shows it.
+    auto front = [&] { return c.frontAlone ? frame->SinglePane() : frame->QuadPane(PANE_FRONT); };
+    auto drag = [&](QPoint by) {
+        Object* current = Editor()->current_object;
+        ASSERT_NE(current, nullptr);
+        const QPoint from = pane_pixel(front(), current->frame.origin);
+        std::vector<QPoint> path;
+        for (int i = 0; i <= 4; ++i)
+            path.push_back(from + by * i / 4);
+        press_along(front(), path, Qt::NoModifier, {});
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+    };
+    for (bool finish : {true, false}) {
+        const std::string when = std::string(c.name) + (finish ? ", first Move" : ", second Move");
+        SCOPED_TRACE(when);
+        ASSERT_NO_FATAL_FAILURE(ToolbarButton(ID_INTERACTIVE_MOVE));
+        ASSERT_NE(Editor()->transformTool, nullptr);
+        ASSERT_NE(Editor()->transformTool->Target(), TT_TARGET_OBJECTS);
+        ASSERT_NO_FATAL_FAILURE(flatPanesAsRedrawn(when + ", the start"));
+        ASSERT_NO_FATAL_FAILURE(drag(QPoint(40, -20)));
+        ASSERT_NO_FATAL_FAILURE(flatPanesAsRedrawn(when + ", a drag"));
+        // The drag after that redraw erases the overlay the redraw drew.
+        ASSERT_NO_FATAL_FAILURE(drag(QPoint(-25, 30)));
+        ASSERT_NO_FATAL_FAILURE(flatPanesAsRedrawn(when + ", a second drag"));
+        QApplication::setActiveWindow(frame);
+        QTest::keyClick(front(), finish ? Qt::Key_Return : Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        ASSERT_EQ(Editor()->transformTool, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(when + (finish ? ", Enter" : ", Esc")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ElementTargets, SecondPickedObject, ::testing::ValuesIn(kSecondObjects),
+                         [](const ::testing::TestParamInfo<SecondObjectCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
     EditorsAndTools, TransformToolRedrawCases,
     ::testing::Combine(::testing::ValuesIn(kEditors), ::testing::ValuesIn(kTools)),
