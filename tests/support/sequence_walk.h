@@ -744,6 +744,15 @@ inline std::vector<WalkStep> gesture_steps(CMainFrame* frame, const std::vector<
     return steps;
 }
 
+// The pane keys go to: the active pane, or else the front pane (the pane
+// shown, in the single layout).
+inline QWidget* walk_key_pane(C3DFrame* frame)
+{
+    if (QWidget* pane = frame->ActivePane())
+        return pane;
+    return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
+}
+
 // Keys pressed over the active pane (the pane the user last clicked).
 inline std::vector<WalkStep> key_steps(CMainFrame* frame,
                                        const std::vector<std::pair<std::string, Qt::Key>>& keys,
@@ -753,15 +762,26 @@ inline std::vector<WalkStep> key_steps(CMainFrame* frame,
     for (const auto& [name, key] : keys)
         steps.push_back({"key " + name,
                          [frame, key = key] {
-                             QWidget* pane = frame->ActivePane();
-                             if (!pane)
-                                 pane = frame->QuadLayout() ? frame->QuadPane(PANE_FRONT)
-                                                            : frame->SinglePane();
-                             if (pane)
+                             if (QWidget* pane = walk_key_pane(frame))
                                  walk_key(pane, key);
                          },
                          group});
     return steps;
+}
+
+// The keys that start the transform tool (M, R, S and the editor's
+// `more`), offered while no tool runs, as a group of their own so that the
+// walk often takes steps while the tool runs.
+inline std::vector<WalkStep>
+tool_key_steps(CMainFrame* frame, bool toolRunning,
+               const std::vector<std::pair<std::string, Qt::Key>>& more = {})
+{
+    if (toolRunning)
+        return {};
+    std::vector<std::pair<std::string, Qt::Key>> keys = {
+        {"M (move)", Qt::Key_M}, {"R (rotate)", Qt::Key_R}, {"S (scale)", Qt::Key_S}};
+    keys.insert(keys.end(), more.begin(), more.end());
+    return key_steps(frame, keys, "transform");
 }
 
 // Puts the steps of several generators together.

@@ -71,12 +71,7 @@ protected:
     }
 
     // The pane the keys go to: the active pane, or the front pane.
-    QWidget* KeyPane() const
-    {
-        if (QWidget* pane = frame->ActivePane())
-            return pane;
-        return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
-    }
+    QWidget* KeyPane() const { return walk_key_pane(frame); }
 
     WalkEditor Walk()
     {
@@ -105,15 +100,8 @@ protected:
             add_walk_steps(steps, key_steps(frame, {{"Esc", Qt::Key_Escape},
                                                     {"Enter", Qt::Key_Return},
                                                     {"Delete", Qt::Key_Delete}}));
-            // The keys that start the transform tool, a group of their own
-            // so that the walk often runs steps while the tool runs.
-            if (!Detail()->transformTool)
-                add_walk_steps(steps, key_steps(frame,
-                                                {{"M (move)", Qt::Key_M},
-                                                 {"R (rotate)", Qt::Key_R},
-                                                 {"S (scale)", Qt::Key_S},
-                                                 {"T (twist)", Qt::Key_T}},
-                                                "transform"));
+            add_walk_steps(steps, tool_key_steps(frame, Detail()->transformTool != nullptr,
+                                                 {{"T (twist)", Qt::Key_T}}));
             return steps;
         };
         walk.toolRunning = [this] { return Detail()->transformTool != nullptr; };

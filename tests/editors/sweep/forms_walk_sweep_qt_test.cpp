@@ -58,12 +58,7 @@ public:
         return places;
     }
 
-    QWidget* KeyPane() const
-    {
-        if (QWidget* pane = frame->ActivePane())
-            return pane;
-        return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
-    }
+    QWidget* KeyPane() const { return walk_key_pane(frame); }
 
     WalkEditor Walk()
     {

@@ -35,12 +35,7 @@ public:
 
     // The pane keys go to: the active pane, else the front pane or the
     // single pane.
-    QWidget* KeyPane() const
-    {
-        if (QWidget* pane = frame->ActivePane())
-            return pane;
-        return frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
-    }
+    QWidget* KeyPane() const { return walk_key_pane(frame); }
     void KeyNow(Qt::Key key)
     {
         if (QWidget* pane = KeyPane())
@@ -133,14 +128,7 @@ public:
         add_walk_steps(steps, key_steps(frame, {{"Enter", Qt::Key_Return},
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
-        // The keys that start the transform tool, a group of their own so
-        // that the walk often runs steps while the tool runs.
-        if (!editor->transformTool)
-            add_walk_steps(steps, key_steps(frame,
-                                            {{"M (move)", Qt::Key_M},
-                                             {"R (rotate)", Qt::Key_R},
-                                             {"S (scale)", Qt::Key_S}},
-                                            "transform"));
+        add_walk_steps(steps, tool_key_steps(frame, editor->transformTool != nullptr));
         add_walk_steps(steps, StageSteps());
         return steps;
     }
