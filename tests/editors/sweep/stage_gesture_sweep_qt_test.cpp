@@ -7,6 +7,7 @@
 // menu and the keys. After each, every shown pane must be what View/Redraw
 // paints.
 #include "tests/editors/sweep/stage_gestures.h"
+#include "tests/support/sequence_walk.h"
 
 #include <cstring>
 #include <functional>
@@ -361,4 +362,39 @@ TEST_F(StageGestureSweep, EditViewFollowsTheToolWhileItRuns)
             ASSERT_EQ(editor->transformTool, nullptr);
             ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name + ", Enter"));
         }
+}
+
+// From path editing in the front pane alone, back to the quad layout through
+// the pane's caption menu, every actor picked, Reset Position or Reset
+// Alignment, and Esc: the picks, which cross one another in the right pane,
+// are drawn in the scene's order, as a redraw draws them.
+TEST_F(StageGestureSweep, ResetRelativeAfterTheQuadLayoutCameBack)
+{
+    StageSweepState editPath;
+    for (const StageSweepState& state : stage_sweep_states())
+        if (state.mode.pickMode == PICK_EDIT_PATH && !state.layout.quad)
+            editPath = state;
+    ASSERT_EQ(editPath.mode.pickMode, PICK_EDIT_PATH);
+    for (unsigned reset : {ID_RESET_POSITION, ID_RESET_ALIGNMENT}) {
+        const std::string name = editPath.Name() +
+                                 ", Quad from the caption menu, Pick Groups, Pick All, " +
+                                 command_label(frame, reset) + ", Esc";
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Prepare(editPath));
+        ASSERT_TRUE(choose_from_caption_menu(frame, frame->SinglePane(), "Quad"));
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        ASSERT_TRUE(frame->QuadLayout());
+        {
+            // The frame the command asks for is taken as offered.
+            DefaultAnswers answers;
+            ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_GROUPS));
+            ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_ALL));
+            ASSERT_NO_FATAL_FAILURE(Command(reset));
+        }
+        QWidget* keys = walk_key_pane(frame);
+        ASSERT_NE(keys, nullptr);
+        walk_key(keys, Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
+    }
 }
