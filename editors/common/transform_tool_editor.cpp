@@ -231,7 +231,7 @@ void CEditorTransformHost::ToolKeepSceneOverlay()
     editor.Drawing().KeepOverlayPlane();
 }
 
-void CEditorTransformHost::ToolRedrawResult(int target, int)
+void CEditorTransformHost::ToolRedrawResult(int target, int camera)
 {
     if (target == TT_TARGET_POINTS && editor.current_object) {
         // The edges that moved with the points leave the picks.
@@ -244,6 +244,11 @@ void CEditorTransformHost::ToolRedrawResult(int target, int)
     // the panes, and erasing their overlay took pixels from what it crossed:
     // every object is drawn again on cleared panes.
     editor.RedrawScene(1, 0);
+    // The camera moved: its perspective camera was set up anew, which ends
+    // the drawn perspective view, so that view starts again through the
+    // camera where it stands now.
+    if (camera && editor.perspMode != PERSP_EDIT)
+        editor.RestartSolidView();
     editor.RedrawViews(0);
 }
 

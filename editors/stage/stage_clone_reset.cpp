@@ -123,6 +123,8 @@ void CStageEditor::OnResetRelative()
     EraseDirtyRects();
     UpdatePickedCaches();
     RestartSolidView();
-    RedrawAllObjects();
-    RedrawViews(1);
+    // Drawn over the scene in pick order, picked objects would cover one
+    // another where they cross otherwise than the scene's order has them:
+    // the scene is drawn anew.
+    RedrawPicks();
 }

@@ -7,6 +7,7 @@
 // menu and the keys. After each, every shown pane must be what View/Redraw
 // paints.
 #include "tests/editors/sweep/stage_gestures.h"
+#include "tests/support/sequence_walk.h"
 
 #include <cstring>
 #include <functional>
@@ -263,4 +264,137 @@ TEST_F(StageGestureSweep, CameraViewDragInTheDrawnPerspectiveViews)
                 << "the drag left the camera where it was";
             ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
         }
+}
+
+// The transform tool on the camera, which the camera drag with the camera
+// view on leaves picked, while the perspective pane shows one of its drawn
+// views: the pane is not drawn while the tool runs, and shows the view
+// through the camera where the tool left it once the tool ends, a drag given
+// up or kept.
+TEST_F(StageGestureSweep, ToolOnTheCameraInTheDrawnPerspectiveViews)
+{
+    const StageSweepState state = stage_sweep_states().front();
+    ASSERT_EQ(state.mode.pickMode, PICK_GROUPS);
+    ASSERT_TRUE(state.layout.quad);
+    auto nothing = [] { return kNothingAt; };
+    auto ball = [this] { return OriginOf("BALL"); };
+    const std::vector<Gesture> tools = {
+        GivenUp("M, a drag of the picks given up with Esc, Enter", ID_INTERACTIVE_MOVE, nothing,
+                DragEnd::escape),
+        Tool("S, a drag of the picks in the top pane, Enter", Qt::Key_S, PANE_TOP, ball,
+             Qt::Key_Return),
+        Tool("M, a drag of the picks in the front pane, Enter", Qt::Key_M, PANE_FRONT, nothing,
+             Qt::Key_Return),
+        Tool("R, a drag of the picks in the top pane, Esc", Qt::Key_R, PANE_TOP, ball,
+             Qt::Key_Escape),
+    };
+    const unsigned views[] = {ID_PERSP_WIREFRAME, ID_PERSP_SOLID, ID_PERSP_SHADED, ID_PERSP_COLOR};
+    for (unsigned view : views)
+        for (const Gesture& tool : tools) {
+            const std::string name = command_label(frame, view) +
+                                     ", Camera View, Persp Angle, a drag in the perspective "
+                                     "pane, " +
+                                     tool.name;
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(Prepare(state));
+            ASSERT_NO_FATAL_FAILURE(Command(view));
+            ASSERT_NO_FATAL_FAILURE(Command(ID_STAGE_CAMERA_VIEW));
+            ASSERT_NO_FATAL_FAILURE(
+                After("", ID_PERSP_ANGLE, PANE_PERSPECTIVE, {{0, 0}, {-15, 5}, {-30, 10}}).run());
+            ASSERT_TRUE(Picked("CAMERA")) << "the camera drag left the camera unpicked";
+            {
+                DefaultAnswers answers({}, false);
+                ASSERT_NO_FATAL_FAILURE(tool.run());
+                ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+            }
+            ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
+        }
+}
+
+// In the perspective pane's editing view the pane follows the picks while the
+// transform tool runs, as every other pane does: after a drag, with the tool
+// still running, every pane must be what a redraw draws then, and again
+// after the tool ends. The picks are the sphere's group and the light, or the
+// camera (picked by the camera drag with the camera view on).
+TEST_F(StageGestureSweep, EditViewFollowsTheToolWhileItRuns)
+{
+    const StageSweepState state = stage_sweep_states().front();
+    ASSERT_EQ(state.mode.pickMode, PICK_GROUPS);
+    ASSERT_TRUE(state.layout.quad);
+    struct Drag {
+        const char* name;
+        Qt::Key key;
+        int kind;
+    };
+    const Drag drags[] = {
+        {"M, a drag in the front pane", Qt::Key_M, PANE_FRONT},
+        {"M, a drag in the perspective pane", Qt::Key_M, PANE_PERSPECTIVE},
+        {"R, a drag in the top pane", Qt::Key_R, PANE_TOP},
+        {"S, a drag in the perspective pane", Qt::Key_S, PANE_PERSPECTIVE},
+    };
+    for (bool camera : {false, true})
+        for (const Drag& drag : drags) {
+            const std::string name =
+                std::string(camera ? "Camera View, Persp Angle, a drag in the perspective pane, "
+                                   : "") +
+                drag.name;
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(Prepare(state));
+            ASSERT_EQ(editor->perspMode, PERSP_EDIT);
+            if (camera) {
+                ASSERT_NO_FATAL_FAILURE(Command(ID_STAGE_CAMERA_VIEW));
+                ASSERT_NO_FATAL_FAILURE(
+                    After("", ID_PERSP_ANGLE, PANE_PERSPECTIVE, {{0, 0}, {-15, 5}, {-30, 10}})
+                        .run());
+                ASSERT_TRUE(Picked("CAMERA"));
+            }
+            {
+                DefaultAnswers answers({}, false);
+                ASSERT_NO_FATAL_FAILURE(KeyIn(drag.kind, drag.key));
+                ASSERT_NE(editor->transformTool, nullptr) << "the key started no tool";
+                const QPoint at = Shown(drag.kind)->rect().center() + QPoint(-20, 10);
+                ASSERT_NO_FATAL_FAILURE(
+                    DragIn(drag.kind, {at, at + QPoint(10, 4), at + QPoint(25, 10)}));
+            }
+            ASSERT_NE(editor->transformTool, nullptr);
+            ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name + " (the tool runs)"));
+            ASSERT_NO_FATAL_FAILURE(KeyIn(drag.kind, Qt::Key_Return));
+            ASSERT_EQ(editor->transformTool, nullptr);
+            ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name + ", Enter"));
+        }
+}
+
+// From path editing in the front pane alone, back to the quad layout through
+// the pane's caption menu, every actor picked, Reset Position or Reset
+// Alignment, and Esc: the picks, which cross one another in the right pane,
+// are drawn in the scene's order, as a redraw draws them.
+TEST_F(StageGestureSweep, ResetRelativeAfterTheQuadLayoutCameBack)
+{
+    StageSweepState editPath;
+    for (const StageSweepState& state : stage_sweep_states())
+        if (state.mode.pickMode == PICK_EDIT_PATH && !state.layout.quad)
+            editPath = state;
+    ASSERT_EQ(editPath.mode.pickMode, PICK_EDIT_PATH);
+    for (unsigned reset : {ID_RESET_POSITION, ID_RESET_ALIGNMENT}) {
+        const std::string name = editPath.Name() +
+                                 ", Quad from the caption menu, Pick Groups, Pick All, " +
+                                 command_label(frame, reset) + ", Esc";
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Prepare(editPath));
+        ASSERT_TRUE(choose_from_caption_menu(frame, frame->SinglePane(), "Quad"));
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        ASSERT_TRUE(frame->QuadLayout());
+        {
+            // The frame the command asks for is taken as offered.
+            DefaultAnswers answers;
+            ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_GROUPS));
+            ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_ALL));
+            ASSERT_NO_FATAL_FAILURE(Command(reset));
+        }
+        QWidget* keys = walk_key_pane(frame);
+        ASSERT_NE(keys, nullptr);
+        walk_key(keys, Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
+    }
 }
