@@ -475,6 +475,15 @@ void CTransformTool::StartDrawing()
         host.ToolLiftPicks(1);
         host.ToolRedrawScene();
     }
+    // A group moving at its joints shows as its boxes, axes and links alone
+    // while the tool runs: every member leaves its wireframe, as the scene
+    // draws a member of the overlay. Erasing the wires pixel by pixel would
+    // take the pixels of other objects' lines they cross, so the scene is
+    // drawn afresh with the group in the overlay.
+    if (target == TT_TARGET_GROUP) {
+        DrawOverlay();
+        host.ToolRedrawScene();
+    }
 }
 
 void CTransformTool::StopDrawing()
