@@ -190,7 +190,7 @@ TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
     };
     const Case cases[] = {
         {"Pick Object", 1, Qt::Key_M, "M", false},
-        {"Pick Group", 1, Qt::Key_R, "R", false},
+        {"Pick Object", 1, Qt::Key_R, "R", false},
         {"Pick Object", 0, Qt::Key_M, "M", true},
     };
     for (const Case& c : cases) {
