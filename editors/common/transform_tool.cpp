@@ -149,6 +149,7 @@ int CTransformTool::OnCommand(unsigned id)
     if (id < ID_INTERACTIVE_AXES_ONLY || id > ID_INTERACTIVE_Z)
         return 0;
     const int oldMode = state.mode;
+    const int wasDeforming = state.deformation;
     int action = transform_tool_command(&state, id, host.ToolShiftDown());
     // The commands that clear the amounts clear the deformation's drag too.
     if (state.mode != oldMode || id == ID_INTERACTIVE_LOCAL || id == ID_INTERACTIVE_WORLD ||
@@ -166,6 +167,15 @@ int CTransformTool::OnCommand(unsigned id)
         break;
     default:
         break;
+    }
+    // A deformation's preview reads the tool's mode, axes, smooth flag and
+    // amounts as they are now: a command that cleared the amounts (or
+    // changed the others) leaves the box drawn for the deformation before
+    // it, so the box is drawn again, as a redraw draws it.
+    if ((wasDeforming || state.deformation) && !state.tracking) {
+        EraseOverlay();
+        DrawOverlayFull();
+        host.ToolRedrawViews();
     }
     ShowStatus();
     return 1;
@@ -463,6 +473,15 @@ void CTransformTool::StartDrawing()
     // they cross, so the scene is drawn afresh under the running scheme.
     if (elements) {
         host.ToolLiftPicks(1);
+        host.ToolRedrawScene();
+    }
+    // A group moving at its joints shows as its boxes, axes and links alone
+    // while the tool runs: every member leaves its wireframe, as the scene
+    // draws a member of the overlay. Erasing the wires pixel by pixel would
+    // take the pixels of other objects' lines they cross, so the scene is
+    // drawn afresh with the group in the overlay.
+    if (target == TT_TARGET_GROUP) {
+        DrawOverlay();
         host.ToolRedrawScene();
     }
 }

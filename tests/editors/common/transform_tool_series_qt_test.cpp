@@ -143,6 +143,73 @@ TEST_F(DetailToolSeries, HighlightStepsWhileTheToolRunsDrawAsARedraw)
     }
 }
 
+// After a deformation's drag, a command of the tool that clears the amounts
+// or changes the axes or the smooth flag changes the deformation: the box
+// shows it as a redraw draws it, not as the drag left it.
+TEST_F(DetailToolSeries, ACommandAfterADeformationsDragShowsTheDeformationItLeaves)
+{
+    struct Case {
+        int quad;
+        unsigned deformation;
+        unsigned command;
+    };
+    const Case cases[] = {
+        {0, ID_INTERACTIVE_PINCH, ID_INTERACTIVE_LOCAL},
+        {1, ID_INTERACTIVE_TAPER, ID_INTERACTIVE_SMOOTH},
+        {0, ID_INTERACTIVE_PINCH, ID_INTERACTIVE_X},
+        {1, ID_INTERACTIVE_STRETCH, ID_INTERACTIVE_WORLD},
+    };
+    for (const Case& c : cases) {
+        const std::string label =
+            std::string(c.quad ? "Pick Object, quad, " : "Pick Object, front alone, ") +
+            command_label(frame, c.deformation) + ", a drag, " + command_label(frame, c.command);
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed("Pick Object", c.quad));
+        ASSERT_NO_FATAL_FAILURE(Run(c.deformation));
+        ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(40, 0)));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        ASSERT_TRUE(Detail()->transformTool->State().deformation);
+        ASSERT_NO_FATAL_FAILURE(Run(c.command));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
+// With Constrain on, the tool moves the picked object's group at its
+// joints: from its start the group shows as its boxes, axes and links alone,
+// as a redraw draws the members of the tool's overlay, before a drag and
+// after one.
+TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
+{
+    struct Case {
+        const char* mode;
+        int quad;
+        Qt::Key tool;
+        const char* key;
+        bool drag;
+    };
+    const Case cases[] = {
+        {"Pick Object", 1, Qt::Key_M, "M", false},
+        {"Pick Object", 1, Qt::Key_R, "R", false},
+        {"Pick Object", 0, Qt::Key_M, "M", true},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
+                                  command_label(frame, ID_CONSTRAIN) + ", " + c.key +
+                                  (c.drag ? ", a drag" : "");
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
+        ASSERT_NO_FATAL_FAILURE(Run(ID_CONSTRAIN));
+        ASSERT_NO_FATAL_FAILURE(Key(c.tool));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        ASSERT_EQ(Detail()->transformTool->Target(), TT_TARGET_GROUP);
+        if (c.drag)
+            ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(24, -16)));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
 class SplineToolSeries : public SplineSweepTest {
 protected:
     void TearDown() override
