@@ -48,6 +48,32 @@ Object* step_object(CPickContext* ctx, List* objects, Object* from, int step)
     return prev ? prev : last_object(objects);
 }
 
+// Whether a redraw draws another object over one about to lose the
+// highlight: drawn on top while it had it, it goes back to its pass (plain
+// or picked) and list place, under what follows it there. The objects
+// taking the highlight are drawn on top again and do not count.
+bool lost_highlight_goes_under(CPickContext* ctx, List* objects, const Object* to)
+{
+    const bool groups = ctx->pick_mode == PICK_GROUPS;
+    auto taking = [&](const Object* o) {
+        for (; o; o = groups ? o->parent : nullptr)
+            if (o == to)
+                return true;
+        return false;
+    };
+    bool losing = false;
+    for (uint16_t pass : {uint16_t(0), OBJ_PICKED})
+        for (Object* o = first_object(objects); o; o = next_object(o, objects)) {
+            if (taking(o) || (o->flags & OBJ_PICKED) != pass)
+                continue;
+            if (o->flags & OBJ_HIGHLIGHTED)
+                losing = true;
+            else if (losing)
+                return true;
+        }
+    return false;
+}
+
 void move_object_highlight(CPickContext* ctx, int step)
 {
     List* objects = ctx->ObjectList();
@@ -63,10 +89,11 @@ void move_object_highlight(CPickContext* ctx, int step)
     if (!to)
         return;
     const bool overPicks = ctx->picks.highlighted && ctx->picked_count > 0;
+    const bool goesUnder = overPicks || lost_highlight_goes_under(ctx, objects, to);
     CenterViewsOnObject(ctx, to, false);
-    // The object that lost the highlight goes under the picked ones it
-    // crosses.
-    if (overPicks)
+    // The objects that lost the highlight go under the picked ones and the
+    // later plain ones they cross.
+    if (goesUnder)
         ctx->RedrawSceneObjects();
 }
 

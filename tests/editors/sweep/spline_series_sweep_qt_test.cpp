@@ -2,27 +2,24 @@
 // spline_sweep_fixture.h, run through the main window as a user runs them;
 // after the last step every pane shows what View/Redraw shows, and the
 // program lives on through the steps that come after.
-#include "tests/editors/sweep/spline_sweep_fixture.h"
+#include "tests/editors/sweep/spline_gestures.h"
+#include "tests/support/sequence_walk.h"
 
 #include <QFileDialog>
-#include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-class SplineSeries : public SplineSweepTest {
+class SplineSeries : public SplineGestureTest {
 public:
     void SetUp() override
     {
-        SplineSweepTest::SetUp();
+        SplineGestureTest::SetUp();
         ASSERT_FALSE(HasFailure());
-        QImage picture(64, 48, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
-        ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile)));
+        ASSERT_NO_FATAL_FAILURE(files.Write(spline));
     }
 
     // The state of the mode the command of the Mode menu enters.
@@ -36,19 +33,30 @@ public:
     }
 
     // Runs the commands one after another, each answered as the sweeps
-    // answer (Backdrop/Load with the picture), the idle work done after
-    // each.
+    // answer (Backdrop/Load with the picture, Object/Load with the spline
+    // file), the idle work done after each.
     void Run(const std::vector<unsigned>& ids)
     {
-        DefaultAnswers answers([this](QFileDialog* dialog) {
-            return dialog->acceptMode() == QFileDialog::AcceptOpen
-                       ? QString::fromStdString(pictureFile)
-                       : QString();
-        });
+        DefaultAnswers answers([this](QFileDialog* dialog) { return files.For(dialog); });
         for (unsigned id : ids) {
             ASSERT_NO_FATAL_FAILURE(Command(id));
             ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
         }
+    }
+
+    // A layout chosen from the caption menu of the pane shown alone, or of
+    // the front pane of the quad layout.
+    void CaptionMenu(unsigned id)
+    {
+        CQuadView* pane = frame->QuadLayout() ? frame->QuadPane(PANE_FRONT) : frame->SinglePane();
+        for (const MenuItem& item : pane_menu_table().items.front().items)
+            if (item.kind == MenuItem::COMMAND && item.id == id) {
+                ASSERT_TRUE(choose_from_caption_menu(
+                    frame, pane, menu_text_plain(QString::fromStdString(item.text))));
+                ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+                return;
+            }
+        FAIL() << "no caption menu entry " << id;
     }
 
     // The series' name for messages: its commands' menu texts.
@@ -60,7 +68,7 @@ public:
         return name;
     }
 
-    std::string pictureFile = dir / "backdrop.png";
+    SplineSweepFiles files{dir};
 };
 
 // The group bevelled into faces, shown shaded, cut: every object that went
@@ -107,6 +115,50 @@ TEST_F(SplineSeries, HighlightMovedAfterPickGroup)
         ASSERT_NO_FATAL_FAILURE(Prepare(mode, c.quad));
         ASSERT_NO_FATAL_FAILURE(Run(c.series));
         expect_panes_as_redrawn(frame, Named(state, c.series), [this] { WakeAndSettle(); });
+    }
+}
+
+// The highlight moved with nothing picked: the object or group that loses
+// it goes back under the plain objects that come after it in the scene (a
+// loaded outline, outlines pasted back), as a redraw draws them.
+TEST_F(SplineSeries, HighlightMovedWithNothingPicked)
+{
+    using namespace spline_places;
+    struct Case {
+        unsigned mode;
+        int quad;
+        int perspMode;
+        std::string steps;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {ID_PICK_KNOTS, 1, PERSP_WIREFRAME,
+         "Object/Load, Pick Group, Add Axis, a click on the square's lower edge, which picks "
+         "nothing there now, Highlight Next, Highlight Prev",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(Run({ID_OBJECT_LOAD, ID_PICK_GROUPS, ID_NEW_AXIS}));
+             ASSERT_EQ(files.splineFilesGiven, 1);
+             ASSERT_NO_FATAL_FAILURE(ClickAt(kSquareEdge));
+             ASSERT_EQ(spline->picked_count, 0);
+             ASSERT_NO_FATAL_FAILURE(Run({ID_HIGHLIGHT_NEXT, ID_HIGHLIGHT_PREV}));
+         }},
+        {ID_PICK_OBJECT, 0, -1, "Cut, Add Axis, Paste, Highlight First, Quad, Highlight Prev",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(
+                 Run({ID_EDIT_CUT, ID_NEW_AXIS, ID_EDIT_PASTE, ID_HIGHLIGHT_FIRST}));
+             ASSERT_EQ(spline->picked_count, 0);
+             ASSERT_NO_FATAL_FAILURE(CaptionMenu(ID_VIEW_QUAD));
+             ASSERT_TRUE(frame->QuadLayout());
+             ASSERT_NO_FATAL_FAILURE(Run({ID_HIGHLIGHT_PREV}));
+         }},
+    };
+    for (const Case& c : cases) {
+        const SplineModeCommand mode = ModeOf(c.mode);
+        const std::string state = ModeName(mode) + (c.quad ? ", quad" : ", front alone") +
+                                  (c.perspMode == PERSP_WIREFRAME ? ", perspective Wireframe" : "");
+        ASSERT_NO_FATAL_FAILURE(Prepare(mode, c.quad, c.perspMode));
+        ASSERT_NO_FATAL_FAILURE(c.run());
+        expect_panes_as_redrawn(frame, state + ", " + c.steps, [this] { WakeAndSettle(); });
     }
 }
 
