@@ -624,4 +624,17 @@ TEST_F(DetailSeries, WaveLeavesTheObjectsItsLinesCrossedWhole)
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
 }
 
+// The Smoothing Tool on picked objects takes their old lines away before it
+// draws them smoothed.
+TEST_F(DetailSeries, SmoothingPickedObjectsLeavesNoOldLines)
+{
+    const std::vector<Series> series = {
+        {ID_PICK_OBJECT, 1, {Command(ID_SMOOTHING_TOOL)}, true},
+        {ID_PICK_GROUPS, 1, {Command(ID_SMOOTHING_TOOL)}, true},
+        {ID_PICK_OBJECT, 0, {Command(ID_SMOOTHING_TOOL)}, true},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
 } // namespace
