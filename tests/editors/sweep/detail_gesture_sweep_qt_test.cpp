@@ -637,4 +637,24 @@ TEST_F(DetailSeries, SmoothingPickedObjectsLeavesNoOldLines)
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
 }
 
+// Leaving Groups for Object takes the picks off the members of the picked
+// groups: they show in the plain colours, and the picked objects in the
+// order a redraw draws them.
+TEST_F(DetailSeries, PickObjectFromGroupsDrawsTheObjectsAsARedraw)
+{
+    const std::vector<Series> series = {
+        {ID_ADD_POINTS_MODE,
+         1,
+         {Command(ID_PICK_GROUPS), Command(ID_GROUP), Command(ID_PICK_OBJECT)}},
+        {ID_PICK_FACES,
+         1,
+         {Command(ID_PICK_GROUPS), Command(ID_CASCADE_GROUP), Command(ID_PICK_OBJECT)}},
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_GROUPS), Command(ID_GROUP), Command(ID_PICK_OBJECT)}},
+        // The path, picked first, under the sphere in the top pane.
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_GROUPS), Command(ID_PICK_OBJECT)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
 } // namespace
