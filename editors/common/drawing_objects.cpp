@@ -216,6 +216,13 @@ void CWireDrawing::RedrawAllObjects()
 {
     if (!pickedObjects)
         return;
+    // The objects neither picked nor highlighted first, as the scene draws
+    // them: where the caller erased the picked objects' lines it erased
+    // theirs too, and the picked objects are drawn over them.
+    if (objects)
+        for (Object* o = first_object(objects); o; o = next_object(o, objects))
+            if (!(o->flags & 0x30u))
+                DrawObject(o, 1);
     bool rootDrawn = false;
     for (int pass = 0; pass < 2; ++pass) {
         // Between the picked objects and the picked highlighted ones come

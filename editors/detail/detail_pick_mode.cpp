@@ -137,7 +137,10 @@ void CDetailEditor::SetPickMode(int mode)
         // A redraw in an element mode (View/Redraw, the end of a point drag,
         // Undo) leaves out every object but the picked ones: back among the
         // objects, the whole scene is drawn again in the object colours.
-        const bool drawAll = fromElements;
+        // Object also takes the picks off the members of the picked groups,
+        // which then show plain under the picked objects, each in the
+        // scene's order: it draws the whole scene too.
+        const bool drawAll = fromElements || mode == PICK_OBJECT;
         if (mode == PICK_GROUPS) {
             pick_mode = PICK_GROUPS;
             for (Node* n = picked_objects.head; n->next; n = n->next)
@@ -147,8 +150,6 @@ void CDetailEditor::SetPickMode(int mode)
             for (Node* n = picked_objects.head; n->next; n = n->next)
                 ClearPickFlags(&pick_node_object(n)->children);
             pick_mode = PICK_OBJECT;
-            if (!drawAll)
-                RedrawAllObjects();
         }
         // The solid view restarts when hidden elements came back.
         if (drawAll || unhighlights) {

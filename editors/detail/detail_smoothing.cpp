@@ -38,7 +38,8 @@ void CDetailEditor::OnSmoothingTool()
     CWaitCursor wait;
     const bool lock = params.lockPerimeter != 0;
     if (pick_mode == PICK_GROUPS || pick_mode == PICK_OBJECT) {
-        FlushWireViews();
+        // The picked objects' old lines go before they are drawn smoothed.
+        EraseDirtyRects();
         const std::vector<Object*> objects = smoothing_targets(&picked_objects, pick_mode);
         if (!smooth_object_set(objects, params.iterations, lock))
             report_message("Not enough memory");

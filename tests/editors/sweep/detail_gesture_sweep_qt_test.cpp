@@ -535,6 +535,8 @@ protected:
         unsigned mode; // the prepared state's mode command
         int quad;      // the quad layout, or the front pane alone
         std::vector<Step> steps;
+        // The object modes with the sphere alone picked.
+        bool fewerPicks = false;
     };
 
     // A command as the menu runs it; it must be enabled.
@@ -563,7 +565,7 @@ protected:
         const DetailSweepMode& mode = ModeOf(series.mode);
         quad_ = series.quad;
         std::string label = std::string(series.quad ? "quad" : "front alone") + ", " + mode.name;
-        ASSERT_NO_FATAL_FAILURE(Prepare(mode, series.quad));
+        ASSERT_NO_FATAL_FAILURE(Prepare(mode, series.quad, series.fewerPicks));
         for (const Step& step : series.steps) {
             label += ", " + step.name;
             SCOPED_TRACE(label);
@@ -596,6 +598,60 @@ TEST_F(DetailSeries, SeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
         {ID_EDIT_PATH,
          0,
          {Command(ID_PICK_OBJECT), Command(ID_NEW_DEFORM_TOOL), Command(ID_APPLY_ATTRIBUTES)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
+// Wave erases the picked objects' lines, and with them the pixels of other
+// objects that those lines crossed: the objects come back whole.
+TEST_F(DetailSeries, WaveLeavesTheObjectsItsLinesCrossedWhole)
+{
+    const std::vector<Series> series = {
+        // The deform tool, back unpicked after two Undos, under the
+        // sphere's and the path's lines.
+        {ID_PICK_EDGES,
+         1,
+         {Command(ID_PICK_GROUPS), Command(ID_NEW_DEFORM_TOOL), Command(ID_EDIT_UNDO),
+          Command(ID_EDIT_UNDO), Command(ID_PICK_GROUPS), Command(ID_WAVE)}},
+        // The pasted copy inside the sphere, back after two Undos.
+        {ID_PICK_GROUPS,
+         1,
+         {Command(ID_EDIT_PASTE), Command(ID_EDIT_UNDO), Command(ID_EDIT_UNDO),
+          Command(ID_PICK_OBJECT), Command(ID_WAVE)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
+// The Smoothing Tool on picked objects takes their old lines away before it
+// draws them smoothed.
+TEST_F(DetailSeries, SmoothingPickedObjectsLeavesNoOldLines)
+{
+    const std::vector<Series> series = {
+        {ID_PICK_OBJECT, 1, {Command(ID_SMOOTHING_TOOL)}, true},
+        {ID_PICK_GROUPS, 1, {Command(ID_SMOOTHING_TOOL)}, true},
+        {ID_PICK_OBJECT, 0, {Command(ID_SMOOTHING_TOOL)}, true},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
+// Leaving Groups for Object takes the picks off the members of the picked
+// groups: they show in the plain colours, and the picked objects in the
+// order a redraw draws them.
+TEST_F(DetailSeries, PickObjectFromGroupsDrawsTheObjectsAsARedraw)
+{
+    const std::vector<Series> series = {
+        {ID_ADD_POINTS_MODE,
+         1,
+         {Command(ID_PICK_GROUPS), Command(ID_GROUP), Command(ID_PICK_OBJECT)}},
+        {ID_PICK_FACES,
+         1,
+         {Command(ID_PICK_GROUPS), Command(ID_CASCADE_GROUP), Command(ID_PICK_OBJECT)}},
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_GROUPS), Command(ID_GROUP), Command(ID_PICK_OBJECT)}},
+        // The path, picked first, under the sphere in the top pane.
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_GROUPS), Command(ID_PICK_OBJECT)}},
     };
     for (const Series& s : series)
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
