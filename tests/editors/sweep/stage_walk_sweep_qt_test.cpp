@@ -22,8 +22,10 @@
 
 namespace {
 
-// The seeds and length CI walks each state with (WalkCiSeeds).
-const WalkCiSeeds kCiSeeds = {{1, 2, 3}, {1, 2, 3, 4, 5, 6}};
+// The seeds and length CI walks each state with (WalkCiSeeds). Seed 14 takes
+// the camera drag in Camera View after a path edit, whose question takes
+// the drag's release.
+const WalkCiSeeds kCiSeeds = {{1, 2, 3, 14}, {1, 2, 3, 4, 5, 6, 14}};
 constexpr int kCiLength = 10;
 
 class StageWalk : public StageGestureTest {
@@ -114,10 +116,31 @@ public:
         if (Shown(PANE_PERSPECTIVE) && Shown(PANE_FRONT) &&
             command_enabled_now(frame, ID_PERSP_ANGLE) &&
             (editor->cameraView || command_enabled_now(frame, ID_STAGE_CAMERA_VIEW)))
+        {
             steps.push_back({"Camera View on, Persp Angle, a drag in the perspective pane, then "
                              "a drag of the picks in the front pane",
                              [this] { CameraDragThenPicks(); }, "gesture: stage",
                              WalkStep::Answers::keepCaptures, "camera drag in Camera View"});
+            // While a path is edited, the same after a drag of its first
+            // knot: the camera drag then asks whether the path's changes
+            // are saved before it starts.
+            if (editor->pick_mode == PICK_EDIT_PATH)
+                steps.push_back({"a drag of the path's first knot in the front pane, then Camera "
+                                 "View on, Persp Angle, a drag in the perspective pane, then a "
+                                 "drag of the picks in the front pane",
+                                 [this] {
+                                     CQuadView* front = Shown(PANE_FRONT);
+                                     const std::optional<Vector> knot = FindKnot(0);
+                                     if (!front || !knot)
+                                         return;
+                                     if (const std::optional<QPoint> at = walk_pixel(front, *knot))
+                                         walk_drag(front, *at, QPoint(12, -8));
+                                     WakeAndSettle();
+                                     CameraDragThenPicks();
+                                 },
+                                 "gesture: stage", WalkStep::Answers::keepCaptures,
+                                 "camera drag in Camera View after a path edit"});
+        }
         return steps;
     }
 
@@ -238,7 +261,8 @@ public:
                           "tool drag ended with Enter",
                           "tool drag ended with Esc",
                           "gesture: stage",
-                          "camera drag in Camera View"};
+                          "camera drag in Camera View",
+                          "camera drag in Camera View after a path edit"};
         walk.finishTool = [this] { KeyNow(Qt::Key_Return); };
         walk.cancelTool = [this] { KeyNow(Qt::Key_Escape); };
         // The picture viewer a command opened is closed; a command waiting
