@@ -134,7 +134,8 @@ inline std::string walk_differences(C3DFrame* frame, const std::string& label,
         if (!buffer.HasBits())
             continue;
         const std::size_t bytes = std::size_t(buffer.Stride()) * buffer.Height();
-        poisoned.push_back({index, pane, std::vector<uint8_t>(buffer.pixels, buffer.pixels + bytes)});
+        poisoned.push_back(
+            {index, pane, std::vector<uint8_t>(buffer.pixels, buffer.pixels + bytes)});
         for (std::size_t b = 0; b < bytes; ++b)
             buffer.pixels[b] = uint8_t(~buffer.pixels[b]);
     }
@@ -328,7 +329,10 @@ inline std::vector<WalkStep> offered_now(const WalkEditor& editor)
 // keys, the tool keys and the keys that end the tool) a share of its own.
 inline constexpr double kWalkCommandWeight = 3.0;
 inline constexpr double kWalkGestureWeight = 3.0;
-inline bool walk_gesture_group(const std::string& group) { return group.rfind("gesture", 0) == 0; }
+inline bool walk_gesture_group(const std::string& group)
+{
+    return group.rfind("gesture", 0) == 0;
+}
 
 // Draws a group by its weight, then a step of it.
 inline const WalkStep& draw_step(const std::vector<WalkStep>& steps, std::mt19937& random)
@@ -340,7 +344,7 @@ inline const WalkStep& draw_step(const std::vector<WalkStep>& steps, std::mt1993
     const long gestures = std::count_if(groups.begin(), groups.end(), walk_gesture_group);
     std::vector<double> weights;
     for (const std::string& group : groups)
-        weights.push_back(group == "command"           ? kWalkCommandWeight
+        weights.push_back(group == "command"          ? kWalkCommandWeight
                           : walk_gesture_group(group) ? kWalkGestureWeight / double(gestures)
                                                       : 1.0);
     const std::string& group =
@@ -979,7 +983,7 @@ inline std::vector<WalkStep> tool_drag_steps(CMainFrame* frame,
     static const std::pair<const char*, Qt::Key> kTools[] = {
         {"M (move)", Qt::Key_M}, {"R (rotate)", Qt::Key_R}, {"S (scale)", Qt::Key_S}};
     static const std::pair<const char*, Qt::Key> kEnds[] = {{"Enter", Qt::Key_Return},
-                                                           {"Esc", Qt::Key_Escape}};
+                                                            {"Esc", Qt::Key_Escape}};
     for (const auto& [paneName, pane] : shown_walk_panes(frame)) {
         const int kind = pane->kind();
         if (kind == PANE_PERSPECTIVE)
@@ -1001,8 +1005,8 @@ inline std::vector<WalkStep> tool_drag_steps(CMainFrame* frame,
                          settle();
                          if (!toolRunning() || !(p = paneNow()))
                              return;
-                         const QPoint centre(
-                             (p->width() - p->captionWidth()) / 2 - 12, p->height() / 2 + 8);
+                         const QPoint centre((p->width() - p->captionWidth()) / 2 - 12,
+                                             p->height() / 2 + 8);
                          walk_drag(p, centre, QPoint(26, -18));
                          settle();
                          if (QWidget* keys = walk_key_pane(frame))

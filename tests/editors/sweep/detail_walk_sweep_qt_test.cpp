@@ -97,25 +97,24 @@ protected:
                                          std::to_string(face[1]) + " and " +
                                          std::to_string(face[2]) + " clicked in the " + paneName +
                                          " pane";
-                steps.push_back({name,
-                                 [this, kind, face] {
-                                     for (int point : face) {
-                                         CQuadView* p = frame->QuadLayout() ? frame->QuadPane(kind)
-                                                                            : frame->SinglePane();
-                                         Object* o = Detail()->current_object;
-                                         if (!p || p->kind() != kind || !o ||
-                                             point >= o->point_count)
-                                             return;
-                                         const std::optional<QPoint> at =
-                                             walk_pixel(p, o->points[point]);
-                                         if (!at)
-                                             return;
-                                         walk_press(p, {*at});
-                                         WakeAndSettle();
-                                     }
-                                 },
-                                 "gesture: Add Faces", WalkStep::Answers::keepCaptures,
-                                 "gesture in the " + paneName + " pane"});
+                steps.push_back(
+                    {name,
+                     [this, kind, face] {
+                         for (int point : face) {
+                             CQuadView* p =
+                                 frame->QuadLayout() ? frame->QuadPane(kind) : frame->SinglePane();
+                             Object* o = Detail()->current_object;
+                             if (!p || p->kind() != kind || !o || point >= o->point_count)
+                                 return;
+                             const std::optional<QPoint> at = walk_pixel(p, o->points[point]);
+                             if (!at)
+                                 return;
+                             walk_press(p, {*at});
+                             WakeAndSettle();
+                         }
+                     },
+                     "gesture: Add Faces", WalkStep::Answers::keepCaptures,
+                     "gesture in the " + paneName + " pane"});
             }
         }
         return steps;
@@ -150,10 +149,9 @@ protected:
                                                     {"Delete", Qt::Key_Delete}}));
             add_walk_steps(steps, tool_key_steps(frame, Detail()->transformTool != nullptr,
                                                  {{"T (twist)", Qt::Key_T}}));
-            add_walk_steps(steps,
-                           tool_drag_steps(
-                               frame, [this] { return Detail()->transformTool != nullptr; },
-                               [this] { WakeAndSettle(); }));
+            add_walk_steps(steps, tool_drag_steps(
+                                      frame, [this] { return Detail()->transformTool != nullptr; },
+                                      [this] { WakeAndSettle(); }));
             add_walk_steps(steps, AddFaceSteps());
             return steps;
         };

@@ -118,14 +118,15 @@ TEST_F(WalkHarness, AStalePaneIsCaughtByTheRealComparisonAndNotByABlindOne)
 TEST_F(WalkHarness, AViewRedrawThatDrawsNoPaneFailsTheComparison)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareEdit());
-    EXPECT_EQ(walk_differences(frame, "as prepared", [this] { WakeAndSettle(); }, true, false),
+    EXPECT_EQ(walk_differences(
+                  frame, "as prepared", [this] { WakeAndSettle(); }, true, false),
               "");
     // View/Redraw that runs nothing: every pane would look as it was, a
     // stale one too.
     QAction* redraw = frame->Commands()->action(ID_VIEW_REDRAW);
     redraw->blockSignals(true);
-    const std::string differences =
-        walk_differences(frame, "View/Redraw blocked", [this] { WakeAndSettle(); }, true, false);
+    const std::string differences = walk_differences(
+        frame, "View/Redraw blocked", [this] { WakeAndSettle(); }, true, false);
     redraw->blockSignals(false);
     for (const char* pane : {"perspective", "front", "right", "top"})
         EXPECT_NE(differences.find(std::string("pixels of the ") + pane + " pane undrawn"),
@@ -133,7 +134,9 @@ TEST_F(WalkHarness, AViewRedrawThatDrawsNoPaneFailsTheComparison)
             << pane << " pane:\n"
             << differences;
     // The panes were given back as they were.
-    EXPECT_EQ(walk_differences(frame, "after", [this] { WakeAndSettle(); }, true, false), "");
+    EXPECT_EQ(walk_differences(
+                  frame, "after", [this] { WakeAndSettle(); }, true, false),
+              "");
 }
 
 TEST_F(WalkHarness, AGroupTheEditorMustOfferThatNoStepOfferedFailsByName)

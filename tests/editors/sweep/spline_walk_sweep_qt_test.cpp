@@ -143,10 +143,9 @@ public:
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
         add_walk_steps(steps, tool_key_steps(frame, spline->transformTool != nullptr));
-        add_walk_steps(steps,
-                       tool_drag_steps(
-                           frame, [this] { return spline->transformTool != nullptr; },
-                           [this] { WakeAndSettle(); }));
+        add_walk_steps(steps, tool_drag_steps(
+                                  frame, [this] { return spline->transformTool != nullptr; },
+                                  [this] { WakeAndSettle(); }));
         add_walk_steps(steps, ModeSteps());
         return steps;
     }

@@ -115,8 +115,7 @@ public:
                 PANE_PERSPECTIVE, {{0, 0}, {15, 5}, {30, 10}});
         if (Shown(PANE_PERSPECTIVE) && Shown(PANE_FRONT) &&
             command_enabled_now(frame, ID_PERSP_ANGLE) &&
-            (editor->cameraView || command_enabled_now(frame, ID_STAGE_CAMERA_VIEW)))
-        {
+            (editor->cameraView || command_enabled_now(frame, ID_STAGE_CAMERA_VIEW))) {
             steps.push_back({"Camera View on, Persp Angle, a drag in the perspective pane, then "
                              "a drag of the picks in the front pane",
                              [this] { CameraDragThenPicks(); }, "gesture: stage",
@@ -218,10 +217,9 @@ public:
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
         add_walk_steps(steps, tool_key_steps(frame, editor->transformTool != nullptr));
-        add_walk_steps(steps,
-                       tool_drag_steps(
-                           frame, [this] { return editor->transformTool != nullptr; },
-                           [this] { WakeAndSettle(); }));
+        add_walk_steps(steps, tool_drag_steps(
+                                  frame, [this] { return editor->transformTool != nullptr; },
+                                  [this] { WakeAndSettle(); }));
         add_walk_steps(steps, StageSteps());
         return steps;
     }
