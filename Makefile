@@ -14,6 +14,10 @@ OPTIMISED_REPEAT ?= 3
 # what they compare (pane pictures) does not change with the optimiser, and
 # repeating them would double the suite's time.
 OPTIMISED_SKIP ?= _sweep_qt_tests$$
+# The walks run once more in the optimised build, not repeated, with their
+# longer seed sets (each test picks its set by the build it is in): a step
+# runs several times faster there, so the same minutes search further.
+WALK_LABEL ?= walk
 
 empty :=
 space := $(empty) $(empty)
@@ -67,14 +71,15 @@ fuzz: build-asan
 
 # The UI-facing tests in an optimised build of their own: the optimisation
 # of make run's build without its debug information, linked with lld, and
-# only the binaries of those labels.
+# only the binaries of those labels and the walks.
 test-optimised: deps
 	cmake -S . -B $(OPT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_C_FLAGS_RELEASE='-O2 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
 	  -DSOLVANE_TESTS=ON -DSOLVANE_PCH=ON -DSOLVANE_LLD=ON
-	cmake --build $(OPT_BUILD) -j $(JOBS) --target $(OPTIMISED_TARGETS)
+	cmake --build $(OPT_BUILD) -j $(JOBS) --target $(OPTIMISED_TARGETS) tests_$(WALK_LABEL)
 	cd $(OPT_BUILD) && ctest --output-on-failure -j $(JOBS) -L '$(OPTIMISED_REGEX)' \
 	  -E '$(OPTIMISED_SKIP)' --repeat until-fail:$(OPTIMISED_REPEAT)
+	cd $(OPT_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^$(WALK_LABEL)$$'
 
 test: test-sanitized
 	$(MAKE) test-optimised

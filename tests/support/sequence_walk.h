@@ -3,9 +3,12 @@
 // seed of commands, mode changes, gestures in every pane the layout shows,
 // Undo, layout changes from the caption menu and the perspective pane's
 // display modes. After every step each pane must show what View/Redraw
-// shows (while the transform tool runs, the flat panes; after it ends, all
+// shows (while the transform tool runs, the flat panes, and the
+// perspective pane when its wire view follows the tool; after it ends, all
 // of them). A failing series is shortened to the fewest steps that still
-// fail, and printed with its seed so that it can be replayed.
+// fail, and printed with its seed so that it can be replayed. After the
+// walks, every group of steps the editor names as one it must offer has to
+// have been offered at least once.
 //
 // CI runs the seeds and length the test gives; a longer run is started by
 // hand through the environment:
@@ -50,8 +53,8 @@
 // among the steps offered at one moment and stable between runs (no
 // pointers, no addresses), because a failing series is replayed and
 // shortened by name. The walk first draws a group, then a step of that
-// group, so that the many commands do not crowd out the few layout changes;
-// a step without a group is of the editor's own.
+// group, so that the many commands do not crowd out the few layout changes
+// (walk_group_weight says how often each group is drawn).
 struct WalkStep {
     std::string name;
     std::function<void()> run;
@@ -63,7 +66,121 @@ struct WalkStep {
     // a step that answers its own pop-up menu.
     enum class Answers { all, keepCaptures, none };
     Answers answers = Answers::all;
+    // A second coverage key beside the group ("gesture in the top pane"),
+    // which WalkEditor::mustOffer may name; it does not change the draw.
+    std::string cover = {};
 };
+
+// The comparison of the panes after a step with the panes after
+// View/Redraw: the differences, one line a pane, empty when every pane
+// compared is equal. `perspective` says whether the perspective pane is
+// compared (it is not while the tool runs over a solid view); with `save`
+// the differing pictures are written for a person to look at.
+using WalkCompare =
+    std::function<std::string(C3DFrame* frame, const std::string& label,
+                              const std::function<void()>& settle, bool perspective, bool save)>;
+
+namespace walk_detail {
+
+// The panes shown with their picture index (PanePictures).
+inline std::vector<std::pair<std::size_t, CQuadView*>> shown_pane_pictures(C3DFrame* frame)
+{
+    std::vector<std::pair<std::size_t, CQuadView*>> panes;
+    for (std::size_t i = 0; i < kQuadPanes.size(); ++i)
+        if (CQuadView* pane = frame->QuadPane(kQuadPanes[i]))
+            panes.push_back({i, pane});
+    if (CQuadView* pane = frame->SinglePane())
+        panes.push_back({kSinglePanePicture, pane});
+    return panes;
+}
+
+// Whether picture `index` is the perspective pane's.
+inline bool perspective_picture(C3DFrame* frame, std::size_t index)
+{
+    return index == 0 || (index == kSinglePanePicture && frame->SinglePane() &&
+                          frame->SinglePane()->kind() == PANE_PERSPECTIVE);
+}
+
+} // namespace walk_detail
+
+// The walk's comparison. Before View/Redraw runs, every byte of each
+// compared pane's display buffer is inverted, and afterwards each must have
+// been written again: a View/Redraw that leaves a pane as it was (and so
+// would make any stale pane look right) fails here, with the pane's name,
+// instead of passing unseen.
+inline std::string walk_differences(C3DFrame* frame, const std::string& label,
+                                    const std::function<void()>& settle, bool perspective,
+                                    bool save)
+{
+    settle();
+    const PanePictures shown = shown_panes(frame);
+    if (std::all_of(shown.begin(), shown.end(), [](const QImage& p) { return p.isNull(); }))
+        return "no pane shown\n";
+    frame->Commands()->update_action(ID_VIEW_REDRAW);
+    QAction* redraw = frame->Commands()->action(ID_VIEW_REDRAW);
+    if (!redraw->isEnabled())
+        return "View/Redraw is greyed\n";
+    // Each compared pane's buffer as the step left it, then inverted.
+    struct Poisoned {
+        std::size_t index;
+        CQuadView* pane;
+        std::vector<uint8_t> before;
+    };
+    std::vector<Poisoned> poisoned;
+    for (const auto& [index, pane] : walk_detail::shown_pane_pictures(frame)) {
+        if (!perspective && walk_detail::perspective_picture(frame, index))
+            continue;
+        CDisplayBuffer& buffer = pane->buffer();
+        if (!buffer.HasBits())
+            continue;
+        const std::size_t bytes = std::size_t(buffer.Stride()) * buffer.Height();
+        poisoned.push_back(
+            {index, pane, std::vector<uint8_t>(buffer.pixels, buffer.pixels + bytes)});
+        for (std::size_t b = 0; b < bytes; ++b)
+            buffer.pixels[b] = uint8_t(~buffer.pixels[b]);
+    }
+    redraw->trigger();
+    settle();
+    std::string differences;
+    for (const Poisoned& p : poisoned) {
+        const CDisplayBuffer& buffer = p.pane->buffer();
+        const std::size_t bytes = std::size_t(buffer.Stride()) * buffer.Height();
+        if (!buffer.HasBits() || bytes != p.before.size())
+            continue; // made anew by the redraw
+        long undrawn = 0;
+        for (int y = 0; y < buffer.Height(); ++y)
+            for (int x = 0; x < buffer.Width(); ++x) {
+                const std::size_t at = std::size_t(y) * buffer.Stride() + x;
+                undrawn += buffer.pixels[at] == uint8_t(~p.before[at]);
+            }
+        if (undrawn > 0) {
+            differences += "View/Redraw left " + std::to_string(undrawn) + " pixels of the " +
+                           quad_pane_name(p.index) + " pane undrawn\n";
+            // The pane is given back what the step left, so that what
+            // follows sees the fault once.
+            std::copy(p.before.begin(), p.before.end(), p.pane->buffer().pixels);
+            p.pane->update();
+        }
+    }
+    if (!differences.empty())
+        return differences;
+    const PanePictures redrawn = shown_panes(frame);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == redrawn[i])
+            continue;
+        if (!perspective && walk_detail::perspective_picture(frame, i))
+            continue;
+        const long pixels = differing_pixels(shown[i], redrawn[i]);
+        if (pixels == 0)
+            continue;
+        differences += "the " + std::string(quad_pane_name(i)) + " pane differs in " +
+                       std::to_string(pixels) + " pixels";
+        if (save)
+            differences += " (" + save_pane_difference(label, i, shown[i], redrawn[i]) + ")";
+        differences += "\n";
+    }
+    return differences;
+}
 
 // What a walk needs of its editor's test.
 struct WalkEditor {
@@ -77,6 +194,16 @@ struct WalkEditor {
     std::function<void()> cancelTool;               // cancels it as the user does (Esc)
     std::function<void()> finish; // ends what a step left running besides the tool; may be empty
     FileAnswer files;             // file dialogs' answers (command_sweep.h)
+    // Whether the perspective pane shows a view that follows the transform
+    // tool while it runs (the wire view of Edit mode), and is compared then
+    // too; a solid view is left until the tool ends. Empty: never.
+    std::function<bool()> perspectiveFollowsTool = {};
+    // The groups and coverage keys the walks must offer at least once, over
+    // all states and seeds run; one never offered fails the test by name.
+    std::vector<std::string> mustOffer = {};
+    // The comparison after each step; the test of the harness puts in
+    // others to show that the walk depends on it.
+    WalkCompare compare = walk_differences;
 };
 
 struct WalkSettings {
@@ -146,46 +273,18 @@ inline WalkSettings walk_settings(std::vector<uint32_t> seeds, int length)
     return settings;
 }
 
-// --- The comparison ----------------------------------------------------------------
-
-// Compares the panes now with the panes after View/Redraw (which it runs);
-// with `flatOnly` the perspective pane is left out (the transform tool
-// runs, and by design the perspective pane does not follow it). Returns the
-// differences, one line a pane, empty when every pane is equal; with
-// `save` the differing pictures are written for a person to look at.
-inline std::string walk_differences(C3DFrame* frame, const std::string& label,
-                                    const std::function<void()>& settle, bool flatOnly, bool save)
-{
-    settle();
-    const PanePictures shown = shown_panes(frame);
-    if (std::all_of(shown.begin(), shown.end(), [](const QImage& p) { return p.isNull(); }))
-        return "no pane shown\n";
-    frame->Commands()->update_action(ID_VIEW_REDRAW);
-    QAction* redraw = frame->Commands()->action(ID_VIEW_REDRAW);
-    if (!redraw->isEnabled())
-        return "View/Redraw is greyed\n";
-    redraw->trigger();
-    settle();
-    const PanePictures redrawn = shown_panes(frame);
-    std::string differences;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == redrawn[i])
-            continue;
-        const bool perspective = i == 0 || (i == kSinglePanePicture && frame->SinglePane() &&
-                                            frame->SinglePane()->kind() == PANE_PERSPECTIVE);
-        if (flatOnly && perspective)
-            continue;
-        const long pixels = differing_pixels(shown[i], redrawn[i]);
-        if (pixels == 0)
-            continue;
-        differences += "the " + std::string(quad_pane_name(i)) + " pane differs in " +
-                       std::to_string(pixels) + " pixels";
-        if (save)
-            differences += " (" + save_pane_difference(label, i, shown[i], redrawn[i]) + ")";
-        differences += "\n";
-    }
-    return differences;
-}
+// The seeds CI walks with in this build: a short set under the sanitizers
+// (which find the crashes), a longer one in the optimised build (which
+// runs each step several times faster, and so searches further). The
+// walks' CMake file tells the test which build it is in.
+#ifndef SOLVANE_WALK_SANITIZED
+#define SOLVANE_WALK_SANITIZED 1
+#endif
+struct WalkCiSeeds {
+    std::vector<uint32_t> sanitized;
+    std::vector<uint32_t> optimised;
+    std::vector<uint32_t> now() const { return SOLVANE_WALK_SANITIZED ? sanitized : optimised; }
+};
 
 // --- The walk ----------------------------------------------------------------------
 
@@ -224,21 +323,60 @@ inline std::vector<WalkStep> offered_now(const WalkEditor& editor)
     return steps;
 }
 
-// Draws a group, then a step of it.
+// How often a group is drawn, against the others: the commands as often
+// as all gestures together (the groups whose name starts with "gesture"
+// share that weight), each other group (Undo, layouts, perspective modes,
+// keys, the tool keys and the keys that end the tool) a share of its own.
+inline constexpr double kWalkCommandWeight = 3.0;
+inline constexpr double kWalkGestureWeight = 3.0;
+inline bool walk_gesture_group(const std::string& group)
+{
+    return group.rfind("gesture", 0) == 0;
+}
+
+// Draws a group by its weight, then a step of it.
 inline const WalkStep& draw_step(const std::vector<WalkStep>& steps, std::mt19937& random)
 {
     std::vector<std::string> groups;
     for (const WalkStep& step : steps)
         if (std::find(groups.begin(), groups.end(), step.group) == groups.end())
             groups.push_back(step.group);
+    const long gestures = std::count_if(groups.begin(), groups.end(), walk_gesture_group);
+    std::vector<double> weights;
+    for (const std::string& group : groups)
+        weights.push_back(group == "command"          ? kWalkCommandWeight
+                          : walk_gesture_group(group) ? kWalkGestureWeight / double(gestures)
+                                                      : 1.0);
     const std::string& group =
-        groups[std::uniform_int_distribution<std::size_t>(0, groups.size() - 1)(random)];
+        groups[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
     std::vector<const WalkStep*> of;
     for (const WalkStep& step : steps)
         if (step.group == group)
             of.push_back(&step);
     return *of[std::uniform_int_distribution<std::size_t>(0, of.size() - 1)(random)];
 }
+
+// How often each group and coverage key was offered and taken.
+struct WalkCoverage {
+    std::map<std::string, long> offered;
+    std::map<std::string, long> taken;
+    void Offer(const std::vector<WalkStep>& steps)
+    {
+        std::vector<std::string> keys;
+        for (const WalkStep& step : steps)
+            for (const std::string& key : {step.group, step.cover})
+                if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+                    keys.push_back(key);
+        for (const std::string& key : keys)
+            ++offered[key];
+    }
+    void Take(const WalkStep& step)
+    {
+        for (const std::string& key : {step.group, step.cover})
+            if (!key.empty())
+                ++taken[key];
+    }
+};
 
 // Runs one step as the user does it, with dialogs answered as the sweeps
 // answer them (the gesture's own drags end with its release), then the
@@ -258,11 +396,13 @@ inline std::string run_step(CMainFrame* frame, const WalkEditor& editor, const W
             QTest::keyClick(grabber, Qt::Key_Escape);
         editor.settle();
     }
-    if (editor.toolRunning())
-        return walk_differences(frame, label + " (the tool runs)", editor.settle, true, save);
+    if (editor.toolRunning()) {
+        const bool follows = editor.perspectiveFollowsTool && editor.perspectiveFollowsTool();
+        return editor.compare(frame, label + " (the tool runs)", editor.settle, follows, save);
+    }
     if (editor.finish)
         editor.finish();
-    return walk_differences(frame, label, editor.settle, false, save);
+    return editor.compare(frame, label, editor.settle, true, save);
 }
 
 // Runs a series from the prepared state: drawn from `random` when it is
@@ -272,7 +412,8 @@ inline std::string run_step(CMainFrame* frame, const WalkEditor& editor, const W
 // failures of the series.
 inline WalkOutcome run_series(CMainFrame* frame, const WalkEditor& editor, const std::string& state,
                               std::mt19937* random, int length,
-                              const std::vector<std::string>& names, bool trace, bool save)
+                              const std::vector<std::string>& names, bool trace, bool save,
+                              WalkCoverage* coverage = nullptr)
 {
     WalkOutcome outcome;
     ::testing::TestPartResultArray reported;
@@ -302,6 +443,10 @@ inline WalkOutcome run_series(CMainFrame* frame, const WalkEditor& editor, const
             const WalkStep* step = nullptr;
             if (random) {
                 step = &draw_step(steps, *random);
+                if (coverage) {
+                    coverage->Offer(steps);
+                    coverage->Take(*step);
+                }
             } else {
                 for (const WalkStep& s : steps)
                     if (s.name == names[i])
@@ -381,15 +526,21 @@ inline long walk_sequences(CMainFrame* frame, const WalkEditor& editor,
     EXPECT_GT(settings.length, 0) << "walks of no step";
     long total = 0;
     int walked = 0, failed = 0;
+    walk_detail::WalkCoverage coverage;
     for (const std::string& state : editor.states) {
         if (!settings.stateFilter.empty() && state.find(settings.stateFilter) == std::string::npos)
             continue;
         ++walked;
         long steps = 0;
         for (uint32_t seed : settings.seeds) {
+            // Named before it starts, so that a crash or a hang names it.
+            std::printf("walk from \"%s\", seed %u, %d steps\n", state.c_str(), seed,
+                        settings.length);
+            std::fflush(stdout);
             std::mt19937 random(walk_detail::state_seed(seed, state));
-            const WalkOutcome outcome = walk_detail::run_series(
-                frame, editor, state, &random, settings.length, {}, settings.trace, true);
+            const WalkOutcome outcome =
+                walk_detail::run_series(frame, editor, state, &random, settings.length, {},
+                                        settings.trace, true, &coverage);
             steps += long(outcome.run.size());
             if (outcome.failure.empty())
                 continue;
@@ -425,6 +576,22 @@ inline long walk_sequences(CMainFrame* frame, const WalkEditor& editor,
     for (uint32_t seed : settings.seeds)
         std::printf(" %u", seed);
     std::printf(", length %d)\n", settings.length);
+    // Each group and coverage key: how often it was offered and taken. One
+    // the editor must offer and the walks never offered fails (a change
+    // that took its steps away would otherwise leave the walks blind to
+    // them); one offered but never taken is told, for a longer run.
+    for (const auto& [key, times] : coverage.offered)
+        std::printf("  %s: offered %ld, taken %ld\n", key.c_str(), times,
+                    coverage.taken.count(key) ? coverage.taken.at(key) : 0L);
+    for (const std::string& key : editor.mustOffer) {
+        if (!settings.stateFilter.empty())
+            break; // a walk of some states offers only their groups
+        if (!coverage.offered.count(key))
+            ADD_FAILURE() << "the walks never offered \"" << key << "\"";
+        else if (!coverage.taken.count(key))
+            std::printf("offered but never taken: %s\n", key.c_str());
+    }
+    std::fflush(stdout);
     return total;
 }
 
@@ -612,6 +779,16 @@ inline void walk_drag(QWidget* pane, QPoint from, QPoint by,
     walk_press(pane, path, modifiers);
 }
 
+// A drag given up midway: the press, moves, Esc while the button is down,
+// then the release (after Esc, as the user lets go).
+inline void walk_given_up_drag(QWidget* pane, QPoint from, QPoint by)
+{
+    std::vector<QPoint> path;
+    for (int i = 0; i <= 3; ++i)
+        path.push_back(from + by * i / 4);
+    walk_press(pane, path, Qt::NoModifier, [pane] { QTest::keyClick(pane, Qt::Key_Escape); });
+}
+
 // A click, then the second click of a double click; each press may run a
 // drag loop, so its release comes from the event loop.
 inline void walk_double_click(QWidget* pane, QPoint at)
@@ -685,8 +862,10 @@ inline WalkPlace empty_place()
 // The pointer gestures a user makes in every pane the layout shows, from
 // each place that shows there: a click, Shift+click, Ctrl+click, a double
 // click, the right button, a drag, a box (Drag Box chosen first from its
-// menu command) and a lasso (Lasso chosen first). The pick method a box or
-// lasso chose stays, as it does for the user.
+// menu command) and a lasso (Lasso chosen first), each with the coverage
+// key "gesture in the <pane> pane"; and, as a group of their own ("gesture:
+// given-up drag"), a drag given up with Esc before its release. The pick
+// method a box or lasso chose stays, as it does for the user.
 inline std::vector<WalkStep> gesture_steps(CMainFrame* frame, const std::vector<WalkPlace>& places,
                                            const std::string& group = "gesture")
 {
@@ -706,8 +885,9 @@ inline std::vector<WalkStep> gesture_steps(CMainFrame* frame, const std::vector<
             if (!at)
                 continue;
             const std::string where = " on " + place.name + " in the " + paneName + " pane";
-            auto gesture = [&](const std::string& what,
-                               std::function<void(CQuadView*, QPoint)> act) {
+            const std::string cover = "gesture in the " + paneName + " pane";
+            auto gesture = [&](const std::string& what, std::function<void(CQuadView*, QPoint)> act,
+                               const std::string& ownGroup = {}) {
                 steps.push_back({what + where,
                                  [paneNow, in = place.in, act] {
                                      CQuadView* p = paneNow();
@@ -716,7 +896,8 @@ inline std::vector<WalkStep> gesture_steps(CMainFrame* frame, const std::vector<
                                      if (const std::optional<QPoint> now = in(p))
                                          act(p, *now);
                                  },
-                                 group, WalkStep::Answers::keepCaptures});
+                                 ownGroup.empty() ? group : ownGroup,
+                                 WalkStep::Answers::keepCaptures, cover});
             };
             auto method = [frame](unsigned id) {
                 frame->Commands()->update_action(id);
@@ -739,6 +920,10 @@ inline std::vector<WalkStep> gesture_steps(CMainFrame* frame, const std::vector<
                 method(ID_PICK_LASSO);
                 walk_press(p, lasso_path(QRect(a - QPoint(20, 20), a + QPoint(20, 20))));
             });
+            gesture(
+                "drag given up with Esc before its release",
+                [](CQuadView* p, QPoint a) { walk_given_up_drag(p, a, QPoint(24, -16)); },
+                group + ": given-up drag");
         }
     }
     return steps;
@@ -782,6 +967,55 @@ tool_key_steps(CMainFrame* frame, bool toolRunning,
         {"M (move)", Qt::Key_M}, {"R (rotate)", Qt::Key_R}, {"S (scale)", Qt::Key_S}};
     keys.insert(keys.end(), more.begin(), more.end());
     return key_steps(frame, keys, "transform");
+}
+
+// The transform tool as one gesture, offered while no tool runs: M, R or S
+// over a flat pane shown, a drag in that pane, and Enter or Esc to end it
+// ("gesture: tool drag", with the coverage keys "tool drag ended with
+// Enter" and "tool drag ended with Esc").
+inline std::vector<WalkStep> tool_drag_steps(CMainFrame* frame,
+                                             const std::function<bool()>& toolRunning,
+                                             const std::function<void()>& settle)
+{
+    if (toolRunning())
+        return {};
+    std::vector<WalkStep> steps;
+    static const std::pair<const char*, Qt::Key> kTools[] = {
+        {"M (move)", Qt::Key_M}, {"R (rotate)", Qt::Key_R}, {"S (scale)", Qt::Key_S}};
+    static const std::pair<const char*, Qt::Key> kEnds[] = {{"Enter", Qt::Key_Return},
+                                                            {"Esc", Qt::Key_Escape}};
+    for (const auto& [paneName, pane] : shown_walk_panes(frame)) {
+        const int kind = pane->kind();
+        if (kind == PANE_PERSPECTIVE)
+            continue;
+        for (const auto& [toolName, tool] : kTools)
+            for (const auto& [endName, end] : kEnds)
+                steps.push_back(
+                    {std::string(toolName) + ", a drag in the " + paneName + " pane, " + endName,
+                     [frame, kind, tool = tool, end = end, toolRunning, settle] {
+                         auto paneNow = [frame, kind]() -> CQuadView* {
+                             CQuadView* p =
+                                 frame->QuadLayout() ? frame->QuadPane(kind) : frame->SinglePane();
+                             return p && p->kind() == kind ? p : nullptr;
+                         };
+                         CQuadView* p = paneNow();
+                         if (!p)
+                             return;
+                         walk_key(p, tool);
+                         settle();
+                         if (!toolRunning() || !(p = paneNow()))
+                             return;
+                         const QPoint centre((p->width() - p->captionWidth()) / 2 - 12,
+                                             p->height() / 2 + 8);
+                         walk_drag(p, centre, QPoint(26, -18));
+                         settle();
+                         if (QWidget* keys = walk_key_pane(frame))
+                             walk_key(keys, end);
+                     },
+                     "gesture: tool drag", WalkStep::Answers::keepCaptures,
+                     std::string("tool drag ended with ") + endName});
+    }
+    return steps;
 }
 
 // Puts the steps of several generators together.

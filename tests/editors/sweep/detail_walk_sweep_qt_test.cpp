@@ -16,6 +16,15 @@
 
 namespace {
 
+// The seeds and length CI walks each state with (WalkCiSeeds). Seed 3 runs
+// the transform tool over picked points while the perspective pane shows
+// the tool. Seeds 7 and 8 fail on today's program and are left out: 7 (a
+// drag of a path knot given up with Esc, then Edit Path, leaves the right
+// pane stale), 8 (T over picked groups draws the twist's box in the
+// perspective pane where a redraw leaves it out).
+const WalkCiSeeds kCiSeeds = {{1, 3}, {1, 2, 3, 4, 5, 6}};
+constexpr int kCiLength = 10;
+
 class DetailWalk : public DetailSweepTest {
 protected:
     void SetUp() override
@@ -73,6 +82,44 @@ protected:
     // The pane the keys go to: the active pane, or the front pane.
     QWidget* KeyPane() const { return walk_key_pane(frame); }
 
+    // Add Faces as the user makes a face: three points of the current
+    // object clicked in one pane, each pane shown offering its own.
+    std::vector<WalkStep> AddFaceSteps()
+    {
+        std::vector<WalkStep> steps;
+        if (Detail()->pick_mode != PICK_ADD_FACES)
+            return steps;
+        static const int kFaces[][3] = {{0, 9, 20}, {9, 20, 33}, {0, 20, 33}};
+        for (const auto& [paneName, pane] : shown_walk_panes(frame)) {
+            const int kind = pane->kind();
+            for (const auto& face : kFaces) {
+                const std::string name = "Add Faces: points " + std::to_string(face[0]) + ", " +
+                                         std::to_string(face[1]) + " and " +
+                                         std::to_string(face[2]) + " clicked in the " + paneName +
+                                         " pane";
+                steps.push_back(
+                    {name,
+                     [this, kind, face] {
+                         for (int point : face) {
+                             CQuadView* p =
+                                 frame->QuadLayout() ? frame->QuadPane(kind) : frame->SinglePane();
+                             Object* o = Detail()->current_object;
+                             if (!p || p->kind() != kind || !o || point >= o->point_count)
+                                 return;
+                             const std::optional<QPoint> at = walk_pixel(p, o->points[point]);
+                             if (!at)
+                                 return;
+                             walk_press(p, {*at});
+                             WakeAndSettle();
+                         }
+                     },
+                     "gesture: Add Faces", WalkStep::Answers::keepCaptures,
+                     "gesture in the " + paneName + " pane"});
+            }
+        }
+        return steps;
+    }
+
     WalkEditor Walk()
     {
         WalkEditor walk;
@@ -102,8 +149,28 @@ protected:
                                                     {"Delete", Qt::Key_Delete}}));
             add_walk_steps(steps, tool_key_steps(frame, Detail()->transformTool != nullptr,
                                                  {{"T (twist)", Qt::Key_T}}));
+            add_walk_steps(steps, tool_drag_steps(
+                                      frame, [this] { return Detail()->transformTool != nullptr; },
+                                      [this] { WakeAndSettle(); }));
+            add_walk_steps(steps, AddFaceSteps());
             return steps;
         };
+        walk.perspectiveFollowsTool = [this] { return Detail()->perspMode == PERSP_EDIT; };
+        walk.mustOffer = {"command",
+                          "undo",
+                          "perspective",
+                          "layout",
+                          "key",
+                          "transform",
+                          "tool",
+                          "gesture in the perspective pane",
+                          "gesture in the front pane",
+                          "gesture in the right pane",
+                          "gesture in the top pane",
+                          "gesture: given-up drag",
+                          "tool drag ended with Enter",
+                          "tool drag ended with Esc",
+                          "gesture: Add Faces"};
         walk.toolRunning = [this] { return Detail()->transformTool != nullptr; };
         walk.finishTool = [this] {
             walk_key(KeyPane(), Qt::Key_Return);
@@ -134,7 +201,7 @@ TEST_F(DetailWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
     const SweepLeftOut leftOut = detail_sweep_left_out();
     for (const auto& [id, reason] : leftOut)
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 10));
+    const long steps = walk_sequences(frame, Walk(), walk_settings(kCiSeeds.now(), kCiLength));
     EXPECT_GT(steps, 0);
 }
 

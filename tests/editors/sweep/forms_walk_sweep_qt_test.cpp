@@ -17,6 +17,10 @@
 
 namespace {
 
+// The seeds and length CI walks each state with (WalkCiSeeds).
+const WalkCiSeeds kCiSeeds = {{1}, {1, 2, 3, 4, 5, 6}};
+constexpr int kCiLength = 12;
+
 class FormsWalk : public FormsSweepTest {
 public:
     void SetUp() override
@@ -90,6 +94,17 @@ public:
         // The Forms editor starts no transform tool (its keys start none);
         // should it ever run one, the walk ends it with these keys.
         walk.toolRunning = [this] { return forms->transformTool != nullptr; };
+        walk.perspectiveFollowsTool = [this] { return forms->perspMode == PERSP_EDIT; };
+        walk.mustOffer = {"command",
+                          "undo",
+                          "perspective",
+                          "layout",
+                          "key",
+                          "gesture in the perspective pane",
+                          "gesture in the front pane",
+                          "gesture in the right pane",
+                          "gesture in the top pane",
+                          "gesture: given-up drag"};
         walk.finishTool = [this] {
             walk_key(KeyPane(), Qt::Key_Return);
             WakeAndSettle();
@@ -111,7 +126,7 @@ TEST_F(FormsWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
 {
     for (const auto& [id, reason] : forms_sweep_left_out())
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings({1}, 12));
+    const long steps = walk_sequences(frame, Walk(), walk_settings(kCiSeeds.now(), kCiLength));
     EXPECT_GT(steps, 0);
 }
 

@@ -22,8 +22,8 @@ namespace {
 
 using namespace spline_places;
 
-// The seeds and length CI walks each state with.
-const std::vector<uint32_t> kCiSeeds = {1, 2};
+// The seeds and length CI walks each state with (WalkCiSeeds).
+const WalkCiSeeds kCiSeeds = {{1, 2}, {1, 2, 3, 4, 5, 6}};
 constexpr int kCiLength = 8;
 
 // Places a gesture starts from, in the front view's plane; the boxes and
@@ -89,7 +89,7 @@ public:
                                      Hover(front, *at);
                                      walk_press(front, {*at});
                                  },
-                                 "spline", WalkStep::Answers::keepCaptures});
+                                 "gesture: spline", WalkStep::Answers::keepCaptures});
         }
         if (spline->pick_mode == PICK_KNOT_CONTROL && knot_control_active(spline->knotControl)) {
             struct Item {
@@ -120,7 +120,7 @@ public:
                                          if (at)
                                              walk_drag(p, *at, QPoint(10, -14));
                                      },
-                                     "spline", WalkStep::Answers::keepCaptures});
+                                     "gesture: spline", WalkStep::Answers::keepCaptures});
                 }
             }
         }
@@ -143,6 +143,9 @@ public:
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
         add_walk_steps(steps, tool_key_steps(frame, spline->transformTool != nullptr));
+        add_walk_steps(steps, tool_drag_steps(
+                                  frame, [this] { return spline->transformTool != nullptr; },
+                                  [this] { WakeAndSettle(); }));
         add_walk_steps(steps, ModeSteps());
         return steps;
     }
@@ -165,6 +168,22 @@ public:
         walk.settle = [this] { WakeAndSettle(); };
         walk.offered = [this] { return Offered(); };
         walk.toolRunning = [this] { return spline->transformTool != nullptr; };
+        walk.perspectiveFollowsTool = [this] { return spline->perspMode == PERSP_EDIT; };
+        walk.mustOffer = {"command",
+                          "undo",
+                          "perspective",
+                          "layout",
+                          "key",
+                          "transform",
+                          "tool",
+                          "gesture in the perspective pane",
+                          "gesture in the front pane",
+                          "gesture in the right pane",
+                          "gesture in the top pane",
+                          "gesture: given-up drag",
+                          "tool drag ended with Enter",
+                          "tool drag ended with Esc",
+                          "gesture: spline"};
         walk.finishTool = [this] { KeyNow(Qt::Key_Return); };
         walk.cancelTool = [this] { KeyNow(Qt::Key_Escape); };
         // The picture viewer a command opened is closed; Add Knots, Knot
@@ -186,7 +205,7 @@ TEST_F(SplineWalk, SeriesOfStepsFromEveryStateLeaveThePanesAsRedrawn)
     std::printf("\n");
     const WalkEditor walk = Walk();
     ASSERT_EQ(walk.states.size(), std::size(kSplineSweepViews) * spline_mode_commands().size());
-    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds, kCiLength));
+    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds.now(), kCiLength));
     EXPECT_GT(steps, 0);
 }
 

@@ -12,16 +12,20 @@
 #include "tests/support/sequence_walk.h"
 
 #include <QFileDialog>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The seeds and length CI walks each state with.
-const std::vector<uint32_t> kCiSeeds = {1, 2, 4, 5};
+// The seeds and length CI walks each state with (WalkCiSeeds). Seed 14 takes
+// the camera drag in Camera View after a path edit, whose question takes
+// the drag's release.
+const WalkCiSeeds kCiSeeds = {{1, 2, 3, 14}, {1, 2, 3, 4, 5, 6, 14}};
 constexpr int kCiLength = 10;
 
 class StageWalk : public StageGestureTest {
@@ -101,7 +105,7 @@ public:
                                  // press starts.
                                  DragIn(kind, path);
                              },
-                             "stage", WalkStep::Answers::keepCaptures});
+                             "gesture: stage", WalkStep::Answers::keepCaptures});
         };
         waiting("Recenter, then a click in the front pane", ID_VIEW_RECENTER, PANE_FRONT,
                 {QPoint(30, -20)});
@@ -109,7 +113,91 @@ public:
                 {{-40, -30}, {0, 0}, {40, 30}});
         waiting("Persp Angle, then a drag in the perspective pane", ID_PERSP_ANGLE,
                 PANE_PERSPECTIVE, {{0, 0}, {15, 5}, {30, 10}});
+        if (Shown(PANE_PERSPECTIVE) && Shown(PANE_FRONT) &&
+            command_enabled_now(frame, ID_PERSP_ANGLE) &&
+            (editor->cameraView || command_enabled_now(frame, ID_STAGE_CAMERA_VIEW))) {
+            steps.push_back({"Camera View on, Persp Angle, a drag in the perspective pane, then "
+                             "a drag of the picks in the front pane",
+                             [this] { CameraDragThenPicks(); }, "gesture: stage",
+                             WalkStep::Answers::keepCaptures, "camera drag in Camera View"});
+            // While a path is edited, the same after a drag of its first
+            // knot: the camera drag then asks whether the path's changes
+            // are saved before it starts.
+            if (editor->pick_mode == PICK_EDIT_PATH)
+                steps.push_back({"a drag of the path's first knot in the front pane, then Camera "
+                                 "View on, Persp Angle, a drag in the perspective pane, then a "
+                                 "drag of the picks in the front pane",
+                                 [this] {
+                                     CQuadView* front = Shown(PANE_FRONT);
+                                     const std::optional<Vector> knot = FindKnot(0);
+                                     if (!front || !knot)
+                                         return;
+                                     if (const std::optional<QPoint> at = walk_pixel(front, *knot))
+                                         walk_drag(front, *at, QPoint(12, -8));
+                                     WakeAndSettle();
+                                     CameraDragThenPicks();
+                                 },
+                                 "gesture: stage", WalkStep::Answers::keepCaptures,
+                                 "camera drag in Camera View after a path edit"});
+        }
         return steps;
+    }
+
+    // The camera drag of Camera View as the user makes it, then a drag of
+    // the picks in the front pane. The camera drag must be over once its
+    // button is up (a question it asked on the way in may have taken the
+    // release): a drag still holding the mouse a few turns of the event
+    // loop after the release, with no dialog open, fails the step, and is
+    // given up with Esc so that the walk goes on.
+    void CameraDragThenPicks()
+    {
+        if (!editor->cameraView) {
+            if (!command_enabled_now(frame, ID_STAGE_CAMERA_VIEW))
+                return;
+            frame->Commands()->action(ID_STAGE_CAMERA_VIEW)->trigger();
+            WakeAndSettle();
+        }
+        if (!command_enabled_now(frame, ID_PERSP_ANGLE))
+            return;
+        frame->Commands()->action(ID_PERSP_ANGLE)->trigger();
+        WakeAndSettle();
+        CQuadView* persp = Shown(PANE_PERSPECTIVE);
+        if (!persp)
+            return;
+        const QPoint from = persp->rect().center();
+        const std::vector<QPoint> path = {from, from + QPoint(15, 5), from + QPoint(30, 10)};
+        bool waited = false;
+        QObject watching;
+        std::function<void(int)> check = [&](int turns) {
+            if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                turns < 3) {
+                if (turns < 200)
+                    QTimer::singleShot(0, &watching, [&, turns] { check(turns + 1); });
+                return;
+            }
+            if (QWidget* grabber = QWidget::mouseGrabber()) {
+                waited = true;
+                QTest::keyClick(grabber, Qt::Key_Escape);
+            }
+        };
+        QApplication::setActiveWindow(frame);
+        QTest::mouseMove(persp, path.front());
+        QTimer::singleShot(0, persp, [&, persp] {
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                drag_move(persp, path[i]);
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            QTest::mouseRelease(persp, Qt::LeftButton, {}, path.back());
+            QTimer::singleShot(0, &watching, [&] { check(0); });
+        });
+        QTest::mousePress(persp, Qt::LeftButton, {}, path.front());
+        WakeAndSettle();
+        EXPECT_FALSE(waited) << "the camera drag held the mouse after its button was up";
+        if (CQuadView* front = Shown(PANE_FRONT))
+            if (const std::optional<Vector> ball = FindOrigin("BALL"))
+                if (const std::optional<QPoint> at = walk_pixel(front, *ball))
+                    walk_drag(front, *at, QPoint(18, -12));
     }
 
     std::vector<WalkStep> Offered()
@@ -129,6 +217,9 @@ public:
                                                 {"Esc", Qt::Key_Escape},
                                                 {"left arrow", Qt::Key_Left}}));
         add_walk_steps(steps, tool_key_steps(frame, editor->transformTool != nullptr));
+        add_walk_steps(steps, tool_drag_steps(
+                                  frame, [this] { return editor->transformTool != nullptr; },
+                                  [this] { WakeAndSettle(); }));
         add_walk_steps(steps, StageSteps());
         return steps;
     }
@@ -152,6 +243,24 @@ public:
         walk.settle = [this] { WakeAndSettle(); };
         walk.offered = [this] { return Offered(); };
         walk.toolRunning = [this] { return editor->transformTool != nullptr; };
+        walk.perspectiveFollowsTool = [this] { return editor->perspMode == PERSP_EDIT; };
+        walk.mustOffer = {"command",
+                          "undo",
+                          "perspective",
+                          "layout",
+                          "key",
+                          "transform",
+                          "tool",
+                          "gesture in the perspective pane",
+                          "gesture in the front pane",
+                          "gesture in the right pane",
+                          "gesture in the top pane",
+                          "gesture: given-up drag",
+                          "tool drag ended with Enter",
+                          "tool drag ended with Esc",
+                          "gesture: stage",
+                          "camera drag in Camera View",
+                          "camera drag in Camera View after a path edit"};
         walk.finishTool = [this] { KeyNow(Qt::Key_Return); };
         walk.cancelTool = [this] { KeyNow(Qt::Key_Escape); };
         // The picture viewer a command opened is closed; a command waiting
@@ -170,7 +279,7 @@ TEST_F(StageWalk, SeriesOfStepsFromEveryStateLeaveThePanesAsRedrawn)
     std::printf("\n");
     const WalkEditor walk = Walk();
     ASSERT_EQ(walk.states.size(), 4u);
-    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds, kCiLength));
+    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds.now(), kCiLength));
     EXPECT_GT(steps, 0);
 }
 
