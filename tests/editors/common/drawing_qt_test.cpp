@@ -284,7 +284,9 @@ TEST_F(Fixture, PerspectivePreviewDrawsOverTheSolidView)
     EXPECT_EQ(Pixels(PANE_PERSPECTIVE, 0xFF), 0);
 }
 
-TEST_F(Fixture, RedrawAllObjectsDrawsThePickedOnes)
+// The plain objects are drawn first, then the picked ones: a caller that
+// erased the picked objects' old lines erased the plain lines under them too.
+TEST_F(Fixture, RedrawAllObjectsDrawsThePlainOnesThenThePickedOnes)
 {
     Object* other = make_test_cube(10);
     other->flags = MARK_ALL_VIEWS;
@@ -303,7 +305,7 @@ TEST_F(Fixture, RedrawAllObjectsDrawsThePickedOnes)
         plainEdges += (b.pixels[i] & 0x41) == 0x01;
     }
     EXPECT_GT(pickedEdges, 0);
-    EXPECT_EQ(plainEdges, 0) << "only the picked object is drawn";
+    EXPECT_GT(plainEdges, 0) << "the unpicked cube is drawn as well";
     list_remove(&other->pick_node);
 }
 
