@@ -213,6 +213,41 @@ TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
     }
 }
 
+// Undo taken back to an object mode from an element mode (Taper saved the
+// copy in Pick Group, Drag Points edited the sphere's points): the tool
+// started then shows the picked sphere as its box alone, as a redraw
+// draws it.
+TEST_F(DetailToolSeries, TheToolAfterAnUndoBackToAnObjectModeShowsThePicksAsARedraw)
+{
+    struct Case {
+        const char* mode;
+        unsigned elementMode;
+        unsigned tool;
+    };
+    const Case cases[] = {
+        {"Pick Group", ID_DRAG_POINTS, ID_INTERACTIVE_ROTATE},
+        {"Pick Object", ID_PICK_FACES, ID_INTERACTIVE_MOVE},
+    };
+    for (const Case& c : cases) {
+        const std::string label =
+            std::string(c.mode) + ", quad, " + command_label(frame, ID_DEFORM_TAPER) + ", " +
+            command_label(frame, c.elementMode) + ", Undo, " + command_label(frame, c.tool);
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, 1));
+        const int objectMode = Detail()->pick_mode;
+        {
+            DefaultAnswers answers;
+            ASSERT_NO_FATAL_FAILURE(Run(ID_DEFORM_TAPER));
+        }
+        ASSERT_NO_FATAL_FAILURE(Run(c.elementMode));
+        ASSERT_NO_FATAL_FAILURE(Run(ID_EDIT_UNDO));
+        ASSERT_EQ(Detail()->pick_mode, objectMode);
+        ASSERT_NO_FATAL_FAILURE(Run(c.tool));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
 // A click that does not move, while the tool runs in the front pane alone
 // (a pane with a sunken edge), is a drag of no pixels: the tool's amounts
 // stay zero and finishing leaves the sphere where it was.
