@@ -67,6 +67,9 @@ CQuadView::CQuadView(const QuadViewCreateInfo& info, QWidget* parent)
 {
     // A single pane stands in the frame with a sunken edge.
     border_ = single_ ? 2 : 0;
+    // The editor takes the mouse from inside the edge; so do the drags that
+    // track it with the capture, which count from the contents' corner.
+    setContentsMargins(border_, border_, border_, border_);
     canvas_.proj.kind = info.kind;
     canvas_.proj.view = frame_ ? frame_->PaneViewData() : nullptr;
     canvas_.accountMask = info.accountMask;

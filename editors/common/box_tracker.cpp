@@ -53,7 +53,8 @@ int CBoxTracker::Track(QWidget* w, int x, int y, const QRect* limitRect)
 {
     if (tracking || !w || capture_widget())
         return 0;
-    QRect limit = w->rect();
+    // The pane's contents, in the coordinates of the press and the moves.
+    QRect limit(QPoint(0, 0), w->contentsRect().size());
     if (limit.isEmpty())
         return 0;
     if (limitRect) {

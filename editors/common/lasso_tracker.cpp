@@ -83,7 +83,8 @@ int CLassoTracker::Track(QWidget* w, int x, int y, const QRect* limit)
     window = w;
     if (!w)
         return 0;
-    clip = w->rect();
+    // The pane's contents, in the coordinates of the press and the moves.
+    clip = QRect(QPoint(0, 0), w->contentsRect().size());
     if (clip.isEmpty())
         return 0;
     if (limit) {

@@ -9,7 +9,9 @@ CTrackerOverlay::CTrackerOverlay(QWidget* pane) : QWidget(pane)
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(pane->rect());
+    // Over the pane's contents, so that the lines take the coordinates the
+    // drag reports.
+    setGeometry(pane->contentsRect());
     show();
 }
 
@@ -30,7 +32,7 @@ void CTrackerOverlay::AddLines(const std::vector<QLine>& lines)
         area += line_area(line);
     }
     // The pane shows its buffer first, then the lines go over it.
-    parentWidget()->repaint(area);
+    parentWidget()->repaint(area.translated(pos()));
 }
 
 void CTrackerOverlay::Erase(const std::vector<QRect>& areas)
@@ -39,7 +41,7 @@ void CTrackerOverlay::Erase(const std::vector<QRect>& areas)
     QRegion region;
     for (const QRect& r : areas)
         region += r;
-    parentWidget()->repaint(region);
+    parentWidget()->repaint(region.translated(pos()));
 }
 
 void CTrackerOverlay::paintEvent(QPaintEvent*)

@@ -1,7 +1,8 @@
 // The outline of a running box or lasso drag, painted over a pane without
 // touching the pane's buffer: a transparent child that covers the pane and
 // paints white one-pixel lines. Erasing takes the lines away and lets the
-// pane repaint the area from its buffer.
+// pane repaint the area from its buffer. The lines are in the coordinates of
+// the pane's contents, as the drag reports the mouse.
 #pragma once
 
 #include <QLine>

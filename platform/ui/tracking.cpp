@@ -111,9 +111,13 @@ protected:
     }
 
 private:
+    // From the top left of the capture widget's contents, inside the
+    // margins it keeps for its own edges: the coordinates its own mouse
+    // handlers give the press that started the drag.
     QPoint local(QMouseEvent* mouse) const
     {
-        return capture_->mapFromGlobal(mouse->globalPosition()).toPoint();
+        return capture_->mapFromGlobal(mouse->globalPosition()).toPoint() -
+               capture_->contentsRect().topLeft();
     }
 
     void move(QMouseEvent* mouse)

@@ -1,7 +1,8 @@
 // Mouse capture and the modal mouse-tracking loop of drags: the capture
 // widget grabs the mouse and a nested event loop runs until the left button
 // is released (accepted) or Esc, the right button or the loss of the capture
-// cancels. Moves are reported in the capture widget's coordinates; the idle
+// cancels. Moves are reported in the capture widget's coordinates, from the
+// top left of its contents (inside its contents margins); the idle
 // step runs whenever no event waits, while it asks for more. A quit met
 // inside ends the drag as cancelled and is posted again, so the program
 // still ends.

@@ -50,6 +50,21 @@ TEST_F(TrackingTest, ReleaseAccepts)
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+// A widget with an edge of its own (contents margins) hands its press to
+// its handlers from inside the edge; the drag that follows reports the
+// moves and the release in the same coordinates, so that a press and a
+// release at one spot make no motion.
+TEST_F(TrackingTest, MovesCountFromTheCornerOfTheContents)
+{
+    pane.setContentsMargins(2, 3, 2, 2);
+    int result = drag([this] {
+        QTest::mouseMove(&pane, QPoint(10, 20));
+        QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(2, 3));
+    });
+    EXPECT_EQ(result, TRACK_ACCEPTED);
+    EXPECT_EQ(moves, (std::vector<QPoint>{QPoint(8, 17), QPoint(0, 0)}));
+}
+
 TEST_F(TrackingTest, EscCancels)
 {
     int result = drag([this] {

@@ -105,6 +105,41 @@ TEST_F(TrackerTest, BoxOutlineIsPaintedOverThePaneAndErased)
     EXPECT_EQ(box(tracker), (std::vector<int>{20, 20, 61, 41}));
 }
 
+// A pane with an edge (the single pane's sunken border) gives its handlers
+// the press from inside the edge: the box, its outline and its limit take
+// the moves in the same coordinates, so the box spans the pixels from the
+// press to the release exactly.
+TEST_F(TrackerTest, BoxOnAPaneWithAnEdgeSpansFromThePressToTheRelease)
+{
+    constexpr int kEdge = 2;
+    pane.setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    CBoxTracker tracker;
+    QRgb during_edge = 0, during_outside = 0;
+    script([&] {
+        move(60 + kEdge, 40 + kEdge);
+        during_edge = pixel(pane, 35 + kEdge, 20 + kEdge); // on the top edge
+        during_outside = pixel(pane, 35 + kEdge, 20 + kEdge + 1);
+        release(60 + kEdge, 40 + kEdge);
+    });
+    EXPECT_EQ(tracker.Track(&pane, 20, 20), 1);
+    EXPECT_EQ(box(tracker), (std::vector<int>{20, 20, 61, 41}));
+    EXPECT_EQ(during_edge, 0xffffffu);
+    EXPECT_EQ(during_outside, 0u);
+
+    // A press and a release on one pixel: that pixel alone.
+    script([&] { release(40 + kEdge, 30 + kEdge); });
+    EXPECT_EQ(tracker.Track(&pane, 40, 30), 1);
+    EXPECT_EQ(box(tracker), (std::vector<int>{40, 30, 41, 31}));
+
+    // Clamped to the contents, not to the widget with its edge.
+    script([&] {
+        move(300, -20);
+        release(300, -20);
+    });
+    EXPECT_EQ(tracker.Track(&pane, 50, 50), 1);
+    EXPECT_EQ(box(tracker), (std::vector<int>{50, 0, 200 - 2 * kEdge, 51}));
+}
+
 TEST_F(TrackerTest, BoxCancelledByEscAndTheRightButton)
 {
     CBoxTracker tracker;
@@ -216,6 +251,28 @@ TEST_F(TrackerTest, LassoIsClampedToThePane)
     EXPECT_TRUE(lasso_contains(tracker.table, 0, 99));
     EXPECT_TRUE(lasso_contains(tracker.table, 199, 99));
     EXPECT_FALSE(lasso_contains(tracker.table, 100, 100));
+}
+
+// On a pane with an edge the lasso runs through the press and the moves in
+// the coordinates of the pane's contents.
+TEST_F(TrackerTest, LassoOnAPaneWithAnEdgeTakesThePointsFromInsideTheEdge)
+{
+    constexpr int kEdge = 2;
+    pane.setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    CLassoTracker tracker;
+    script([&] {
+        move(80 + kEdge, 80 + kEdge);
+        move(20 + kEdge, 80 + kEdge);
+        release(20 + kEdge, 80 + kEdge);
+    });
+    EXPECT_EQ(tracker.Track(&pane, 50, 20), 1);
+    EXPECT_EQ(tracker.table.row_count, 100 - 2 * kEdge);
+    // The bottom side runs along row 80.
+    EXPECT_TRUE(lasso_contains(tracker.table, 50, 78));
+    EXPECT_FALSE(lasso_contains(tracker.table, 50, 81));
+    // The slanted sides end at columns 20 and 80.
+    EXPECT_FALSE(lasso_contains(tracker.table, 81, 78));
+    EXPECT_FALSE(lasso_contains(tracker.table, 19, 78));
 }
 
 TEST_F(TrackerTest, LassoCancelledByEscAndTheRightButton)

@@ -10,8 +10,11 @@
 #include "tests/editors/sweep/spline_sweep_fixture.h"
 #include "tests/support/sequence_walk.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,6 +210,132 @@ TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
             ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(24, -16)));
         expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
         Finish();
+    }
+}
+
+// Undo taken back to an object mode from an element mode (Taper saved the
+// copy in Pick Group, Drag Points edited the sphere's points): the tool
+// started then shows the picked sphere as its box alone, as a redraw
+// draws it.
+TEST_F(DetailToolSeries, TheToolAfterAnUndoBackToAnObjectModeShowsThePicksAsARedraw)
+{
+    struct Case {
+        const char* mode;
+        unsigned elementMode;
+        unsigned tool;
+    };
+    const Case cases[] = {
+        {"Pick Group", ID_DRAG_POINTS, ID_INTERACTIVE_ROTATE},
+        {"Pick Object", ID_PICK_FACES, ID_INTERACTIVE_MOVE},
+    };
+    for (const Case& c : cases) {
+        const std::string label =
+            std::string(c.mode) + ", quad, " + command_label(frame, ID_DEFORM_TAPER) + ", " +
+            command_label(frame, c.elementMode) + ", Undo, " + command_label(frame, c.tool);
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, 1));
+        const int objectMode = Detail()->pick_mode;
+        {
+            DefaultAnswers answers;
+            ASSERT_NO_FATAL_FAILURE(Run(ID_DEFORM_TAPER));
+        }
+        ASSERT_NO_FATAL_FAILURE(Run(c.elementMode));
+        ASSERT_NO_FATAL_FAILURE(Run(ID_EDIT_UNDO));
+        ASSERT_EQ(Detail()->pick_mode, objectMode);
+        ASSERT_NO_FATAL_FAILURE(Run(c.tool));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
+// A click that does not move, while the tool runs in the front pane alone
+// (a pane with a sunken edge), is a drag of no pixels: the tool's amounts
+// stay zero and finishing leaves the sphere where it was.
+TEST_F(DetailToolSeries, AClickWithoutMotionWhileTheToolRunsChangesNothing)
+{
+    const std::pair<Qt::Key, const char*> tools[] = {
+        {Qt::Key_M, "M"}, {Qt::Key_R, "R"}, {Qt::Key_S, "S"}, {Qt::Key_T, "T"}};
+    for (const auto& [key, name] : tools) {
+        SCOPED_TRACE(std::string("Pick Object, front alone, ") + name + ", a click, Enter");
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed("Pick Object", 0));
+        CQuadView* pane = Pane(PANE_FRONT);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->borderWidth(), 0);
+        Object* sphere = Sphere();
+        ASSERT_NE(sphere, nullptr);
+        const Vector origin = sphere->frame.origin;
+        const std::vector<Vector> points(sphere->points, sphere->points + sphere->point_count);
+        const std::optional<QPoint> at = walk_pixel(pane, origin);
+        ASSERT_TRUE(at.has_value());
+        ASSERT_NO_FATAL_FAILURE(Key(key));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        walk_press(pane, {*at + QPoint(20, 10)});
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        EXPECT_EQ(Detail()->transformTool->State().amount, 0.0);
+        ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
+        ASSERT_EQ(Detail()->transformTool, nullptr);
+        ASSERT_EQ(Sphere(), sphere);
+        EXPECT_EQ(sphere->frame.origin.x, origin.x);
+        EXPECT_EQ(sphere->frame.origin.y, origin.y);
+        EXPECT_EQ(sphere->frame.origin.z, origin.z);
+        int moved = 0;
+        for (int i = 0; i < sphere->point_count && i < int(points.size()); ++i)
+            moved += sphere->points[i].x != points[i].x || sphere->points[i].y != points[i].y ||
+                     sphere->points[i].z != points[i].z;
+        EXPECT_EQ(moved, 0) << "points moved by a click";
+    }
+}
+
+// In the front pane alone a box drawn from one pixel to another picks what
+// lies in that rectangle: a box that ends on a point's pixel takes the
+// point, one that ends two pixels short of it (the width of the pane's edge)
+// does not.
+TEST_F(DetailToolSeries, ABoxInThePaneAlonePicksTheRectangleFromThePressToTheRelease)
+{
+    struct Case {
+        QPoint end; // from the point's pixel
+        bool picked;
+    };
+    const Case cases[] = {{QPoint(0, 0), true},
+                          {QPoint(-2, -2), false},
+                          {QPoint(0, -2), false},
+                          {QPoint(-2, 0), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Pick Point, front alone, Drag Box, a box ending at " +
+                     std::to_string(c.end.x()) + "," + std::to_string(c.end.y()) + " from a point");
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed("Pick Point", 0));
+        CQuadView* pane = Pane(PANE_FRONT);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->borderWidth(), 0);
+        Object* o = Detail()->current_object;
+        ASSERT_NE(o, nullptr);
+        // An unpicked point alone near its pixel, its pixel inside the pane.
+        int point = -1;
+        std::optional<QPoint> at;
+        for (int i = 0; i < o->point_count && point < 0; ++i) {
+            if ((o->point_marks[i] & ELEMENT_PICKED) || !(o->point_marks[i] & ELEMENT_VIEWS))
+                continue;
+            at = walk_pixel(pane, o->points[i], 20);
+            bool alone = at.has_value();
+            for (int j = 0; alone && j < o->point_count; ++j) {
+                const std::optional<QPoint> other = walk_pixel(pane, o->points[j], 0);
+                alone = j == i || !other ||
+                        (other->x() < at->x() - 12 || other->x() > at->x() ||
+                         other->y() < at->y() - 12 || other->y() > at->y());
+            }
+            if (alone)
+                point = i;
+        }
+        ASSERT_GE(point, 0) << "no point alone";
+        ASSERT_NO_FATAL_FAILURE(Run(ID_PICK_DRAG_BOX));
+        // The pane's handlers count from inside its edge.
+        const QPoint edge(pane->borderWidth(), pane->borderWidth());
+        walk_press(pane, {*at - QPoint(10, 10) + edge, *at + c.end + edge});
+        ASSERT_NO_FATAL_FAILURE(WakeAndSettle());
+        EXPECT_EQ(bool(o->point_marks[point] & ELEMENT_PICKED), c.picked);
+        const ElementPicks& picks = Detail()->picks.points;
+        EXPECT_EQ(std::count(picks.items, picks.items + picks.count, point), c.picked ? 1 : 0);
     }
 }
 
