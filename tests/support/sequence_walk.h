@@ -595,6 +595,29 @@ inline long walk_sequences(CMainFrame* frame, const WalkEditor& editor,
     return total;
 }
 
+// The groups every walk must offer: commands, Undo, the perspective
+// modes, the layouts, keys, gestures in each of the four panes and drags
+// given up; with `tool`, also the tool keys, the keys that end the tool and
+// tool drags ended with Enter and with Esc. `own` adds the editor's own.
+inline std::vector<std::string> walk_must_offer(bool tool, std::vector<std::string> own = {})
+{
+    std::vector<std::string> groups = {"command",
+                                       "undo",
+                                       "perspective",
+                                       "layout",
+                                       "key",
+                                       "gesture in the perspective pane",
+                                       "gesture in the front pane",
+                                       "gesture in the right pane",
+                                       "gesture in the top pane",
+                                       "gesture: given-up drag"};
+    if (tool)
+        groups.insert(groups.end(), {"transform", "tool", "tool drag ended with Enter",
+                                     "tool drag ended with Esc"});
+    groups.insert(groups.end(), own.begin(), own.end());
+    return groups;
+}
+
 // --- The steps every editor shares ---------------------------------------------------
 
 // The commands the window offers and enables now, but those left out, each

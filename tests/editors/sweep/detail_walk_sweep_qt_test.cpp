@@ -153,21 +153,7 @@ protected:
             return steps;
         };
         walk.perspectiveFollowsTool = [this] { return Detail()->perspMode == PERSP_EDIT; };
-        walk.mustOffer = {"command",
-                          "undo",
-                          "perspective",
-                          "layout",
-                          "key",
-                          "transform",
-                          "tool",
-                          "gesture in the perspective pane",
-                          "gesture in the front pane",
-                          "gesture in the right pane",
-                          "gesture in the top pane",
-                          "gesture: given-up drag",
-                          "tool drag ended with Enter",
-                          "tool drag ended with Esc",
-                          "gesture: Add Faces"};
+        walk.mustOffer = walk_must_offer(true, {"gesture: Add Faces"});
         walk.toolRunning = [this] { return Detail()->transformTool != nullptr; };
         walk.finishTool = [this] {
             walk_key(KeyPane(), Qt::Key_Return);

@@ -95,16 +95,7 @@ public:
         // should it ever run one, the walk ends it with these keys.
         walk.toolRunning = [this] { return forms->transformTool != nullptr; };
         walk.perspectiveFollowsTool = [this] { return forms->perspMode == PERSP_EDIT; };
-        walk.mustOffer = {"command",
-                          "undo",
-                          "perspective",
-                          "layout",
-                          "key",
-                          "gesture in the perspective pane",
-                          "gesture in the front pane",
-                          "gesture in the right pane",
-                          "gesture in the top pane",
-                          "gesture: given-up drag"};
+        walk.mustOffer = walk_must_offer(false);
         walk.finishTool = [this] {
             walk_key(KeyPane(), Qt::Key_Return);
             WakeAndSettle();

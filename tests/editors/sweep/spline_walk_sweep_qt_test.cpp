@@ -169,21 +169,7 @@ public:
         walk.offered = [this] { return Offered(); };
         walk.toolRunning = [this] { return spline->transformTool != nullptr; };
         walk.perspectiveFollowsTool = [this] { return spline->perspMode == PERSP_EDIT; };
-        walk.mustOffer = {"command",
-                          "undo",
-                          "perspective",
-                          "layout",
-                          "key",
-                          "transform",
-                          "tool",
-                          "gesture in the perspective pane",
-                          "gesture in the front pane",
-                          "gesture in the right pane",
-                          "gesture in the top pane",
-                          "gesture: given-up drag",
-                          "tool drag ended with Enter",
-                          "tool drag ended with Esc",
-                          "gesture: spline"};
+        walk.mustOffer = walk_must_offer(true, {"gesture: spline"});
         walk.finishTool = [this] { KeyNow(Qt::Key_Return); };
         walk.cancelTool = [this] { KeyNow(Qt::Key_Escape); };
         // The picture viewer a command opened is closed; Add Knots, Knot

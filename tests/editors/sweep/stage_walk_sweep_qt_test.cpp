@@ -244,23 +244,8 @@ public:
         walk.offered = [this] { return Offered(); };
         walk.toolRunning = [this] { return editor->transformTool != nullptr; };
         walk.perspectiveFollowsTool = [this] { return editor->perspMode == PERSP_EDIT; };
-        walk.mustOffer = {"command",
-                          "undo",
-                          "perspective",
-                          "layout",
-                          "key",
-                          "transform",
-                          "tool",
-                          "gesture in the perspective pane",
-                          "gesture in the front pane",
-                          "gesture in the right pane",
-                          "gesture in the top pane",
-                          "gesture: given-up drag",
-                          "tool drag ended with Enter",
-                          "tool drag ended with Esc",
-                          "gesture: stage",
-                          "camera drag in Camera View",
-                          "camera drag in Camera View after a path edit"};
+        walk.mustOffer = walk_must_offer(true, {"gesture: stage", "camera drag in Camera View",
+                                                "camera drag in Camera View after a path edit"});
         walk.finishTool = [this] { KeyNow(Qt::Key_Return); };
         walk.cancelTool = [this] { KeyNow(Qt::Key_Escape); };
         // The picture viewer a command opened is closed; a command waiting
