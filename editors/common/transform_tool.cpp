@@ -72,9 +72,14 @@ int CTransformTool::Begin(int mode, int noDeformations, int axesOnly, int local,
     host.ToolSetRunning(this);
     state.active = 1;
     StartDrawing();
-    DrawOverlay();
+    // A deformation given at the start shows each picked object's box
+    // through the deformation from the first drawing on, as a redraw draws
+    // it, not the plain box with its hidden edges dashed.
     if (mode)
         SetMode(mode);
+    if (state.deformation)
+        ApplyWorking();
+    DrawOverlay();
     return 1;
 }
 
@@ -174,6 +179,8 @@ int CTransformTool::OnCommand(unsigned id)
     // it, so the box is drawn again, as a redraw draws it.
     if ((wasDeforming || state.deformation) && !state.tracking) {
         EraseOverlay();
+        if (state.deformation)
+            ApplyWorking();
         DrawOverlayFull();
         host.ToolRedrawViews();
     }

@@ -18,6 +18,14 @@ bool is_object_mode(int mode)
     return mode == PICK_GROUPS || mode == PICK_OBJECT;
 }
 
+bool any_knot_highlighted(const PathEditArrays& path)
+{
+    for (int i = 0; path.knot_marks && i < path.knot_count; ++i)
+        if (path.knot_marks[i] & KNOT_MARK_HIGHLIGHTED)
+            return true;
+    return false;
+}
+
 // The pick modes whose clicks pick elements into the arrays.
 bool mode_needs_pick_arrays(int mode)
 {
@@ -99,8 +107,11 @@ void CDetailEditor::SetPickMode(int mode)
     click.lastChainPoint = -1;
     if (boneWait)
         CancelPendingMode();
-    // A highlighted object loses its colours: the scene is drawn again.
-    const bool unhighlights = is_object_mode(pick_mode) && picks.highlighted;
+    // A highlighted object loses its colours: the scene is drawn again. So
+    // does a highlighted knot: drawn last, it lay over the knots it meets in
+    // a pane, which a redraw draws on top of it once it is plain.
+    const bool unhighlights = (is_object_mode(pick_mode) && picks.highlighted) ||
+                              (pick_mode == PICK_EDIT_PATH && any_knot_highlighted(path));
     ClearHighlights();
     if (mode == pick_mode) {
         if (unhighlights)

@@ -1,10 +1,10 @@
 // Short series of user steps in the real main window while the interactive
 // transform tool runs, from the sweeps' prepared states: after the last step
-// the flat panes show what View/Redraw shows (the perspective pane does not
-// follow the tool by design). A deformation's preview shows the drag just
-// ended, not the deformation before it; Highlight First and Next draw the
-// highlighted object as the running tool draws the scene, in the Detail and
-// the Spline editor.
+// the flat panes show what View/Redraw shows (the perspective pane follows
+// the tool only in the wireframe of Edit mode, where it is compared too). A
+// deformation's preview shows the drag just ended, not the deformation
+// before it; Highlight First and Next draw the highlighted object as the
+// running tool draws the scene, in the Detail and the Spline editor.
 #include "editors/common/transform_tool.h"
 #include "tests/editors/sweep/detail_sweep_scene.h"
 #include "tests/editors/sweep/spline_sweep_fixture.h"
@@ -174,6 +174,47 @@ TEST_F(DetailToolSeries, ACommandAfterADeformationsDragShowsTheDeformationItLeav
         ASSERT_TRUE(Detail()->transformTool->State().deformation);
         ASSERT_NO_FATAL_FAILURE(Run(c.command));
         expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
+// A deformation chosen before any drag, by its key or from the tool's
+// toolbar, shows each picked object's box through the deformation at once:
+// the perspective pane of Edit mode, where the box's far edges do not hide
+// behind its near ones, shows it as a redraw draws it. The toolbar case
+// comes first, before any deformation was drawn in this window.
+TEST_F(DetailToolSeries, ADeformationChosenBeforeADragShowsItsBoxInThePerspectivePane)
+{
+    struct Case {
+        const char* mode;
+        Qt::Key key;
+        const char* keyName;
+        unsigned deformation; // chosen from the toolbar after the key, when given
+    };
+    const Case cases[] = {
+        {"Pick Object", Qt::Key_M, "M", ID_INTERACTIVE_TWIST},
+        {"Pick Group", Qt::Key_T, "T", 0},
+        {"Pick Group", Qt::Key_B, "B", 0},
+        {"Pick Group", Qt::Key_C, "C", 0},
+        {"Pick Object", Qt::Key_P, "P", 0},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.mode) + ", quad, key " + c.keyName;
+        if (c.deformation)
+            label += ", " + command_label(frame, c.deformation);
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, 1));
+        ASSERT_EQ(Detail()->perspMode, PERSP_EDIT);
+        ASSERT_NO_FATAL_FAILURE(Key(c.key));
+        if (c.deformation)
+            ASSERT_NO_FATAL_FAILURE(Run(c.deformation));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        ASSERT_TRUE(Detail()->transformTool->State().deformation);
+        EXPECT_EQ(walk_differences(
+                      frame, label, [this] { WakeAndSettle(); }, /*perspective*/ true, false),
+                  "")
+            << label;
+        EXPECT_NE(Detail()->transformTool, nullptr) << label << ": View/Redraw ended the tool";
         Finish();
     }
 }

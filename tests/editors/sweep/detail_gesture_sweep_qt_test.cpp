@@ -657,4 +657,22 @@ TEST_F(DetailSeries, PickObjectFromGroupsDrawsTheObjectsAsARedraw)
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
 }
 
+// Edit Path chosen again while in Edit Path takes the highlight off the
+// first knot. The right pane shows the path's two knots in one place, where
+// the highlighted knot was drawn over the picked one: with the highlight
+// gone the picked knot shows on top, as a redraw draws it.
+TEST_F(DetailSeries, EditPathAgainShowsThePickedKnotOverTheOneNoLongerHighlighted)
+{
+    const Step clickKnot{"click on knot 1", [this] {
+                             ClickAt(KnotAt(1));
+                             ASSERT_EQ(Detail()->path.picked_knot_count, 1);
+                             ASSERT_TRUE(Detail()->path.knot_marks[0] & KNOT_MARK_HIGHLIGHTED);
+                         }};
+    const std::vector<Series> series = {
+        {ID_EDIT_PATH, 1, {clickKnot, Command(ID_EDIT_PATH)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
 } // namespace
