@@ -18,8 +18,9 @@ namespace {
 
 // The seeds and length CI walks each state with (WalkCiSeeds). Seeds 3 and
 // 5 run the transform tool over picked points while the perspective pane
-// shows the tool.
-const WalkCiSeeds kCiSeeds = {{1}, {1, 3, 5}};
+// shows the tool; 7 presses a knot of the edited path and chooses Edit Path
+// again; 8 starts a twist over picked groups.
+const WalkCiSeeds kCiSeeds = {{1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {

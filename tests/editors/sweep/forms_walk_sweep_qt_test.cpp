@@ -18,7 +18,7 @@
 namespace {
 
 // The seeds and length CI walks each state with (WalkCiSeeds).
-const WalkCiSeeds kCiSeeds = {{1}, {1, 2, 3}};
+const WalkCiSeeds kCiSeeds = {{1}, {1, 2, 3, 4, 5, 6}};
 constexpr int kCiLength = 12;
 
 class FormsWalk : public FormsSweepTest {

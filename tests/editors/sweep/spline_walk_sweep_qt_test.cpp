@@ -23,7 +23,7 @@ namespace {
 using namespace spline_places;
 
 // The seeds and length CI walks each state with (WalkCiSeeds).
-const WalkCiSeeds kCiSeeds = {{1, 2}, {1, 2, 3}};
+const WalkCiSeeds kCiSeeds = {{1, 2}, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr int kCiLength = 8;
 
 // Places a gesture starts from, in the front view's plane; the boxes and
