@@ -22,8 +22,10 @@ namespace {
 
 using namespace spline_places;
 
-// The seeds and length CI walks each state with (WalkCiSeeds).
-const WalkCiSeeds kCiSeeds = {{1, 2}, {1, 2, 3, 4, 5, 6, 7, 8}};
+// The seeds and length CI walks each state with (WalkCiSeeds). Seed 58
+// loads a backdrop into the perspective pane shown alone; 198 drags a knot
+// in Knot Control, then starts the tool.
+const WalkCiSeeds kCiSeeds = {{1, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 58, 198}};
 constexpr int kCiLength = 8;
 
 // Places a gesture starts from, in the front view's plane; the boxes and
