@@ -8,26 +8,6 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/key_input.h"
 
-namespace {
-
-// The draw scheme of a pick mode: objects, points, or the other elements.
-int scheme_of_mode(int mode)
-{
-    switch (mode) {
-    case PICK_GROUPS:
-    case PICK_OBJECT:
-        return DETAIL_SCHEME_OBJECTS;
-    case PICK_POINTS:
-    case PICK_DRAG_POINTS:
-    case PICK_HIDE_POINTS:
-        return DETAIL_SCHEME_POINTS;
-    default:
-        return DETAIL_SCHEME_ELEMENTS;
-    }
-}
-
-} // namespace
-
 void CDetailEditor::OnUndo()
 {
     StopSolidView();
@@ -38,7 +18,7 @@ void CDetailEditor::OnUndo()
     // The copy may hold another pick mode than the one just left (a command
     // saved it among the objects, the user then went to a point mode): the
     // scene takes the colours of the mode it comes back in.
-    SetDrawScheme(scheme_of_mode(pick_mode));
+    SetDrawScheme(detail_scheme_of_mode(pick_mode));
     RedrawScene(1, 1);
 }
 

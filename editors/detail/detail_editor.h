@@ -38,6 +38,16 @@ constexpr int DETAIL_SCHEME_POINTS = 8;
 constexpr int DETAIL_SCHEME_ELEMENTS = 16;
 constexpr int DETAIL_SCHEME_BONE_AXIS = 28;
 
+// The draw scheme of a pick mode: objects, points, or the other elements.
+inline int detail_scheme_of_mode(int mode)
+{
+    if (mode == PICK_GROUPS || mode == PICK_OBJECT)
+        return DETAIL_SCHEME_OBJECTS;
+    if (mode == PICK_POINTS || mode == PICK_DRAG_POINTS || mode == PICK_HIDE_POINTS)
+        return DETAIL_SCHEME_POINTS;
+    return DETAIL_SCHEME_ELEMENTS;
+}
+
 // The multi-click state: the clicks a face (3) or an edge (2) still needs,
 // the point a chain of lines goes on from, the points clicked so far (the
 // first in the last slot, the next ones before it) and the edges found

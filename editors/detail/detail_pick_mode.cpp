@@ -83,9 +83,7 @@ int CDetailEditor::EnterElementMode(int mode, int fromObjectModes)
     o->flags |= OBJ_BEING_EDITED;
     if (fromObjectModes)
         show_all_elements(o);
-    const bool pointSchemes =
-        mode == PICK_POINTS || mode == PICK_DRAG_POINTS || mode == PICK_HIDE_POINTS;
-    SetDrawScheme(pointSchemes ? DETAIL_SCHEME_POINTS : DETAIL_SCHEME_ELEMENTS);
+    SetDrawScheme(detail_scheme_of_mode(mode));
     pick_mode = mode;
     if (fromObjectModes) {
         if (o->flags & OBJ_EDGES_SHOWN_ALONE) {
