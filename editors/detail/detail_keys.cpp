@@ -48,6 +48,22 @@ bool is_tool_letter(int vk)
     }
 }
 
+bool any_marked(const uint8_t* marks, int count, uint8_t bits)
+{
+    for (int i = 0; marks && i < count; ++i)
+        if (marks[i] & bits)
+            return true;
+    return false;
+}
+
+// Whether a point, edge or face of the object carries the highlight.
+bool any_element_highlighted(const Object* o)
+{
+    return o && (any_marked(o->point_marks, o->point_count, ELEMENT_HIGHLIGHTED) ||
+                 any_marked(o->edge_marks, o->edge_count, ELEMENT_HIGHLIGHTED) ||
+                 any_marked(o->face_marks, o->face_count, ELEMENT_HIGHLIGHTED));
+}
+
 } // namespace
 
 int CDetailEditor::OnKeyDown(int vk, int repeat, int flags)
@@ -66,8 +82,14 @@ int CDetailEditor::OnKeyDown(int vk, int repeat, int flags)
         } else if (((pick_mode == PICK_FACES || pick_mode == PICK_EDGES) && click.clicksAwaited) ||
                    pick_mode == PICK_ADD_FACES || pick_mode == PICK_ADD_EDGES ||
                    pick_mode == PICK_ADD_LINES) {
-            // Ends the multi-click edit.
+            // Ends the multi-click edit. A highlighted point or edge was
+            // drawn last, over the picked ones it meets in a pane, and
+            // clearing the highlight plane shows those plain: the scene is
+            // drawn again, the picked elements on top as a redraw has them.
+            const bool highlighted = any_element_highlighted(current_object);
             ClearHighlights();
+            if (highlighted)
+                RedrawPicks();
         }
         return 1;
     }
