@@ -9,6 +9,7 @@
 #include "tests/editors/sweep/detail_sweep_scene.h"
 #include "tests/support/gesture_sweep.h"
 #include "tests/support/pane_pixel.h"
+#include "tests/support/sequence_walk.h"
 
 #include <QGuiApplication>
 
@@ -670,6 +671,55 @@ TEST_F(DetailSeries, EditPathAgainShowsThePickedKnotOverTheOneNoLongerHighlighte
                          }};
     const std::vector<Series> series = {
         {ID_EDIT_PATH, 1, {clickKnot, Command(ID_EDIT_PATH)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
+// A Shift+click on a point highlights it and waits for the next clicks of
+// the face or edge; the highlighted point is drawn over a picked point that
+// shows in the same place of the top pane. Esc takes the highlight away: the
+// picked point shows on top again, as a redraw draws it, also when the top
+// pane was made by the caption menu's Quad while the point was highlighted.
+TEST_F(DetailSeries, EscShowsThePickedPointUnderTheShiftClickedOneAgain)
+{
+    static constexpr int kPoint = 33;
+    const Step shiftClick{"Shift+click on point 33", [this] {
+                              Object* o = Current();
+                              ASSERT_NE(o, nullptr);
+                              ASSERT_GT(o->point_count, kPoint);
+                              ClickAt(At(o->points[kPoint]), Qt::ShiftModifier);
+                              // Highlighted, not picked.
+                              ASSERT_EQ(o->point_marks[kPoint] & MARK_PICK_BITS,
+                                        MARK_PICK_BITS & ~MARK_PICKED);
+                          }};
+    const Step quad{"caption menu: Quad", [this] {
+                        ASSERT_TRUE(choose_from_caption_menu(frame, frame->SinglePane(), "Quad"));
+                        WakeAndSettle();
+                        ASSERT_TRUE(frame->QuadLayout());
+                        quad_ = 1;
+                    }};
+    const Step esc{"Esc", [this] {
+                       // The scene still puts a picked point under the
+                       // highlighted one in the top pane.
+                       Object* o = Current();
+                       const QPoint at = PanePixel(PANE_TOP, o->points[kPoint]);
+                       bool under = false;
+                       for (int p = 0; p < o->point_count; ++p)
+                           under = under || (p != kPoint && (o->point_marks[p] & MARK_PICKED) &&
+                                             near(PanePixel(PANE_TOP, o->points[p]), at, 1));
+                       ASSERT_TRUE(under) << "no picked point under point 33 in the top pane";
+                       QWidget* keys = walk_key_pane(frame);
+                       ASSERT_NE(keys, nullptr);
+                       walk_key(keys, Qt::Key_Escape);
+                       WakeAndSettle();
+                       ASSERT_EQ(o->point_marks[kPoint] & MARK_PICK_BITS, 0);
+                   }};
+    const std::vector<Series> series = {
+        {ID_PICK_FACES, 0, {shiftClick, quad, esc}, true},
+        {ID_PICK_EDGES, 0, {shiftClick, quad, esc}, true},
+        {ID_PICK_FACES, 1, {shiftClick, esc}, true},
+        {ID_PICK_EDGES, 1, {shiftClick, esc}, true},
     };
     for (const Series& s : series)
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
