@@ -544,6 +544,14 @@ void CTransformTool::AfterSceneRedraw()
         DrawOverlayFull();
         return;
     }
+    // The scene drew a moving group's boxes among the other objects in its
+    // order of states: an object drawn after them (a highlighted one) took
+    // their pixels where its lines cross them. Every step of the tool draws
+    // the group over the whole scene, so the redraw does too.
+    if (target == TT_TARGET_GROUP) {
+        DrawOverlayFull();
+        return;
+    }
     if (target != TT_TARGET_OBJECTS)
         return;
     ApplyWorking();
