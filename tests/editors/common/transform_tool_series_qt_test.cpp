@@ -254,6 +254,45 @@ TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
     }
 }
 
+// Paste picks the clipboard's sphere alone, at the origin of the sphere
+// that stays highlighted; with Constrain on, M and R move the pasted sphere
+// as a group of one. Its box and axes show over the highlighted sphere's
+// lines, from the tool's start and after a drag, and a redraw draws them
+// so too. S moves it as a plain pick, and Pick Group has no group motion.
+TEST_F(DetailToolSeries, AGroupMovedOverAHighlightedObjectShowsOverItAsARedrawShowsIt)
+{
+    struct Case {
+        const char* mode;
+        int quad;
+        Qt::Key tool;
+        const char* key;
+        bool drag;
+    };
+    const Case cases[] = {
+        {"Pick Object", 1, Qt::Key_R, "R", false}, {"Pick Object", 1, Qt::Key_M, "M", false},
+        {"Pick Object", 1, Qt::Key_S, "S", false}, {"Pick Object", 0, Qt::Key_R, "R", false},
+        {"Pick Object", 0, Qt::Key_M, "M", false}, {"Pick Group", 1, Qt::Key_R, "R", false},
+        {"Pick Group", 1, Qt::Key_M, "M", false},  {"Pick Object", 1, Qt::Key_R, "R", true},
+        {"Pick Object", 0, Qt::Key_M, "M", true},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
+                                  command_label(frame, ID_CONSTRAIN) + ", " +
+                                  command_label(frame, ID_EDIT_PASTE) + ", " + c.key +
+                                  (c.drag ? ", a drag" : "");
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
+        ASSERT_NO_FATAL_FAILURE(Run(ID_CONSTRAIN));
+        ASSERT_NO_FATAL_FAILURE(Run(ID_EDIT_PASTE));
+        ASSERT_NO_FATAL_FAILURE(Key(c.tool));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        if (c.drag)
+            ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(24, -16)));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
+}
+
 // Undo taken back to an object mode from an element mode (Taper saved the
 // copy in Pick Group, Drag Points edited the sphere's points): the tool
 // started then shows the picked sphere as its box alone, as a redraw
