@@ -107,7 +107,11 @@ inline bool perspective_picture(C3DFrame* frame, std::size_t index)
 // compared pane's display buffer is inverted, and afterwards each must have
 // been written again: a View/Redraw that leaves a pane as it was (and so
 // would make any stale pane look right) fails here, with the pane's name,
-// instead of passing unseen.
+// instead of passing unseen. A pixel still inverted may also have been
+// drawn with just that value (a stale pane's background whose byte is the
+// inverse of a shade the redraw draws there): such pixels are checked once
+// more, over a second View/Redraw, before they count as undrawn, so that a
+// stale pane is told as the pixels it differs in.
 inline std::string walk_differences(C3DFrame* frame, const std::string& label,
                                     const std::function<void()>& settle, bool perspective,
                                     bool save)
@@ -141,18 +145,47 @@ inline std::string walk_differences(C3DFrame* frame, const std::string& label,
     }
     redraw->trigger();
     settle();
-    std::string differences;
-    for (const Poisoned& p : poisoned) {
+    // The bytes of a buffer the redraw did not make anew, in its pixels
+    // (the stride's padding left out).
+    auto kept = [](const Poisoned& p, const std::function<bool(std::size_t)>& test) {
         const CDisplayBuffer& buffer = p.pane->buffer();
         const std::size_t bytes = std::size_t(buffer.Stride()) * buffer.Height();
+        long count = 0;
         if (!buffer.HasBits() || bytes != p.before.size())
-            continue; // made anew by the redraw
-        long undrawn = 0;
+            return count; // made anew by the redraw
         for (int y = 0; y < buffer.Height(); ++y)
-            for (int x = 0; x < buffer.Width(); ++x) {
-                const std::size_t at = std::size_t(y) * buffer.Stride() + x;
-                undrawn += buffer.pixels[at] == uint8_t(~p.before[at]);
-            }
+            for (int x = 0; x < buffer.Width(); ++x)
+                count += test(std::size_t(y) * buffer.Stride() + x);
+        return count;
+    };
+    // The panes with pixels still inverted get another poison over what the
+    // redraw drew, and View/Redraw again: a pixel it draws comes back as it
+    // drew it the first time, one it leaves keeps the second poison.
+    constexpr uint8_t kSecondPoison = 0x5A;
+    std::vector<std::vector<uint8_t>> drawn(poisoned.size());
+    for (std::size_t i = 0; i < poisoned.size(); ++i) {
+        const Poisoned& p = poisoned[i];
+        uint8_t* pixels = p.pane->buffer().pixels;
+        if (kept(p, [&](std::size_t at) { return pixels[at] == uint8_t(~p.before[at]); }) == 0)
+            continue;
+        drawn[i].assign(pixels, pixels + p.before.size());
+        for (std::size_t b = 0; b < p.before.size(); ++b)
+            pixels[b] = uint8_t(pixels[b] ^ kSecondPoison);
+    }
+    if (std::any_of(drawn.begin(), drawn.end(), [](const auto& d) { return !d.empty(); })) {
+        redraw->trigger();
+        settle();
+    }
+    std::string differences;
+    for (std::size_t i = 0; i < poisoned.size(); ++i) {
+        const Poisoned& p = poisoned[i];
+        if (drawn[i].empty())
+            continue;
+        const uint8_t* pixels = p.pane->buffer().pixels;
+        const long undrawn = kept(p, [&](std::size_t at) {
+            return drawn[i][at] == uint8_t(~p.before[at]) &&
+                   pixels[at] == uint8_t(drawn[i][at] ^ kSecondPoison);
+        });
         if (undrawn > 0) {
             differences += "View/Redraw left " + std::to_string(undrawn) + " pixels of the " +
                            quad_pane_name(p.index) + " pane undrawn\n";

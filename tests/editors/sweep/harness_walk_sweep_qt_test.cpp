@@ -4,8 +4,9 @@
 // must name that step; the same walk with a comparison that looks at each
 // pane beside itself must let it pass, which shows that catching it is the
 // comparison's work; a View/Redraw that draws nothing fails the real
-// comparison by itself; and a group the editor must offer that no step
-// offered fails the walk with its name.
+// comparison by itself, while a stale pane holding the inverse of what the
+// redraw draws is told as differing; and a group the editor must offer
+// that no step offered fails the walk with its name.
 #include "tests/editors/sweep/forms_sweep_fixture.h"
 #include "tests/support/sequence_walk.h"
 
@@ -137,6 +138,33 @@ TEST_F(WalkHarness, AViewRedrawThatDrawsNoPaneFailsTheComparison)
     EXPECT_EQ(walk_differences(
                   frame, "after", [this] { WakeAndSettle(); }, true, false),
               "");
+}
+
+// A stale pane whose stale pixels hold just the inverse of what the redraw
+// draws there (as a background can against a shade of a drawn view) looks,
+// after the first View/Redraw over the inverted buffer, like pixels the
+// redraw left alone: it is told as the pixels it differs in, not as an
+// undrawn pane.
+TEST_F(WalkHarness, AStalePaneHoldingTheInverseOfTheRedrawIsToldAsDiffering)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareEdit());
+    CQuadView* front = frame->QuadPane(PANE_FRONT);
+    ASSERT_NE(front, nullptr);
+    CDisplayBuffer& buffer = front->buffer();
+    ASSERT_TRUE(buffer.HasBits());
+    ASSERT_GE(buffer.Width(), 60);
+    ASSERT_GE(buffer.Height(), 20);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 60; ++x) {
+            uint8_t& pixel = buffer.pixels[std::size_t(y) * buffer.Stride() + x];
+            pixel = uint8_t(~pixel);
+        }
+    front->update();
+    const std::string differences = walk_differences(
+        frame, "a bar inverted", [this] { WakeAndSettle(); }, true, false);
+    EXPECT_NE(differences.find("the front pane differs in 500 pixels"), std::string::npos)
+        << differences;
+    EXPECT_EQ(differences.find("undrawn"), std::string::npos) << differences;
 }
 
 TEST_F(WalkHarness, AGroupTheEditorMustOfferThatNoStepOfferedFailsByName)

@@ -25,9 +25,13 @@ namespace {
 // The seeds and length CI walks each state with (WalkCiSeeds). Seed 14 takes
 // the camera drag in Camera View after a path edit, whose question takes
 // the drag's release, as 114 does in the perspective pane; 15 clones in the
-// Color view.
-const WalkCiSeeds kCiSeeds = {{1, 2, 3, 14},
-                              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 114}};
+// Color view. Seeds 56 (Edit Path, quad) and 118 (Edit Path, front alone)
+// move the camera with the transform tool in Camera View while the
+// perspective pane shows a drawn view (Color; Shaded after the quad layout
+// came back), which must then be drawn again through the camera where it
+// went.
+const WalkCiSeeds kCiSeeds = {
+    {1, 2, 3, 14}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 56, 114, 118}};
 constexpr int kCiLength = 10;
 
 class StageWalk : public StageGestureTest {
