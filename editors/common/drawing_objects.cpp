@@ -4,6 +4,9 @@
 
 #include "geometry/path/knot.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool is_glyph_object(const Object* object)
@@ -223,26 +226,47 @@ void CWireDrawing::RedrawAllObjects()
         for (Object* o = first_object(objects); o; o = next_object(o, objects))
             if (!(o->flags & 0x30u))
                 DrawObject(o, 1);
+    if (!objects)
+        return;
+    // The picked objects follow in the scene's order, not in the order they
+    // were picked: where two cross, the one a redraw draws last stays on
+    // top (a path picked before the sphere it runs through would otherwise
+    // cover the sphere's axis marks with its wire, or the other way round).
+    std::vector<Object*> picked;
+    for (Node* n = pickedObjects->head; n && n->next; n = n->next)
+        picked.push_back(pick_node_object(n));
+    std::sort(picked.begin(), picked.end());
+    const auto isPicked = [&picked](const Object* o) {
+        return std::binary_search(picked.begin(), picked.end(), o);
+    };
+    // The picked object an object is drawn for: itself, or in Groups the
+    // nearest picked object above it, in whose state its whole tree shows.
+    const auto drawnFor = [this, &isPicked](Object* o) -> Object* {
+        for (Object* a = o; a; a = pickMode == 0 ? a->parent : nullptr)
+            if (isPicked(a))
+                return a;
+        return nullptr;
+    };
     bool rootDrawn = false;
     for (int pass = 0; pass < 2; ++pass) {
         // Between the picked objects and the picked highlighted ones come
         // the highlighted objects that are not picked (a new object, the
         // highlight cursor's), as the scene draws them: drawn again over
         // them, the picked objects would hide their lines where they cross.
-        if (pass == 1 && objects)
+        if (pass == 1)
             for (Object* o = first_object(objects); o; o = next_object(o, objects))
                 if ((o->flags & 0x30u) == OBJ_HIGHLIGHTED)
                     DrawObject(o, 1);
-        for (Node* n = pickedObjects->head; n && n->next; n = n->next) {
-            Object* o = pick_node_object(n);
-            bool highlighted = (o->flags & OBJ_HIGHLIGHTED) != 0;
-            if (highlighted != (pass == 1))
+        for (Object* o = first_object(objects); o; o = next_object(o, objects)) {
+            Object* root = drawnFor(o);
+            if (!root || ((root->flags & OBJ_HIGHLIGHTED) != 0) != (pass == 1))
                 continue;
             if (pickMode == 0) {
-                DrawObjectTree(o, o->flags & 0x30u);
-                for (Object* t = o; t && pendingTreeRoot; t = next_in_subtree(t, o))
-                    if (t == pendingTreeRoot)
-                        rootDrawn = true;
+                const uint16_t own = o->flags;
+                o->flags = uint16_t((own & ~0x30u) | (root->flags & 0x30u));
+                DrawObject(o, 1);
+                o->flags = own;
+                rootDrawn = rootDrawn || o == pendingTreeRoot;
             } else {
                 DrawObject(o, 1);
             }

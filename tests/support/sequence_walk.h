@@ -10,8 +10,10 @@
 // walks, every group of steps the editor names as one it must offer has to
 // have been offered at least once.
 //
-// CI runs the seeds and length the test gives; a longer run is started by
-// hand through the environment:
+// CI runs the seeds and length the test gives, and, in the optimised
+// build, the walks it pins (a state, a seed and a length that once led to
+// a fault); a longer run is started by hand through the environment (and
+// then walks no pin):
 //   SOLVANE_WALK_SEEDS="1,2,3" or "1-500"   the seeds
 //   SOLVANE_WALK_LENGTH=40                   steps per walk
 //   SOLVANE_WALK_STATE="quad, Points"        only the states whose name holds this
@@ -239,11 +241,22 @@ struct WalkEditor {
     WalkCompare compare = walk_differences;
 };
 
+// A walk from one state alone, with the seed and length that once led it
+// to a fault there: kept in CI so that the fault coming back is caught
+// without walking every state that far. `finds` says what it found.
+struct WalkPin {
+    std::string state;
+    uint32_t seed = 0;
+    int length = 0;
+    std::string finds;
+};
+
 struct WalkSettings {
-    std::vector<uint32_t> seeds; // one walk per seed and state
-    int length = 0;              // steps per walk
-    std::string stateFilter;     // walk only the states whose name holds this
-    bool trace = false;          // print each step before it runs
+    std::vector<uint32_t> seeds;    // one walk per seed and state
+    int length = 0;                 // steps per walk
+    std::string stateFilter;        // walk only the states whose name holds this
+    bool trace = false;             // print each step before it runs
+    std::vector<WalkPin> pins = {}; // walked after the seeds, each from its own state
 };
 
 // The seeds of "1,2,3", "1-500" or a mix ("1-4,9"); empty for a malformed text.
@@ -316,8 +329,26 @@ inline WalkSettings walk_settings(std::vector<uint32_t> seeds, int length)
 struct WalkCiSeeds {
     std::vector<uint32_t> sanitized;
     std::vector<uint32_t> optimised;
+    // Walked in the optimised build only, after the seeds.
+    std::vector<WalkPin> pinned = {};
     std::vector<uint32_t> now() const { return SOLVANE_WALK_SANITIZED ? sanitized : optimised; }
+    std::vector<WalkPin> pinsNow() const
+    {
+        return SOLVANE_WALK_SANITIZED ? std::vector<WalkPin>{} : pinned;
+    }
 };
+
+// CI's seeds and pinned walks for this build; a run by hand that names its
+// seeds, length or states walks what it names and no pin.
+inline WalkSettings walk_settings(const WalkCiSeeds& ci, int length)
+{
+    WalkSettings settings = walk_settings(ci.now(), length);
+    const bool byHand = std::getenv("SOLVANE_WALK_SEEDS") || std::getenv("SOLVANE_WALK_LENGTH") ||
+                        std::getenv("SOLVANE_WALK_STATE");
+    if (!byHand)
+        settings.pins = ci.pinsNow();
+    return settings;
+}
 
 // --- The walk ----------------------------------------------------------------------
 
@@ -545,17 +576,55 @@ inline std::vector<std::string> shorten(CMainFrame* frame, const WalkEditor& edi
     return series;
 }
 
+// One walk of `length` steps from `state`, drawn from `seed`. On a failure
+// prints the state, the seed and the shortest series that still fails
+// (each step by name), and how to replay it, and the test fails with that
+// text. Returns the steps run; `failed` counts a failing walk.
+inline long walk_one(CMainFrame* frame, const WalkEditor& editor, const std::string& state,
+                     uint32_t seed, int length, bool trace, WalkCoverage& coverage, int& failed)
+{
+    // Named before it starts, so that a crash or a hang names it.
+    std::printf("walk from \"%s\", seed %u, %d steps\n", state.c_str(), seed, length);
+    std::fflush(stdout);
+    std::mt19937 random(state_seed(seed, state));
+    const WalkOutcome outcome =
+        run_series(frame, editor, state, &random, length, {}, trace, true, &coverage);
+    if (outcome.failure.empty())
+        return long(outcome.run.size());
+    ++failed;
+    std::printf("%s, seed %u: fails after %zu steps; shortening\n", state.c_str(), seed,
+                outcome.run.size());
+    std::fflush(stdout);
+    const std::vector<std::string> shortest = shorten(frame, editor, state, outcome.run, trace);
+    // Run once more, to tell and save what the shortest series shows.
+    const WalkOutcome last = run_series(frame, editor, state, nullptr, 0, shortest, false, true);
+    std::string series;
+    for (const std::string& name : last.failure.empty() ? outcome.run : last.run)
+        series += "  " + name + "\n";
+    const std::string text =
+        "walk from \"" + state + "\", seed " + std::to_string(seed) + ": " +
+        (last.failure.empty() ? outcome.failure : last.failure) +
+        (last.failure.empty() ? "(the shortened series passes; the whole series:)\n"
+                              : "the shortest series that fails:\n") +
+        series + "replay: SOLVANE_WALK_SEEDS=" + std::to_string(seed) +
+        " SOLVANE_WALK_LENGTH=" + std::to_string(outcome.run.size()) + " SOLVANE_WALK_STATE=\"" +
+        state + "\"\n";
+    std::printf("%s", text.c_str());
+    ADD_FAILURE() << text;
+    return long(outcome.run.size());
+}
+
 } // namespace walk_detail
 
-// Runs the walks: for each state and seed a series of `length` steps.
-// Returns the number of steps run. On a failure prints the state, the seed
-// and the shortest series that still fails (each step by name), and how to
-// replay it; the test then fails with that text.
+// Runs the walks: for each state and seed a series of `length` steps, then
+// each pinned walk from its own state. Returns the number of steps run. A
+// failing walk fails the test with its shortest failing series and how to
+// replay it (walk_detail::walk_one).
 inline long walk_sequences(CMainFrame* frame, const WalkEditor& editor,
                            const WalkSettings& settings)
 {
     EXPECT_FALSE(editor.states.empty()) << "the editor names no state to walk from";
-    EXPECT_FALSE(settings.seeds.empty()) << "no seed to walk with";
+    EXPECT_FALSE(settings.seeds.empty() && settings.pins.empty()) << "no seed to walk with";
     EXPECT_GT(settings.length, 0) << "walks of no step";
     long total = 0;
     int walked = 0, failed = 0;
@@ -565,50 +634,29 @@ inline long walk_sequences(CMainFrame* frame, const WalkEditor& editor,
             continue;
         ++walked;
         long steps = 0;
-        for (uint32_t seed : settings.seeds) {
-            // Named before it starts, so that a crash or a hang names it.
-            std::printf("walk from \"%s\", seed %u, %d steps\n", state.c_str(), seed,
-                        settings.length);
-            std::fflush(stdout);
-            std::mt19937 random(walk_detail::state_seed(seed, state));
-            const WalkOutcome outcome =
-                walk_detail::run_series(frame, editor, state, &random, settings.length, {},
-                                        settings.trace, true, &coverage);
-            steps += long(outcome.run.size());
-            if (outcome.failure.empty())
-                continue;
-            ++failed;
-            std::printf("%s, seed %u: fails after %zu steps; shortening\n", state.c_str(), seed,
-                        outcome.run.size());
-            std::fflush(stdout);
-            const std::vector<std::string> shortest =
-                walk_detail::shorten(frame, editor, state, outcome.run, settings.trace);
-            // Run once more, to tell and save what the shortest series shows.
-            const WalkOutcome last =
-                walk_detail::run_series(frame, editor, state, nullptr, 0, shortest, false, true);
-            std::string series;
-            for (const std::string& name : last.failure.empty() ? outcome.run : last.run)
-                series += "  " + name + "\n";
-            const std::string text =
-                "walk from \"" + state + "\", seed " + std::to_string(seed) + ": " +
-                (last.failure.empty() ? outcome.failure : last.failure) +
-                (last.failure.empty() ? "(the shortened series passes; the whole series:)\n"
-                                      : "the shortest series that fails:\n") +
-                series + "replay: SOLVANE_WALK_SEEDS=" + std::to_string(seed) +
-                " SOLVANE_WALK_LENGTH=" + std::to_string(outcome.run.size()) +
-                " SOLVANE_WALK_STATE=\"" + state + "\"\n";
-            std::printf("%s", text.c_str());
-            ADD_FAILURE() << text;
-        }
+        for (uint32_t seed : settings.seeds)
+            steps += walk_detail::walk_one(frame, editor, state, seed, settings.length,
+                                           settings.trace, coverage, failed);
         total += steps;
         std::printf("%s: %zu seeds, %ld steps\n", state.c_str(), settings.seeds.size(), steps);
         std::fflush(stdout);
+    }
+    for (const WalkPin& pin : settings.pins) {
+        if (std::find(editor.states.begin(), editor.states.end(), pin.state) ==
+            editor.states.end()) {
+            ADD_FAILURE() << "a pinned walk starts from \"" << pin.state
+                          << "\", which is no state of this editor";
+            continue;
+        }
+        std::printf("pinned walk (it found: %s)\n", pin.finds.c_str());
+        total += walk_detail::walk_one(frame, editor, pin.state, pin.seed, pin.length,
+                                       settings.trace, coverage, failed);
     }
     EXPECT_GT(walked, 0) << "no state's name holds \"" << settings.stateFilter << "\"";
     std::printf("walked %d states, %ld steps, %d failing walks (seeds", walked, total, failed);
     for (uint32_t seed : settings.seeds)
         std::printf(" %u", seed);
-    std::printf(", length %d)\n", settings.length);
+    std::printf(", length %d; %zu pinned walks)\n", settings.length, settings.pins.size());
     // Each group and coverage key: how often it was offered and taken. One
     // the editor must offer and the walks never offered fails (a change
     // that took its steps away would otherwise leave the walks blind to

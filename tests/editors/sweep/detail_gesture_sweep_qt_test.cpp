@@ -658,6 +658,22 @@ TEST_F(DetailSeries, PickObjectFromGroupsDrawsTheObjectsAsARedraw)
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
 }
 
+// A command that draws the picked objects again (Create State here) draws
+// them in the scene's order, as a redraw does, not in the order they were
+// picked: the path, picked before the sphere, keeps its axis marks over the
+// sphere's wire in the top pane.
+TEST_F(DetailSeries, PickedObjectsDrawnAgainKeepTheScenesOrder)
+{
+    const std::vector<Series> series = {
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_GROUPS), Command(ID_STATE_CREATE)}, true},
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_OBJECT), Command(ID_STATE_CREATE)}, true},
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_GROUPS), Command(ID_STATE_CREATE)}},
+        {ID_EDIT_PATH, 1, {Command(ID_PICK_OBJECT), Command(ID_STATE_CREATE)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
 // Edit Path chosen again while in Edit Path takes the highlight off the
 // first knot. The right pane shows the path's two knots in one place, where
 // the highlighted knot was drawn over the picked one: with the highlight

@@ -19,8 +19,16 @@ namespace {
 // The seeds and length CI walks each state with (WalkCiSeeds). Seeds 3 and
 // 5 run the transform tool over picked points while the perspective pane
 // shows the tool; 7 presses a knot of the edited path and chooses Edit Path
-// again; 8 starts a twist over picked groups.
-const WalkCiSeeds kCiSeeds = {{1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+// again; 8 starts a twist over picked groups. The pinned walks each found a
+// fault from one state.
+const WalkCiSeeds kCiSeeds = {
+    {1},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+    {{"quad, Pick Object", 93, 2, "Smoothing Tool leaving the old wire under the smoothed one"},
+     {"front alone, Pick Group", 41, 20,
+      "Smoothing Tool: the picks' erased rectangles cutting the plain lines under them"},
+     {"quad, Pick Point", 96, 11,
+      "S, Solid, a drag in the top pane, Esc: the solid view left at the tool's pose"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
@@ -185,7 +193,7 @@ TEST_F(DetailWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
     const SweepLeftOut leftOut = detail_sweep_left_out();
     for (const auto& [id, reason] : leftOut)
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings(kCiSeeds.now(), kCiLength));
+    const long steps = walk_sequences(frame, Walk(), walk_settings(kCiSeeds, kCiLength));
     EXPECT_GT(steps, 0);
 }
 

@@ -117,7 +117,7 @@ TEST_F(FormsWalk, RandomSeriesOfStepsLeaveThePanesAsARedrawDrawsThem)
 {
     for (const auto& [id, reason] : forms_sweep_left_out())
         std::printf("left out: %s: %s\n", command_label(frame, id).c_str(), reason.c_str());
-    const long steps = walk_sequences(frame, Walk(), walk_settings(kCiSeeds.now(), kCiLength));
+    const long steps = walk_sequences(frame, Walk(), walk_settings(kCiSeeds, kCiLength));
     EXPECT_GT(steps, 0);
 }
 

@@ -70,11 +70,15 @@ public:
     // The failures a walk of these seeds reports, one text.
     std::string WalkFailures(const WalkEditor& walk, std::vector<uint32_t> seeds = {1, 2})
     {
+        return WalkFailures(walk, WalkSettings{std::move(seeds), 8, {}, false});
+    }
+    std::string WalkFailures(const WalkEditor& walk, const WalkSettings& settings)
+    {
         ::testing::TestPartResultArray reported;
         {
             ::testing::ScopedFakeTestPartResultReporter intercept(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &reported);
-            walk_sequences(frame, walk, WalkSettings{std::move(seeds), 8, {}, false});
+            walk_sequences(frame, walk, settings);
         }
         std::string text;
         for (int i = 0; i < reported.size(); ++i)
@@ -177,6 +181,27 @@ TEST_F(WalkHarness, AGroupTheEditorMustOfferThatNoStepOfferedFailsByName)
     EXPECT_EQ(failures.find("\n", failures.find("never offered")), failures.size() - 1)
         << "only one group is missing:\n"
         << failures;
+}
+
+TEST_F(WalkHarness, PinnedWalksRunFromTheirOwnStateAndOneFromNoStateFails)
+{
+    // A pin alone, without seeds, walks its state and finds the stale step.
+    const std::string pinned = WalkFailures(
+        Walk(walk_differences), WalkSettings{{}, 8, {}, false, {{"Edit, quad", 1, 8, "a bar"}}});
+    EXPECT_NE(pinned.find("walk from \"Edit, quad\", seed 1: "), std::string::npos) << pinned;
+    EXPECT_NE(pinned.find("the shortest series that fails:\n  " + kStaleStep + "\nreplay"),
+              std::string::npos)
+        << pinned;
+
+    // A pin whose state the editor does not have fails by name; the seeds'
+    // walks are still run and pass.
+    const std::string nowhere =
+        WalkFailures(Walk(walk_differences, false),
+                     WalkSettings{{1}, 8, {}, false, {{"Edit, single", 1, 8, "nothing"}}});
+    EXPECT_NE(nowhere.find("a pinned walk starts from \"Edit, single\", which is no state"),
+              std::string::npos)
+        << nowhere;
+    EXPECT_EQ(nowhere.find("walk from"), std::string::npos) << nowhere;
 }
 
 } // namespace

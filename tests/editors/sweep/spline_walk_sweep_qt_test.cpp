@@ -193,7 +193,7 @@ TEST_F(SplineWalk, SeriesOfStepsFromEveryStateLeaveThePanesAsRedrawn)
     std::printf("\n");
     const WalkEditor walk = Walk();
     ASSERT_EQ(walk.states.size(), std::size(kSplineSweepViews) * spline_mode_commands().size());
-    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds.now(), kCiLength));
+    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds, kCiLength));
     EXPECT_GT(steps, 0);
 }
 

@@ -270,7 +270,7 @@ TEST_F(StageWalk, SeriesOfStepsFromEveryStateLeaveThePanesAsRedrawn)
     std::printf("\n");
     const WalkEditor walk = Walk();
     ASSERT_EQ(walk.states.size(), 4u);
-    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds.now(), kCiLength));
+    const long steps = walk_sequences(frame, walk, walk_settings(kCiSeeds, kCiLength));
     EXPECT_GT(steps, 0);
 }
 
