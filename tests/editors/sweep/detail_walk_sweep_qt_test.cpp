@@ -28,7 +28,19 @@ const WalkCiSeeds kCiSeeds = {
      {"front alone, Pick Group", 41, 20,
       "Smoothing Tool: the picks' erased rectangles cutting the plain lines under them"},
      {"quad, Pick Point", 96, 11,
-      "S, Solid, a drag in the top pane, Esc: the solid view left at the tool's pose"}}};
+      "S, Solid, a drag in the top pane, Esc: the solid view left at the tool's pose"},
+     {"front alone, Pick Object", 277, 6,
+      "Constrain, R: the group under the tool drawn as its wire, not as its boxes"},
+     {"front alone, Pick Group", 17, 22,
+      "Stretch: the scene drawn in another pick mode's colours while the tool runs"},
+     {"front alone, Hide Points", 240, 15,
+      "a lasso, Undo, Hide Points: the highlights Undo gave back left drawn"},
+     {"quad, Pick Object", 50, 5,
+      "T, a box drag: the twist's preview drawn before the drag was counted"},
+     {"front alone, Edit Path", 157, 39,
+      "Pick Groups, Quad, Create State: the picks drawn again in the order they were picked"},
+     {"quad, Pick Object", 156, 10,
+      "Constrain, Paste, R: the pasted group's boxes under the highlighted sphere's axes"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
