@@ -40,7 +40,11 @@ const WalkCiSeeds kCiSeeds = {
      {"front alone, Edit Path", 157, 39,
       "Pick Groups, Quad, Create State: the picks drawn again in the order they were picked"},
      {"quad, Pick Object", 156, 10,
-      "Constrain, Paste, R: the pasted group's boxes under the highlighted sphere's axes"}}};
+      "Constrain, Paste, R: the pasted group's boxes under the highlighted sphere's axes"},
+     {"quad, Pick Object", 21, 2,
+      "Shear, then Rotate: the shear's box left in the perspective pane"},
+     {"quad, Pick Object", 43, 15,
+      "T, a box drag, World Coords: the twist's box drawn for the amounts World Coords cleared"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
