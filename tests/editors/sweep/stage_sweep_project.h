@@ -23,6 +23,7 @@
 #include "tests/support/stage_no_bar_dialogs.h"
 #include "tests/support/sweep_view_reset.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QFileDialog>
@@ -128,6 +129,7 @@ public:
         Place("PATH", kStagePathAt);
         editor->projectName = project;
         ASSERT_EQ(editor->WriteProject(), STAGE_WRITTEN);
+        ASSERT_NO_FATAL_FAILURE(KeepAsMade(project));
         messages.clear();
     }
     // The sphere BALL of radius 40 at the origin with its part KNOB above it.
@@ -165,7 +167,31 @@ public:
         QImage picture(32, 24, QImage::Format_RGB32);
         picture.fill(QColor(40, 90, 160));
         ASSERT_TRUE(picture.save(QString::fromStdString(backdrop), "PNG"));
+        for (const std::string* file : {&opened, &ball, &backdrop})
+            ASSERT_NO_FATAL_FAILURE(KeepAsMade(*file));
         messages.clear();
+    }
+    // The files Prepare and the dialogs' answers read are kept as made: a
+    // command may write over one (Save, or Yes to the question whether the
+    // changes are saved before Open), and what the next command starts
+    // from must not depend on the commands run before it.
+    void KeepAsMade(const std::string& file)
+    {
+        QFile in(QString::fromStdString(file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+        asMade[file] = in.readAll();
+    }
+    void RestoreAsMade()
+    {
+        for (const auto& [file, bytes] : asMade) {
+            QFile in(QString::fromStdString(file));
+            if (in.open(QIODevice::ReadOnly) && in.readAll() == bytes)
+                continue;
+            in.close();
+            QFile out(QString::fromStdString(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file;
+            ASSERT_EQ(out.write(bytes), bytes.size()) << file;
+        }
     }
     // The file an open dialog is given, by the kind of file it asks for; a
     // save dialog of an object or a project is given `savedPath` or
@@ -214,7 +240,8 @@ public:
         // The view settings the view commands change, the layout of the
         // state.
         reset_sweep_view(e, frame, SweepView{state.layout.quad, PERSP_EDIT, 20.0});
-        // The project again, at the frame shown.
+        // The project again, as it was made, at the frame shown.
+        ASSERT_NO_FATAL_FAILURE(RestoreAsMade());
         uint16_t frames = 0;
         uint16_t loop = 0;
         ASSERT_EQ(read_staging_file(project.c_str(), &e.actors, &frames, &loop, 0), 1);
@@ -269,6 +296,8 @@ public:
     CStageEditor* editor = nullptr;
     std::string project = dir / "sweep.stg";
     std::map<std::string, int> given;
+    // The bytes of the files read again, as they were made.
+    std::map<std::string, QByteArray> asMade;
     // The files save dialogs of object files and of projects are given
     // (empty: cancelled).
     std::string savedPath;
