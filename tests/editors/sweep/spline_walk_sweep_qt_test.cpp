@@ -24,8 +24,14 @@ using namespace spline_places;
 
 // The seeds and length CI walks each state with (WalkCiSeeds). Seed 58
 // loads a backdrop into the perspective pane shown alone; 198 drags a knot
-// in Knot Control, then starts the tool.
-const WalkCiSeeds kCiSeeds = {{1, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 58, 198}};
+// in Knot Control, then starts the tool. The pinned walk found a fault
+// from its state.
+const WalkCiSeeds kCiSeeds = {
+    {1, 2},
+    {1, 2, 3, 4, 5, 6, 7, 8, 58, 198},
+    {{"Pick Group, front alone", 180, 22,
+      "Pick Object, Add Axis, Delete, Undo, Highlight Next: the object losing the highlight "
+      "left drawn over the plain one a redraw draws after it"}}};
 constexpr int kCiLength = 8;
 
 // Places a gesture starts from, in the front view's plane; the boxes and

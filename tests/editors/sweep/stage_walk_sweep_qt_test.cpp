@@ -30,8 +30,13 @@ namespace {
 // perspective pane shows a drawn view (Color; Shaded after the quad layout
 // came back), which must then be drawn again through the camera where it
 // went.
+// The pinned walk found a fault from its state.
 const WalkCiSeeds kCiSeeds = {
-    {1, 2, 3, 14}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 56, 114, 118}};
+    {1, 2, 3, 14},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 56, 114, 118},
+    {{"Pick Groups, quad", 16, 17,
+      "left arrow, Color, the camera drag in Camera View: the flat panes left as the camera "
+      "was"}}};
 constexpr int kCiLength = 10;
 
 class StageWalk : public StageGestureTest {
