@@ -84,6 +84,39 @@ protected:
         walk_drag(pane, *at, by, modifiers);
         WakeAndSettle();
     }
+
+    // Constrain on, then (with `paste`) Paste, then a tool key and perhaps a
+    // drag: the flat panes must equal a redraw while the tool runs.
+    struct ConstrainCase {
+        const char* mode;
+        int quad;
+        Qt::Key tool;
+        const char* key;
+        bool drag;
+    };
+    void RunConstrainCase(const ConstrainCase& c, bool paste)
+    {
+        std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
+                            command_label(frame, ID_CONSTRAIN) + ", ";
+        if (paste)
+            label += command_label(frame, ID_EDIT_PASTE) + ", ";
+        label += std::string(c.key) + (c.drag ? ", a drag" : "");
+        SCOPED_TRACE(label);
+        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
+        ASSERT_NO_FATAL_FAILURE(Run(ID_CONSTRAIN));
+        if (paste)
+            ASSERT_NO_FATAL_FAILURE(Run(ID_EDIT_PASTE));
+        ASSERT_NO_FATAL_FAILURE(Key(c.tool));
+        ASSERT_NE(Detail()->transformTool, nullptr);
+        // The sphere prepared picked moves as its group; a pasted one as a
+        // group of one, or (S) as a plain pick.
+        if (!paste)
+            ASSERT_EQ(Detail()->transformTool->Target(), TT_TARGET_GROUP);
+        if (c.drag)
+            ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(24, -16)));
+        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
+        Finish();
+    }
 };
 
 TEST_F(DetailToolSeries, ADeformationDraggedWithTheToolShowsAsARedrawShowsIt)
@@ -225,33 +258,13 @@ TEST_F(DetailToolSeries, ADeformationChosenBeforeADragShowsItsBoxInThePerspectiv
 // after one.
 TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
 {
-    struct Case {
-        const char* mode;
-        int quad;
-        Qt::Key tool;
-        const char* key;
-        bool drag;
-    };
-    const Case cases[] = {
+    const ConstrainCase cases[] = {
         {"Pick Object", 1, Qt::Key_M, "M", false},
         {"Pick Object", 1, Qt::Key_R, "R", false},
         {"Pick Object", 0, Qt::Key_M, "M", true},
     };
-    for (const Case& c : cases) {
-        const std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
-                                  command_label(frame, ID_CONSTRAIN) + ", " + c.key +
-                                  (c.drag ? ", a drag" : "");
-        SCOPED_TRACE(label);
-        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
-        ASSERT_NO_FATAL_FAILURE(Run(ID_CONSTRAIN));
-        ASSERT_NO_FATAL_FAILURE(Key(c.tool));
-        ASSERT_NE(Detail()->transformTool, nullptr);
-        ASSERT_EQ(Detail()->transformTool->Target(), TT_TARGET_GROUP);
-        if (c.drag)
-            ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(24, -16)));
-        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
-        Finish();
-    }
+    for (const ConstrainCase& c : cases)
+        ASSERT_NO_FATAL_FAILURE(RunConstrainCase(c, false));
 }
 
 // Paste picks the clipboard's sphere alone, at the origin of the sphere
@@ -261,36 +274,15 @@ TEST_F(DetailToolSeries, AGroupMovedAtItsJointsShowsAsItsBoxesAlone)
 // so too. S moves it as a plain pick, and Pick Group has no group motion.
 TEST_F(DetailToolSeries, AGroupMovedOverAHighlightedObjectShowsOverItAsARedrawShowsIt)
 {
-    struct Case {
-        const char* mode;
-        int quad;
-        Qt::Key tool;
-        const char* key;
-        bool drag;
-    };
-    const Case cases[] = {
+    const ConstrainCase cases[] = {
         {"Pick Object", 1, Qt::Key_R, "R", false}, {"Pick Object", 1, Qt::Key_M, "M", false},
         {"Pick Object", 1, Qt::Key_S, "S", false}, {"Pick Object", 0, Qt::Key_R, "R", false},
         {"Pick Object", 0, Qt::Key_M, "M", false}, {"Pick Group", 1, Qt::Key_R, "R", false},
         {"Pick Group", 1, Qt::Key_M, "M", false},  {"Pick Object", 1, Qt::Key_R, "R", true},
         {"Pick Object", 0, Qt::Key_M, "M", true},
     };
-    for (const Case& c : cases) {
-        const std::string label = std::string(c.mode) + (c.quad ? ", quad, " : ", front alone, ") +
-                                  command_label(frame, ID_CONSTRAIN) + ", " +
-                                  command_label(frame, ID_EDIT_PASTE) + ", " + c.key +
-                                  (c.drag ? ", a drag" : "");
-        SCOPED_TRACE(label);
-        ASSERT_NO_FATAL_FAILURE(PrepareNamed(c.mode, c.quad));
-        ASSERT_NO_FATAL_FAILURE(Run(ID_CONSTRAIN));
-        ASSERT_NO_FATAL_FAILURE(Run(ID_EDIT_PASTE));
-        ASSERT_NO_FATAL_FAILURE(Key(c.tool));
-        ASSERT_NE(Detail()->transformTool, nullptr);
-        if (c.drag)
-            ASSERT_NO_FATAL_FAILURE(DragFromSphere(PANE_FRONT, QPoint(24, -16)));
-        expect_flat_panes_as_redrawn(frame, Detail(), label, [this] { WakeAndSettle(); });
-        Finish();
-    }
+    for (const ConstrainCase& c : cases)
+        ASSERT_NO_FATAL_FAILURE(RunConstrainCase(c, true));
 }
 
 // Undo taken back to an object mode from an element mode (Taper saved the
