@@ -108,7 +108,6 @@ int CTransformTool::Prepare()
             reference.frame = current->frame;
             reference.frame.origin = first.frame.origin;
         }
-        knotBase.assign(current->knots, current->knots + current->knot_count);
         return 1;
     }
     if (list_is_empty(picked))
@@ -306,7 +305,13 @@ void CTransformTool::ApplyWorking()
         std::vector<uint16_t> knots, segments;
         std::vector<uint8_t> flags;
         host.ToolPickedKnots(&knots, &segments, &flags);
-        knotPreview = knotBase;
+        // The path keeps its knots as they were until the tool finishes, so
+        // the preview starts from them as they are now: a command while the
+        // tool runs (Sort renumbers them) leaves no stale copy behind.
+        Object* current = host.ToolCurrentObject();
+        if (!current)
+            break;
+        knotPreview.assign(current->knots, current->knots + current->knot_count);
         transform_picked_knots(&working, knotPreview.data(), static_cast<int>(knotPreview.size()),
                                knots.data(), static_cast<int>(knots.size()), segments.data(),
                                static_cast<int>(segments.size()),

@@ -87,7 +87,6 @@ protected:
     Vector acceptedDelta{0, 0, 0}; // the accepted 3D-point drags of the mode
     int dirty = 0;
     int drawingOverScene = 0; // the editor's scene redraws go through the tool
-    // The path object's knots as the tool found them, for previews.
-    std::vector<Knot> knotBase;
+    // The path object's knots as the tool shows them moved.
     std::vector<Knot> knotPreview;
 };
