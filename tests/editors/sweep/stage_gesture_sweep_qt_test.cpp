@@ -398,3 +398,52 @@ TEST_F(StageGestureSweep, ResetRelativeAfterTheQuadLayoutCameBack)
         ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name));
     }
 }
+
+// From path editing in the quad layout, the path's second knot picked, a key
+// that starts the transform tool, Sort (which makes the picked knot the
+// first), and a drag in the front pane: the path must show the knot it moves
+// where the tool has it while the tool runs, and the tool must keep that
+// knot's move when it ends.
+TEST_F(StageGestureSweep, SortWhileTheToolRunsMovesThePickedKnot)
+{
+    StageSweepState editPath;
+    for (const StageSweepState& state : stage_sweep_states())
+        if (state.mode.pickMode == PICK_EDIT_PATH && state.layout.quad)
+            editPath = state;
+    ASSERT_EQ(editPath.mode.pickMode, PICK_EDIT_PATH);
+    struct Drag {
+        const char* name;
+        Qt::Key key;
+    };
+    for (const Drag& drag : {Drag{"M", Qt::Key_M}, Drag{"R", Qt::Key_R}, Drag{"S", Qt::Key_S}}) {
+        const std::string name = editPath.Name() + ", a click on the second knot in the top pane, " +
+                                 drag.name + ", Sort, a drag in the front pane";
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Prepare(editPath));
+        ASSERT_NO_FATAL_FAILURE(DragIn(PANE_TOP, {At(PANE_TOP, KnotAt(1))}));
+        ASSERT_EQ(PickedKnots(), std::vector<int>{1});
+        const Vector first = KnotAt(0);
+        const Vector second = KnotAt(1);
+        {
+            DefaultAnswers answers({}, false);
+            ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, drag.key));
+            ASSERT_NE(editor->transformTool, nullptr) << "the key started no tool";
+            ASSERT_NO_FATAL_FAILURE(Command(ID_PICK_SORT));
+            ASSERT_EQ(PickedKnots(), std::vector<int>{0}) << "Sort left the knot's number";
+            const QPoint at = Shown(PANE_FRONT)->rect().center() + QPoint(-20, 10);
+            ASSERT_NO_FATAL_FAILURE(
+                DragIn(PANE_FRONT, {at, at + QPoint(10, 4), at + QPoint(25, 10)}));
+        }
+        ASSERT_NE(editor->transformTool, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name + " (the tool runs)"));
+        ASSERT_NO_FATAL_FAILURE(KeyIn(PANE_FRONT, Qt::Key_Return));
+        ASSERT_EQ(editor->transformTool, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectAsRedrawn(name + ", Enter"));
+        // The knot once second is now first; the other one stays put.
+        const Vector moved = KnotAt(0);
+        const Vector other = KnotAt(1);
+        EXPECT_EQ(std::memcmp(&other, &first, sizeof other), 0) << "the unpicked knot moved";
+        if (drag.key == Qt::Key_M)
+            EXPECT_NE(std::memcmp(&moved, &second, sizeof moved), 0) << "the picked knot stayed";
+    }
+}
