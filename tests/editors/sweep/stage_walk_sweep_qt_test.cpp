@@ -30,13 +30,16 @@ namespace {
 // perspective pane shows a drawn view (Color; Shaded after the quad layout
 // came back), which must then be drawn again through the camera where it
 // went.
-// The pinned walk found a fault from its state.
+// Each pinned walk found a fault from its own state.
 const WalkCiSeeds kCiSeeds = {
     {1, 2, 3, 14},
     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 56, 114, 118},
     {{"Pick Groups, quad", 16, 17,
       "left arrow, Color, the camera drag in Camera View: the flat panes left as the camera "
-      "was"}}};
+      "was"},
+     {"Edit Path, quad", 204, 15,
+      "the second knot picked, R, Sort, the camera drag in Camera View, a drag in the front "
+      "pane: the tool's path showed the move on the knot once first"}}};
 constexpr int kCiLength = 10;
 
 class StageWalk : public StageGestureTest {
