@@ -103,6 +103,49 @@ inline bool perspective_picture(C3DFrame* frame, std::size_t index)
                           frame->SinglePane()->kind() == PANE_PERSPECTIVE);
 }
 
+// The pixels of `buffer` (its stride's padding left out) whose byte is
+// the inverse of the same byte of `before`: those a View/Redraw over the
+// inverted buffer did not draw anew. None when the buffer was made anew
+// (freed, or of another size). Plain loops: this runs over every pixel of
+// every pane after every step, in the sanitizer build too.
+inline long inverted_pixels(const CDisplayBuffer& buffer, const std::vector<uint8_t>& before)
+{
+    const std::size_t stride = std::size_t(buffer.Stride());
+    const int width = buffer.Width(), height = buffer.Height();
+    if (!buffer.HasBits() || stride * std::size_t(height) != before.size())
+        return 0;
+    long count = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* now = buffer.pixels + std::size_t(y) * stride;
+        const uint8_t* was = before.data() + std::size_t(y) * stride;
+        for (int x = 0; x < width; ++x)
+            count += now[x] == uint8_t(~was[x]);
+    }
+    return count;
+}
+
+// The pixels still inverted after the first View/Redraw (`drawn` holds
+// what it drew) that also kept the second poison over the second one.
+inline long undrawn_pixels(const CDisplayBuffer& buffer, const std::vector<uint8_t>& before,
+                           const std::vector<uint8_t>& drawn, uint8_t poison)
+{
+    const std::size_t stride = std::size_t(buffer.Stride());
+    const int width = buffer.Width(), height = buffer.Height();
+    if (!buffer.HasBits() || stride * std::size_t(height) != before.size() ||
+        drawn.size() != before.size())
+        return 0;
+    long count = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = std::size_t(y) * stride;
+        const uint8_t* now = buffer.pixels + row;
+        const uint8_t* was = before.data() + row;
+        const uint8_t* first = drawn.data() + row;
+        for (int x = 0; x < width; ++x)
+            count += first[x] == uint8_t(~was[x]) && now[x] == uint8_t(first[x] ^ poison);
+    }
+    return count;
+}
+
 } // namespace walk_detail
 
 // The walk's comparison. Before View/Redraw runs, every byte of each
@@ -147,19 +190,6 @@ inline std::string walk_differences(C3DFrame* frame, const std::string& label,
     }
     redraw->trigger();
     settle();
-    // The bytes of a buffer the redraw did not make anew, in its pixels
-    // (the stride's padding left out).
-    auto kept = [](const Poisoned& p, const std::function<bool(std::size_t)>& test) {
-        const CDisplayBuffer& buffer = p.pane->buffer();
-        const std::size_t bytes = std::size_t(buffer.Stride()) * buffer.Height();
-        long count = 0;
-        if (!buffer.HasBits() || bytes != p.before.size())
-            return count; // made anew by the redraw
-        for (int y = 0; y < buffer.Height(); ++y)
-            for (int x = 0; x < buffer.Width(); ++x)
-                count += test(std::size_t(y) * buffer.Stride() + x);
-        return count;
-    };
     // The panes with pixels still inverted get another poison over what the
     // redraw drew, and View/Redraw again: a pixel it draws comes back as it
     // drew it the first time, one it leaves keeps the second poison.
@@ -168,7 +198,7 @@ inline std::string walk_differences(C3DFrame* frame, const std::string& label,
     for (std::size_t i = 0; i < poisoned.size(); ++i) {
         const Poisoned& p = poisoned[i];
         uint8_t* pixels = p.pane->buffer().pixels;
-        if (kept(p, [&](std::size_t at) { return pixels[at] == uint8_t(~p.before[at]); }) == 0)
+        if (walk_detail::inverted_pixels(p.pane->buffer(), p.before) == 0)
             continue;
         drawn[i].assign(pixels, pixels + p.before.size());
         for (std::size_t b = 0; b < p.before.size(); ++b)
@@ -183,11 +213,8 @@ inline std::string walk_differences(C3DFrame* frame, const std::string& label,
         const Poisoned& p = poisoned[i];
         if (drawn[i].empty())
             continue;
-        const uint8_t* pixels = p.pane->buffer().pixels;
-        const long undrawn = kept(p, [&](std::size_t at) {
-            return drawn[i][at] == uint8_t(~p.before[at]) &&
-                   pixels[at] == uint8_t(drawn[i][at] ^ kSecondPoison);
-        });
+        const long undrawn =
+            walk_detail::undrawn_pixels(p.pane->buffer(), p.before, drawn[i], kSecondPoison);
         if (undrawn > 0) {
             differences += "View/Redraw left " + std::to_string(undrawn) + " pixels of the " +
                            quad_pane_name(p.index) + " pane undrawn\n";
