@@ -44,7 +44,10 @@ const WalkCiSeeds kCiSeeds = {
      {"quad, Pick Object", 21, 2,
       "Shear, then Rotate: the shear's box left in the perspective pane"},
      {"quad, Pick Object", 43, 15,
-      "T, a box drag, World Coords: the twist's box drawn for the amounts World Coords cleared"}}};
+      "T, a box drag, World Coords: the twist's box drawn for the amounts World Coords cleared"},
+     {"quad, Hide Points", 984, 22,
+      "Pick Object, Pick Points, Shaded, Unhide All: the faces shown again left out of the "
+      "shaded view"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {

@@ -17,8 +17,16 @@
 
 namespace {
 
-// The seeds and length CI walks each state with (WalkCiSeeds).
-const WalkCiSeeds kCiSeeds = {{1}, {1, 2, 3, 4, 5, 6}};
+// The seeds and length CI walks each state with (WalkCiSeeds). The pinned
+// walks each found a fault from one state.
+const WalkCiSeeds kCiSeeds = {
+    {1},
+    {1, 2, 3, 4, 5, 6},
+    {{"Mode Add (32853), quad", 178, 8,
+      "a box, Show Lines, Shaded, Color: the kept faces scanned in another order than a fresh "
+      "build files them, so ties at equal depth fell otherwise than in a redraw"},
+     {"CrossSection Make Key (32989) waiting, quad", 132, 15,
+      "Shaded, Load, Show Lines: the same, after a load"}}};
 constexpr int kCiLength = 12;
 
 class FormsWalk : public FormsSweepTest {
