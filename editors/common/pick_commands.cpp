@@ -241,6 +241,18 @@ bool has_items_to_highlight(CPickContext* ctx)
     return element_set(ctx, items).count > 0;
 }
 
+bool any_element_highlighted(const Object* o)
+{
+    const auto any = [](const uint8_t* marks, int count) {
+        for (int i = 0; marks && i < count; ++i)
+            if (marks[i] & ELEMENT_HIGHLIGHTED)
+                return true;
+        return false;
+    };
+    return o && (any(o->point_marks, o->point_count) || any(o->edge_marks, o->edge_count) ||
+                 any(o->face_marks, o->face_count));
+}
+
 bool has_highlighted_item(CPickContext* ctx)
 {
     const int items = pick_mode_items(ctx->pick_mode);

@@ -85,6 +85,8 @@ bool has_highlighted_item(CPickContext* ctx);
 bool has_items_to_highlight(CPickContext* ctx);
 // The count of the mode's pick list (Unpick Last Picked, Sort).
 int picked_item_count(CPickContext* ctx);
+// Whether a point, edge or face of the object carries the highlight mark.
+bool any_element_highlighted(const Object* o);
 
 // Highlights during a box or lasso drag: the object (in pick mode Groups
 // with its whole subtree), or a knot of the edited path (a knot out of

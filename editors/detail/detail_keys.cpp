@@ -1,5 +1,6 @@
 // Keys of the Detail editor: scrolling, the transform tool's letters and
 // its Interactive commands while it runs, and Esc.
+#include "editors/common/pick_ops.h"
 #include "editors/common/transform_tool_rules.h"
 #include "editors/detail/detail_editor.h"
 #include "platform/ui/command_ids.h"
@@ -46,22 +47,6 @@ bool is_tool_letter(int vk)
     default:
         return false;
     }
-}
-
-bool any_marked(const uint8_t* marks, int count, uint8_t bits)
-{
-    for (int i = 0; marks && i < count; ++i)
-        if (marks[i] & bits)
-            return true;
-    return false;
-}
-
-// Whether a point, edge or face of the object carries the highlight.
-bool any_element_highlighted(const Object* o)
-{
-    return o && (any_marked(o->point_marks, o->point_count, ELEMENT_HIGHLIGHTED) ||
-                 any_marked(o->edge_marks, o->edge_count, ELEMENT_HIGHLIGHTED) ||
-                 any_marked(o->face_marks, o->face_count, ELEMENT_HIGHLIGHTED));
 }
 
 } // namespace

@@ -106,10 +106,13 @@ void CDetailEditor::SetPickMode(int mode)
     if (boneWait)
         CancelPendingMode();
     // A highlighted object loses its colours: the scene is drawn again. So
-    // does a highlighted knot: drawn last, it lay over the knots it meets in
-    // a pane, which a redraw draws on top of it once it is plain.
-    const bool unhighlights = (is_object_mode(pick_mode) && picks.highlighted) ||
-                              (pick_mode == PICK_EDIT_PATH && any_knot_highlighted(path));
+    // does a highlighted knot, point, edge or face: drawn last, it lay over
+    // the picked ones it meets in a pane, which a redraw draws on top of it
+    // once it is plain.
+    const bool unhighlights =
+        (is_object_mode(pick_mode) && picks.highlighted) ||
+        (pick_mode == PICK_EDIT_PATH && any_knot_highlighted(path)) ||
+        (is_element_mode(pick_mode) && any_element_highlighted(current_object));
     ClearHighlights();
     if (mode == pick_mode) {
         if (unhighlights)
