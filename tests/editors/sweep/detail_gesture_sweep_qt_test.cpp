@@ -692,6 +692,24 @@ TEST_F(DetailSeries, EditPathAgainShowsThePickedKnotOverTheOneNoLongerHighlighte
         ASSERT_NO_FATAL_FAILURE(RunSeries(s));
 }
 
+// The mode chosen again while in it takes the highlight off an element
+// (Unpick Range leaves the last element of its range highlighted). The
+// highlighted element was drawn over the picked ones it meets in a pane:
+// with the highlight gone they show on top again, as a redraw draws them.
+TEST_F(DetailSeries, AnElementModeChosenAgainShowsThePicksUnderTheHighlightAsARedraw)
+{
+    const Step highlighted{"an element highlighted", [this] {
+                               ASSERT_TRUE(any_element_highlighted(Current()))
+                                   << "no element is highlighted";
+                           }};
+    const std::vector<Series> series = {
+        {ID_PICK_EDGES, 1, {Command(ID_UNPICK_RANGE), highlighted, Command(ID_PICK_EDGES)}},
+        {ID_PICK_EDGES, 0, {Command(ID_UNPICK_RANGE), highlighted, Command(ID_PICK_EDGES)}},
+    };
+    for (const Series& s : series)
+        ASSERT_NO_FATAL_FAILURE(RunSeries(s));
+}
+
 // A Shift+click on a point highlights it and waits for the next clicks of
 // the face or edge; the highlighted point is drawn over a picked point that
 // shows in the same place of the top pane. Esc takes the highlight away: the
