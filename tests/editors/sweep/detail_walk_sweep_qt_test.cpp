@@ -47,7 +47,9 @@ const WalkCiSeeds kCiSeeds = {
       "T, a box drag, World Coords: the twist's box drawn for the amounts World Coords cleared"},
      {"quad, Hide Points", 984, 22,
       "Pick Object, Pick Points, Shaded, Unhide All: the faces shown again left out of the "
-      "shaded view"}}};
+      "shaded view"},
+     {"quad, Pick Edge", 2671, 8,
+      "Unpick Range, Edges: the highlighted edge drawn plain over the picked ones"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
