@@ -49,7 +49,9 @@ const WalkCiSeeds kCiSeeds = {
       "Pick Object, Pick Points, Shaded, Unhide All: the faces shown again left out of the "
       "shaded view"},
      {"quad, Pick Edge", 2671, 8,
-      "Unpick Range, Edges: the highlighted edge drawn plain over the picked ones"}}};
+      "Unpick Range, Edges: the highlighted edge drawn plain over the picked ones"},
+     {"quad, Pick Group", 126, 5,
+      "a box on PATH, S, Highlight First: the highlighted object drawn over the tool's drawing"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
