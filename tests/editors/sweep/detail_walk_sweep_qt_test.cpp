@@ -51,7 +51,9 @@ const WalkCiSeeds kCiSeeds = {
      {"quad, Pick Edge", 2671, 8,
       "Unpick Range, Edges: the highlighted edge drawn plain over the picked ones"},
      {"quad, Pick Group", 126, 5,
-      "a box on PATH, S, Highlight First: the highlighted object drawn over the tool's drawing"}}};
+      "a box on PATH, S, Highlight First: the highlighted object drawn over the tool's drawing"},
+     {"quad, Pick Object", 193, 3,
+      "Axis, Strip Obj.: the new axis, highlighted, drawn under the picks drawn again"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
