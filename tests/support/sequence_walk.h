@@ -266,6 +266,10 @@ struct WalkEditor {
     // The comparison after each step; the test of the harness puts in
     // others to show that the walk depends on it.
     WalkCompare compare = walk_differences;
+    // What the editor's data must hold after every step, beside the panes
+    // (a fault no pane shows: a record left for a view to free twice): the
+    // text of what does not hold, or empty. Empty function: nothing.
+    std::function<std::string()> check = {};
 };
 
 // A walk from one state alone, with the seed and length that once led it
@@ -487,13 +491,18 @@ inline std::string run_step(CMainFrame* frame, const WalkEditor& editor, const W
             QTest::keyClick(grabber, Qt::Key_Escape);
         editor.settle();
     }
+    std::string failure;
     if (editor.toolRunning()) {
         const bool follows = editor.perspectiveFollowsTool && editor.perspectiveFollowsTool();
-        return editor.compare(frame, label + " (the tool runs)", editor.settle, follows, save);
+        failure = editor.compare(frame, label + " (the tool runs)", editor.settle, follows, save);
+    } else {
+        if (editor.finish)
+            editor.finish();
+        failure = editor.compare(frame, label, editor.settle, true, save);
     }
-    if (editor.finish)
-        editor.finish();
-    return editor.compare(frame, label, editor.settle, true, save);
+    if (failure.empty() && editor.check)
+        failure = editor.check();
+    return failure;
 }
 
 // Runs a series from the prepared state: drawn from `random` when it is

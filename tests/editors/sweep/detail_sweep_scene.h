@@ -186,8 +186,11 @@ protected:
             list_add_tail(&e->objectList, &o->node);
             update_object_cache(o, e->Hooks());
         }
-        list_add_tail(&e->clipboardList,
-                      &detail_sweep_named(make_sphere(30, 6, 4, false), "COPY")->node);
+        // On the clipboard as Copy leaves an object: without a display
+        // cache, which Paste gives its copies.
+        Object* copy = detail_sweep_named(make_sphere(30, 6, 4, false), "COPY");
+        free_object_cache(copy);
+        list_add_tail(&e->clipboardList, &copy->node);
         const bool pathFirst = mode.mode == PICK_EDIT_PATH;
         const bool objectModes = mode.mode == PICK_GROUPS || mode.mode == PICK_OBJECT;
         PickObject(e, pathFirst ? path : sphere, false);

@@ -8,6 +8,7 @@
 // tool runs). CI walks a fixed set of seeds; SOLVANE_WALK_SEEDS and
 // SOLVANE_WALK_LENGTH start a longer walk by hand (tests/support/sequence_walk.h).
 #include "tests/editors/sweep/detail_sweep_scene.h"
+#include "tests/support/clipboard_check.h"
 #include "tests/support/sequence_walk.h"
 
 #include <cstdio>
@@ -209,6 +210,7 @@ protected:
             close_windows_beside(frame);
         };
         walk.files = Files();
+        walk.check = [this] { return clipboard_view_data(Editor()); };
         return walk;
     }
 };

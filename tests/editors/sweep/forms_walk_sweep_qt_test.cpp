@@ -9,6 +9,7 @@
 // SOLVANE_WALK_LENGTH start a longer walk by hand
 // (tests/support/sequence_walk.h).
 #include "tests/editors/sweep/forms_sweep_fixture.h"
+#include "tests/support/clipboard_check.h"
 #include "tests/support/sequence_walk.h"
 
 #include <cstdio>
@@ -117,6 +118,7 @@ public:
             close_windows_beside(frame);
         };
         walk.files = [this](QFileDialog* dialog) { return Answer(dialog); };
+        walk.check = [this] { return clipboard_view_data(Editor()); };
         return walk;
     }
 };

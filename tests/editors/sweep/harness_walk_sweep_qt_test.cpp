@@ -5,7 +5,8 @@
 // pane beside itself must let it pass, which shows that catching it is the
 // comparison's work; a View/Redraw that draws nothing fails the real
 // comparison by itself, while a stale pane holding the inverse of what the
-// redraw draws is told as differing; and a group the editor must offer
+// redraw draws is told as differing; a check of the data that does not
+// hold fails the walk with its text; and a group the editor must offer
 // that no step offered fails the walk with its name.
 #include "tests/editors/sweep/forms_sweep_fixture.h"
 #include "tests/support/sequence_walk.h"
@@ -169,6 +170,19 @@ TEST_F(WalkHarness, AStalePaneHoldingTheInverseOfTheRedrawIsToldAsDiffering)
     EXPECT_NE(differences.find("the front pane differs in 500 pixels"), std::string::npos)
         << differences;
     EXPECT_EQ(differences.find("undrawn"), std::string::npos) << differences;
+}
+
+TEST_F(WalkHarness, ADataCheckThatDoesNotHoldFailsTheWalkWithItsText)
+{
+    WalkEditor walk = Walk(walk_differences, false);
+    walk.check = [] { return std::string("a record left on the clipboard\n"); };
+    const std::string failures = WalkFailures(walk, {1});
+    EXPECT_NE(failures.find("walk from \"Edit, quad\", seed 1: a record left on the clipboard\n"),
+              std::string::npos)
+        << failures;
+
+    walk.check = [] { return std::string(); };
+    EXPECT_EQ(WalkFailures(walk, {1}), "");
 }
 
 TEST_F(WalkHarness, AGroupTheEditorMustOfferThatNoStepOfferedFailsByName)

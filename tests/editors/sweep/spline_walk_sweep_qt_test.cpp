@@ -9,6 +9,7 @@
 // shows what View/Redraw shows; while the transform tool runs, the flat
 // panes do. A failure prints its seed and the shortest series that fails.
 #include "tests/editors/sweep/spline_gestures.h"
+#include "tests/support/clipboard_check.h"
 #include "tests/support/sequence_walk.h"
 
 #include <QFileDialog>
@@ -24,14 +25,16 @@ using namespace spline_places;
 
 // The seeds and length CI walks each state with (WalkCiSeeds). Seed 58
 // loads a backdrop into the perspective pane shown alone; 198 drags a knot
-// in Knot Control, then starts the tool. The pinned walk found a fault
-// from its state.
+// in Knot Control, then starts the tool. The pinned walks each found a
+// fault from their state.
 const WalkCiSeeds kCiSeeds = {
     {1, 2},
     {1, 2, 3, 4, 5, 6, 7, 8, 58, 198},
     {{"Pick Group, front alone", 180, 22,
       "Pick Object, Add Axis, Delete, Undo, Highlight Next: the object losing the highlight "
-      "left drawn over the plain one a redraw draws after it"}}};
+      "left drawn over the plain one a redraw draws after it"},
+     {"Pick Group, quad", 64, 1,
+      "Cut: the group's members on the clipboard keeping the records the views free"}}};
 constexpr int kCiLength = 8;
 
 // Places a gesture starts from, in the front view's plane; the boxes and
@@ -185,6 +188,7 @@ public:
         // for the next step to go on with.
         walk.finish = [this] { close_windows_beside(frame); };
         walk.files = [this](QFileDialog* dialog) { return files.For(dialog); };
+        walk.check = [this] { return clipboard_view_data(Editor()); };
         return walk;
     }
 

@@ -9,6 +9,7 @@
 // View/Redraw shows; while the transform tool runs, the flat panes do. A
 // failure prints its seed and the shortest series that fails.
 #include "tests/editors/sweep/stage_gestures.h"
+#include "tests/support/clipboard_check.h"
 #include "tests/support/sequence_walk.h"
 
 #include <QFileDialog>
@@ -266,6 +267,7 @@ public:
         // for a click stays, for the next step to give it one.
         walk.finish = [] { close_picture_viewers(); };
         walk.files = [this](QFileDialog* dialog) { return FileFor(dialog); };
+        walk.check = [this] { return clipboard_view_data(Editor()); };
         return walk;
     }
 };
