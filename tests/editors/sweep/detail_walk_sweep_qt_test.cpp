@@ -54,7 +54,9 @@ const WalkCiSeeds kCiSeeds = {
      {"quad, Pick Group", 126, 5,
       "a box on PATH, S, Highlight First: the highlighted object drawn over the tool's drawing"},
      {"quad, Pick Object", 193, 3,
-      "Axis, Strip Obj.: the new axis, highlighted, drawn under the picks drawn again"}}};
+      "Axis, Strip Obj.: the new axis, highlighted, drawn under the picks drawn again"},
+     {"quad, Pick Face", 25016, 3,
+      "Shift+click on a point over a picked one, Esc: the picked point left drawn plain"}}};
 constexpr int kCiLength = 10;
 
 class DetailWalk : public DetailSweepTest {
