@@ -5,10 +5,11 @@
 // display modes. After every step each pane must show what View/Redraw
 // shows (while the transform tool runs, the flat panes, and the
 // perspective pane when its wire view follows the tool; after it ends, all
-// of them). A failing series is shortened to the fewest steps that still
-// fail, and printed with its seed so that it can be replayed. After the
-// walks, every group of steps the editor names as one it must offer has to
-// have been offered at least once.
+// of them), and the editor's check of its data must hold (nothing on the
+// clipboard keeps a record a view frees). A failing series is shortened to
+// the fewest steps that still fail, and printed with its seed so that it
+// can be replayed. After the walks, every group of steps the editor names
+// as one it must offer has to have been offered at least once.
 //
 // CI runs the seeds and length the test gives, and, in the optimised
 // build, the walks it pins (a state, a seed and a length that once led to
