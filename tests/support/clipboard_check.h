@@ -18,7 +18,8 @@ inline std::string clipboard_view_data(const C3DEditor* editor)
          top = next_object(top, &editor->clipboardList))
         for (Object* o = top; o; o = next_in_subtree(o, top)) {
             if (o->cache)
-                held += std::string("\"") + o->name + "\" on the clipboard keeps its display cache\n";
+                held +=
+                    std::string("\"") + o->name + "\" on the clipboard keeps its display cache\n";
             if (o->shade)
                 held += std::string("\"") + o->name +
                         "\" on the clipboard keeps the solid view's records of it\n";
